@@ -1,0 +1,38 @@
+#pragma once
+// Whole files and folders with clear errors: every call reports failure through its
+// result and, where given, a message naming the path and the cause.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
+
+// Writes beside the target first and renames over it, so a failed write never leaves a
+// half-written file in place of the old one.
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr);
+
+bool FileExists(const std::string& path);   // a regular file (links followed)
+bool FolderExists(const std::string& path); // a folder (links followed)
+bool RemoveFile(const std::string& path, std::string* error = nullptr);
+
+// Creates one folder; a folder that exists already is success.
+bool CreateFolder(const std::string& path, std::string* error = nullptr);
+// Creates the folder and every missing parent.
+bool CreateFolders(const std::string& path, std::string* error = nullptr);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    bool isLink = false;
+    uint64_t size = 0;
+};
+
+// The entries of a folder without "." and "..", sorted by CompareNames. False when the
+// folder cannot be read.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, std::string* error = nullptr);
+
+// The part of a path after its last '/' (the whole path when it has none).
+std::string_view FileNameOf(std::string_view path);
+// The file name without its last extension ("0001.typ" gives "0001").
+std::string_view FileTitleOf(std::string_view path);

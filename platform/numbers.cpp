@@ -1,0 +1,65 @@
+#include "platform/numbers.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <locale.h>
+
+#include "platform/format.h"
+
+namespace {
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+int32_t ParseLong32(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate in 64 bits and stop growing once past the 32-bit range.
+    int64_t magnitude = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > limit)
+            magnitude = limit;
+    }
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+double ParseDouble(std::string_view text)
+{
+    const std::string copy(text); // strtod needs a terminated text
+    return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+bool ScanFloat(std::string_view text, float& value)
+{
+    const std::string copy(text);
+    char* end = nullptr;
+    const float scanned = strtof_l(copy.c_str(), &end, CLocale());
+    if (end == copy.c_str())
+        return false;
+    value = scanned;
+    return true;
+}
+
+std::string FormatFixed6(double value)
+{
+    return Format("%f", value);
+}

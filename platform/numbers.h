@@ -1,0 +1,19 @@
+#pragma once
+// Number reading with the semantics of the C runtime calls that the stored texts were
+// written for, independent of the width of long and of the process locale.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// atol on a 32-bit long: leading white space, an optional sign, decimal digits; stops at
+// the first other character; saturates at INT32_MIN/INT32_MAX; no digits read 0.
+int32_t ParseLong32(std::string_view text);
+
+// atof: strtod of the text in the C locale; text that is not a number reads 0.0.
+double ParseDouble(std::string_view text);
+
+// sscanf("%f"): true and the value when a number was scanned, false (value untouched) else.
+bool ScanFloat(std::string_view text, float& value);
+
+// printf("%f") of the value: six decimals, '.' as decimal point.
+std::string FormatFixed6(double value);

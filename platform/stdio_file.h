@@ -1,0 +1,39 @@
+#pragma once
+// A text file in the manner the stored formats were written: lines end with CR LF on
+// disk, the writer is given "\n", the reader returns lines without their line end.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class CStdioFile {
+public:
+    enum Mode { modeRead, modeWrite }; // modeWrite creates or truncates
+
+    CStdioFile() = default;
+    ~CStdioFile();
+    CStdioFile(const CStdioFile&) = delete;
+    CStdioFile& operator=(const CStdioFile&) = delete;
+
+    bool Open(const std::string& path, Mode mode);
+    // A file in memory: written text is kept as given ("\n" line ends) and read back by
+    // MemoryText; OpenMemoryRead serves the lines of a text.
+    void OpenMemoryWrite();
+    void OpenMemoryRead(std::string text);
+    const std::string& MemoryText() const { return memory_; }
+    bool IsOpen() const { return file_ != nullptr || inMemory_; }
+    // False when a write failed since Open; Close reports it too.
+    bool Good() const { return good_; }
+    bool Close();
+
+    // Writes the text with each "\n" turned into CR LF.
+    void WriteString(std::string_view text);
+    // The next line without its LF and the CR before it; false at the end of the file.
+    bool ReadString(std::string& line);
+
+private:
+    std::FILE* file_ = nullptr;
+    bool inMemory_ = false;
+    std::string memory_;
+    size_t memoryPos_ = 0;
+    bool good_ = true;
+};

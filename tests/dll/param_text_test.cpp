@@ -1,0 +1,168 @@
+#include "dll/frame/param_text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(ParamText, MakeParamKey)
+{
+    const struct {
+        const char* prefix;
+        const char* name;
+        int i, j;
+        const char* key;
+    } cases[] = {
+        {"System", "CameraKind", 0, -1, "System.CameraKind_0"},
+        {"", "ObjectInf", -1, -1, "ObjectInf"},
+        {"A", "B", -1, 3, "A.B_3"},
+        {"A", "B", 2, 3, "A.B_2_3"},
+        {"System.StCamera", "Gain", -1, -1, "System.StCamera.Gain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeParamKey(c.prefix, c.name, c.i, c.j), c.key);
+}
+
+TEST(ParamText, WritersProduceTheLineFormat)
+{
+    CStdioFile out;
+    out.OpenMemoryWrite();
+    EXPECT_EQ(WriteParamInt("S", "I", -12, &out), 1);
+    EXPECT_EQ(WriteParamBool("S", "F", 2, &out, 0), 1);
+    EXPECT_EQ(WriteParamBool("S", "F", 0, &out, 1), 1);
+    EXPECT_EQ(WriteParamDouble("S", "D", 1.5, &out), 1);
+    EXPECT_EQ(WriteParamDouble("S", "D", -0.0005, &out, 2), 1);
+    EXPECT_EQ(WriteParamFloat("S", "R", 0.25F, &out), 1);
+    EXPECT_EQ(WriteParamString("S", "T", "a=b ", &out), 1);
+    EXPECT_EQ(WriteParamLine("S.K_1_2", "v", &out), 1);
+    // Nothing is written for an empty prefix or name or a missing value or file.
+    EXPECT_EQ(WriteParamInt("", "I", 1, &out), 0);
+    EXPECT_EQ(WriteParamInt("S", "", 1, &out), 0);
+    EXPECT_EQ(WriteParamString("S", "T", nullptr, &out), 0);
+    EXPECT_EQ(WriteParamInt("S", "I", 1, nullptr), 0);
+    EXPECT_EQ(WriteParamLine("", "v", &out), 0);
+    EXPECT_EQ(out.MemoryText(),
+              "S.I=-12\n"
+              "S.F_0=TRUE\n"
+              "S.F_1=FALSE\n"
+              "S.D=1500.000000\n"
+              "S.D_2=-0.500000\n"
+              "S.R=0.250000\n"
+              "S.T=a=b \n"
+              "S.K_1_2=v\n");
+}
+
+ParamKeyMap MapOf(const std::string& text)
+{
+    CStdioFile in;
+    in.OpenMemoryRead(text);
+    ParamKeyMap map{{"stale", "x"}};
+    ReadParamKeyMap(&in, &map);
+    return map;
+}
+
+TEST(ParamText, KeyMapLines)
+{
+    const ParamKeyMap map = MapOf("Key=a=b\r\n"
+                                  "Key =1\r\n"
+                                  "Dup=first\r\n"
+                                  "Dup=second\r\n"
+                                  "Empty=\r\n"
+                                  "no equals sign\r\n"
+                                  "==Lead=x\r\n"
+                                  "Tail=v  \n"
+                                  "====\n");
+    const ParamKeyMap expected = {
+        {"Key", "a=b"}, {"Key ", "1"}, {"Dup", "second"}, {"Empty", ""}, {"Lead", "=Lead=x"}, {"Tail", "v  "},
+    };
+    EXPECT_EQ(map, expected);
+}
+
+TEST(ParamText, ReadersTable)
+{
+    const ParamKeyMap map = MapOf("S.I=-12\nS.Big=99999999999\nS.Junk=abc\n"
+                                  "S.F_0=FALSE\nS.F_1=FALSE \nS.F_2=false\nS.F_3=0\n"
+                                  "S.D=1500.000000\nS.Dbad=abc\nS.R=0.25\nS.Rbad=x\nS.T=a=b \nBare=1\n");
+    struct IntCase {
+        const char* name;
+        int result;
+        int value;
+    };
+    for (const IntCase& c : {IntCase{"I", 0, -12}, IntCase{"Big", 0, 2147483647}, IntCase{"Junk", 0, 0},
+                             IntCase{"Missing", 1, 77}}) {
+        int v = 77;
+        EXPECT_EQ(ReadParamInt("S", c.name, &v, &map), c.result) << c.name;
+        EXPECT_EQ(v, c.value) << c.name;
+    }
+    struct BoolCase {
+        int index;
+        uint8_t value;
+    };
+    for (const BoolCase& c : {BoolCase{0, 0}, BoolCase{1, 1}, BoolCase{2, 1}, BoolCase{3, 1}}) {
+        uint8_t v = 9;
+        EXPECT_EQ(ReadParamBool("S", "F", &v, &map, c.index), 0);
+        EXPECT_EQ(v, c.value) << c.index;
+    }
+    double d = 7;
+    EXPECT_EQ(ReadParamDouble("S", "D", &d, &map), 0);
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    EXPECT_EQ(ReadParamDouble("S", "Dbad", &d, &map), 0);
+    EXPECT_EQ(d, 0.0);
+    float f = 3;
+    EXPECT_EQ(ReadParamFloat("S", "R", &f, &map), 0);
+    EXPECT_EQ(f, 0.25F);
+    EXPECT_EQ(ReadParamFloat("S", "Rbad", &f, &map), 0);
+    EXPECT_EQ(f, 0.25F); // scanned nothing: unchanged
+    std::string s;
+    EXPECT_EQ(ReadParamString("S", "T", &s, &map), 0);
+    EXPECT_EQ(s, "a=b ");
+    EXPECT_EQ(ReadParamLine("S.T", &s, &map), 0);
+    EXPECT_EQ(ReadParamLine("S.Nope", &s, &map), 1);
+
+    // An empty prefix is not looked up, even where the map holds the bare name.
+    int v = 5;
+    EXPECT_EQ(ReadParamInt("", "Bare", &v, &map), 2);
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(ReadParamInt("S", "I", nullptr, &map), 2);
+    EXPECT_EQ(ReadParamInt("S", "I", &v, nullptr), 2);
+    EXPECT_EQ(ReadParamLine("", &s, &map), 2);
+}
+
+TEST(ParamText, FlagsAndDoublesThroughText)
+{
+    CStdioFile out;
+    out.OpenMemoryWrite();
+    WriteParamBool("S", "F", 2, &out);
+    WriteParamDouble("S", "D", 1.5, &out);
+    const ParamKeyMap map = MapOf(out.MemoryText());
+    uint8_t flag = 0;
+    double d = 0;
+    ReadParamBool("S", "F", &flag, &map);
+    ReadParamDouble("S", "D", &d, &map);
+    EXPECT_EQ(flag, 1);
+    EXPECT_DOUBLE_EQ(d, 1.5);
+}
+
+TEST(ParamText, FileOnDiskHasCrLfLines)
+{
+    TempFolder dir;
+    const std::string path = dir.Path() + "system.txt";
+    {
+        CStdioFile out;
+        ASSERT_TRUE(out.Open(path, CStdioFile::modeWrite));
+        WriteParamInt("System", "A", 1, &out);
+        WriteParamInt("System", "B", 2, &out, 0);
+    }
+    std::string raw;
+    ASSERT_TRUE(ReadWholeFile(path, raw));
+    EXPECT_EQ(raw, "System.A=1\r\nSystem.B_0=2\r\n");
+    CStdioFile in;
+    ASSERT_TRUE(in.Open(path, CStdioFile::modeRead));
+    ParamKeyMap map;
+    ReadParamKeyMap(&in, &map);
+    EXPECT_EQ(map, (ParamKeyMap{{"System.A", "1"}, {"System.B_0", "2"}}));
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/program_folder.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(Files, WholeFileRoundTripAndErrors)
+{
+    TempFolder dir;
+    const std::string path = dir.Path() + "a.bin";
+    const std::string data("\x00\x01\xFF\r\n", 5);
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(path, data, &error)) << error;
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile(path, back, &error)) << error;
+    EXPECT_EQ(back, data);
+
+    back = "kept";
+    EXPECT_FALSE(ReadWholeFile(dir.Path() + "missing", back, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    EXPECT_EQ(back, "kept");
+    EXPECT_FALSE(ReadWholeFile(dir.Path(), back, &error)); // a folder is not a file
+    EXPECT_FALSE(WriteWholeFile(dir.Path() + "no/such/folder/x", data, &error));
+}
+
+TEST(Files, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    TempFolder dir;
+    const std::string sub = dir.Path() + "ro";
+    ASSERT_TRUE(CreateFolder(sub));
+    ASSERT_TRUE(WriteWholeFile(sub + "/f", "old"));
+    ::chmod(sub.c_str(), 0555);
+    if (::access(sub.c_str(), W_OK) == 0) {
+        ::chmod(sub.c_str(), 0755);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_FALSE(WriteWholeFile(sub + "/f", "new"));
+    ::chmod(sub.c_str(), 0755);
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile(sub + "/f", back));
+    EXPECT_EQ(back, "old");
+    EXPECT_EQ(ListTree(sub), "f\n");
+}
+
+TEST(Files, FoldersAndSortedListing)
+{
+    TempFolder dir;
+    EXPECT_TRUE(CreateFolders(dir.Path() + "x/y/z"));
+    EXPECT_TRUE(CreateFolder(dir.Path() + "x")); // exists already: fine
+    EXPECT_TRUE(FolderExists(dir.Path() + "x/y/z"));
+    for (const char* name : {"b.TXT", "a.txt", "C.txt", "B.txt"})
+        ASSERT_TRUE(WriteWholeFile(dir.Path() + "x/" + name, name));
+
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(dir.Path() + "x", entries));
+    std::string order;
+    for (const auto& e : entries)
+        order += e.name + (e.isFolder ? "/" : "") + " ";
+    EXPECT_EQ(order, "a.txt B.txt b.TXT C.txt y/ ");
+
+    std::string error;
+    EXPECT_FALSE(ListFolder(dir.Path() + "nothing", entries, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(CreateFolder(dir.Path() + "x/a.txt")); // a file stands there
+}
+
+TEST(Files, NamesOfPaths)
+{
+    EXPECT_EQ(FileNameOf("/a/b/0001.typ"), "0001.typ");
+    EXPECT_EQ(FileTitleOf("/a/b/0001.typ"), "0001");
+    EXPECT_EQ(FileTitleOf("noext"), "noext");
+}
+
+TEST(ProgramFolder, MovedByTheEnvironmentForOneTest)
+{
+    std::string moved;
+    {
+        ScopedProgramFolder program;
+        moved = program.Path();
+        EXPECT_EQ(ProgramFolder(), moved);
+    }
+    EXPECT_NE(ProgramFolder(), moved);
+    const std::string exe = ExecutablePath();
+    EXPECT_EQ(ProgramFolder(), exe.substr(0, exe.rfind('/') + 1));
+}
+
+} // namespace

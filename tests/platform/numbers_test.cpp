@@ -1,0 +1,59 @@
+#include "platform/numbers.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Numbers, ParseLong32LikeA32BitAtol)
+{
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"0", 0},
+        {"123", 123},
+        {"  -45x", -45},
+        {"+7", 7},
+        {"abc", 0},
+        {"", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999", 2147483647},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"-2147483649", std::numeric_limits<int32_t>::min()},
+        {"65537", 65537},
+        {"1 2", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseLong32(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, DoublesAndFloats)
+{
+    EXPECT_DOUBLE_EQ(ParseDouble("1500.000000"), 1500.0);
+    EXPECT_DOUBLE_EQ(ParseDouble("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(ParseDouble(" -0.5e1"), -5.0);
+    EXPECT_EQ(FormatFixed6(-0.5), "-0.500000");
+    EXPECT_EQ(FormatFixed6(1.0 / 3.0), "0.333333");
+
+    float f = 9.0F;
+    EXPECT_FALSE(ScanFloat("x", f));
+    EXPECT_EQ(f, 9.0F);
+    EXPECT_TRUE(ScanFloat("2.25", f));
+    EXPECT_EQ(f, 2.25F);
+}
+
+TEST(Numbers, FormattingKeepsTheDecimalPointWhateverTheLocale)
+{
+    // A process locale with a decimal comma must not leak into the texts we write.
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale installed";
+    EXPECT_EQ(FormatFixed6(1.5), "1.500000");
+    EXPECT_DOUBLE_EQ(ParseDouble("1.5"), 1.5);
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
