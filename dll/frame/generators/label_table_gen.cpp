@@ -1,0 +1,111 @@
+// Build step: turns the UTF-8 label table into code page 932 C string literals for the
+// library, and fails the build on any text that code page 932 cannot hold.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/format.h"
+
+namespace {
+
+bool Fail(const std::string& message)
+{
+    std::fprintf(stderr, "label_table_gen: %s\n", message.c_str());
+    return false;
+}
+
+// Reads one quoted text at pos ("..." with \" and \\), leaving pos behind it.
+bool ReadQuoted(const std::string& line, size_t& pos, std::string& text)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    text.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c == '\\') {
+            if (++pos >= line.size() || (line[pos] != '"' && line[pos] != '\\'))
+                return false;
+        }
+        text += line[pos];
+    }
+    return false;
+}
+
+// Every byte that is not plain printable ASCII as a three-digit octal escape, which
+// never runs on into the next character.
+std::string Literal(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (const unsigned char c : bytes) {
+        if (c == '"' || c == '\\')
+            out += Format("\\%c", c);
+        else if (c >= 0x20 && c < 0x7F && c != '?')
+            out += static_cast<char>(c);
+        else
+            out += Format("\\%03o", c);
+    }
+    return out + "\"";
+}
+
+bool Generate(const std::string& source, const std::string& target)
+{
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(source, text, &error))
+        return Fail(error);
+    std::string out = "// Generated from label_table.tsv: code page 932 texts, Japanese then English.\n";
+    int expectedId = 0;
+    size_t start = 0;
+    for (int lineNo = 1; start < text.size(); ++lineNo) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || std::stoi(line.substr(0, tab)) != expectedId)
+            return Fail(Format("line %d: expected label %d", lineNo, expectedId));
+        size_t pos = tab + 1;
+        std::string columns[2];
+        for (int c = 0; c < 2; ++c) {
+            if (c == 1 && (pos >= line.size() || line[pos++] != '\t'))
+                return Fail(Format("line %d: two tab-separated texts expected", lineNo));
+            if (!ReadQuoted(line, pos, columns[c]))
+                return Fail(Format("line %d: malformed quoted text", lineNo));
+        }
+        if (pos != line.size())
+            return Fail(Format("line %d: text after the English column", lineNo));
+        out += "{{";
+        for (int c = 0; c < 2; ++c) {
+            const auto bytes = Utf8ToCp932(columns[c]);
+            if (!bytes)
+                return Fail(Format("label %d: %s text has a character that code page 932 cannot hold", expectedId,
+                                   c == 0 ? "Japanese" : "English"));
+            out += Literal(*bytes) + (c == 0 ? ", " : "");
+        }
+        out += "}},\n";
+        ++expectedId;
+    }
+    if (!WriteWholeFile(target, out, &error))
+        return Fail(error);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: label_table_gen <label_table.tsv> <output.inc>\n");
+        return 2;
+    }
+    return Generate(argv[1], argv[2]) ? 0 : 1;
+}

@@ -1,0 +1,52 @@
+// The build step that turns the UTF-8 label table into code page 932: a text that code
+// page 932 cannot hold, or a malformed row, fails the build and writes nothing.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+int RunGenerator(const std::string& table, const std::string& output)
+{
+    const std::string command =
+        std::string(LABEL_TABLE_GEN_PATH) + " '" + table + "' '" + output + "' 2>/dev/null";
+    return std::system(command.c_str());
+}
+
+TEST(LabelTableGen, ConvertsAndEscapes)
+{
+    TempFolder dir;
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "t.tsv", "# comment\n0\t\"品種 \\\"x\\\\\"\t\"?\"\n1\t\"\"\t\"\"\n"));
+    ASSERT_EQ(RunGenerator(dir.Path() + "t.tsv", dir.Path() + "t.inc"), 0);
+    std::string inc;
+    ASSERT_TRUE(ReadWholeFile(dir.Path() + "t.inc", inc));
+    EXPECT_NE(inc.find("{{\"\\225i\\216\\355 \\\"x\\\\\", \"\\077\"}},\n{{\"\", \"\"}},\n"), std::string::npos)
+        << inc;
+}
+
+TEST(LabelTableGen, RefusesWhatCodePage932CannotHold)
+{
+    TempFolder dir;
+    const struct {
+        const char* name;
+        const char* table;
+    } cases[] = {
+        {"emoji", "0\t\"\xF0\x9F\x98\x80\"\t\"x\"\n"},
+        {"hangul", "0\t\"x\"\t\"\xED\x95\x9C\"\n"},
+        {"gap in ids", "0\t\"a\"\t\"b\"\n2\t\"a\"\t\"b\"\n"},
+        {"unquoted", "0\ta\t\"b\"\n"},
+        {"one column", "0\t\"a\"\n"},
+        {"bad escape", "0\t\"a\\n\"\t\"b\"\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(dir.Path() + "bad.tsv", c.table));
+        EXPECT_NE(RunGenerator(dir.Path() + "bad.tsv", dir.Path() + "bad.inc"), 0) << c.name;
+        EXPECT_FALSE(FileExists(dir.Path() + "bad.inc")) << c.name;
+    }
+}
+
+} // namespace
