@@ -168,8 +168,9 @@ TEST(LabelTable, NoTextIsMissing)
         ASSERT_NE(LabelTable[id].text[0], nullptr) << id;
         ASSERT_NE(LabelTable[id].text[1], nullptr) << id;
         // Only the rows known to be empty are empty.
-        if (id != 1319 && id != 1772)
+        if (id != 1319 && id != 1772) {
             EXPECT_STRNE(LabelTable[id].text[0], "") << id;
+        }
     }
 }
 
