@@ -3,7 +3,11 @@
 // documented failure result.
 #include "dll/frame/exports.h"
 
+#include "dll/frame/csv_field.h"
+#include "dll/frame/image_inf.h"
+#include "dll/frame/reply_display.h"
 #include "dll/frame/result_codes.h"
+#include "dll/frame/setup_file.h"
 
 extern "C" {
 
@@ -36,23 +40,25 @@ BOOL CheckOutPutObjNo(CStringList*, std::string)
     return 0;
 }
 
-std::string GetStringForCSV(std::string, int, std::string)
+std::string GetStringForCSV(std::string source, int index, std::string separator)
 {
-    return {};
+    return SplitCsvField(source, index, separator);
 }
 
-void GetImageInfData(ImageInfData*, std::string) {}
-
-int ReadSetupFile(const char*, ResultItemList* items)
+void GetImageInfData(ImageInfData* info, std::string line)
 {
-    if (items)
-        items->clear();
-    return 0;
+    if (info)
+        ParseImageInfLine(*info, line);
 }
 
-std::string ChangeHexToString(const BYTE*, int)
+int ReadSetupFile(const char* path, ResultItemList* items)
 {
-    return {};
+    return ReadColumnDefinitions(path, items);
+}
+
+std::string ChangeHexToString(const BYTE* frame, int length)
+{
+    return ReplyDisplayText(frame, length);
 }
 
 } // extern "C"

@@ -5,24 +5,10 @@
 
 #include "dll/frame/exports.h"
 #include "platform/files.h"
+#include "tests/support/loaded_library.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~LoadedLibrary()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    void* Handle() const { return handle_; }
-    void* Symbol(const char* name) const { return dlsym(handle_, name); }
-
-private:
-    void* handle_;
-};
 
 TEST(Exports, ElevenNamesBoundTwoAbsent)
 {
