@@ -1,0 +1,34 @@
+#pragma once
+// Element numbers of references into other modules, renumbered for data older than this
+// library's data version. The renumbering of each module type comes with that type's
+// converter, which plugs it in here (RegisterElementNoRule).
+#include <cstdint>
+
+// The data version this library writes; older data may number elements differently.
+inline constexpr int32_t kLibraryDataVersion = 5000717;
+inline constexpr int kModuleCount = 128;
+inline constexpr int kModuleTypeCount = 25; // module type codes 1 to 25
+inline constexpr uint32_t kModuleTypeCodesOffset = 4096; // in the module table
+
+// A per-type renumbering: (version, moduleIndex, elementNo, moduleTable, referenceKind,
+// swap) -> the element number to store.
+using ElementNoRule = int (*)(int version, int moduleIndex, int elementNo, const void* moduleTable,
+                              int referenceKind, uint8_t swap);
+
+// The renumbering of module types without one of their own: elementNo unchanged.
+int ConvertElementNoDefault(int version, int moduleIndex, int elementNo, const void* moduleTable, int referenceKind,
+                            uint8_t swap);
+
+// Sets the renumbering of one module type (1 to 25; nullptr for none) and returns the one
+// it replaces. Each renumbering converter registers itself from its own file at start-up.
+ElementNoRule RegisterElementNoRule(int32_t moduleType, ElementNoRule rule);
+
+class CElementNoConverter {
+public:
+    // The element number to store for a reference read from text: unchanged for data of
+    // this library's version or newer, for a module index outside 0 to 127, without a
+    // module table, and for module types without a renumbering; else the referenced
+    // module's renumbering. The type code is byte-reversed first when swap is 1.
+    int Convert(int version, int moduleIndex, int elementNo, const void* moduleTable, int referenceKind,
+                uint8_t swap) const;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The two library globals through which a text-to-binary conversion tells deeply nested
+// readers what they read: the data version of the text (the VersionNO of the system.txt
+// being read) and the module table of the object type being read. One conversion at a time.
+#include <cstdint>
+#include <string>
+
+// Clears the 16 bytes of TextVersion and stores at most 15 characters of version in it.
+void SetTextVersion(const std::string& version);
+// TextVersion up to its terminating NUL; "" before the first SetTextVersion.
+std::string GetTextVersion();
+// TextVersion as readers compare it: its leading decimal number, 0 when there is none.
+int32_t TextVersionNumber();
+
+// The start of the module table (the Set_Module block) of the object type being read; the
+// type code of module i is the int32 at byte 4096 + 4i.
+void SetCurrentModuleTable(const void* table);
+const void* GetCurrentModuleTable();

@@ -1,0 +1,354 @@
+#pragma once
+// What the record engine's tests share: small records defined here that cover every field
+// type, the text of a converter in memory, and records drawn at random from a table (any
+// bytes, or only values the text form represents exactly).
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dll/frame/byte_order.h"
+#include "dll/frame/conv_registry.h"
+#include "dll/frame/enum_conv.h"
+#include "dll/frame/enum_def.h"
+#include "dll/frame/record_engine.h"
+#include "dll/frame/text_version.h"
+
+namespace record_test {
+
+// ---- Enumerations -----------------------------------------------------------------------
+
+inline constexpr EnumMember kColourMembers[] = {{-1, "Clear"}, {0, "Black"}, {1, "Red"}, {7, "White"}};
+inline constexpr EnumMember kColourAliases[] = {{1, "Crimson"}};
+inline constexpr EnumDef kColourEnum{"CTestColourEnum", EnumWidth::Int32, kColourMembers, kColourAliases,
+                                     EnumNoName::EmptyValue, nullptr, EnumUnmatched::Kept, 0};
+
+inline constexpr EnumMember kModeMembers[] = {{0, "Auto"}, {1, "Manual"}, {2, "Off"}};
+inline constexpr EnumDef kModeEnum{"CTestModeEnum", EnumWidth::Byte, kModeMembers, {}, EnumNoName::FixedName, "Auto",
+                                   EnumUnmatched::FixedValue, 2};
+
+inline constexpr EnumMember kShapeMembers[] = {{0, "None"}, {1, "Rect"}, {2, "Square"},
+                                               {3, "Dot"},  {4, "Fill"}, {5, "Outline"}};
+inline constexpr EnumDef kShapeEnum{"CTestShapeEnum", EnumWidth::Int32, kShapeMembers, {}, EnumNoName::FixedName,
+                                    "None", EnumUnmatched::Kept, 0};
+
+inline constexpr EnumMember kDivisionMembers[] = {{0, "Two"}, {1, "Three"}};
+inline constexpr EnumDef kDivisionEnum{"CTestDivisionEnum", EnumWidth::Byte, kDivisionMembers, {},
+                                       EnumNoName::FixedName, "Two", EnumUnmatched::Kept, 0};
+
+// ---- Small records ----------------------------------------------------------------------
+
+inline constexpr Field kPointFields[] = {row::I32(0, "PointX"), row::I32(4, "PointY")};
+inline constexpr RecordTable kPointTable{"TestPoint", 8, kPointFields};
+class CTestPointConv final : public CTableConv<kPointTable> {};
+
+inline constexpr Field kSpotFields[] = {row::I16(0, "X"), row::I16(2, "Y")};
+inline constexpr RecordTable kSpotTable{"TestSpot", 4, kSpotFields};
+
+inline constexpr Field kRectFields[] = {row::I16(0, "Left"), row::I16(2, "Top"), row::I16(4, "Right"),
+                                        row::I16(6, "Bottom")};
+inline constexpr RecordTable kRectTable{"TestRect", 8, kRectFields};
+
+inline constexpr Field kRangeFields[] = {row::U8(0, "Lower"), row::U8(1, "Upper")};
+inline constexpr RecordTable kRangeTable{"TestRange", 2, kRangeFields};
+
+// A figure: its layout chosen by a shape code that its owner holds.
+inline constexpr UnionMember kFigureMembers[] = {
+    {1, row::Rec(0, "Rect", kRectTable)},
+    {2, row::Rec(0, "Rect", kRectTable)},
+    {3, row::Rec(0, "Dot", kSpotTable)},
+    {4, row::Enum(0, "Fill", kColourEnum)},
+};
+inline constexpr UnionTable kFigureUnion{"TestFigure", 8, kFigureMembers};
+class CTestFigureConv final : public CUnionConv<kFigureUnion> {};
+
+// Every field type once, arrays of one and two dimensions, a nested record, a union, a
+// child converter and bytes carried through.
+inline constexpr Field kSampleFields[] = {
+    row::I8(0, "Small"),
+    row::U8(1, "Byte"),
+    row::I16(2, "Short"),
+    row::U16(4, "Word"),
+    row::Bytes(6, 2),
+    row::I32(8, "Long"),
+    row::U32(12, "Address"),
+    row::Flag(16, "Enabled"),
+    row::Enum(17, "Mode", kModeEnum),
+    row::Bytes(18, 2),
+    row::Bits(20, "Items"),
+    row::Float(24, "Rate"),
+    row::Bytes(28, 4),
+    row::Double(32, "Value"),
+    row::Text(40, "Name", 12),
+    row::TextFull(52, "Code", 4),
+    row::Enum(56, "Colour", kColourEnum),
+    row::I16(60, "Pair").Array(2),
+    row::U8(64, "Cells").Array(2, 3).KeyIndicesReversed(),
+    row::Bytes(70, 2),
+    row::Rec(72, "Origin", kPointTable),
+    row::Rec(80, "Corner", kSpotTable).Array(2),
+    row::Enum(88, "Shape", kShapeEnum),
+    row::Union(92, "Figure", kFigureUnion, 88),
+    row::Conv(100, "Extra", 8, &MakeConv<CTestPointConv>),
+    row::Flag(108, "Lamp").Array(4),
+    row::Double(112, "Limit").Array(2),
+    row::I32(128, "Grid").Array(2, 2),
+};
+inline constexpr RecordTable kSampleTable{"Sample", 144, kSampleFields};
+class CTestSampleConv final : public CTableConv<kSampleTable> {};
+
+// A union chosen by a byte of its owner.
+inline constexpr UnionMember kTargetMembers[] = {
+    {0, row::Enum(0, "Invert", kColourEnum)},
+    {1, row::Enum(0, "Target", kShapeEnum)},
+};
+inline constexpr UnionTable kTargetUnion{"TestTarget", 4, kTargetMembers};
+inline constexpr Field kBinarizeFields[] = {
+    row::Enum(0, "Binarize", kModeEnum),
+    row::Enum(1, "Division", kDivisionEnum),
+    row::Bytes(2, 2),
+    row::Union(4, "Target", kTargetUnion, 1, 1),
+    row::Rec(8, "Range", kRangeTable),
+    row::Bytes(10, 2),
+};
+inline constexpr RecordTable kBinarizeTable{"TestBinarize", 12, kBinarizeFields};
+class CTestBinarizeConv final : public CTableConv<kBinarizeTable> {};
+
+// A record whose layout follows a mode that its owner's owner holds (the index argument);
+// the members' lines go directly under the record's key.
+inline constexpr UnionMember kJudgeMembers[] = {
+    {0, row::U8(0, "Point").Array(8)},
+    {1, row::Rec(0, "Point", kRangeTable).Array(4)},
+};
+inline constexpr UnionTable kJudgeUnion{"TestJudgePoints", 8, kJudgeMembers};
+inline constexpr Field kJudgeFields[] = {
+    row::Enum(0, "Method", kColourEnum),
+    row::UnionByIndex(4, nullptr, kJudgeUnion),
+};
+inline constexpr RecordTable kJudgeTable{"TestJudge", 12, kJudgeFields};
+class CTestJudgeConv final : public CTableConv<kJudgeTable> {};
+
+// The synthetic converters, as the registry would list them.
+inline const ConvRegistration kSyntheticConverters[] = {
+    TableConvEntry<CTestPointConv>("CTestPointConv"),
+    TableConvEntry<CTestSampleConv>("CTestSampleConv"),
+    TableConvEntry<CTestBinarizeConv>("CTestBinarizeConv"),
+    TableConvEntry<CTestJudgeConv>("CTestJudgeConv"),
+    UnionConvEntry<CTestFigureConv>("CTestFigureConv"),
+    EnumConvEntry<CEnumConv<kColourEnum>>("CTestColourEnum"),
+    EnumConvEntry<CEnumConv<kModeEnum>>("CTestModeEnum"),
+};
+
+// ---- Text in memory ---------------------------------------------------------------------
+
+inline std::string TextOf(CRecordConv& conv, const void* data, uint8_t swap, const std::string& key, int index = -1)
+{
+    CStdioFile out;
+    out.OpenMemoryWrite();
+    conv.ToText(data, &out, swap, key, index);
+    return out.MemoryText();
+}
+
+inline ParamKeyMap MapOf(const std::string& text)
+{
+    CStdioFile in;
+    in.OpenMemoryRead(text);
+    ParamKeyMap map;
+    ReadParamKeyMap(&in, &map);
+    return map;
+}
+
+// Sets TextVersion for one test and puts the previous one back.
+class ScopedTextVersion {
+public:
+    explicit ScopedTextVersion(const std::string& version) : previous_(GetTextVersion()) { SetTextVersion(version); }
+    ~ScopedTextVersion() { SetTextVersion(previous_); }
+    ScopedTextVersion(const ScopedTextVersion&) = delete;
+    ScopedTextVersion& operator=(const ScopedTextVersion&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// ---- Drawing records --------------------------------------------------------------------
+
+using Rng = std::mt19937;
+
+inline const ConvRegistration* EntryOfFactory(ConvFactory make)
+{
+    for (const ConvRegistration& entry : kSyntheticConverters)
+        if (entry.make == make)
+            return &entry;
+    for (const ConvRegistration& entry : RegisteredConverters())
+        if (entry.make == make)
+            return &entry;
+    return nullptr;
+}
+
+inline int64_t Uniform(Rng& rng, int64_t low, int64_t high)
+{
+    return std::uniform_int_distribution<int64_t>(low, high)(rng);
+}
+
+// A text of whole characters that fits the capacity: printable ASCII and now and then a
+// double-byte character.
+inline std::string DrawText(Rng& rng, size_t capacity)
+{
+    std::string text;
+    const size_t length = static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(capacity)));
+    while (text.size() < length) {
+        if (text.size() + 2 <= length && Uniform(rng, 0, 5) == 0)
+            text += "\x88\x9F"; // a kanji in code page 932
+        else
+            text += static_cast<char>(Uniform(rng, 0x20, 0x7E));
+    }
+    return text;
+}
+
+// The low width bytes of value, in the PC's (little-endian) order.
+inline void StoreWidth(uint8_t* at, uint32_t width, int64_t value)
+{
+    std::memcpy(at, &value, width);
+}
+
+inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, int index);
+
+inline void DrawRepresentable(const RecordTable& table, uint8_t* base, Rng& rng, int index = -1)
+{
+    DrawRepresentableRows(table.fields, base, table.size, rng, index);
+}
+
+inline void DrawRepresentableElement(const Field& row, uint8_t* at, Rng& rng)
+{
+    if (IsIntegerType(row.type)) {
+        const int64_t value = row.rangeChecked ? Uniform(rng, row.rangeLow, row.rangeHigh)
+                                               : Uniform(rng, INT32_MIN, INT32_MAX);
+        StoreWidth(at, FixedTypeSize(row.type), value);
+        return;
+    }
+    switch (row.type) {
+    case FieldType::Flag:
+        at[0] = static_cast<uint8_t>(Uniform(rng, 0, 1));
+        break;
+    case FieldType::Float: // whole 64ths: six decimals print them exactly
+        StoreField(at, static_cast<float>(Uniform(rng, -(1 << 20), 1 << 20)) / 64.0f);
+        break;
+    case FieldType::Double: // whole thousandths, computed as the reader computes them
+        StoreField(at, static_cast<double>(Uniform(rng, -1000000000, 1000000000)) * 0.001);
+        break;
+    case FieldType::Text: {
+        const std::string text = DrawText(rng, row.fit == TextFit::Full ? row.size : row.size - 1);
+        std::memset(at, 0, row.size);
+        std::memcpy(at, text.data(), text.size());
+        break;
+    }
+    case FieldType::Enum: {
+        const auto& members = row.enumDef->members;
+        const int32_t value = members[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(members.size()) - 1))].value;
+        StoreWidth(at, FieldElementSize(row), value);
+        break;
+    }
+    case FieldType::Record:
+        DrawRepresentable(*row.table, at, rng);
+        break;
+    case FieldType::Conv:
+        if (const ConvRegistration* entry = EntryOfFactory(row.make); entry && entry->table)
+            DrawRepresentable(*entry->table, at, rng);
+        break;
+    default:
+        break;
+    }
+}
+
+// Fills a union's block with a member chosen at random; returns its selector.
+inline int32_t DrawRepresentableUnion(const UnionTable& u, uint8_t* at, Rng& rng)
+{
+    const UnionMember& m = u.members[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(u.members.size()) - 1))];
+    DrawRepresentableRows(std::span<const Field>(&m.field, 1), at, u.size, rng, -1);
+    return m.selector;
+}
+
+inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, int index)
+{
+    std::memset(base, 0, size);
+    for (const Field& row : rows) {
+        if (!FieldFits(row, size))
+            continue;
+        const uint32_t stride = FieldStride(row);
+        if (row.type == FieldType::Union) {
+            if (row.selectorOffset == kSelectorIsIndex) {
+                // The owner's mode chooses; draw the member it names, if any.
+                for (const UnionMember& m : row.unionDef->members)
+                    if (m.selector == index)
+                        DrawRepresentableRows(std::span<const Field>(&m.field, 1), base + row.offset,
+                                              row.unionDef->size, rng, -1);
+                continue;
+            }
+            const int32_t selector = DrawRepresentableUnion(*row.unionDef, base + row.offset, rng);
+            StoreWidth(base + row.selectorOffset, row.selectorBytes, selector);
+            continue;
+        }
+        for (uint32_t e = 0; e < FieldElementCount(row); ++e)
+            DrawRepresentableElement(row, base + row.offset + e * stride, rng);
+    }
+}
+
+// Random bytes, with limits. A double beyond a million loses digits to the factor 1000 and
+// "%f" on every pass through the text, so doubles are always kept within it (or NaN or an
+// infinity). FirstPass adds what the first pass must carry through unchanged: values
+// inside a row's range (outside it they are replaced when read) and union selectors that
+// name a member (or nothing is written to read back).
+enum class RandomLimits { DoublesOnly, FirstPass };
+
+inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, RandomLimits limits);
+
+inline void DrawRandom(const RecordTable& table, uint8_t* base, Rng& rng, RandomLimits limits)
+{
+    for (uint32_t i = 0; i < table.size; ++i)
+        base[i] = static_cast<uint8_t>(rng());
+    DrawRandomRows(table.fields, base, table.size, rng, limits);
+}
+
+inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, RandomLimits limits)
+{
+    const bool firstPass = limits == RandomLimits::FirstPass;
+    for (const Field& row : rows) {
+        if (!FieldFits(row, size))
+            continue;
+        const uint32_t stride = FieldStride(row);
+        for (uint32_t e = 0; e < FieldElementCount(row); ++e) {
+            uint8_t* at = base + row.offset + e * stride;
+            if (row.type == FieldType::Double) {
+                const double value = LoadField<double>(at);
+                if (std::isfinite(value) && std::fabs(value) > 1e6)
+                    StoreField(at, std::uniform_real_distribution<double>(-1e6, 1e6)(rng));
+            } else if (row.rangeChecked && firstPass) {
+                StoreWidth(at, FixedTypeSize(row.type), Uniform(rng, row.rangeLow, row.rangeHigh));
+            } else if (row.type == FieldType::Record) {
+                DrawRandomRows(row.table->fields, at, row.table->size, rng, limits);
+            } else if (row.type == FieldType::Conv) {
+                if (const ConvRegistration* entry = EntryOfFactory(row.make); entry && entry->table)
+                    DrawRandomRows(entry->table->fields, at, entry->table->size, rng, limits);
+            } else if (row.type == FieldType::Union) {
+                const auto& members = row.unionDef->members;
+                if (members.empty())
+                    continue;
+                const UnionMember* m = &members[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(members.size()) - 1))];
+                if (firstPass && row.selectorOffset != kSelectorIsIndex)
+                    StoreWidth(base + row.selectorOffset, row.selectorBytes, m->selector);
+                else if (row.selectorOffset != kSelectorIsIndex)
+                    m = nullptr; // the drawn selector decides
+                if (m)
+                    DrawRandomRows(std::span<const Field>(&m->field, 1), at, row.unionDef->size, rng, limits);
+                else
+                    for (const UnionMember& any : members) // every member's doubles stay in bounds
+                        DrawRandomRows(std::span<const Field>(&any.field, 1), at, row.unionDef->size, rng,
+                                       RandomLimits::DoublesOnly);
+            }
+        }
+    }
+}
+
+} // namespace record_test
