@@ -1,0 +1,103 @@
+#pragma once
+// The working folders under the program folder and the file utilities of the link and the
+// loader: folder names, folder paths and trees, copies, the small text files that come with
+// image groups and firmware upgrades, and the check for names that come off the wire.
+// Paths use '/'; wildcards and fixed names are matched without regard to case.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The working folders (relative to the program folder); any other kind is temp/.
+enum WorkFolderKind {
+    WORK_FOLDER_PARAM = 0,       // temp/param/: setting-data files of a transfer
+    WORK_FOLDER_IMAGE = 1,       // temp/image/: image groups received
+    WORK_FOLDER_IMAGE_GROUP = 2, // temp/image/ + the caller's text: one image group
+    WORK_FOLDER_SNAPSHOT = 3,    // temp/image/snapshot/
+    WORK_FOLDER_FILEFORMAT = 6,  // temp/fileformat/
+    WORK_FOLDER_VERSIONUP = 7,   // versionup/: firmware files of an upgrade
+};
+
+// What upgrade.inf asks for.
+enum UpgradeFlags { UPGRADE_FPGA = 1, UPGRADE_BOOT = 2, UPGRADE_SYSTEM = 4 };
+
+class CFileUtil {
+public:
+    // Names from the wire are shorter than this.
+    static constexpr size_t kMaxWireName = 260;
+
+    // Takes the program folder of the running program.
+    CFileUtil();
+
+    // Creates every missing folder of the path up to its last '/' (what follows, a file
+    // name, is ignored). False when a part exists but is not a folder, or cannot be made.
+    bool CreateFolderPath(const std::string& path);
+    // Deletes the folder with everything in it. Hidden entries (names starting with '.')
+    // are left, so the folder stays and the result is false; a symbolic link is removed as
+    // a link and never followed. A missing folder is success. Moves the current directory
+    // out of the folder first when it lies inside.
+    bool DeleteFolderTree(const std::string& folder);
+    // Copies a file over the destination, creating its folders first; a hidden source is
+    // not copied and counts as success.
+    bool CopyFileMakePath(const std::string& source, const std::string& destination);
+    // Always true.
+    bool RemoveFile(const std::string& path);
+    // The size of a readable file, -1 otherwise.
+    int64_t GetFileSize64(const std::string& path);
+    bool FileExists(const std::string& path);
+    // Something matches the path, whose last part may hold wildcards.
+    bool PathExists(const std::string& path);
+    // 1 when both files can be read and b begins with all of a, else 0.
+    int CompareFiles(const std::string& a, const std::string& b);
+
+    // Program folder + the kind's folder; kind 2 puts the buffer's text behind temp/image/.
+    bool GetWorkFolder(std::string& buffer, int kind);
+    // name := program folder + "project/param/" + name.
+    bool GetProjectParamPath(std::string& name);
+    // name := program folder + "versionup/" + name.
+    bool GetVersionUpPath(std::string& name);
+    // Program folder + "fileformat/staNNN/".
+    bool GetFileFormatFolder(std::string& buffer, int station);
+    // Copies the file into versionup/ under its own name as a writable file and puts the
+    // copy's path into `path`.
+    bool CopyToVersionUp(std::string& path);
+
+    // The image names listed ("image = ...") in an image group's information file, whose
+    // name must begin with "image" and end in ".inf". False when the name does not fit or
+    // the file cannot be read.
+    bool ParseImageInf(const std::string& path, std::vector<std::string>& names);
+    // The titles of the program folder's "multisend??.ini" files whose last two title
+    // characters are digits (appended to the list; without a list, the first is enough).
+    bool FindMultisendFiles(std::vector<std::string>* titles);
+
+    // The folder of an upgrade from what the user chose: a folder gives itself, an upgrade
+    // file (.inf, .mot, .enc) its folder without the trailing '/'. False, writing nothing,
+    // when the choice names neither.
+    bool FindUpgradeSource(const std::string& chosen, std::string& folder);
+    // Copies the .mot files, upgrade.inf and (when present) protect.enc of the folder into
+    // versionup/. False without a .mot file or when upgrade.inf cannot be copied.
+    bool CopyUpgradeFiles(const std::string& folder);
+    // The UpgradeFlags that upgrade.inf asks for; false when it cannot be read or asks none.
+    bool ParseUpgradeInf(const std::string& path, int& flags);
+    // Deletes the files of versionup/ (its sub-folders stay).
+    bool ClearVersionUpFolder();
+    // Every file the upgrade in the folder (given with its '/') needs is present.
+    bool CheckUpgradeFiles(const std::string& folder, std::string_view model, int32_t dataVersion);
+    // The firmware file title of a sensor model field ("RDA410K " gives rda410k).
+    static std::string GetSystemFileName(std::string_view model);
+
+    // The one check for a name that comes off the wire before it is joined to a folder:
+    // not empty, shorter than kMaxWireName, no '/', '\\', ':' or control byte, not starting
+    // with '.', and the joined path within the platform's limit. Sets `path` to folder + name
+    // only when the name passes.
+    static bool JoinWireName(const std::string& folder, std::string_view name, std::string& path);
+
+    const std::string& ProgramFolderPath() const { return programFolder_; }
+
+private:
+    std::string programFolder_;
+};
+
+// The path's extension (with its point) equals the given one without regard to case;
+// false when either is missing.
+bool HasExtension(std::string_view path, std::string_view extension);

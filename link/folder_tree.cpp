@@ -1,0 +1,131 @@
+// CFileUtil's folder paths and folder trees.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "link/file_util.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+
+namespace {
+
+std::vector<std::string> NamesIn(int folderFd)
+{
+    std::vector<std::string> names;
+    const int listFd = ::dup(folderFd); // closedir closes the descriptor it was given
+    if (listFd < 0)
+        return names;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Deletes the folder `name` inside the open folder `parentFd` and everything below it.
+// Every step goes through descriptors opened without following links, so neither a link
+// in the tree nor one swapped in meanwhile leads the deletion out of the tree.
+bool DeleteTreeAt(int parentFd, const std::string& name)
+{
+    const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (const std::string& entry : NamesIn(fd)) {
+        if (entry.front() == '.')
+            continue; // hidden: neither deleted nor entered
+        struct stat st {};
+        if (::fstatat(fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (!DeleteTreeAt(fd, entry)) {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        // A file that cannot be deleted for want of rights: make the folder writable and
+        // try once more; a second failure shows in the folder's own removal.
+        if (::unlinkat(fd, entry.c_str(), 0) != 0 && (errno == EACCES || errno == EPERM)) {
+            struct stat self {};
+            if (::fstat(fd, &self) == 0 && ::fchmod(fd, self.st_mode | S_IWUSR) == 0)
+                ::unlinkat(fd, entry.c_str(), 0);
+        }
+    }
+    ::close(fd);
+    return ok && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// When the current directory lies inside the folder, move it to the folder's parent.
+void LeaveFolder(const std::string& folder)
+{
+    char* real = ::realpath(folder.c_str(), nullptr);
+    char* cwd = ::getcwd(nullptr, 0);
+    if (real && cwd) {
+        const std::string r = real, c = cwd;
+        if (c == r || (c.size() > r.size() && c.compare(0, r.size(), r) == 0 && c[r.size()] == '/')) {
+            const size_t slash = r.rfind('/');
+            const std::string parent = slash == 0 ? "/" : r.substr(0, slash);
+            const int moved = ::chdir(parent.c_str());
+            static_cast<void>(moved); // a failure shows in the folder's removal
+        }
+    }
+    std::free(real);
+    std::free(cwd);
+}
+
+} // namespace
+
+bool CFileUtil::CreateFolderPath(const std::string& path)
+{
+    const size_t last = path.rfind('/');
+    if (last == std::string::npos)
+        return !path.empty();
+    // The root of an absolute path is passed over, as a drive's root would be.
+    for (size_t slash = path.find('/', 1); slash != std::string::npos && slash <= last;
+         slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (part.back() == '/' || FolderExists(part))
+            continue;
+        struct stat st {};
+        if (::lstat(part.c_str(), &st) == 0)
+            return false; // there, but not a folder
+        if (!CreateFolder(part))
+            return false;
+    }
+    return true;
+}
+
+bool CFileUtil::DeleteFolderTree(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty() || path == "/")
+        return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return false; // a file, or a link that is never followed
+    LeaveFolder(path);
+    const std::string parent = FolderOf(path);
+    const int parentFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return false;
+    const bool ok = DeleteTreeAt(parentFd, std::string(FileNameOf(path)));
+    ::close(parentFd);
+    return ok;
+}

@@ -1,0 +1,30 @@
+// CFileUtil::ParseImageInf: the image names of an image group's information file.
+#include "link/file_util.h"
+#include "platform/files.h"
+#include "platform/stdio_file.h"
+
+namespace {
+
+constexpr std::string_view kImageTag = "image = ";
+
+} // namespace
+
+bool CFileUtil::ParseImageInf(const std::string& path, std::vector<std::string>& names)
+{
+    names.clear();
+    const std::string_view name = FileNameOf(path);
+    if (name.substr(0, 5) != "image" || !HasExtension(name, ".inf"))
+        return false;
+    CStdioFile file;
+    if (!file.Open(path, CStdioFile::modeRead))
+        return false;
+    std::string line;
+    while (file.ReadString(line)) {
+        if (line.find(kImageTag) == std::string::npos)
+            continue;
+        // Every leading character that occurs in the tag goes, the image name stays.
+        const size_t start = line.find_first_not_of(kImageTag);
+        names.push_back(start == std::string::npos ? std::string() : line.substr(start));
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "link/ini_file.h"
+
+#include "platform/format.h"
+#include "platform/ini_profile.h"
+#include "platform/program_folder.h"
+
+CIniFile::CIniFile()
+{
+    CIniFile::Initialize();
+}
+
+CIniFile::~CIniFile()
+{
+    CIniFile::Terminate();
+}
+
+bool CIniFile::Initialize()
+{
+    fileName_.clear();
+    programFolder_.clear();
+    fullPath_.clear();
+    return true;
+}
+
+bool CIniFile::Terminate()
+{
+    return true;
+}
+
+bool CIniFile::SetFileName(std::string_view fileName)
+{
+    const std::string folder = ProgramFolder();
+    if (folder.empty())
+        return false;
+    fileName_ = fileName;
+    programFolder_ = folder;
+    fullPath_ = programFolder_ + fileName_;
+    return true;
+}
+
+bool CIniFile::WriteInt(std::string_view section, std::string_view key, int32_t value)
+{
+    return WriteProfileString(fullPath_, section, key, Format("%d", value));
+}
+
+bool CIniFile::WriteString(std::string_view section, std::string_view key, std::string_view text)
+{
+    return WriteProfileString(fullPath_, section, key, text);
+}
+
+int32_t CIniFile::ReadInt(std::string_view section, std::string_view key) const
+{
+    return ReadProfileInt(fullPath_, section, key, 0);
+}
+
+int32_t CIniFile::ReadIntOrUnset(std::string_view section, std::string_view key) const
+{
+    return ReadProfileInt(fullPath_, section, key, -1);
+}
+
+std::string CIniFile::ReadString(std::string_view section, std::string_view key) const
+{
+    std::string text = ReadProfileString(fullPath_, section, key, "");
+    if (text.size() > kMaxText)
+        text.resize(kMaxText);
+    return text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// One settings file beside the program, read and written through the INI profile
+// functions. A user constructs the object, names the file, reads or writes and drops it;
+// nothing is cached between uses.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CIniFile {
+public:
+    // Texts read back are cut to this many characters.
+    static constexpr size_t kMaxText = 255;
+
+    CIniFile();
+    virtual ~CIniFile();
+    CIniFile(const CIniFile&) = delete;
+    CIniFile& operator=(const CIniFile&) = delete;
+
+    // Clears the file name, the program folder and the full path.
+    virtual bool Initialize();
+    virtual bool Terminate();
+
+    // The file of that name in the program folder; false, changing nothing, while the
+    // program folder cannot be obtained.
+    bool SetFileName(std::string_view fileName);
+
+    // Write "%d" of the value, or the text; false when the file could not be written.
+    bool WriteInt(std::string_view section, std::string_view key, int32_t value);
+    bool WriteString(std::string_view section, std::string_view key, std::string_view text);
+
+    // The key's integer value: 0, or -1 for ReadIntOrUnset, when the key is missing.
+    int32_t ReadInt(std::string_view section, std::string_view key) const;
+    int32_t ReadIntOrUnset(std::string_view section, std::string_view key) const;
+    // The key's text cut to kMaxText characters, empty when the key is missing.
+    std::string ReadString(std::string_view section, std::string_view key) const;
+
+    const std::string& FullPath() const { return fullPath_; }
+    const std::string& SectionName() const { return sectionName_; }
+
+protected:
+    std::string fileName_;
+    std::string programFolder_;
+    std::string fullPath_;
+    std::string sectionName_;
+};

@@ -1,0 +1,177 @@
+#include "link/link_socket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "link/socket_wait.h"
+
+namespace {
+
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+constexpr char kLowerHex[] = "0123456789abcdef";
+
+void PutLowerHex(char* out, uint32_t value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = kLowerHex[value & 0xF];
+        value >>= 4;
+    }
+}
+
+// The sum of the bytes modulo 256: a byte accumulator that wraps is exact. The inner loop
+// of fixed length lets the compiler add 16 bytes at a time.
+uint8_t ByteSum(const char* data, size_t count)
+{
+    constexpr size_t kBlock = 64;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    uint8_t sum = 0;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (size_t j = 0; j < kBlock; ++j)
+            sum = static_cast<uint8_t>(sum + bytes[i + j]);
+    for (; i < count; ++i)
+        sum = static_cast<uint8_t>(sum + bytes[i]);
+    return sum;
+}
+
+// One receive call after the wait the frame algorithm asks for. Data already waiting is
+// taken at once (the wait would return at once too); otherwise the wait comes first.
+// The bytes received, or -1 with the error code set.
+ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, int32_t& error)
+{
+    for (;;) {
+        const ssize_t n = ::recv(socket, into, size, MSG_DONTWAIT);
+        if (n > 0)
+            return n;
+        if (n == 0) {
+            error = LINK_ERR_RECEIVE;
+            return -1;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EBADF) { // no socket at all: the wait before the call would have failed
+            error = LINK_ERR_RECEIVE_WAIT;
+            return -1;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            error = LINK_ERR_RECEIVE;
+            return -1;
+        }
+        if (WaitForSocket(socket, POLLIN, wait) != SocketWait::ready) {
+            error = LINK_ERR_RECEIVE_WAIT;
+            return -1;
+        }
+    }
+}
+
+} // namespace
+
+int CLinkSocket::SendAll(int socket, const char* bytes, int length)
+{
+    SetLastError(LINK_OK);
+    int sent = 0;
+    while (sent < length) {
+        // MSG_NOSIGNAL: a peer that reset the connection is an error result, not SIGPIPE.
+        const ssize_t n = ::send(socket, bytes + sent, static_cast<size_t>(length - sent), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EBADF)
+            return Fail(LINK_ERR_SEND_WAIT); // the wait before the call would have failed
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return Fail(LINK_ERR_SEND);
+        if (WaitForSocket(socket, POLLOUT, LinkWait(sendWait_)) != SocketWait::ready)
+            return Fail(LINK_ERR_SEND_WAIT);
+    }
+    return sent;
+}
+
+int CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait)
+{
+    SetLastError(LINK_OK);
+    char* const frame = buffer.data();
+    int32_t error = LINK_OK;
+    size_t got = 0;
+    // The header may arrive in pieces: the length is read only once all of it is in.
+    while (got < LINK_HEADER_SIZE) {
+        const ssize_t n = ReceiveSome(socket, frame + got, LINK_HEADER_SIZE - got, wait, error);
+        if (n < 0)
+            return Fail(error);
+        got += static_cast<size_t>(n);
+    }
+    const uint32_t lengthField = ParseHex(std::string_view(frame + 1, LINK_HEADER_SIZE - 1));
+    if (lengthField < LINK_MIN_LENGTH_FIELD || lengthField > static_cast<uint32_t>(LINK_BUFFER_SIZE - 2))
+        return Fail(LINK_ERR_FRAME_SHAPE);
+    const size_t total = lengthField + 2;
+    while (got < total) {
+        const ssize_t n = ReceiveSome(socket, frame + got, total - got, wait, error);
+        if (n < 0)
+            return Fail(error);
+        got += static_cast<size_t>(n);
+    }
+    if (frame[0] != ':' || frame[total - 1] != '\r')
+        return Fail(LINK_ERR_FRAME_SHAPE);
+    const std::array<char, 2> sum = MakeChecksum(frame, static_cast<int>(total - 3));
+    if (frame[total - 3] != sum[0] || frame[total - 2] != sum[1])
+        return Fail(LINK_ERR_CHECKSUM);
+    frame[total] = '\0';
+    return static_cast<int>(total);
+}
+
+bool CLinkSocket::BuildHeader(LinkBuffer& buffer, int n, int station, std::string_view command)
+{
+    if (n < LINK_COMMAND_OFFSET + 3 || n + 3 > LINK_BUFFER_SIZE)
+        return false;
+    char* const frame = buffer.data();
+    frame[0] = ':';
+    PutLowerHex(frame + 1, static_cast<uint32_t>(n + 1), 8);
+    PutLowerHex(frame + LINK_STATION_OFFSET, static_cast<uint32_t>(station) & 0xFF, 2);
+    for (size_t i = 0; i < 3; ++i)
+        frame[LINK_COMMAND_OFFSET + i] = i < command.size() ? command[i] : ' ';
+    frame[n + 2] = '\r';
+    return true;
+}
+
+std::array<char, 2> CLinkSocket::MakeChecksum(const char* buffer, int n)
+{
+    const uint8_t sum = n > 1 ? ByteSum(buffer + 1, static_cast<size_t>(n - 1)) : 0;
+    return {kUpperHex[sum >> 4], kUpperHex[sum & 0xF]};
+}
+
+uint32_t CLinkSocket::ParseHex(std::string_view text)
+{
+    uint32_t value = 0;
+    for (const char c : text) {
+        if (c == '\0')
+            break;
+        value *= 16;
+        if (c >= '0' && c <= '9')
+            value += static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value += static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            value += static_cast<uint32_t>(c - 'A' + 10);
+    }
+    return value;
+}
+
+LinkBuffer& CLinkSocket::SendBuffer()
+{
+    thread_local std::unique_ptr<LinkBuffer> buffer;
+    if (!buffer)
+        buffer = std::make_unique<LinkBuffer>();
+    return *buffer;
+}
+
+void CLinkSocket::PutChecksum(LinkBuffer& frame, int n)
+{
+    const std::array<char, 2> sum = MakeChecksum(frame.data(), n);
+    frame[static_cast<size_t>(n)] = sum[0];
+    frame[static_cast<size_t>(n) + 1] = sum[1];
+}

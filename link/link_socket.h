@@ -1,0 +1,76 @@
+#pragma once
+// The base of the link's socket classes: sends whole byte runs and receives and checks
+// whole frames on a socket that its owner passes in and closes. No state besides the
+// address, the port and the last error; every failing operation returns -1 and leaves a
+// LinkError code behind.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <netinet/in.h>
+#include <string_view>
+
+#include "link/link_error.h"
+#include "link/link_frame.h"
+
+class CLinkSocket {
+public:
+    // The wait for writability before each send call, as the sensors are served.
+    static constexpr std::chrono::seconds kSendWait{30};
+
+    CLinkSocket() = default;
+    CLinkSocket(const CLinkSocket&) = delete;
+    CLinkSocket& operator=(const CLinkSocket&) = delete;
+
+    int32_t LastError() const { return lastError_.load(std::memory_order_relaxed); }
+    int32_t Port() const { return port_; }
+    const sockaddr_in& Address() const { return address_; }
+
+    // Tests shorten the send wait; the programs keep kSendWait.
+    void SetSendWait(std::chrono::microseconds wait) { sendWait_ = wait; }
+
+    // Sends all `length` bytes; each wait for writability allows the full send wait, so a
+    // send that makes progress never times out. The length sent, or -1 (LinkError 10 or 11;
+    // a peer that has reset the connection is 11, never a signal).
+    int SendAll(int socket, const char* bytes, int length);
+
+    // Receives one frame, ':' through CR, into the buffer and puts a zero behind it.
+    // `wait` is the time-out of each single wait. The frame's length, or -1: LinkError 8
+    // (wait), 9 (receive or closed), 32 (shape, or a length field below the smallest frame
+    // or beyond the buffer: such a frame is not read), 33 (checksum; its digits must be
+    // upper case).
+    int ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait);
+
+    // Writes ':', the length field of n + 1, the station and the command (three characters,
+    // blanks for missing ones), and CR at offset n + 2; n is the offset of the checksum
+    // (data length + 14 for a request, + 16 for a reply). False, writing nothing, when the
+    // frame would not fit the buffer.
+    static bool BuildHeader(LinkBuffer& buffer, int n, int station, std::string_view command);
+
+    // The two upper-case checksum digits of the bytes at offsets 1 to n - 1.
+    static std::array<char, 2> MakeChecksum(const char* buffer, int n);
+
+    // The value of a hexadecimal text, either case; every other character adds nothing.
+    // Unsigned, so eight digits never overflow.
+    static uint32_t ParseHex(std::string_view text);
+
+protected:
+    void SetLastError(int32_t code) { lastError_.store(code, std::memory_order_relaxed); }
+    // Records the code and returns -1, the failure result of every operation.
+    int Fail(int32_t code)
+    {
+        SetLastError(code);
+        return -1;
+    }
+    // The frame buffer of the calling thread: the server's connection threads send on one
+    // shared object at the same time, so the buffer cannot be a member.
+    static LinkBuffer& SendBuffer();
+    // Places the checksum of the frame whose checksum offset is n.
+    static void PutChecksum(LinkBuffer& frame, int n);
+
+    sockaddr_in address_{};
+    // Written by several connection threads of one server; none reads it back.
+    std::atomic<int32_t> lastError_{LINK_OK};
+    int32_t port_ = 0;
+    std::chrono::microseconds sendWait_{kSendWait};
+};

@@ -1,0 +1,142 @@
+// CFileUtil's members for a firmware upgrade: where its files are, copying them into
+// versionup/ and checking that the upgrade is complete.
+#include <initializer_list>
+
+#include "link/file_util.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/stdio_file.h"
+
+namespace {
+
+constexpr const char* kUpgradeInf = "upgrade.inf";
+constexpr const char* kProtectFile = "protect.enc";
+constexpr const char* kMotExtension = ".mot";
+// Data versions above this one and below kProtectBelow need protect.enc.
+constexpr int32_t kProtectAbove = 3000515;
+constexpr int32_t kProtectBelow = 9000000;
+
+struct ModelRow {
+    const char* model; // the 8-character model field, trailing blank included
+    const char* file;
+};
+
+constexpr ModelRow kModelFiles[] = {
+    {"RDA410K ", "rda410k"},   {"RDA430K ", "rda430k"},   {"RDC470K ", "rdc470k"},
+    {"RDA410KT", "rda410kt"}, {"RDA430KT", "rda430kt"}, {"RDC470KT", "rdc470kt"},
+};
+constexpr const char* kDefaultModelFile = "rda410k";
+
+// Each line sets at most one flag, the first of these it contains.
+struct UpgradeWord {
+    const char* word;
+    int flag;
+};
+constexpr UpgradeWord kUpgradeWords[] = {{"boot", UPGRADE_BOOT}, {"fpga", UPGRADE_FPGA}, {"system", UPGRADE_SYSTEM}};
+
+// The path of a fixed file name in a folder as it is spelled on disk; empty when absent.
+std::string FindFixedFile(const std::string& folder, const std::string& name)
+{
+    for (const FolderEntry& entry : FindFiles(folder + name))
+        if (!entry.isFolder)
+            return folder + entry.name;
+    return {};
+}
+
+std::string WithSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+} // namespace
+
+bool CFileUtil::FindUpgradeSource(const std::string& chosen, std::string& folder)
+{
+    for (const FolderEntry& entry : FindFiles(chosen)) {
+        if (entry.isFolder) {
+            folder = chosen;
+            return true;
+        }
+        if (HasExtension(entry.name, ".inf") || HasExtension(entry.name, kMotExtension)
+            || HasExtension(entry.name, ".enc")) {
+            folder = FolderOf(chosen);
+            if (folder.size() > 1)
+                folder.pop_back();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFileUtil::CopyUpgradeFiles(const std::string& folder)
+{
+    const std::string source = WithSlash(folder);
+    const auto motFiles = FindFiles(source + "*" + kMotExtension);
+    if (motFiles.empty())
+        return false;
+    for (const FolderEntry& entry : motFiles) {
+        std::string path = source + entry.name;
+        CopyToVersionUp(path);
+    }
+    std::string inf = FindFixedFile(source, kUpgradeInf);
+    if (inf.empty() || !CopyToVersionUp(inf))
+        return false;
+    if (std::string protect = FindFixedFile(source, kProtectFile); !protect.empty())
+        CopyToVersionUp(protect);
+    return true;
+}
+
+bool CFileUtil::ParseUpgradeInf(const std::string& path, int& flags)
+{
+    flags = 0;
+    CStdioFile file;
+    if (!file.Open(path, CStdioFile::modeRead))
+        return false;
+    std::string line;
+    while (file.ReadString(line)) {
+        for (const UpgradeWord& word : kUpgradeWords) {
+            if (line.find(word.word) != std::string::npos) {
+                flags |= word.flag;
+                break;
+            }
+        }
+    }
+    return flags != 0;
+}
+
+bool CFileUtil::ClearVersionUpFolder()
+{
+    std::string folder;
+    if (!GetWorkFolder(folder, WORK_FOLDER_VERSIONUP))
+        return false;
+    for (const FolderEntry& entry : FindFiles(folder + "*.*"))
+        if (!entry.isFolder || entry.isLink)
+            ::RemoveFile(folder + entry.name);
+    return true;
+}
+
+bool CFileUtil::CheckUpgradeFiles(const std::string& folderPath, std::string_view model, int32_t dataVersion)
+{
+    const std::string folder = WithSlash(folderPath);
+    const std::string inf = FindFixedFile(folder, kUpgradeInf);
+    int flags = 0;
+    if (inf.empty() || !ParseUpgradeInf(inf, flags))
+        return false;
+    const std::string systemFile = GetSystemFileName(model) + kMotExtension;
+    for (const auto& [flag, name] : {std::pair{UPGRADE_FPGA, std::string("fpga.mot")},
+                                     std::pair{UPGRADE_BOOT, std::string("boot.mot")},
+                                     std::pair{UPGRADE_SYSTEM, systemFile}})
+        if ((flags & flag) && FindFixedFile(folder, name).empty())
+            return false;
+    if (dataVersion > kProtectAbove && dataVersion < kProtectBelow && FindFixedFile(folder, kProtectFile).empty())
+        return false;
+    return true;
+}
+
+std::string CFileUtil::GetSystemFileName(std::string_view model)
+{
+    for (const ModelRow& row : kModelFiles)
+        if (model.substr(0, 8) == row.model)
+            return row.file;
+    return kDefaultModelFile;
+}

@@ -1,0 +1,49 @@
+// rda410sim: a sensor of the RDA410 series as the PC programs meet one, for tests and for
+// trying the programs without hardware. Ends cleanly on SIGTERM or SIGINT.
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+#include "sim/sim_options.h"
+#include "sim/sim_sensor.h"
+#include "sim/tool_port.h"
+
+int main(int argc, char** argv)
+{
+    SimOptions options;
+    bool help = false;
+    std::string error;
+    if (!ParseSimOptions(argc, argv, options, help, error)) {
+        std::fprintf(stderr, "rda410sim: %s\n%s", error.c_str(), SimUsage().c_str());
+        return 2;
+    }
+    if (help) {
+        std::printf("%s", SimUsage().c_str());
+        return 0;
+    }
+
+    // The stop signals are taken by sigwait below, in no other thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const SimSensor sensor(options);
+    SimToolPort toolPort(options, sensor);
+    if (!toolPort.Listen(error)) {
+        std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("tool-port %d\n", toolPort.Port());
+    std::fflush(stdout);
+
+    std::thread server([&toolPort] { toolPort.Run(); });
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    toolPort.Stop();
+    server.join();
+    return 0;
+}

@@ -1,0 +1,239 @@
+// Frames byte for byte in both directions, and what a receiver makes of broken ones.
+#include <csignal>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "link/link_client.h"
+#include "link/link_server.h"
+#include "tests/link/loopback.h"
+#include "tests/support/sim_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string FrameText(const LinkBuffer& buffer, int length)
+{
+    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+}
+
+TEST(LinkFrame, WorkedFramesAreSentByteForByte)
+{
+    SocketPair pair;
+    ASSERT_TRUE(MakeTcpPair(pair));
+    RawConnection peer(pair.far);
+    pair.far = -1;
+
+    CLinkClient client;
+    EXPECT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), 17);
+    EXPECT_EQ(peer.Receive(17), ":0000000f01D00BB\r");
+
+    CLinkServer server(0);
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 0, nullptr, 0), 19);
+    EXPECT_EQ(peer.Receive(19), ":0000001101N1000F2\r");
+
+    // The station in lower case; the status "%02d", of which two characters are sent.
+    EXPECT_EQ(server.SendReply(pair.near, 255, "X00", 20, nullptr, 0), 19);
+    EXPECT_EQ(peer.Receive(19), ":00000011ffX0020" "68\r");
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 5, nullptr, 0), 19);
+    EXPECT_EQ(peer.Receive(19), ":0000001101N1005F7\r");
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 123, nullptr, 0), 19);
+    EXPECT_EQ(peer.Receive(19), ":0000001101N1012F5\r");
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", -1, nullptr, 0), 19);
+    EXPECT_EQ(peer.Receive(19), ":0000001101N10-1F0\r");
+
+    // Data goes between header and checksum untouched, any byte included.
+    const std::string data(",a\r:\0,", 6);
+    EXPECT_EQ(client.SendRequest(pair.near, 1, "P00", data.data(), static_cast<int>(data.size()), false), 23);
+    const std::string sent = peer.Receive(23);
+    EXPECT_EQ(sent.substr(0, 14), ":0000001501P00");
+    EXPECT_EQ(sent.substr(14, 6), data);
+    EXPECT_EQ(client.LastError(), LINK_OK);
+}
+
+TEST(LinkFrame, HeaderChecksumAndHexHelpers)
+{
+    auto buffer = std::make_unique<LinkBuffer>();
+    ASSERT_TRUE(CLinkSocket::BuildHeader(*buffer, 14, 1, "D00"));
+    EXPECT_EQ(std::string(buffer->data(), 14), ":0000000f01D00");
+    EXPECT_EQ((*buffer)[16], '\r');
+    const auto sum = CLinkSocket::MakeChecksum(buffer->data(), 14);
+    EXPECT_EQ(std::string(sum.data(), 2), "BB");
+    // A header whose frame would not fit the buffer is not written.
+    EXPECT_FALSE(CLinkSocket::BuildHeader(*buffer, LINK_BUFFER_SIZE - 2, 1, "D00"));
+    EXPECT_TRUE(CLinkSocket::BuildHeader(*buffer, LINK_BUFFER_SIZE - 3, 1, "D00"));
+
+    struct HexCase {
+        const char* text;
+        uint32_t value;
+    };
+    for (const HexCase& c : {HexCase{"0000000f", 15}, HexCase{"0000000F", 15}, HexCase{"00000023", 0x23},
+                             HexCase{"0003c8fe", 248062}, HexCase{"ffffffff", 0xFFFFFFFFu},
+                             HexCase{"00zz0010", 0x10}, HexCase{"", 0}})
+        EXPECT_EQ(CLinkSocket::ParseHex(c.text), c.value) << c.text;
+}
+
+struct ReceiveCase {
+    const char* name;
+    std::string bytes;
+    int result;    // the frame's length, or -1
+    int32_t error; // LinkError afterwards
+};
+
+class ReceiveFrameTest : public ::testing::TestWithParam<ReceiveCase> {};
+
+TEST_P(ReceiveFrameTest, DeliversOnlySoundFrames)
+{
+    SocketPair pair;
+    ASSERT_TRUE(MakeTcpPair(pair));
+    RawConnection peer(pair.far);
+    pair.far = -1;
+    ASSERT_TRUE(peer.Send(GetParam().bytes));
+
+    CLinkSocket socket;
+    auto buffer = std::make_unique<LinkBuffer>();
+    const int n = socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s));
+    EXPECT_EQ(n, GetParam().result);
+    EXPECT_EQ(socket.LastError(), GetParam().error);
+    if (n > 0) {
+        EXPECT_EQ(FrameText(*buffer, n), GetParam().bytes);
+        EXPECT_EQ((*buffer)[static_cast<size_t>(n)], '\0');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ReceiveFrameTest,
+    ::testing::Values(
+        ReceiveCase{"request", ":0000000f01D00BB\r", 17, LINK_OK},
+        ReceiveCase{"reply", ":0000001101N1000F2\r", 19, LINK_OK},
+        ReceiveCase{"version_reply", ":0000002301D0000,RDA410K ,5000717,A9\r", 37, LINK_OK},
+        ReceiveCase{"upper_case_length", ":0000000F01D009B\r", 17, LINK_OK},
+        ReceiveCase{"lower_case_checksum", ":0000002301D0000,RDA410K ,5000717,a9\r", -1, LINK_ERR_CHECKSUM},
+        ReceiveCase{"wrong_checksum", ":0000000f01D00BC\r", -1, LINK_ERR_CHECKSUM},
+        ReceiveCase{"no_colon", "X0000000f01D00BB\r", -1, LINK_ERR_FRAME_SHAPE},
+        ReceiveCase{"no_cr", ":0000000f01D00BB\n", -1, LINK_ERR_FRAME_SHAPE},
+        ReceiveCase{"length_below_smallest_frame", ":0000000e01D00BB\r", -1, LINK_ERR_FRAME_SHAPE},
+        ReceiveCase{"length_zero", ":00000000", -1, LINK_ERR_FRAME_SHAPE},
+        ReceiveCase{"length_ffffffff", ":ffffffff01D00BB\r", -1, LINK_ERR_FRAME_SHAPE},
+        ReceiveCase{"length_one_beyond_buffer", ":0003c8ff01D00", -1, LINK_ERR_FRAME_SHAPE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkFrame, PeerClosingOrStayingSilent)
+{
+    CLinkSocket socket;
+    auto buffer = std::make_unique<LinkBuffer>();
+    {
+        SocketPair pair;
+        ASSERT_TRUE(MakeTcpPair(pair));
+        ASSERT_EQ(::write(pair.far, ":0000002301D00", 14), 14); // then the peer goes
+        ::close(pair.far);
+        pair.far = -1;
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s)), -1);
+        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE);
+    }
+    {
+        SocketPair pair;
+        ASSERT_TRUE(MakeTcpPair(pair));
+        ::shutdown(pair.far, SHUT_WR); // closed between frames
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s)), -1);
+        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE);
+    }
+    {
+        SocketPair pair;
+        ASSERT_TRUE(MakeTcpPair(pair));
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(50ms)), -1);
+        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE_WAIT);
+        // Silent in the middle of a frame: the wait applies to every part.
+        ASSERT_EQ(::write(pair.far, ":0000000f01", 11), 11);
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(50ms)), -1);
+        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE_WAIT);
+    }
+    // A descriptor that is no socket at all: the wait fails.
+    EXPECT_EQ(socket.ReceiveFrame(-1, *buffer, LinkWait(50ms)), -1);
+    EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE_WAIT);
+    EXPECT_EQ(socket.SendAll(-1, ":", 1), -1);
+    EXPECT_EQ(socket.LastError(), LINK_ERR_SEND_WAIT);
+}
+
+// ReceiveFrame running in a thread of its own on one end of a local pair, while the test
+// writes to the other end: what is written is in the reader's queue at once, so the test
+// can tell when the receiver has taken it.
+class BackgroundReceive {
+public:
+    BackgroundReceive()
+    {
+        if (MakeLocalPair(pair_))
+            thread_ = std::thread([this] { length_ = socket_.ReceiveFrame(pair_.near, *buffer_, LinkWait(30s)); });
+    }
+    ~BackgroundReceive()
+    {
+        if (thread_.joinable()) {
+            ::shutdown(pair_.far, SHUT_RDWR); // a test that ended early still ends the receive
+            thread_.join();
+        }
+    }
+    bool Started() const { return thread_.joinable(); }
+    pthread_t Thread() { return thread_.native_handle(); }
+    bool Write(std::string_view bytes)
+    {
+        return ::write(pair_.far, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    bool WaitUntilTaken() { return ::WaitUntilTaken(pair_.near); }
+    // Waits for the receive to end: the frame, or "" with the error in Error().
+    std::string Frame()
+    {
+        thread_.join();
+        return FrameText(*buffer_, length_);
+    }
+    int32_t Error() const { return socket_.LastError(); }
+
+private:
+    SocketPair pair_;
+    CLinkSocket socket_;
+    std::unique_ptr<LinkBuffer> buffer_ = std::make_unique<LinkBuffer>();
+    int length_ = 0;
+    std::thread thread_;
+};
+
+TEST(LinkFrame, HeaderArrivingInPiecesIsJoined)
+{
+    BackgroundReceive receive;
+    ASSERT_TRUE(receive.Started());
+    for (const char* piece : {":", "000", "0000f", "01D", "00B", "B\r"}) {
+        ASSERT_TRUE(receive.Write(piece));
+        EXPECT_TRUE(receive.WaitUntilTaken()) << piece;
+    }
+    EXPECT_EQ(receive.Frame(), ":0000000f01D00BB\r");
+    EXPECT_EQ(receive.Error(), LINK_OK);
+}
+
+void IgnoreSignal(int) {}
+
+TEST(LinkFrame, SignalsDuringTheWaitDoNotEndIt)
+{
+    struct sigaction action {};
+    action.sa_handler = IgnoreSignal; // no SA_RESTART: poll returns EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    {
+        BackgroundReceive receive;
+        ASSERT_TRUE(receive.Started());
+        for (int i = 0; i < 50; ++i) {
+            ::pthread_kill(receive.Thread(), SIGUSR1);
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(receive.Write(":0000000f01D00BB\r"));
+        EXPECT_EQ(receive.Frame(), ":0000000f01D00BB\r");
+        EXPECT_EQ(receive.Error(), LINK_OK);
+    }
+    ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+} // namespace

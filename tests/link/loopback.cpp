@@ -1,0 +1,92 @@
+#include "tests/link/loopback.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int ListenOnLoopback(sockaddr_in& address)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (listener >= 0)
+            ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+} // namespace
+
+SocketPair::~SocketPair()
+{
+    if (near >= 0)
+        ::close(near);
+    if (far >= 0)
+        ::close(far);
+}
+
+bool MakeTcpPair(SocketPair& pair)
+{
+    sockaddr_in address{};
+    const int listener = ListenOnLoopback(address);
+    if (listener < 0) {
+        ADD_FAILURE() << "cannot listen on loopback";
+        return false;
+    }
+    pair.near = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool connected = ::connect(pair.near, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    pair.far = connected ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    ::close(listener);
+    if (pair.far < 0)
+        ADD_FAILURE() << "cannot connect on loopback";
+    return pair.far >= 0;
+}
+
+bool MakeLocalPair(SocketPair& pair)
+{
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        ADD_FAILURE() << "cannot create a socket pair";
+        return false;
+    }
+    pair.near = fds[0];
+    pair.far = fds[1];
+    return true;
+}
+
+bool WaitUntilTaken(int socket)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int queued = 0;
+        if (::ioctl(socket, FIONREAD, &queued) != 0)
+            return false;
+        if (queued == 0)
+            return true;
+        ::sched_yield();
+    }
+    return false;
+}
+
+int UnusedPort()
+{
+    sockaddr_in address{};
+    const int listener = ListenOnLoopback(address);
+    if (listener < 0)
+        return 0;
+    ::close(listener); // the port stays free: nothing listens on it any more
+    return ntohs(address.sin_port);
+}

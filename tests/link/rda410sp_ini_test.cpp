@@ -1,0 +1,165 @@
+// rda410sp.ini through CRda410spIni: keys by index, defaults, ports and the stored address.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "link/rda410sp_ini.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class Rda410spIniTest : public ::testing::Test {
+protected:
+    // A fresh settings object named as every user names it.
+    static CRda410spIni& Opened(CRda410spIni& ini)
+    {
+        EXPECT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+        return ini;
+    }
+    std::string Contents() const
+    {
+        std::string text;
+        ReadWholeFile(program_.Path() + "rda410sp.ini", text);
+        return text;
+    }
+
+    ScopedProgramFolder program_;
+};
+
+TEST_F(Rda410spIniTest, FileBesideTheProgram)
+{
+    CRda410spIni ini;
+    EXPECT_EQ(ini.SectionName(), "Rda410sp");
+    Opened(ini);
+    EXPECT_EQ(ini.FullPath(), program_.Path() + "rda410sp.ini");
+}
+
+TEST_F(Rda410spIniTest, MissingFileGivesTheDefaults)
+{
+    CRda410spIni ini;
+    Opened(ini);
+    struct Port {
+        int option;
+        int defaultPort;
+    };
+    for (const Port& p : {Port{ETHER_RDAPORT, DEFAULT_RDAPORT}, Port{ETHER_TOOLPORT, DEFAULT_TOOLPORT},
+                          Port{ETHER_HARVMON, DEFAULT_HARVMONPORT}, Port{ETHER_BROADCASTPORT, DEFAULT_BROADCASTPORT}}) {
+        EXPECT_EQ(ini.GetEtherValue(p.option), -1);
+        EXPECT_EQ(PortOrDefault(ini.GetEtherValue(p.option), p.defaultPort), p.defaultPort);
+    }
+    for (int option = ETHER_SELECT_METHOD_IP; option <= ETHER_SUBNETMASK; ++option)
+        EXPECT_EQ(ini.GetEtherValue(option), 0);
+    for (int option = WRITE_PARAMETER; option <= WRITE_MULTISEND; ++option)
+        EXPECT_EQ(ini.GetWriteValue(option), 0);
+    for (int option = READ_PARAMETER; option <= READ_COPY; ++option)
+        EXPECT_EQ(ini.GetReadValue(option), 0);
+    EXPECT_EQ(ini.GetCommonValue(COMMON_TERM), 0);
+    EXPECT_EQ(ini.GetCommonString(COMMON_PROJECTPATH), "");
+    EXPECT_EQ(ListTree(program_.Path()), ""); // reading creates nothing
+}
+
+TEST_F(Rda410spIniTest, EveryIndexWritesItsKey)
+{
+    struct Row {
+        bool (CRda410spIni::*set)(int, int);
+        int (CRda410spIni::*get)(int) const;
+        int option;
+        const char* key;
+    };
+    const Row rows[] = {
+        {&CRda410spIni::SetWriteValue, &CRda410spIni::GetWriteValue, WRITE_PARAMETER, "rda_opt_write_parameter"},
+        {&CRda410spIni::SetWriteValue, &CRda410spIni::GetWriteValue, WRITE_PICTURE, "rda_opt_write_picture"},
+        {&CRda410spIni::SetWriteValue, &CRda410spIni::GetWriteValue, WRITE_MULTISEND, "rda_opt_write_multisend"},
+        {&CRda410spIni::SetReadValue, &CRda410spIni::GetReadValue, READ_PARAMETER, "rda_opt_read_parameter"},
+        {&CRda410spIni::SetReadValue, &CRda410spIni::GetReadValue, READ_NEWPICTURE, "rda_opt_read_newpicture"},
+        {&CRda410spIni::SetReadValue, &CRda410spIni::GetReadValue, READ_ALLPICTURE, "rda_opt_read_allpicture"},
+        {&CRda410spIni::SetReadValue, &CRda410spIni::GetReadValue, READ_COPY, "rda_opt_read_copy"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_RDAPORT, "rda_opt_rdaport"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_TOOLPORT, "rda_opt_toolport"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_HARVMON, "rda_opt_harvmon"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_BROADCASTPORT, "rda_opt_broadcastport"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_SELECT_METHOD_IP, "rda_opt_select_method_ip"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_RD_IPADDRESS, "rda_opt_rd_ipaddress"},
+        {&CRda410spIni::SetEtherValue, &CRda410spIni::GetEtherValue, ETHER_SUBNETMASK, "rda_opt_subnetmask"},
+        {&CRda410spIni::SetCommonValue, &CRda410spIni::GetCommonValue, COMMON_TERM, "rda_opt_common_term"},
+        {&CRda410spIni::SetCommonValue, &CRda410spIni::GetCommonValue, COMMON_MODEL, "rda_opt_common_model"},
+    };
+    int value = 10;
+    for (const Row& row : rows) {
+        {
+            CRda410spIni ini;
+            EXPECT_TRUE((Opened(ini).*row.set)(row.option, value));
+        }
+        CRda410spIni ini;
+        EXPECT_EQ((Opened(ini).*row.get)(row.option), value) << row.key;
+        EXPECT_NE(Contents().find(std::string("\r\n") + row.key + "=" + std::to_string(value) + "\r\n"),
+                  std::string::npos)
+            << row.key;
+        ++value;
+    }
+    EXPECT_EQ(Contents().rfind("[Rda410sp]\r\n", 0), 0u);
+}
+
+TEST_F(Rda410spIniTest, IndexesOutsideTheEnumerationsWriteAndReadNothing)
+{
+    CRda410spIni ini;
+    Opened(ini);
+    EXPECT_TRUE(ini.SetReadValue(0, 1));
+    EXPECT_TRUE(ini.SetReadValue(1, 1));
+    EXPECT_TRUE(ini.SetWriteValue(3, 1));
+    EXPECT_TRUE(ini.SetEtherValue(7, 1));
+    EXPECT_TRUE(ini.SetCommonValue(-1, 1));
+    EXPECT_EQ(ListTree(program_.Path()), "");
+    ASSERT_TRUE(ini.SetReadValue(READ_COPY, 1));
+    for (const int option : {0, 1, 6})
+        EXPECT_EQ(ini.GetReadValue(option), 0) << option;
+    EXPECT_EQ(ini.GetEtherValue(7), 0);
+    EXPECT_EQ(ini.GetEtherValue(-1), 0);
+}
+
+TEST_F(Rda410spIniTest, PortsOutsideTheRangeUseTheDefault)
+{
+    CRda410spIni ini;
+    Opened(ini);
+    struct Case {
+        int stored;
+        int used;
+    };
+    for (const Case& c : {Case{65536, 2001}, Case{-5, 2001}, Case{70000, 2001}, Case{0, 0}, Case{65535, 65535},
+                          Case{2101, 2101}}) {
+        ASSERT_TRUE(ini.SetEtherValue(ETHER_TOOLPORT, c.stored));
+        EXPECT_EQ(PortOrDefault(ini.GetEtherValue(ETHER_TOOLPORT), DEFAULT_TOOLPORT), c.used) << c.stored;
+    }
+}
+
+TEST_F(Rda410spIniTest, AddressIsStoredAsASignedNumber)
+{
+    const int32_t packed = PackIpAddress({192, 168, 1, 20});
+    EXPECT_EQ(packed, -1062731500);
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(Opened(ini).SetEtherValue(ETHER_RD_IPADDRESS, packed));
+    }
+    EXPECT_NE(Contents().find("rda_opt_rd_ipaddress=-1062731500\r\n"), std::string::npos);
+    CRda410spIni ini;
+    const std::array<uint8_t, 4> back = UnpackIpAddress(Opened(ini).GetEtherValue(ETHER_RD_IPADDRESS));
+    EXPECT_EQ(back, (std::array<uint8_t, 4>{192, 168, 1, 20}));
+    EXPECT_EQ(PackIpAddress({127, 255, 255, 255}), 2147483647);
+    EXPECT_EQ(PackIpAddress({10, 0, 0, 1}), 167772161);
+    EXPECT_EQ(PackIpAddress({128, 0, 0, 0}), INT32_MIN);
+}
+
+TEST_F(Rda410spIniTest, ProjectPathIsReadBackCutTo255Characters)
+{
+    const std::string path = "/home/user/projects/" + std::string(280, 'p');
+    ASSERT_EQ(path.size(), 300u);
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(Opened(ini).SetCommonString(COMMON_PROJECTPATH, path));
+    }
+    CRda410spIni ini;
+    EXPECT_EQ(Opened(ini).GetCommonString(COMMON_PROJECTPATH), path.substr(0, 255));
+}
+
+} // namespace
