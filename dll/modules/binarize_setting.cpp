@@ -1,0 +1,8 @@
+#include "dll/modules/binarize_setting.h"
+
+#include "dll/frame/conv_registry.h"
+
+namespace {
+const ConvRegistrar registerTarget{UnionConvEntry<CTargetConv>("CTargetConv")};
+const ConvRegistrar registerBinarizeSetting{TableConvEntry<CBinarizeSettingConv>("CBinarizeSettingConv")};
+} // namespace

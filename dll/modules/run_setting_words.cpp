@@ -1,0 +1,8 @@
+#include "dll/modules/run_setting_words.h"
+
+#include "dll/frame/conv_registry.h"
+
+namespace {
+const ConvRegistrar registerTriggerRunSetting{TableConvEntry<CTriggerRunSettingConv>("CTriggerRunSettingConv")};
+const ConvRegistrar registerWaitRunSetting{TableConvEntry<CWaitRunSettingConv>("CWaitRunSettingConv")};
+} // namespace

@@ -1,0 +1,8 @@
+#include "dll/modules/trigger_items.h"
+
+#include "dll/frame/conv_registry.h"
+
+namespace {
+const ConvRegistrar registerTriggerExternal{TableConvEntry<CTriggerExternalConv>("CTriggerExternalConv")};
+const ConvRegistrar registerTriggerInternal{TableConvEntry<CTriggerInternalConv>("CTriggerInternalConv")};
+} // namespace
