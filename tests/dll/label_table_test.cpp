@@ -1,6 +1,6 @@
 #include "dll/frame/label_table.h"
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -138,12 +138,31 @@ TEST(LabelTable, GivenRowsAreExact)
     }
 }
 
+// The printf conversions of a text: '%', flags, width, precision and a conversion letter.
+// A '%' not followed by that shape (" 75%", "% t") is a literal percent sign.
 std::vector<std::string> Conversions(const std::string& text)
 {
-    static const std::regex conversion(R"(%[-+ 0#]*\d*(?:\.\d+)?[diouxXfFeEgGcs])");
+    const std::string flags = "-+ 0#";
+    const std::string letters = "diouxXfFeEgGcs";
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        size_t j = i + 1;
+        while (j < text.size() && flags.find(text[j]) != std::string::npos)
+            ++j;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+            ++j;
+        if (j + 1 < text.size() && text[j] == '.' && std::isdigit(static_cast<unsigned char>(text[j + 1]))) {
+            ++j;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+                ++j;
+        }
+        if (j < text.size() && letters.find(text[j]) != std::string::npos) {
+            found.push_back(text.substr(i, j - i + 1));
+            i = j;
+        }
+    }
     return found;
 }
 
@@ -160,6 +179,7 @@ TEST(LabelTable, EveryRowHasTheSameConversionsInBothColumns)
     EXPECT_GT(withConversions, 30); // "%d", "%s", "M%03d(%s)" rows exist
     EXPECT_TRUE(Conversions(" 75%").empty());
     EXPECT_TRUE(Conversions("Overwrite % the memory image").empty());
+    EXPECT_EQ(Conversions("M%03d(%s) %-5.2f"), (std::vector<std::string>{"%03d", "%s", "%-5.2f"}));
 }
 
 TEST(LabelTable, NoTextIsMissing)
