@@ -1,0 +1,216 @@
+#include "common/setup_dll_binder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <string_view>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/format.h"
+#include "platform/names.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+// The slots follow the names the library declares, in their order.
+constexpr std::string_view NameOf(LibraryFunction function)
+{
+    return kLibraryExportNames[static_cast<size_t>(function)];
+}
+static_assert(std::tuple_size_v<LibraryFunctions> == std::size(kLibraryExportNames));
+static_assert(NameOf(LibraryFunction::ReadSetupFile) == "ReadSetupFile");
+static_assert(NameOf(LibraryFunction::OutPutCSV) == "OutPutCSV");
+static_assert(NameOf(LibraryFunction::VersionConvert) == "VersionConvert");
+static_assert(NameOf(LibraryFunction::EndianConvert) == "EndianConvert");
+static_assert(NameOf(LibraryFunction::ParameterConvertProjecttoCF) == "ParameterConvertProjecttoCF");
+
+struct EditionFile {
+    uint32_t number;
+    std::string name; // as the listing found it: on Linux, case is part of the name
+};
+
+// The number after the prefix: the decimal digits that start the rest of the name.
+bool ReadEditionNumber(std::string_view rest, uint32_t& number)
+{
+    uint64_t value = 0;
+    size_t digits = 0;
+    for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9'; ++digits) {
+        value = value * 10 + static_cast<uint64_t>(rest[digits] - '0');
+        if (value > UINT32_MAX)
+            return false;
+    }
+    number = static_cast<uint32_t>(value);
+    return digits > 0;
+}
+
+// The edition files of the folder in listing order. matched tells whether any file fitted
+// the search pattern at all, proper edition name or not.
+bool ListEditionFiles(const std::string& folder, std::vector<EditionFile>& editions, bool& matched)
+{
+    editions.clear();
+    matched = false;
+    if (folder.empty() || !FolderExists(folder))
+        return false;
+    const size_t prefixLength = std::strlen(kLibraryPrefix);
+    for (const FolderEntry& entry : FindFiles(folder + kLibraryPrefix + "*" + kLibrarySuffix)) {
+        if (entry.isFolder)
+            continue;
+        matched = true;
+        // rda410sp_1.so, rda410sp_01.so or rda410sp_001_old.so are no edition's name.
+        uint32_t number = 0;
+        if (ReadEditionNumber(std::string_view(entry.name).substr(prefixLength), number) &&
+            EqualsNoCase(entry.name, EditionFileName(number)))
+            editions.push_back({number, entry.name});
+    }
+    return true;
+}
+
+template <typename Function>
+Function Lookup(void* handle, const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(handle, name));
+}
+
+template <size_t... I>
+LibraryFunctions BindAll(void* handle, std::index_sequence<I...>)
+{
+    return LibraryFunctions{Lookup<std::tuple_element_t<I, LibraryFunctions>>(handle, kLibraryExportNames[I])...};
+}
+
+template <size_t... I>
+bool AnyBound(const LibraryFunctions& functions, std::index_sequence<I...>)
+{
+    return ((std::get<I>(functions) != nullptr) || ...);
+}
+
+constexpr auto kAllFunctions = std::make_index_sequence<std::tuple_size_v<LibraryFunctions>>();
+
+} // namespace
+
+std::string EditionText(uint32_t number)
+{
+    return Format("%03u", number);
+}
+
+std::string EditionFileName(uint32_t number)
+{
+    return kLibraryPrefix + EditionText(number) + kLibrarySuffix;
+}
+
+bool CSetupDllBinder::EnumDllNumbers(std::vector<uint32_t>& numbers) const
+{
+    numbers.clear();
+    std::vector<EditionFile> editions;
+    bool matched = false;
+    if (!ListEditionFiles(ProgramFolder(), editions, matched) || !matched)
+        return false;
+    for (const EditionFile& edition : editions)
+        numbers.push_back(edition.number);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return true;
+}
+
+bool CSetupDllBinder::LoadDll(uint32_t number)
+{
+    UnloadDll();
+    const std::string folder = ProgramFolder();
+    std::vector<EditionFile> editions;
+    bool matched = false;
+    if (!ListEditionFiles(folder, editions, matched))
+        return false;
+    // Two names that differ only in case are two files here; the first in listing order wins.
+    const auto edition =
+        std::find_if(editions.begin(), editions.end(), [number](const EditionFile& e) { return e.number == number; });
+    if (edition == editions.end())
+        return false;
+    void* handle = ::dlopen((folder + edition->name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return false;
+    LibraryFunctions functions = BindAll(handle, kAllFunctions);
+    // A library that exports none of the names is not an edition of the conversion library.
+    if (!AnyBound(functions, kAllFunctions)) {
+        ::dlclose(handle);
+        return false;
+    }
+    handle_ = handle;
+    number_ = number;
+    functions_ = functions;
+    return true;
+}
+
+void CSetupDllBinder::UnloadDll()
+{
+    if (!handle_)
+        return;
+    ::dlclose(handle_);
+    Reset();
+}
+
+bool CSetupDllBinder::LoadNewestDll()
+{
+    UnloadDll();
+    std::vector<uint32_t> numbers;
+    if (!EnumDllNumbers(numbers) || numbers.empty() || numbers.back() == 0)
+        return false;
+    return LoadDll(numbers.back());
+}
+
+void CSetupDllBinder::Reset()
+{
+    number_ = 0;
+    handle_ = nullptr;
+    functions_ = LibraryFunctions{};
+}
+
+bool CSetupDllBinder::IsBound(LibraryFunction function) const
+{
+    bool bound = false;
+    const size_t wanted = static_cast<size_t>(function);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((bound = bound || (I == wanted && std::get<I>(functions_) != nullptr)), ...);
+    }(kAllFunctions);
+    return bound;
+}
+
+std::string CSetupDllBinder::GetStringForCSV(std::string text, int field, std::string separator) const
+{
+    const auto function = Function<LibraryFunction::GetStringForCSV>();
+    return function ? function(std::move(text), field, std::move(separator)) : std::string();
+}
+
+void CSetupDllBinder::GetImageInfData(ImageInfData* info, std::string line) const
+{
+    if (const auto function = Function<LibraryFunction::GetImageInfData>())
+        function(info, std::move(line));
+}
+
+int CSetupDllBinder::VersionConvert(const char* source, const char* destination, int mode) const
+{
+    const auto function = Function<LibraryFunction::VersionConvert>();
+    return function ? function(source, destination, mode) : 0;
+}
+
+int CSetupDllBinder::ReadSetupFile(const char* path, ResultItemList* items) const
+{
+    if (const auto function = Function<LibraryFunction::ReadSetupFile>())
+        return function(path, items);
+    if (items)
+        items->clear(); // no library, no items
+    return 0;
+}
+
+std::string CSetupDllBinder::ChangeHexToString(const BYTE* bytes, int count) const
+{
+    const auto function = Function<LibraryFunction::ChangeHexToString>();
+    return function ? function(bytes, count) : std::string();
+}
+
+void CSetupDllBinder::OutPutCSV(std::string path, DWORD sections, std::string objectNumbers, CStringList* typFiles,
+                                CStringList* sysFiles) const
+{
+    if (const auto function = Function<LibraryFunction::OutPutCSV>())
+        function(std::move(path), sections, std::move(objectNumbers), typFiles, sysFiles);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The conversion-library binder: finds the numbered editions of rda410sp beside the
+// program, loads one and binds its exports by name, each with the export's own type.
+// Callers reach the library only through the wrappers, which give an empty result when
+// their function is not bound, so a missing library or export never crashes a caller.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dll/frame/exports.h"
+
+// The thirteen names in the binder's order (kLibraryExportNames).
+enum class LibraryFunction : size_t {
+    ReadSetupFile,
+    GetStringForCSV,
+    OutPutCSV,
+    SetObjNoList,
+    CheckOutPutObjNo,
+    GetImageInfData,
+    ChangeHexToString,
+    VersionConvert,
+    BinToText,
+    TextToBin,
+    EndianConvert,
+    ParameterConvertCFtoProject,
+    ParameterConvertProjecttoCF,
+};
+
+// The library declares no type for the two names it does not export; their slots stay
+// empty and are never called.
+using UnexportedFunction = void (*)();
+
+// One slot per name, each of the export's declared type.
+using LibraryFunctions = std::tuple<decltype(&::ReadSetupFile), decltype(&::GetStringForCSV), decltype(&::OutPutCSV),
+                                    decltype(&::SetObjNoList), decltype(&::CheckOutPutObjNo),
+                                    decltype(&::GetImageInfData), decltype(&::ChangeHexToString),
+                                    decltype(&::VersionConvert), decltype(&::BinToText), decltype(&::TextToBin),
+                                    decltype(&::EndianConvert), UnexportedFunction, UnexportedFunction>;
+
+inline constexpr const char* kLibraryPrefix = "rda410sp_";
+inline constexpr const char* kLibrarySuffix = ".so";
+
+// The edition number as the programs show it and as the file name carries it: at least
+// three digits ("001", "1234").
+std::string EditionText(uint32_t number);
+// "rda410sp_001.so", "rda410sp_1234.so".
+std::string EditionFileName(uint32_t number);
+
+class CSetupDllBinder {
+public:
+    CSetupDllBinder() = default;
+    ~CSetupDllBinder() { UnloadDll(); }
+    CSetupDllBinder(const CSetupDllBinder&) = delete;
+    CSetupDllBinder& operator=(const CSetupDllBinder&) = delete;
+
+    // The edition numbers beside the program, ascending, each once. False when the program
+    // folder is unknown or no file matches "rda410sp_*.so" (without case); true otherwise,
+    // also when no matching file has an edition's proper name.
+    bool EnumDllNumbers(std::vector<uint32_t>& numbers) const;
+
+    // Unloads any library, then loads the edition of that number by the name the folder
+    // listing found and binds the thirteen names. False, with everything empty, when the
+    // edition is missing, does not load, or binds none of the names.
+    bool LoadDll(uint32_t number);
+    void UnloadDll();
+
+    // The programs' start-up choice: the highest edition. False, with the binder empty, when
+    // there is none, the highest is 0, or it does not load; the program then runs as without
+    // a library.
+    bool LoadNewestDll();
+
+    bool IsLoaded() const { return handle_ != nullptr; }
+    uint32_t LibraryNumber() const { return number_; }
+
+    template <LibraryFunction F>
+    auto Function() const
+    {
+        return std::get<static_cast<size_t>(F)>(functions_);
+    }
+    bool IsBound(LibraryFunction function) const;
+
+    // Wrappers: arguments pass to the export unchanged.
+    std::string GetStringForCSV(std::string text, int field, std::string separator) const; // "" when unbound
+    void GetImageInfData(ImageInfData* info, std::string line) const;                     // nothing when unbound
+    int VersionConvert(const char* source, const char* destination, int mode) const;      // 0 when unbound
+    int ReadSetupFile(const char* path, ResultItemList* items) const;                     // 0 and an empty list
+    std::string ChangeHexToString(const BYTE* bytes, int count) const;                    // "" when unbound
+    void OutPutCSV(std::string path, DWORD sections, std::string objectNumbers, CStringList* typFiles,
+                   CStringList* sysFiles) const; // nothing when unbound
+
+private:
+    void Reset();
+
+    uint32_t number_ = 0;
+    void* handle_ = nullptr;
+    LibraryFunctions functions_{};
+};
