@@ -1,0 +1,48 @@
+#include "Pulsewick/pulsewick_app.h"
+
+#include <new>
+
+#include "Pulsewick/pulsewick_dlg.h"
+#include "Pulsewick/pulsewick_strings.h"
+#include "ui/window_message_sink.h"
+
+CPulsewickApp::CPulsewickApp(IDialogHost& host, ISerialLine* line, ILinkClock* clock, LanguageId language)
+    : CWinApp("Pulsewick", PulsewickStrings(), host, language)
+{
+    manager_.GetSerialLink().Attach(line, clock ? clock : &steadyClock_);
+}
+
+CPulsewickApp::~CPulsewickApp() = default;
+
+bool CPulsewickApp::InitInstance()
+{
+    SetRegistryKey(kPulsewickRegistryKey);
+
+    checker_.reset(new (std::nothrow) CRunningProgramChecker);
+    if (!checker_) {
+        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
+        return false;
+    }
+    CWindowMessageSink noOwner(*this, nullptr);
+    if (!checker_->Check(noOwner, ProgramSlot::Pulsewick))
+        return false;
+
+    // Without a library the program ends without a message.
+    if (!binder_.LoadNewestDll())
+        return false;
+    libraryNumber_ = EditionText(binder_.LibraryNumber());
+
+    manager_.LoadFromRegistry(Profile());
+
+    CPulsewickDlg dialog(*this);
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    return false;
+}
+
+int CPulsewickApp::ExitInstance()
+{
+    checker_.reset();
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,146 @@
+#include "Pulsewick/pulsewick_dlg.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "Pulsewick/pulsewick_about_dlg.h"
+#include "Pulsewick/pulsewick_app.h"
+#include "Pulsewick/pulsewick_resources.h"
+#include "Pulsewick/pulsewick_strings.h"
+#include "Pulsewick/signal_set_dlg.h"
+#include "common/version_reader.h"
+#include "ui/menu.h"
+#include "ui/screen_text.h"
+
+namespace {
+
+constexpr CaptionEntry kCaptions[] = {
+    {IDC_PARTNER_LABEL, IDS_PARTNER},      {IDC_CHECKSUM_GROUP, IDS_CHECKSUM},  {IDC_CHECKSUM_AUTO, IDS_AUTO},
+    {IDC_CHECKSUM_MANUAL, IDS_MANUAL},     {IDC_CHECKSUM_FIX, IDS_FIX},         {IDC_SENDING_HINT, IDS_SENDING_HINT},
+    {IDC_SEND, IDS_COMMAND_SEND},          {IDC_STATUS_LABEL, IDS_SITUATION},   {IDC_ANSWER_LABEL, IDS_COMMAND_RECV},
+    {IDC_CLOSE, IDS_CLOSE},
+};
+
+} // namespace
+
+const CommandEntry<CPulsewickDlg> CPulsewickDlg::kCommandMap[] = {
+    {ID_COMMUNICATION_SETTING, &CPulsewickDlg::OnCommunicationSetting},
+    {IDC_SEND, &CPulsewickDlg::OnSend},
+    {IDC_CLOSE, &CPulsewickDlg::OnCloseButton},
+};
+
+CPulsewickDlg::CPulsewickDlg(CPulsewickApp& app, QWidget* parent)
+    : CDialog(app, PulsewickDialogTemplate(), parent), app_(app)
+{
+}
+
+bool CPulsewickDlg::OnInitDialog()
+{
+    if (const QString about = app_.Strings().Text(IDS_ABOUTBOX); !about.isEmpty())
+        AddSystemMenuItem(IDM_ABOUTBOX, about);
+    Menu()->SetPopupText(0, app_.Strings().Text(IDS_SETTING));
+    Menu()->SetItemText(ID_COMMUNICATION_SETTING, app_.Strings().Text(IDS_COMMUNICATION_SETTING));
+    SetCaptions(kCaptions);
+
+    manager_ = &app_.SignalManager();
+    std::string partner;
+    manager_->GetPartnerText(partner);
+    SetDlgItemCp932(IDC_PARTNER, partner);
+
+    statusWindow_ = Item<QLineEdit>(IDC_STATUS);
+    CheckRadioButton(IDC_CHECKSUM_AUTO, IDC_CHECKSUM_FIX, IDC_CHECKSUM_AUTO);
+    ShowStatus(kStatusStandingBy);
+    return true;
+}
+
+void CPulsewickDlg::OnCommand(int id)
+{
+    if (!DispatchCommand<CPulsewickDlg>(kCommandMap, *this, id))
+        CDialog::OnCommand(id);
+}
+
+void CPulsewickDlg::OnSysCommand(int id)
+{
+    if (id != IDM_ABOUTBOX)
+        return;
+    CPulsewickAboutDlg about(app_, GetOwnProductVersion(), app_.LibraryNumberText(), this);
+    about.DoModal();
+}
+
+// The close box ends the dialog although Esc does not.
+void CPulsewickDlg::OnClose()
+{
+    CDialog::OnClose();
+    CDialog::OnCancel();
+}
+
+void CPulsewickDlg::OnCloseButton()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CPulsewickDlg::OnCommunicationSetting()
+{
+    CSignalSetDlg settings(app_, this);
+    if (settings.DoModal() != IDOK)
+        return;
+    std::string partner;
+    manager_->GetPartnerText(partner);
+    SetDlgItemCp932(IDC_PARTNER, partner);
+}
+
+void CPulsewickDlg::ShowStatus(int status)
+{
+    QString text;
+    if (!statusWindow_ || !app_.Strings().Load(static_cast<uint32_t>(status), text))
+        return;
+    statusWindow_->setText(text);
+    QCoreApplication::processEvents();
+}
+
+ChecksumMode CPulsewickDlg::SelectedChecksumMode() const
+{
+    if (IsDlgButtonChecked(IDC_CHECKSUM_AUTO))
+        return ChecksumMode::Auto;
+    if (IsDlgButtonChecked(IDC_CHECKSUM_MANUAL))
+        return ChecksumMode::Manual;
+    return ChecksumMode::Fix;
+}
+
+void CPulsewickDlg::OnSend()
+{
+    if (exchanging_)
+        return;
+    const QString typed = GetDlgItemText(IDC_COMMAND);
+    const auto command = ScreenToCp932(typed);
+    if (typed.isEmpty() || !command) {
+        GetDlgItem(IDC_COMMAND)->setFocus();
+        app_.MessageBoxById(this, typed.isEmpty() ? IDS_NO_COMMAND : IDS_COMMAND_NOT_SENDABLE);
+        return;
+    }
+    const std::string frame = BuildSignalFrame(*command, SelectedChecksumMode());
+    SetDlgItemCp932(IDC_FRAME, frame);
+
+    // The status callback lets window events through while the exchange runs: a second
+    // Send must not start inside the first, and a dialog gone meanwhile is not touched.
+    exchanging_ = true;
+    EnableDlgItem(IDC_SEND, false);
+    const QPointer<CPulsewickDlg> self(this);
+    std::vector<uint8_t> answer;
+    const bool done = manager_->Send(frame, answer, [self](int status) {
+        if (self)
+            self->ShowStatus(status);
+    });
+    if (!self)
+        return;
+    exchanging_ = false;
+    EnableDlgItem(IDC_SEND, true);
+
+    if (!done) {
+        answer.clear();
+        app_.MessageBoxById(this, IDS_EXCHANGE_FAILED);
+    }
+    const std::string text =
+        answer.empty() ? std::string() : app_.Binder().ChangeHexToString(answer.data(), static_cast<int>(answer.size()));
+    SetDlgItemCp932(IDC_ANSWER, text);
+}

@@ -1,0 +1,111 @@
+#include "Pulsewick/serial_link.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "Pulsewick/serial_line.h"
+
+uint64_t CSteadyLinkClock::TickCount()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void CSteadyLinkClock::Wait(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+namespace {
+
+void Report(const StatusCallback& status, int id)
+{
+    if (status)
+        status(id);
+}
+
+} // namespace
+
+void CSerialLink::Attach(ISerialLine* line, ILinkClock* clock)
+{
+    line_ = line;
+    clock_ = clock;
+}
+
+std::string CSerialLink::GetPartnerText() const
+{
+    return "RS232C / RS422     " + setting_.m_Comport;
+}
+
+bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status)
+{
+    if (!OpenPort(status))
+        return false;
+    bool done = false;
+    Report(status, kStatusTransmitting);
+    if (!line_->Write(frame)) {
+        Report(status, kStatusSendFailed);
+    } else {
+        Report(status, kStatusAwaitingResponse);
+        done = ReadAnswer(answer, status);
+        if (done)
+            Report(status, kStatusStandingBy);
+    }
+    line_->Close();
+    return done;
+}
+
+bool CSerialLink::OpenPort(const StatusCallback& status)
+{
+    Report(status, kStatusStandingBy);
+    if (!line_ || !clock_ || !line_->Open(setting_.m_Comport, setting_)) {
+        Report(status, kStatusPortOpenFailed);
+        return false;
+    }
+    return true;
+}
+
+bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status)
+{
+    if (!line_->SetReadReturnsAtOnce()) {
+        Report(status, kStatusReceiveFailed);
+        return false;
+    }
+    clock_->Wait(kSettleMs);
+    std::vector<uint8_t> buffer;
+    size_t count = 0;
+    bool arrived = false;
+    const uint64_t start = clock_->TickCount();
+    uint8_t chunk[kAnswerChunk];
+    try {
+        buffer.resize(kAnswerChunk);
+        for (;;) {
+            const int n = line_->Read(chunk, kAnswerChunk);
+            if (n < 0 || n > kAnswerChunk) {
+                Report(status, kStatusReceiveFailed);
+                return false;
+            }
+            if (n > 0) {
+                arrived = true;
+            } else if (arrived) {
+                buffer.resize(count);
+                answer = std::move(buffer);
+                return true;
+            }
+            if (count + static_cast<size_t>(n) > buffer.size())
+                buffer.resize(buffer.size() + kAnswerChunk);
+            std::copy_n(chunk, n, buffer.begin() + static_cast<std::ptrdiff_t>(count));
+            count += static_cast<size_t>(n);
+            // Signed, so that a negative time-out ends the wait instead of never ending it.
+            if (static_cast<int64_t>(clock_->TickCount() - start) > setting_.m_Timeout) {
+                Report(status, kStatusTimedOut);
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        Report(status, kStatusOutOfMemory);
+        return false;
+    }
+}

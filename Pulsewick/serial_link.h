@@ -1,0 +1,39 @@
+#pragma once
+// The serial link: one complete command and answer exchange over a COM port per call.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Pulsewick/setting_data.h"
+#include "Pulsewick/signal_status.h"
+
+class ILinkClock;
+class ISerialLine;
+
+class CSerialLink {
+public:
+    // The line and clock the exchanges run over; they stay the caller's. Without a line
+    // every port open fails.
+    void Attach(ISerialLine* line, ILinkClock* clock);
+
+    void CopyFrom(const CSerialLink& other) { setting_ = other.setting_; }
+    ComSettingData& GetSetting() { return setting_; }
+    const ComSettingData& GetSetting() const { return setting_; }
+    std::string GetPartnerText() const;
+
+    // Sends the frame and collects the answer; true after a complete exchange, with the
+    // answer's bytes. Each step reports its status; a failing one its failure status.
+    bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status);
+
+    static constexpr int kAnswerChunk = 1024; // read size and growth step of the answer
+    static constexpr int kSettleMs = 500;     // pause before the answer is read
+
+private:
+    bool OpenPort(const StatusCallback& status);
+    bool ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status);
+
+    ComSettingData setting_;
+    ISerialLine* line_ = nullptr;
+    ILinkClock* clock_ = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "Pulsewick/signal_manager.h"
+
+void CSignalManager::CopyFrom(const CSignalManager& other)
+{
+    selectType_ = other.selectType_;
+    serial_.CopyFrom(other.serial_);
+    ethernet_.CopyFrom(other.ethernet_);
+}
+
+void CSignalManager::GetPartnerText(std::string& text) const
+{
+    switch (GetSelectType()) {
+    case kSignalSerial:
+        text = serial_.GetPartnerText();
+        break;
+    case kSignalEthernet:
+        text = ethernet_.GetPartnerText();
+        break;
+    default:
+        text.clear();
+        break;
+    }
+}
+
+bool CSignalManager::Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status)
+{
+    if (status)
+        status(kStatusStandingBy);
+    switch (GetSelectType()) {
+    case kSignalSerial:
+        return serial_.Transact(frame, answer, status);
+    case kSignalEthernet:
+        return ethernet_.Transact(frame, answer, status);
+    default:
+        return false;
+    }
+}
+
+bool CSignalManager::WriteFile(std::string& text) const
+{
+    selectType_.WriteBlock(text);
+    serial_.GetSetting().WriteBlock(text);
+    ethernet_.GetSetting().WriteBlock(text);
+    return true;
+}
+
+bool CSignalManager::ReadFile(const std::vector<std::string>& lines)
+{
+    // All three blocks are checked before any is taken over.
+    const auto selectType = ParseSettingBlock(SignalTypeSettingData::Block(), lines);
+    const auto com = ParseSettingBlock(ComSettingData::Block(), lines);
+    const auto ethernet = ParseSettingBlock(EthernetSettingData::Block(), lines);
+    if (selectType.Result() != BlockReadResult::Read || com.Result() == BlockReadResult::ValueOutOfRange
+        || ethernet.Result() == BlockReadResult::ValueOutOfRange)
+        return false;
+    ApplySettingBlock(selectType, selectType_);
+    ApplySettingBlock(com, serial_.GetSetting());
+    ApplySettingBlock(ethernet, ethernet_.GetSetting());
+    return true;
+}
+
+bool CSignalManager::SaveToRegistry(const CUserSettings& store) const
+{
+    return selectType_.SaveToRegistry(store) && serial_.GetSetting().SaveToRegistry(store)
+           && ethernet_.GetSetting().SaveToRegistry(store);
+}
+
+void CSignalManager::LoadFromRegistry(const CUserSettings& store)
+{
+    selectType_.LoadFromRegistry(store);
+    serial_.GetSetting().LoadFromRegistry(store);
+    ethernet_.GetSetting().LoadFromRegistry(store);
+}

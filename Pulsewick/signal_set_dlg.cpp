@@ -1,0 +1,176 @@
+#include "Pulsewick/signal_set_dlg.h"
+
+#include "Pulsewick/com_setting_dlg.h"
+#include "Pulsewick/ethernet_setting_dlg.h"
+#include "Pulsewick/pulsewick_app.h"
+#include "Pulsewick/pulsewick_resources.h"
+#include "Pulsewick/pulsewick_strings.h"
+#include "Pulsewick/setting_text.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr CaptionEntry kCaptions[] = {
+    {IDC_FORMAT_GROUP, IDS_COMMUNICATION_FORMAT}, {IDC_SELECT_SERIAL, IDS_RS232C},
+    {IDC_SELECT_ETHERNET, IDS_ETHERNET},          {IDC_SAVE_SETTING, IDS_SETTING_SAVE},
+    {IDC_LOAD_SETTING, IDS_SETTING_LOAD},         {IDOK, IDS_OK},
+    {IDCANCEL, IDS_CANCEL},
+};
+
+constexpr int kPageMargin = 2;
+
+} // namespace
+
+const CommandEntry<CSignalSetDlg> CSignalSetDlg::kCommandMap[] = {
+    {IDC_SELECT_SERIAL, &CSignalSetDlg::OnSelectSerial},
+    {IDC_SELECT_ETHERNET, &CSignalSetDlg::OnSelectEthernet},
+    {IDC_SAVE_SETTING, &CSignalSetDlg::OnSaveSetting},
+    {IDC_LOAD_SETTING, &CSignalSetDlg::OnLoadSetting},
+};
+
+CSignalSetDlg::CSignalSetDlg(CPulsewickApp& app, QWidget* parent)
+    : CDialog(app, SignalSetDialogTemplate(), parent), app_(app)
+{
+}
+
+// The pages go before the dialog's own window.
+CSignalSetDlg::~CSignalSetDlg()
+{
+    comPage_.reset();
+    ethernetPage_.reset();
+}
+
+bool CSignalSetDlg::OnInitDialog()
+{
+    setWindowTitle(app_.Strings().Text(IDS_COMMUNICATION_SETTING));
+    SetCaptions(kCaptions);
+    pageArea_ = ItemRect(IDC_PAGE_FRAME).adjusted(-kPageMargin, -kPageMargin, kPageMargin, kPageMargin);
+    manager_.CopyFrom(app_.SignalManager());
+
+    comPage_ = std::make_unique<CComSettingDlg>(app_, manager_.GetSerialLink(), app_.PortSources(), this);
+    if (!comPage_->Create())
+        return false;
+    comPage_->move(pageArea_.topLeft());
+    comPage_->hide();
+    ethernetPage_ = std::make_unique<CEthernetSettingDlg>(app_, manager_.GetEthernetLink(), this);
+    if (!ethernetPage_->Create())
+        return false;
+    ethernetPage_->move(pageArea_.topLeft());
+    ethernetPage_->hide();
+
+    // The Ethernet link has no transfer: its radio button is hidden and the group closes up.
+    QRect group = ItemRect(IDC_FORMAT_GROUP);
+    group.setWidth(group.width() - ItemRect(IDC_SELECT_ETHERNET).width());
+    ShowDlgItem(IDC_SELECT_ETHERNET, false);
+    MoveItem(IDC_FORMAT_GROUP, group);
+
+    ShowPage(comPage_.get());
+    CheckDlgButton(IDC_SELECT_SERIAL, true);
+    comPage_->LoadFromSetting();
+    ethernetPage_->LoadFromSetting();
+    ShowSignalType();
+    return true;
+}
+
+void CSignalSetDlg::OnCommand(int id)
+{
+    if (!DispatchCommand<CSignalSetDlg>(kCommandMap, *this, id))
+        CDialog::OnCommand(id);
+}
+
+void CSignalSetDlg::ShowSignalType()
+{
+    switch (manager_.GetSelectType()) {
+    case kSignalSerial:
+        CheckDlgButton(IDC_SELECT_SERIAL, true);
+        CheckDlgButton(IDC_SELECT_ETHERNET, false);
+        ShowPage(comPage_.get());
+        break;
+    case kSignalEthernet:
+        CheckDlgButton(IDC_SELECT_ETHERNET, true);
+        ShowPage(ethernetPage_.get());
+        break;
+    default:
+        break;
+    }
+}
+
+void CSignalSetDlg::ShowPage(CDialog* page)
+{
+    if (page == shownPage_)
+        return;
+    if (shownPage_)
+        shownPage_->hide();
+    page->show();
+    shownPage_ = page;
+}
+
+void CSignalSetDlg::OnSelectSerial()
+{
+    ShowPage(comPage_.get());
+}
+
+void CSignalSetDlg::OnSelectEthernet()
+{
+    ShowPage(ethernetPage_.get());
+}
+
+void CSignalSetDlg::StorePages()
+{
+    if (IsDlgButtonChecked(IDC_SELECT_SERIAL))
+        manager_.SetSelectType(kSignalSerial);
+    else if (IsDlgButtonChecked(IDC_SELECT_ETHERNET))
+        manager_.SetSelectType(kSignalEthernet);
+    comPage_->SaveToSetting();
+    ethernetPage_->SaveToSetting();
+}
+
+void CSignalSetDlg::OnOK()
+{
+    StorePages();
+    app_.SignalManager().CopyFrom(manager_);
+    if (!app_.SignalManager().SaveToRegistry(app_.Profile()))
+        app_.MessageBoxById(this, IDS_SAVE_FAILED);
+    EndDialog(IDOK);
+}
+
+FileDialogRequest CSignalSetDlg::SettingFileRequest(bool save) const
+{
+    FileDialogRequest request;
+    request.save = save;
+    request.owner = const_cast<CSignalSetDlg*>(this);
+    request.title = app_.Strings().Text(save ? IDS_SAVE_TITLE : IDS_LOAD_TITLE);
+    request.defaultExtension = QStringLiteral("ini");
+    request.defaultFileName = QStringLiteral("Pulsewick.ini");
+    request.filter = QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||");
+    request.flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    return request;
+}
+
+// The file is written beside its place and renamed over it, so a failed save never
+// leaves the old settings file cut short.
+void CSignalSetDlg::OnSaveSetting()
+{
+    const auto path = app_.Host().ChooseFile(SettingFileRequest(true));
+    if (!path)
+        return;
+    StorePages();
+    std::string text;
+    if (!manager_.WriteFile(text) || !WriteWholeFile(*path, text))
+        app_.MessageBoxById(this, IDS_SAVE_FAILED);
+}
+
+void CSignalSetDlg::OnLoadSetting()
+{
+    const auto path = app_.Host().ChooseFile(SettingFileRequest(false));
+    if (!path)
+        return;
+    std::vector<std::string> lines;
+    if (!ReadSettingLines(*path, lines) || !manager_.ReadFile(lines)) {
+        app_.MessageBoxById(this, IDS_READ_FAILED);
+        return;
+    }
+    comPage_->LoadFromSetting();
+    ethernetPage_->LoadFromSetting();
+    ShowSignalType();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The communication settings dialog: it edits a copy of the application's settings on a
+// COM page and an Ethernet page, saves and loads settings text files, and hands the copy
+// to the application (and the settings store) with OK.
+#include <memory>
+
+#include <QRect>
+
+#include "Pulsewick/signal_manager.h"
+#include "ui/dialog.h"
+
+class CComSettingDlg;
+class CEthernetSettingDlg;
+class CPulsewickApp;
+
+class CSignalSetDlg : public CDialog {
+public:
+    CSignalSetDlg(CPulsewickApp& app, QWidget* parent = nullptr);
+    ~CSignalSetDlg() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCommand(int id) override;
+
+    // The copy being edited.
+    CSignalManager& Settings() { return manager_; }
+    CComSettingDlg* ComPage() const { return comPage_.get(); }
+    CEthernetSettingDlg* EthernetPage() const { return ethernetPage_.get(); }
+    CDialog* ShownPage() const { return shownPage_; }
+
+private:
+    void OnSelectSerial();
+    void OnSelectEthernet();
+    void OnSaveSetting();
+    void OnLoadSetting();
+    void ShowPage(CDialog* page);
+    // The radio buttons and pages into the copy.
+    void StorePages();
+    // The radio button and page of the copy's signal type.
+    void ShowSignalType();
+    FileDialogRequest SettingFileRequest(bool save) const;
+
+    static const CommandEntry<CSignalSetDlg> kCommandMap[];
+
+    CPulsewickApp& app_;
+    CSignalManager manager_;
+    std::unique_ptr<CComSettingDlg> comPage_;
+    std::unique_ptr<CEthernetSettingDlg> ethernetPage_;
+    CDialog* shownPage_ = nullptr;
+    QRect pageArea_;
+};

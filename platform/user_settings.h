@@ -1,0 +1,36 @@
+#pragma once
+// The per-user settings store that stands where a program keeps its settings under the
+// user's registry key: one file per program with the same sections and value names.
+// Numbers and texts are typed as registry values are: a value that is not a whole
+// decimal number in the 32-bit range is no number, and a reader then takes its default.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Tests move the per-user settings folder through this variable, so parallel tests and
+// the user's own settings never meet. Without it: XDG_CONFIG_HOME, else ~/.config.
+inline constexpr const char* kUserSettingsFolderVariable = "RDA410_SETTINGS_DIR";
+
+// The per-user settings folder with a trailing '/'; empty when none can be found.
+std::string UserSettingsFolder();
+
+class CUserSettings {
+public:
+    // The store of one program: <settings folder>/<key>/<program>.ini, or
+    // <settings folder>/<program>.ini when the key is empty.
+    CUserSettings(std::string_view key, std::string_view program);
+
+    const std::string& Path() const { return path_; }
+
+    std::optional<int32_t> ReadInt(std::string_view section, std::string_view name) const;
+    std::optional<std::string> ReadString(std::string_view section, std::string_view name) const;
+
+    // Creates the folder and the file as needed; the file is replaced whole, never left
+    // half-written. A text holding a line end is refused.
+    bool WriteInt(std::string_view section, std::string_view name, int32_t value) const;
+    bool WriteString(std::string_view section, std::string_view name, std::string_view value) const;
+
+private:
+    std::string path_;
+};

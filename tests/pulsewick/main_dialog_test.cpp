@@ -1,0 +1,294 @@
+// Pulsewick's start-up and main dialog against the scripted line, with the real library.
+#include <QAction>
+#include <QMenuBar>
+#include <QtTest/QTest>
+
+#include "Pulsewick/pulsewick_strings.h"
+#include "common/version_reader.h"
+#include "tests/pulsewick/pulsewick_fixture.h"
+#include "ui/menu.h"
+
+namespace {
+
+using MainDialog = PulsewickTest;
+
+TEST_F(MainDialog, StartsWithTheNewestLibraryAndTheStoredSettings)
+{
+    PlaceLibrary("rda410sp_003.so");
+    StoreText("[ComSettingData]\r\nm_Comport=COM4\r\nm_Bitlength=264\r\nm_Parity=9\r\n");
+    bool ran = false;
+    EXPECT_TRUE(RunProgram([&](CPulsewickDlg& dialog) {
+        ran = true;
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PARTNER), QStringLiteral("RS232C / RS422     COM4"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The transmission is standing by."));
+        EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_CHECKSUM_AUTO));
+        EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_CHECKSUM_MANUAL));
+        EXPECT_TRUE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+    }));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_PULSEWICK_DIALOG});
+    EXPECT_EQ(app_->Binder().LibraryNumber(), 3u);
+    EXPECT_EQ(app_->LibraryNumberText(), "003");
+    // A stored value that does not fit its byte takes its default, without a word.
+    const ComSettingData& setting = app_->SignalManager().GetSerialLink().GetSetting();
+    EXPECT_EQ(setting.m_Bitlength, 7);
+    EXPECT_EQ(setting.m_Parity, 9);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, TheLibraryNumberHasThreeDigitsUpTo999)
+{
+    PlaceLibrary("rda410sp_1000.so");
+    RunProgram([](CPulsewickDlg&) {});
+    EXPECT_EQ(app_->LibraryNumberText(), "1000");
+}
+
+TEST_F(MainDialog, WithoutALibraryTheProgramEndsWithoutAMessage)
+{
+    ASSERT_TRUE(RemoveFile(program_.Path() + "rda410sp_001.so"));
+    EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
+    // An edition that does not load counts as none.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_002.so", "not a library"));
+    EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
+    EXPECT_TRUE(host_.Messages().empty());
+    EXPECT_TRUE(host_.ModalDialogs().empty());
+}
+
+TEST_F(MainDialog, SeveralCopiesRunAtOnce)
+{
+    auto second = MakeApp(LanguageId::English);
+    RunProgram([&](CPulsewickDlg&) { EXPECT_TRUE(RunProgram(*second, [](CPulsewickDlg&) {})); });
+    EXPECT_EQ(host_.ModalDialogs().size(), 2u);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, SendsTheFrameOfEachChecksumMode)
+{
+    const struct {
+        int radio;
+        const char* frame;
+    } cases[] = {
+        {IDC_CHECKSUM_AUTO, ":0000000DabcBA\r"},
+        {IDC_CHECKSUM_MANUAL, ":0000000Babc\r"},
+        {IDC_CHECKSUM_FIX, ":0000000Dabc@@\r"},
+    };
+    RunProgram([&](CPulsewickDlg& dialog) {
+        for (const auto& c : cases) {
+            line_.written.clear();
+            line_.QueueAnswer("ok", 2);
+            Send(dialog, QStringLiteral("abc"), c.radio);
+            EXPECT_EQ(line_.written, c.frame);
+            EXPECT_EQ(dialog.GetDlgItemCp932(IDC_FRAME), std::string(c.frame));
+        }
+    });
+    EXPECT_EQ(line_.openedPorts, (std::vector<std::string>{"COM1", "COM1", "COM1"}));
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, AnEmptyCommandIsRefusedWith102AndTheFocusBack)
+{
+    RunProgram([&](CPulsewickDlg& dialog) {
+        dialog.GetDlgItem(IDC_SEND)->setFocus();
+        Send(dialog, QString());
+        EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_COMMAND));
+        EXPECT_TRUE(dialog.GetDlgItemText(IDC_FRAME).isEmpty());
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_COMMAND});
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("The command is not set. "));
+    EXPECT_TRUE(line_.openedPorts.empty());
+}
+
+TEST_F(MainDialog, AOneBlankCommandIsSentAsItIs)
+{
+    line_.QueueAnswer("ok", 2);
+    RunProgram([&](CPulsewickDlg& dialog) { Send(dialog, QStringLiteral(" ")); });
+    EXPECT_EQ(line_.written, ":0000000B B2\r");
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, ACommandWithACharacterOutsideCodePage932IsNotSent)
+{
+    line_.QueueAnswer("ok", 2);
+    RunProgram([&](CPulsewickDlg& dialog) {
+        Send(dialog, QString::fromUtf8("abc€"));
+        EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_COMMAND));
+        // Japanese text that code page 932 holds goes out as its bytes.
+        Send(dialog, QString::fromUtf8("日本"));
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COMMAND_NOT_SENDABLE});
+    // 14 counted characters; '0' x 7 + 'E' + 0x93 + 0xFA + 0x96 + 0x7B = 1075, low byte 0x33.
+    EXPECT_EQ(line_.written, ":0000000E\x93\xfa\x96\x7b"
+                             "33\r");
+}
+
+TEST_F(MainDialog, TheAnswerIsShownAsTheLibraryShowsIt)
+{
+    const std::string answer = CountingBytes(3000);
+    line_.QueueAnswer(answer, 700);
+    RunProgram([&](CPulsewickDlg& dialog) {
+        dialog.SetDlgItemText(IDC_ANSWER, QStringLiteral("an earlier answer"));
+        Send(dialog, QStringLiteral("abc"));
+        const std::string expected =
+            app_->Binder().ChangeHexToString(reinterpret_cast<const BYTE*>(answer.data()), static_cast<int>(answer.size()));
+        EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER), expected);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The transmission is standing by."));
+    });
+    EXPECT_TRUE(line_.pieces.empty());
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, AFailedExchangeGives110AndAnEmptyAnswer)
+{
+    line_.opens = false;
+    RunProgram([&](CPulsewickDlg& dialog) {
+        dialog.SetDlgItemText(IDC_ANSWER, QStringLiteral("an earlier answer"));
+        host_.OnMessage([&dialog](const MessageBoxRequest&) {
+            // The status names the failing step before the message shows.
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The error occurred when the port opened. "));
+        });
+        Send(dialog, QStringLiteral("abc"));
+        EXPECT_TRUE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_SEND)->isEnabled());
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("It failed in the command sending and receiving."));
+}
+
+TEST_F(MainDialog, WithEthernetSelectedEverySendFails)
+{
+    StoreText("[SignalTypeSettingData]\r\nm_SelectType=1\r\n");
+    line_.QueueAnswer("ok", 2);
+    RunProgram([&](CPulsewickDlg& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PARTNER), QStringLiteral("Ethernet"));
+        Send(dialog, QStringLiteral("abc"));
+        Send(dialog, QStringLiteral("abc"));
+        EXPECT_TRUE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+    });
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_EXCHANGE_FAILED, IDS_EXCHANGE_FAILED}));
+    EXPECT_TRUE(line_.openedPorts.empty());
+}
+
+TEST_F(MainDialog, SendIsDisabledWhileAnExchangeRuns)
+{
+    line_.QueueAnswer("ok", 2);
+    RunProgram([&](CPulsewickDlg& dialog) {
+        int checks = 0;
+        line_.onRead = [&] {
+            if (checks++ > 0)
+                return;
+            EXPECT_TRUE(dialog.IsExchanging());
+            EXPECT_FALSE(dialog.GetDlgItem(IDC_SEND)->isEnabled());
+            // A click that the status callback lets through starts nothing.
+            dialog.Item<QPushButton>(IDC_SEND)->click();
+            dialog.OnCommand(IDC_SEND);
+        };
+        Send(dialog, QStringLiteral("abc"));
+        EXPECT_FALSE(dialog.IsExchanging());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_SEND)->isEnabled());
+    });
+    EXPECT_EQ(line_.openedPorts.size(), 1u);
+    EXPECT_EQ(line_.writeCalls, 1);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, ClosingDuringAnExchangeEndsTheProgramAfterIt)
+{
+    line_.QueueAnswer("ok", 2);
+    CPulsewickDlg* shown = nullptr;
+    RunProgram([&](CPulsewickDlg& dialog) {
+        shown = &dialog;
+        line_.onRead = [&dialog] {
+            if (!dialog.IsEnded())
+                dialog.close();
+        };
+        Send(dialog, QStringLiteral("abc"));
+        EXPECT_TRUE(dialog.IsEnded());
+        EXPECT_EQ(dialog.Result(), IDCANCEL);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The transmission is standing by."));
+    });
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(line_.closes, 1);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, ADialogDestroyedDuringAnExchangeIsNotTouched)
+{
+    // The dialog as a window that goes away while its exchange runs.
+    auto* dialog = new CPulsewickDlg(*app_);
+    ASSERT_TRUE(dialog->Create());
+    line_.QueueAnswer("ok", 2);
+    line_.onRead = [&dialog] {
+        delete dialog;
+        dialog = nullptr;
+    };
+    dialog->SetDlgItemText(IDC_COMMAND, QStringLiteral("abc"));
+    dialog->OnCommand(IDC_SEND);
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_EQ(line_.closes, 1);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, EnterAndEscDoNotCloseIt)
+{
+    RunProgram([&](CPulsewickDlg& dialog) {
+        dialog.SetDlgItemText(IDC_COMMAND, QStringLiteral("abc"));
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(dialog.GetDlgItem(IDC_COMMAND), key);
+            QTest::keyClick(&dialog, key);
+        }
+        EXPECT_FALSE(dialog.IsEnded());
+        EXPECT_TRUE(line_.openedPorts.empty());
+    });
+}
+
+TEST_F(MainDialog, TheCloseBoxAndTheCloseButtonEndIt)
+{
+    RunProgram([](CPulsewickDlg& dialog) {
+        EXPECT_TRUE(dialog.close());
+        EXPECT_EQ(dialog.Result(), IDCANCEL);
+    });
+    RunProgram([](CPulsewickDlg& dialog) {
+        dialog.Item<QPushButton>(IDC_CLOSE)->click();
+        EXPECT_TRUE(dialog.IsEnded());
+        EXPECT_EQ(dialog.Result(), IDCANCEL);
+    });
+}
+
+TEST_F(MainDialog, TheAboutItemShowsTheVersionAndTheLibraryNumber)
+{
+    RunProgram([&](CPulsewickDlg& dialog) {
+        QAction* about = dialog.Menu()->Item(IDM_ABOUTBOX);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->text(), QStringLiteral("&About..."));
+        host_.QueueModal([](CDialog& box) {
+            EXPECT_EQ(box.GetDlgItemCp932(IDC_PRODUCT_VERSION), GetOwnProductVersion());
+            EXPECT_FALSE(box.GetDlgItemText(IDC_PRODUCT_VERSION).isEmpty());
+            EXPECT_EQ(box.GetDlgItemText(IDC_LIBRARY_NUMBER), QStringLiteral("001"));
+            box.OnCommand(IDOK);
+        });
+        about->trigger();
+    });
+    EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_PULSEWICK_DIALOG, IDD_ABOUTBOX}));
+}
+
+TEST_F(MainDialog, TheSettingsTakenWithOkShowAsThePartner)
+{
+    Publish("COM3");
+    // Opens the settings, clicks a port radio and ends with the command; the partner after it.
+    const auto choosePort = [this](CPulsewickDlg& dialog, int portRadio, int command) {
+        host_.QueueModal([portRadio, command](CDialog& settings) {
+            static_cast<CSignalSetDlg&>(settings).ComPage()->Item<QRadioButton>(portRadio)->click();
+            settings.OnCommand(command);
+        });
+        dialog.Menu()->Item(ID_COMMUNICATION_SETTING)->trigger();
+        return dialog.GetDlgItemText(IDC_PARTNER);
+    };
+    RunProgram([&](CPulsewickDlg& dialog) {
+        EXPECT_EQ(choosePort(dialog, IDC_PORT_ANOTHER, IDOK), QStringLiteral("RS232C / RS422     COM3"));
+        // Cancel leaves the partner as it is.
+        EXPECT_EQ(choosePort(dialog, IDC_PORT_COM1, IDCANCEL), QStringLiteral("RS232C / RS422     COM3"));
+    });
+    EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_PULSEWICK_DIALOG, IDD_SIGNAL_SET, IDD_SIGNAL_SET}));
+}
+
+} // namespace

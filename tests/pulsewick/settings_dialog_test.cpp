@@ -1,0 +1,468 @@
+// The communication settings dialog with its COM and Ethernet pages, the settings text
+// file and the settings store.
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+#include "Pulsewick/pulsewick_strings.h"
+#include "tests/pulsewick/pulsewick_fixture.h"
+#include "ui/list_controls.h"
+#include "ui/spin_button.h"
+
+namespace {
+
+class SettingsDialog : public PulsewickTest {
+protected:
+    SettingsDialog()
+    {
+        app_->SetRegistryKey(kPulsewickRegistryKey);
+        app_->SignalManager().LoadFromRegistry(app_->Profile());
+    }
+
+    // Runs the settings dialog modally with the script; how it ended.
+    int RunSettings(const std::function<void(CSignalSetDlg&)>& script)
+    {
+        CSignalSetDlg dialog(*app_);
+        host_.QueueModal([&script](CDialog& d) { script(static_cast<CSignalSetDlg&>(d)); });
+        return dialog.DoModal();
+    }
+
+    static QComboBox* Combo(CSignalSetDlg& d, int id) { return d.ComPage()->Item<QComboBox>(id); }
+
+    // What the pages show, as one text.
+    static std::string Pages(CSignalSetDlg& d)
+    {
+        CComSettingDlg& com = *d.ComPage();
+        const auto* list = com.Item<QListWidget>(IDC_PORT_LIST);
+        const int selected = ListCurSel(list);
+        QStringList parts{
+            d.IsDlgButtonChecked(IDC_SELECT_SERIAL) ? QStringLiteral("serial") : QStringLiteral("-"),
+            d.ShownPage() == d.ComPage() ? QStringLiteral("com page") : QStringLiteral("ethernet page"),
+            com.IsDlgButtonChecked(IDC_PORT_COM1) ? QStringLiteral("COM1") : QStringLiteral("another"),
+            selected < 0 ? QStringLiteral("none") : list->item(selected)->text(),
+            list->isEnabled() ? QStringLiteral("list on") : QStringLiteral("list off"),
+        };
+        for (const int id : {IDC_BAUDRATE, IDC_BITLENGTH, IDC_PARITY, IDC_STOPBIT})
+            parts << (Combo(d, id)->currentIndex() < 0 ? QStringLiteral("none") : Combo(d, id)->currentText());
+        parts << com.GetDlgItemText(IDC_TIMEOUT) << d.EthernetPage()->GetDlgItemText(IDC_TIMEOUT);
+        return parts.join(QLatin1Char('|')).toStdString();
+    }
+
+    // The pages set to other values than the defaults.
+    static void ChangePages(CSignalSetDlg& d)
+    {
+        d.ComPage()->Item<QRadioButton>(IDC_PORT_ANOTHER)->click();
+        Combo(d, IDC_BAUDRATE)->setCurrentIndex(Combo(d, IDC_BAUDRATE)->findText(QStringLiteral("19200")));
+        Combo(d, IDC_BITLENGTH)->setCurrentIndex(1);
+        Combo(d, IDC_PARITY)->setCurrentIndex(2);
+        Combo(d, IDC_STOPBIT)->setCurrentIndex(2);
+        d.ComPage()->SetDlgItemText(IDC_TIMEOUT, QStringLiteral("3000"));
+        d.EthernetPage()->SetDlgItemText(IDC_TIMEOUT, QStringLiteral("4500"));
+    }
+
+    std::string SettingsFile(const char* name) const { return settings_.Path() + name; }
+};
+
+constexpr const char* kDefaultPages = "serial|com page|COM1|none|list off|9600|7|No Parity|1|2000|2000";
+constexpr const char* kChangedPages = "serial|com page|another|COM3|list on|19200|8|Odd|2|3000|4500";
+
+TEST_F(SettingsDialog, OpensOnTheApplicationsSettings)
+{
+    RunSettings([](CSignalSetDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Communication Setting..."));
+        const std::pair<int, const char*> captions[] = {
+            {IDC_FORMAT_GROUP, "Communication Format"}, {IDC_SELECT_SERIAL, "RS-232C/RS-422"},
+            {IDC_SELECT_ETHERNET, "Ethernet"},          {IDC_SAVE_SETTING, "Setting Save"},
+            {IDC_LOAD_SETTING, "Setting Load"},         {IDOK, "OK"},
+            {IDCANCEL, "CANCEL"},
+        };
+        for (const auto& [id, caption] : captions)
+            EXPECT_EQ(d.GetDlgItemText(id), QString::fromUtf8(caption)) << id;
+        const std::pair<int, const char*> pageCaptions[] = {
+            {IDC_PORT_COM1, "COM1"},      {IDC_PORT_ANOTHER, "Another COM"}, {IDC_BAUDRATE_LABEL, "Baudrate"},
+            {IDC_BITLENGTH_LABEL, "Bit Length"}, {IDC_PARITY_LABEL, "Parity"}, {IDC_STOPBIT_LABEL, "Stop Bit"},
+            {IDC_TIMEOUT_LABEL, "TimeOut"},
+        };
+        for (const auto& [id, caption] : pageCaptions)
+            EXPECT_EQ(d.ComPage()->GetDlgItemText(id), QString::fromUtf8(caption)) << id;
+        EXPECT_EQ(d.EthernetPage()->GetDlgItemText(IDC_TIMEOUT_LABEL), QStringLiteral("TimeOut"));
+
+        EXPECT_EQ(Pages(d), kDefaultPages);
+        EXPECT_TRUE(d.ComPage()->isVisibleTo(&d));
+        EXPECT_FALSE(d.EthernetPage()->isVisibleTo(&d));
+        EXPECT_FALSE(d.ComPage()->isWindow());
+        // Both pages at the top-left corner of the frame's area, 2 pixels out.
+        const QPoint corner = d.ItemRect(IDC_PAGE_FRAME).topLeft() - QPoint(2, 2);
+        EXPECT_EQ(d.ComPage()->pos(), corner);
+        EXPECT_EQ(d.EthernetPage()->pos(), corner);
+    });
+}
+
+TEST_F(SettingsDialog, TheEthernetRadioIsHiddenAndItsGroupNarrowed)
+{
+    RunSettings([](CSignalSetDlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_SELECT_ETHERNET)->isVisibleTo(&d));
+        const QRect group = d.ItemRect(IDC_FORMAT_GROUP);
+        const ControlTemplate* groupTemplate = nullptr;
+        const ControlTemplate* radioTemplate = nullptr;
+        for (const ControlTemplate& c : SignalSetDialogTemplate().controls) {
+            if (c.id == IDC_FORMAT_GROUP)
+                groupTemplate = &c;
+            if (c.id == IDC_SELECT_ETHERNET)
+                radioTemplate = &c;
+        }
+        ASSERT_TRUE(groupTemplate && radioTemplate);
+        EXPECT_EQ(group.width(), groupTemplate->width - radioTemplate->width);
+        EXPECT_EQ(group.height(), groupTemplate->height);
+    });
+}
+
+TEST_F(SettingsDialog, TheDropDownListsInTheirOrderWithTheirValues)
+{
+    RunSettings([](CSignalSetDlg& d) {
+        const struct {
+            int id;
+            std::vector<std::pair<QString, int>> entries;
+        } lists[] = {
+            {IDC_BITLENGTH, {{"7", 7}, {"8", 8}}},
+            {IDC_PARITY, {{"No Parity", 0}, {"Even", 2}, {"Odd", 1}}},
+            {IDC_STOPBIT, {{"1", 0}, {"1.5", 1}, {"2", 2}}},
+        };
+        for (const auto& list : lists) {
+            QComboBox* combo = Combo(d, list.id);
+            ASSERT_EQ(combo->count(), static_cast<int>(list.entries.size())) << list.id;
+            for (int i = 0; i < combo->count(); ++i) {
+                EXPECT_EQ(combo->itemText(i), list.entries[i].first) << list.id;
+                EXPECT_EQ(combo->itemData(i).toInt(), list.entries[i].second) << list.id;
+            }
+        }
+        const int rates[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 230400, 256000};
+        QComboBox* baud = Combo(d, IDC_BAUDRATE);
+        ASSERT_EQ(baud->count(), static_cast<int>(std::size(rates)));
+        for (int i = 0; i < baud->count(); ++i) {
+            EXPECT_EQ(baud->itemText(i), QString::number(rates[i]));
+            EXPECT_EQ(baud->itemData(i).toInt(), rates[i]);
+        }
+        EXPECT_EQ(d.ComPage()->Item<QLineEdit>(IDC_TIMEOUT)->maxLength(), 5);
+    });
+}
+
+TEST_F(SettingsDialog, ASavedPortTheMachineLacksFallsBackToCom1)
+{
+    Publish("COM3");
+    app_->SignalManager().GetSerialLink().GetSetting().m_Comport = "COM5";
+    EXPECT_EQ(RunSettings([](CSignalSetDlg& d) {
+                  EXPECT_EQ(Pages(d), "serial|com page|COM1|none|list off|9600|7|No Parity|1|2000|2000");
+                  d.OnCommand(IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PORT_NOT_FOUND});
+    EXPECT_EQ(host_.Messages()[0].text,
+              QStringLiteral("Because the set COM port is not found, the setting is changed to the simulator."));
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM1");
+    EXPECT_EQ(Store().ReadString("ComSettingData", "m_Comport"), "COM1");
+}
+
+TEST_F(SettingsDialog, ThePortListHoldsTheMachinesPortsButCom1)
+{
+    Publish("COM1");
+    Publish("COM3");
+    Publish("COM10");
+    ASSERT_EQ(::symlink("/dev/null", (devices_.Path() + "ttyUSB0").c_str()), 0);
+    app_->SignalManager().GetSerialLink().GetSetting().m_Comport = devices_.Path() + "ttyUSB0";
+    RunSettings([&](CSignalSetDlg& d) {
+        const auto* list = d.ComPage()->Item<QListWidget>(IDC_PORT_LIST);
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        EXPECT_EQ(entries, (QStringList{"COM10", "COM3", QString::fromStdString(devices_.Path() + "ttyUSB0")}));
+        EXPECT_TRUE(d.ComPage()->IsDlgButtonChecked(IDC_PORT_ANOTHER));
+        EXPECT_FALSE(d.ComPage()->IsDlgButtonChecked(IDC_PORT_COM1));
+        EXPECT_EQ(ListCurSel(list), 2);
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(SettingsDialog, WithNoPortButCom1AnotherComIsDisabled)
+{
+    Publish("COM1");
+    RunSettings([](CSignalSetDlg& d) {
+        EXPECT_FALSE(d.ComPage()->GetDlgItem(IDC_PORT_ANOTHER)->isEnabled());
+        EXPECT_EQ(d.ComPage()->Item<QListWidget>(IDC_PORT_LIST)->count(), 0);
+        d.ComPage()->Item<QRadioButton>(IDC_PORT_ANOTHER)->click();
+        EXPECT_TRUE(d.ComPage()->IsDlgButtonChecked(IDC_PORT_COM1));
+    });
+}
+
+TEST_F(SettingsDialog, AnotherComSelectsTheFirstPortAndCom1DisablesTheList)
+{
+    Publish("COM3");
+    Publish("COM4");
+    RunSettings([](CSignalSetDlg& d) {
+        CComSettingDlg& page = *d.ComPage();
+        auto* list = page.Item<QListWidget>(IDC_PORT_LIST);
+        EXPECT_FALSE(list->isEnabled());
+        page.Item<QRadioButton>(IDC_PORT_ANOTHER)->click();
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(ListCurSel(list), 0);
+        ListSetCurSel(list, 1);
+        page.Item<QRadioButton>(IDC_PORT_COM1)->click();
+        EXPECT_FALSE(list->isEnabled());
+        page.Item<QRadioButton>(IDC_PORT_ANOTHER)->click();
+        EXPECT_EQ(ListCurSel(list), 1); // a selection stands
+        d.OnCommand(IDOK);
+    });
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM4");
+}
+
+TEST_F(SettingsDialog, TheEthernetSpinStepsByWhole100Ms)
+{
+    RunSettings([](CSignalSetDlg& d) {
+        CEthernetSettingDlg& page = *d.EthernetPage();
+        auto* spin = page.Item<CSpinButton>(IDC_TIMEOUT_SPIN);
+        const struct {
+            const char* before;
+            int delta;
+            const char* after;
+        } cases[] = {{"2050", 1, "2100"}, {"2050", -1, "1900"}, {"50", -1, "0"}, {"0", -1, "-100"}, {"99999", 1, "100000"}};
+        for (const auto& c : cases) {
+            page.SetDlgItemText(IDC_TIMEOUT, QString::fromLatin1(c.before));
+            spin->Step(c.delta);
+            EXPECT_EQ(page.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.after)) << c.before << " " << c.delta;
+        }
+    });
+}
+
+TEST_F(SettingsDialog, TheComSpinStepsByOneWithinItsRange)
+{
+    RunSettings([](CSignalSetDlg& d) {
+        CComSettingDlg& page = *d.ComPage();
+        auto* spin = page.Item<CSpinButton>(IDC_TIMEOUT_SPIN);
+        EXPECT_EQ(spin->Lower(), 0);
+        EXPECT_EQ(spin->Upper(), 99999);
+        const struct {
+            const char* before;
+            int delta;
+            const char* after;
+        } cases[] = {{"2000", 1, "2001"}, {"2000", -1, "1999"}, {"99999", 1, "99999"}, {"0", -1, "0"}};
+        for (const auto& c : cases) {
+            page.SetDlgItemText(IDC_TIMEOUT, QString::fromLatin1(c.before));
+            spin->Step(c.delta);
+            EXPECT_EQ(page.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.after)) << c.before << " " << c.delta;
+        }
+    });
+}
+
+TEST_F(SettingsDialog, SaveThenLoadGivesTheSamePages)
+{
+    Publish("COM3");
+    const std::string path = SettingsFile("saved.ini");
+    RunSettings([&](CSignalSetDlg& d) {
+        ChangePages(d);
+        EXPECT_EQ(Pages(d), kChangedPages);
+        host_.QueueFile(path);
+        d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
+
+        // Back to other values, then the file again.
+        d.ComPage()->Item<QRadioButton>(IDC_PORT_COM1)->click();
+        for (const int id : {IDC_BAUDRATE, IDC_BITLENGTH, IDC_PARITY, IDC_STOPBIT})
+            Combo(d, id)->setCurrentIndex(0);
+        d.ComPage()->SetDlgItemText(IDC_TIMEOUT, QStringLiteral("1"));
+        d.EthernetPage()->SetDlgItemText(IDC_TIMEOUT, QStringLiteral("1"));
+        host_.QueueFile(path);
+        d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+        // The same settings; the list stays as disabled as the COM1 radio left it.
+        EXPECT_EQ(Pages(d), "serial|com page|another|COM3|list off|19200|8|Odd|2|3000|4500");
+        d.OnCommand(IDCANCEL);
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(path, file));
+    EXPECT_EQ(file, "***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+                    "***** Signal Type Setting Data end *****\r\n"
+                    "***** Com Setting Data start *****\r\nComport = COM3\r\nBaudrate = 19200\r\nBitlength = 8\r\n"
+                    "Parity = 1\r\nStopbit = 2\r\nTimeout = 3000\r\n***** Com Setting Data end *****\r\n"
+                    "***** Ethernet Setting Data start *****\r\nTimeout = 4500\r\n"
+                    "***** Ethernet Setting Data end *****\r\n");
+
+    ASSERT_EQ(host_.FileRequests().size(), 2u);
+    const FileDialogRequest& save = host_.FileRequests()[0];
+    EXPECT_TRUE(save.save);
+    EXPECT_EQ(save.title, QStringLiteral("RS-232C, RS-422 Set data saving"));
+    EXPECT_EQ(save.defaultExtension, QStringLiteral("ini"));
+    EXPECT_EQ(save.defaultFileName, QStringLiteral("Pulsewick.ini"));
+    EXPECT_EQ(save.filter, QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||"));
+    EXPECT_EQ(save.flags, unsigned{OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT});
+    const FileDialogRequest& load = host_.FileRequests()[1];
+    EXPECT_FALSE(load.save);
+    EXPECT_EQ(load.title, QStringLiteral("RS-232C, RS-422 Set data reading"));
+    EXPECT_EQ(load.defaultFileName, QStringLiteral("Pulsewick.ini"));
+    EXPECT_TRUE(load.flags & OFN_FILEMUSTEXIST);
+
+    // Cancel left the application's settings as they were.
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 9600);
+}
+
+TEST_F(SettingsDialog, AFailedSaveShows15AndLeavesTheOldFileWhole)
+{
+    const std::string path = SettingsFile("kept.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "the old settings\r\n"));
+    // The file is written beside its place first; make that impossible.
+    ASSERT_TRUE(CreateFolder(path + ".tmp-" + std::to_string(::getpid())));
+    RunSettings([&](CSignalSetDlg& d) {
+        host_.QueueFile(path);
+        d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
+        host_.QueueFile(SettingsFile("no-such-folder/x.ini"));
+        d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
+        d.Item<QPushButton>(IDC_SAVE_SETTING)->click(); // the chooser cancelled: nothing
+    });
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_SAVE_FAILED, IDS_SAVE_FAILED}));
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(path, file));
+    EXPECT_EQ(file, "the old settings\r\n");
+}
+
+TEST_F(SettingsDialog, FilesThatCannotBeReadAreRefusedWith18AndChangeNothing)
+{
+    const std::string block1 = "***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+                               "***** Signal Type Setting Data end *****\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"no-signal-type.ini", "***** Com Setting Data start *****\r\nBaudrate = 1200\r\n***** Com Setting Data end *****\r\n"},
+        {"bitlength-264.ini", block1 + "***** Com Setting Data start *****\r\nBaudrate = 1200\r\nBitlength = 264\r\n"},
+        {"parity-minus-1.ini", block1 + "***** Com Setting Data start *****\r\nParity = -1\r\n"},
+        {"empty.ini", ""},
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(WriteWholeFile(SettingsFile(f.name), f.text));
+    Publish("COM3");
+    RunSettings([&](CSignalSetDlg& d) {
+        ChangePages(d);
+        d.Item<QPushButton>(IDC_SAVE_SETTING)->click(); // the chooser cancelled: nothing
+        for (const auto& f : files) {
+            host_.QueueFile(SettingsFile(f.name));
+            d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+            EXPECT_EQ(Pages(d), kChangedPages) << f.name;
+            EXPECT_EQ(d.Settings().GetSerialLink().GetSetting().m_Baudrate, 9600) << f.name;
+        }
+        host_.QueueFile(SettingsFile("missing.ini"));
+        d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>(std::size(files) + 1, IDS_READ_FAILED));
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("It failed in reading the setting."));
+}
+
+TEST_F(SettingsDialog, AParityOfNineIsKeptThoughTheListSelectsNothing)
+{
+    const std::string path = SettingsFile("parity-9.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+                                     "***** Signal Type Setting Data end *****\r\n"
+                                     "***** Com Setting Data start *****\r\nParity = 9\r\nBaudrate = 123\r\n"));
+    RunSettings([&](CSignalSetDlg& d) {
+        host_.QueueFile(path);
+        d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+        EXPECT_EQ(Pages(d), "serial|com page|COM1|none|list off|none|7|none|1|2000|2000");
+        d.OnCommand(IDOK);
+    });
+    const ComSettingData& setting = app_->SignalManager().GetSerialLink().GetSetting();
+    EXPECT_EQ(setting.m_Parity, 9);
+    EXPECT_EQ(setting.m_Baudrate, 123);
+    EXPECT_EQ(Store().ReadInt("ComSettingData", "m_Parity"), 9);
+}
+
+TEST_F(SettingsDialog, OkStoresTheSettingsAndARestartedPulsewickReadsThemBack)
+{
+    Publish("COM3");
+    EXPECT_EQ(RunSettings([](CSignalSetDlg& d) {
+                  ChangePages(d);
+                  d.Item<QPushButton>(IDOK)->click();
+              }),
+              IDOK);
+    EXPECT_TRUE(host_.Messages().empty());
+    EXPECT_EQ(Store().ReadString("ComSettingData", "m_Comport"), "COM3");
+    EXPECT_EQ(Store().ReadInt("ComSettingData", "m_Baudrate"), 19200);
+    EXPECT_EQ(Store().ReadInt("EthernetSettingData", "m_Timeout"), 4500);
+    EXPECT_EQ(Store().ReadInt("SignalTypeSettingData", "m_SelectType"), 0);
+
+    app_.reset();
+    auto restarted = MakeApp(LanguageId::English);
+    RunProgram(*restarted, [&](CPulsewickDlg& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PARTNER), QStringLiteral("RS232C / RS422     COM3"));
+        host_.QueueModal([](CDialog& settings) {
+            EXPECT_EQ(Pages(static_cast<CSignalSetDlg&>(settings)), kChangedPages);
+        });
+        dialog.Menu()->Item(ID_COMMUNICATION_SETTING)->trigger();
+    });
+    const ComSettingData& setting = restarted->SignalManager().GetSerialLink().GetSetting();
+    EXPECT_EQ(setting.m_Bitlength, 8);
+    EXPECT_EQ(setting.m_Parity, 1);
+    EXPECT_EQ(setting.m_Stopbit, 2);
+    EXPECT_EQ(setting.m_Timeout, 3000);
+}
+
+TEST_F(SettingsDialog, CancelAfterALoadLeavesTheApplicationAndTheStoreUnchanged)
+{
+    Publish("COM3");
+    const std::string path = SettingsFile("other.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+                                     "***** Signal Type Setting Data end *****\r\n"
+                                     "***** Com Setting Data start *****\r\nComport = COM3\r\nBaudrate = 1200\r\n"));
+    EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
+                  host_.QueueFile(path);
+                  d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+                  EXPECT_EQ(Pages(d), "serial|com page|another|COM3|list off|1200|7|No Parity|1|2000|2000");
+                  d.Item<QPushButton>(IDCANCEL)->click();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM1");
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 9600);
+    EXPECT_FALSE(FileExists(Store().Path()));
+}
+
+TEST_F(SettingsDialog, AStoreThatCannotBeWrittenShows15AndStillEndsWithOk)
+{
+    ASSERT_TRUE(WriteWholeFile(settings_.Path() + kPulsewickRegistryKey, "a file where the key's folder goes"));
+    EXPECT_EQ(RunSettings([](CSignalSetDlg& d) {
+                  Combo(d, IDC_BAUDRATE)->setCurrentIndex(0);
+                  d.OnCommand(IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SAVE_FAILED});
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 1200);
+}
+
+TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)
+{
+    StoreText("[SignalTypeSettingData]\r\nm_SelectType=1\r\n[EthernetSettingData]\r\nm_Timeout=700\r\n");
+    app_->SignalManager().LoadFromRegistry(app_->Profile());
+    RunSettings([](CSignalSetDlg& d) {
+        EXPECT_EQ(d.ShownPage(), d.EthernetPage());
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_SELECT_ETHERNET));
+        EXPECT_FALSE(d.ComPage()->isVisibleTo(&d));
+        EXPECT_EQ(d.EthernetPage()->GetDlgItemText(IDC_TIMEOUT), QStringLiteral("700"));
+        // The serial radio brings the COM page back; OK then chooses the serial link.
+        d.Item<QRadioButton>(IDC_SELECT_SERIAL)->click();
+        EXPECT_EQ(d.ShownPage(), d.ComPage());
+        d.OnCommand(IDOK);
+    });
+    EXPECT_EQ(app_->SignalManager().GetSelectType(), kSignalSerial);
+}
+
+TEST_F(SettingsDialog, EnterAndEscInsideAPageDoNothing)
+{
+    RunSettings([](CSignalSetDlg& d) {
+        for (CDialog* page : {static_cast<CDialog*>(d.ComPage()), static_cast<CDialog*>(d.EthernetPage())}) {
+            for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+                QTest::keyClick(page->GetDlgItem(IDC_TIMEOUT), key);
+                QTest::keyClick(page, key);
+            }
+            EXPECT_FALSE(page->IsEnded());
+        }
+        EXPECT_FALSE(d.IsEnded());
+        d.OnCommand(IDCANCEL);
+    });
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The per-user settings store: where it lies, typed values, whole-file writes.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/user_settings.h"
+#include "tests/common/scoped_environment.h"
+
+namespace {
+
+TEST(UserSettings, TheFolderFollowsTheVariableThenXdgThenHome)
+{
+    ScopedVariable home("HOME", "/home/someone");
+    {
+        ScopedVariable moved(kUserSettingsFolderVariable, "/tmp/moved");
+        ScopedVariable xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(UserSettingsFolder(), "/tmp/moved/");
+        EXPECT_EQ(CUserSettings("Key", "Program").Path(), "/tmp/moved/Key/Program.ini");
+        EXPECT_EQ(CUserSettings("", "Program").Path(), "/tmp/moved/Program.ini");
+    }
+    ScopedVariable notMoved(kUserSettingsFolderVariable, nullptr);
+    {
+        ScopedVariable xdg("XDG_CONFIG_HOME", "/xdg/");
+        EXPECT_EQ(UserSettingsFolder(), "/xdg/");
+    }
+    ScopedVariable relative("XDG_CONFIG_HOME", "relative"); // not absolute: ignored
+    EXPECT_EQ(UserSettingsFolder(), "/home/someone/.config/");
+}
+
+class Store : public ::testing::Test {
+protected:
+    TempFolder folder_;
+    ScopedVariable moved_{kUserSettingsFolderVariable, folder_.Path().c_str()};
+    CUserSettings store_{"Key", "Program"};
+};
+
+TEST_F(Store, NumbersAreWholeDecimalNumbersOf32Bits)
+{
+    const struct {
+        const char* stored;
+        std::optional<int32_t> number;
+    } cases[] = {
+        {"0", 0},           {"-42", -42},     {"+7", 7},         {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},           {"2147483648", std::nullopt},      {"4294967295", std::nullopt},
+        {"12x", std::nullopt}, {"x12", std::nullopt}, {"", std::nullopt},  {"1.5", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store_.WriteString("S", "v", c.stored));
+        EXPECT_EQ(store_.ReadInt("S", "v"), c.number) << c.stored;
+    }
+    EXPECT_EQ(store_.ReadInt("S", "missing"), std::nullopt);
+    EXPECT_EQ(store_.ReadInt("Missing", "v"), std::nullopt);
+}
+
+TEST_F(Store, WritesCreateTheFolderAndKeepOtherValues)
+{
+    EXPECT_EQ(store_.ReadString("S", "a"), std::nullopt);
+    ASSERT_TRUE(store_.WriteInt("S", "a", 1));
+    ASSERT_TRUE(store_.WriteString("T", "b", "text"));
+    ASSERT_TRUE(store_.WriteInt("S", "a", 2));
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(folder_.Path() + "Key/Program.ini", file));
+    EXPECT_EQ(file, "[S]\r\na=2\r\n[T]\r\nb=text\r\n");
+    EXPECT_EQ(store_.ReadString("T", "b"), "text");
+}
+
+TEST_F(Store, ATextWithALineEndIsRefused)
+{
+    EXPECT_FALSE(store_.WriteString("S", "a", "COM1\nm_Baudrate=1"));
+    EXPECT_EQ(store_.ReadString("S", "a"), std::nullopt);
+    EXPECT_EQ(store_.ReadString("S", "m_Baudrate"), std::nullopt);
+}
+
+TEST(UserSettings, NoFolderNoStore)
+{
+    ScopedVariable moved(kUserSettingsFolderVariable, nullptr);
+    ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable home("HOME", nullptr);
+    const CUserSettings store("Key", "Program");
+    EXPECT_TRUE(store.Path().empty());
+    EXPECT_FALSE(store.WriteInt("S", "a", 1));
+    EXPECT_EQ(store.ReadInt("S", "a"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// What waits for the user goes through the dialog host: a test answers it and reads what
+// was asked. Message boxes by string id, the shared classes' messages, file choosers,
+// modal dialogs, and the profile in the per-user settings store.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/user_settings.h"
+#include "tests/common/scoped_environment.h"
+#include "tests/ui/test_dialogs.h"
+#include "ui/scripted_dialog_host.h"
+#include "ui/screen_dialog_host.h"
+#include "ui/window_message_sink.h"
+
+namespace {
+
+using namespace test_dialogs;
+
+class DialogHost : public ::testing::Test {
+protected:
+    CScriptedDialogHost host_;
+    CWinApp english_{"Test", kStrings, host_, LanguageId::English};
+    CWinApp japanese_{"Test", kStrings, host_, LanguageId::Japanese};
+};
+
+TEST_F(DialogHost, MessageBoxesByStringIdAreAnsweredAndKept)
+{
+    QWidget owner;
+    host_.QueueMessageAnswer(IDCANCEL);
+    EXPECT_EQ(english_.MessageBoxById(&owner, 1, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(japanese_.MessageBoxById(nullptr, 1), IDOK); // nothing queued: OK
+    EXPECT_EQ(english_.MessageBoxById(&owner, 99), 0);      // no such string: no box
+
+    ASSERT_EQ(host_.Messages().size(), 2u);
+    const MessageBoxRequest& first = host_.Messages()[0];
+    EXPECT_EQ(first.owner, &owner);
+    EXPECT_EQ(first.text, QStringLiteral("First"));
+    EXPECT_EQ(first.caption, QStringLiteral("Test"));
+    EXPECT_EQ(first.type, unsigned{MB_OKCANCEL});
+    EXPECT_EQ(first.textId, 1u);
+    EXPECT_EQ(host_.Messages()[1].text, QString::fromUtf8("最初"));
+    EXPECT_EQ(host_.Messages()[1].owner, nullptr);
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{1, 1}));
+}
+
+TEST_F(DialogHost, TheSharedClassesMessagesLandInTheStringTable)
+{
+    QWidget window;
+    CWindowMessageSink sink(japanese_, &window);
+    sink.ShowMessage({2, 0, MessageOwner::Caller, "loader", ".exe is executing"});
+    sink.ShowMessage({1, 1, MessageOwner::None, {}, "First"});
+    ASSERT_EQ(host_.Messages().size(), 2u);
+    EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8("loader.exe が実行中です"));
+    EXPECT_EQ(host_.Messages()[0].owner, &window);
+    EXPECT_TRUE(host_.Messages()[0].caption.isEmpty());
+    EXPECT_EQ(host_.Messages()[0].textId, 2u);
+    EXPECT_EQ(host_.Messages()[1].owner, nullptr);
+    EXPECT_EQ(host_.Messages()[1].caption, QString::fromUtf8("最初"));
+}
+
+TEST_F(DialogHost, FileChoosersAreAnsweredAndKept)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save");
+    request.flags = OFN_OVERWRITEPROMPT;
+    host_.QueueFile(std::string("/tmp/x.ini"));
+    EXPECT_EQ(host_.ChooseFile(request), std::string("/tmp/x.ini"));
+    EXPECT_EQ(host_.ChooseFile(request), std::nullopt); // nothing queued: cancelled
+    ASSERT_EQ(host_.FileRequests().size(), 2u);
+    EXPECT_TRUE(host_.FileRequests()[0].save);
+    EXPECT_EQ(host_.FileRequests()[0].title, QStringLiteral("Save"));
+}
+
+TEST_F(DialogHost, TheScreensFileFilter)
+{
+    EXPECT_EQ(ScreenFileFilter(QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||")),
+              QStringLiteral("Initial File (*.ini);;All Files (*)"));
+    EXPECT_EQ(ScreenFileFilter(QStringLiteral("Images|*.bmp;*.jpg||")), QStringLiteral("Images (*.bmp *.jpg)"));
+}
+
+TEST_F(DialogHost, ModalDialogsRunTheirScripts)
+{
+    RecordingDialog answered(english_, kPlain);
+    host_.QueueModal([](CDialog& dialog) {
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.SetDlgItemText(kEdit, QStringLiteral("typed"));
+        dialog.OnCommand(IDOK);
+    });
+    EXPECT_EQ(answered.DoModal(), IDOK);
+    EXPECT_EQ(answered.initialised, 1);
+    EXPECT_EQ(answered.GetDlgItemText(kEdit), QStringLiteral("typed"));
+    EXPECT_FALSE(answered.isVisible());
+
+    // Without a script, or with one that leaves it open, the dialog ends with IDCANCEL.
+    RecordingDialog unanswered(english_, kPlain);
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+    host_.QueueModal([](CDialog&) {});
+    RecordingDialog leftOpen(english_, kWithMenu);
+    EXPECT_EQ(leftOpen.DoModal(), IDCANCEL);
+
+    // A dialog that ends in its initialisation does not take a script.
+    host_.QueueModal([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+    RecordingDialog ended(english_, kPlain);
+    ended.endAtOnce = true;
+    EXPECT_EQ(ended.DoModal(), IDOK);
+
+    EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{1, 1, 2, 1}));
+}
+
+TEST(Profile, TheProgramsValuesLieInItsSettingsFile)
+{
+    TempFolder settings;
+    ScopedVariable moved(kUserSettingsFolderVariable, settings.Path().c_str());
+    CScriptedDialogHost host;
+    CWinApp app("Program", kStrings, host, LanguageId::English);
+    app.SetRegistryKey("Company");
+    EXPECT_EQ(app.Profile().Path(), settings.Path() + "Company/Program.ini");
+
+    EXPECT_EQ(app.GetProfileInt("Section", "m_Value", 7), 7);
+    EXPECT_EQ(app.GetProfileString("Section", "m_Text", "none"), "none");
+    ASSERT_TRUE(app.WriteProfileInt("Section", "m_Value", -42));
+    ASSERT_TRUE(app.WriteProfileString("Section", "m_Text", "COM3"));
+    EXPECT_EQ(app.GetProfileInt("Section", "m_Value", 7), -42);
+    EXPECT_EQ(app.GetProfileString("Section", "m_Text", "none"), "COM3");
+
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(app.Profile().Path(), file));
+    EXPECT_EQ(file, "[Section]\r\nm_Value=-42\r\nm_Text=COM3\r\n");
+}
+
+} // namespace

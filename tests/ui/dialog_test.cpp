@@ -1,0 +1,307 @@
+// Dialogs built from their templates: controls by id, commands, Enter and Esc, the close
+// box, pages inside a window, spin buttons and menus.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/test_dialogs.h"
+#include "ui/list_controls.h"
+#include "ui/scripted_dialog_host.h"
+#include "ui/screen_dialog_host.h"
+#include "ui/spin_button.h"
+
+namespace {
+
+using namespace test_dialogs;
+
+class Dialog : public ::testing::Test {
+protected:
+    CScriptedDialogHost host_;
+    CWinApp app_{"Test", kStrings, host_, LanguageId::English};
+};
+
+TEST_F(Dialog, BuildsEveryControlOfItsTemplateAtItsPlace)
+{
+    RecordingDialog dialog(app_, kPlain);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.initialised, 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Plain"));
+    for (const ControlTemplate& c : kControls) {
+        ASSERT_NE(dialog.GetDlgItem(c.id), nullptr) << c.id;
+        EXPECT_EQ(dialog.ItemRect(c.id), QRect(c.x, c.y, c.width, c.height)) << c.id;
+    }
+    EXPECT_EQ(dialog.GetDlgItem(999), nullptr);
+    EXPECT_NE(dialog.Item<QLineEdit>(kEdit), nullptr);
+    EXPECT_NE(dialog.Item<QPlainTextEdit>(kLines), nullptr);
+    EXPECT_NE(dialog.Item<QListWidget>(kList), nullptr);
+    EXPECT_NE(dialog.Item<QComboBox>(kDropDown), nullptr);
+    EXPECT_EQ(dialog.Item<QComboBox>(kEdit), nullptr);
+    EXPECT_TRUE(dialog.Item<CSpinButton>(kSpin)->Buddy() == dialog.Item<QLineEdit>(kNumber));
+}
+
+TEST_F(Dialog, TextsOfControls)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    for (const int id : {kLabel, kEdit, kGo, kRadioA, kGroup}) {
+        dialog.SetDlgItemText(id, QString::fromUtf8("テキスト"));
+        EXPECT_EQ(dialog.GetDlgItemText(id), QString::fromUtf8("テキスト")) << id;
+    }
+    dialog.SetDlgItemCp932(kEdit, "\x93\xfa\x96\x7b:abc\r");
+    EXPECT_EQ(dialog.GetDlgItemText(kEdit), QString::fromUtf8("日本:abc\r"));
+    EXPECT_EQ(dialog.GetDlgItemCp932(kEdit), std::string("\x93\xfa\x96\x7b:abc\r"));
+    dialog.SetDlgItemText(kEdit, QString::fromUtf8("a€"));
+    EXPECT_EQ(dialog.GetDlgItemCp932(kEdit), std::nullopt);
+
+    // A multi-line edit shows lines and gives back the CR LF it was given.
+    dialog.SetDlgItemCp932(kLines, "line 1\r\nline 2\r\n");
+    EXPECT_EQ(dialog.Item<QPlainTextEdit>(kLines)->toPlainText(), QStringLiteral("line 1\nline 2\n"));
+    EXPECT_EQ(dialog.GetDlgItemCp932(kLines), std::string("line 1\r\nline 2\r\n"));
+}
+
+TEST_F(Dialog, NumberEditTakesTypedDigitsOnly)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    auto* number = dialog.Item<QLineEdit>(kNumber);
+    number->clear();
+    QTest::keyClicks(number, QStringLiteral("1a2-3"));
+    EXPECT_EQ(number->text(), QStringLiteral("123"));
+    dialog.SetDlgItemText(kNumber, QStringLiteral("-5")); // what the program sets stands
+    EXPECT_EQ(number->text(), QStringLiteral("-5"));
+}
+
+TEST_F(Dialog, RadioButtonsFormOneGroupAndCanBeUnchecked)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    dialog.Item<QRadioButton>(kRadioA)->click();
+    EXPECT_EQ(dialog.commands, std::vector<int>{kRadioA});
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioA));
+    dialog.Item<QRadioButton>(kRadioB)->click();
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kRadioA));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioB));
+
+    // A click on a checked button keeps it checked.
+    dialog.Item<QRadioButton>(kRadioB)->click();
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioB));
+
+    // The program's checks touch one button alone; a click then clears the others.
+    dialog.CheckDlgButton(kRadioA, true);
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioA));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioB));
+    dialog.Item<QRadioButton>(kRadioB)->click();
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kRadioA));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioB));
+    dialog.CheckDlgButton(kRadioB, false);
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kRadioB));
+    dialog.CheckRadioButton(kRadioA, kRadioC, kRadioC);
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kRadioA));
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kRadioB));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioC));
+
+    // A disabled radio button takes no click.
+    dialog.EnableDlgItem(kRadioA, false);
+    dialog.Item<QRadioButton>(kRadioA)->click();
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioC));
+    EXPECT_EQ(dialog.commands.size(), 4u);
+}
+
+TEST_F(Dialog, ButtonsGiveTheirCommandsAndOkEndsTheDialog)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    dialog.Item<QPushButton>(kGo)->click();
+    EXPECT_FALSE(dialog.IsEnded());
+    dialog.Item<QPushButton>(IDOK)->click();
+    EXPECT_EQ(dialog.commands, (std::vector<int>{kGo, IDOK}));
+    EXPECT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(dialog.Result(), IDOK);
+}
+
+TEST_F(Dialog, EnterAndEscapeBecomeOkAndCancel)
+{
+    const struct {
+        Qt::Key key;
+        int command;
+    } cases[] = {{Qt::Key_Escape, IDCANCEL}, {Qt::Key_Return, IDOK}, {Qt::Key_Enter, IDOK}};
+    for (const auto& c : cases) {
+        RecordingDialog dialog(app_, kPlain);
+        dialog.Create();
+        QTest::keyClick(dialog.Item<QLineEdit>(kEdit), c.key);
+        EXPECT_EQ(dialog.commands, std::vector<int>{c.command}) << c.key;
+        EXPECT_TRUE(dialog.IsEnded());
+        EXPECT_EQ(dialog.Result(), c.command);
+    }
+}
+
+TEST_F(Dialog, EnterAndEscapeDoNothingWhereOkAndCancelDoNothing)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.keysDoNothing = true;
+    dialog.Create();
+    dialog.show();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(dialog.Item<QLineEdit>(kEdit), key);
+        QTest::keyClick(&dialog, key);
+    }
+    EXPECT_FALSE(dialog.IsEnded());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(Dialog, EnterOnAFocusedButtonPressesIt)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    dialog.show();
+    dialog.Item<QPushButton>(kGo)->setFocus();
+    QTest::keyClick(dialog.Item<QPushButton>(kGo), Qt::Key_Return);
+    EXPECT_EQ(dialog.commands, std::vector<int>{kGo});
+    EXPECT_FALSE(dialog.IsEnded());
+}
+
+TEST_F(Dialog, TheCloseBoxIsTheCancelCommand)
+{
+    RecordingDialog plain(app_, kPlain);
+    plain.Create();
+    plain.show();
+    EXPECT_TRUE(plain.close());
+    EXPECT_EQ(plain.commands, std::vector<int>{IDCANCEL});
+    EXPECT_EQ(plain.Result(), IDCANCEL);
+
+    // A dialog whose Cancel does nothing stays open.
+    RecordingDialog stays(app_, kPlain);
+    stays.keysDoNothing = true;
+    stays.Create();
+    stays.show();
+    EXPECT_FALSE(stays.close());
+    EXPECT_TRUE(stays.isVisible());
+    EXPECT_FALSE(stays.IsEnded());
+}
+
+TEST_F(Dialog, APageSwallowsEnterAndEscape)
+{
+    RecordingDialog window(app_, kPlain);
+    window.Create();
+    window.show();
+    RecordingDialog page(app_, kPage, &window);
+    page.keysDoNothing = true;
+    ASSERT_TRUE(page.Create());
+    page.show();
+    EXPECT_FALSE(page.isWindow());
+    EXPECT_EQ(page.parentWidget(), &window);
+
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return})
+        QTest::keyClick(page.Item<QLineEdit>(kEdit), key);
+    EXPECT_EQ(page.commands, (std::vector<int>{IDCANCEL, IDOK}));
+    EXPECT_TRUE(window.commands.empty());
+    EXPECT_FALSE(window.IsEnded());
+}
+
+TEST_F(Dialog, SpinButtonStepsItsBuddyWithinItsRange)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    auto* spin = dialog.Item<CSpinButton>(kSpin);
+    spin->SetRange(0, 10);
+    const struct {
+        const char* before;
+        int delta;
+        const char* after;
+    } cases[] = {{"5", 1, "6"}, {"5", -1, "4"}, {"10", 1, "10"}, {"0", -1, "0"}, {"", 1, "1"}, {"99", -1, "10"}};
+    for (const auto& c : cases) {
+        dialog.SetDlgItemText(kNumber, QString::fromLatin1(c.before));
+        spin->Step(c.delta);
+        EXPECT_EQ(dialog.GetDlgItemText(kNumber), QString::fromLatin1(c.after)) << c.before << " " << c.delta;
+    }
+    EXPECT_EQ(dialog.steps.size(), std::size(cases));
+    EXPECT_EQ(dialog.steps.front(), std::make_pair(int{kSpin}, 1));
+
+    dialog.refuseSteps = true;
+    dialog.SetDlgItemText(kNumber, QStringLiteral("5"));
+    spin->Step(1);
+    EXPECT_EQ(dialog.GetDlgItemText(kNumber), QStringLiteral("5"));
+}
+
+TEST_F(Dialog, ListSelection)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    auto* list = dialog.Item<QListWidget>(kList);
+    EXPECT_EQ(ListCurSel(list), -1);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(ListCurSel(list), -1);
+    ListSetCurSel(list, 1);
+    EXPECT_EQ(ListCurSel(list), 1);
+    ListSetCurSel(list, -1);
+    EXPECT_EQ(ListCurSel(list), -1);
+    ListSetCurSel(list, 2);
+    EXPECT_EQ(ListCurSel(list), -1);
+}
+
+TEST_F(Dialog, MenuItemsGiveTheirCommands)
+{
+    RecordingDialog dialog(app_, kWithMenu);
+    dialog.Create();
+    ASSERT_NE(dialog.Menu(), nullptr);
+    const int bar = dialog.Menu()->Bar()->height();
+    EXPECT_GT(bar, 0);
+    // The controls stand below the menu bar.
+    EXPECT_EQ(dialog.ItemRect(kEdit), QRect(100, 20 + bar, 120, 24));
+
+    ASSERT_NE(dialog.Menu()->Item(kOtherItem), nullptr);
+    dialog.Menu()->Item(kOtherItem)->trigger();
+    EXPECT_EQ(dialog.commands, std::vector<int>{kOtherItem});
+    EXPECT_EQ(dialog.Menu()->Item(999), nullptr);
+
+    EXPECT_TRUE(dialog.Menu()->SetPopupText(0, QStringLiteral("Renamed")));
+    EXPECT_EQ(dialog.Menu()->Popup(0)->text(), QStringLiteral("Renamed"));
+    EXPECT_FALSE(dialog.Menu()->SetPopupText(1, QStringLiteral("none")));
+    EXPECT_TRUE(dialog.Menu()->SetItemText(kMenuItem, QStringLiteral("New")));
+    EXPECT_EQ(dialog.Menu()->Item(kMenuItem)->text(), QStringLiteral("New"));
+}
+
+TEST_F(Dialog, TheSystemMenuItemLandsInTheDialogsMenuBar)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    const int heightBefore = dialog.height();
+    dialog.AddSystemMenuItem(16, QStringLiteral("&About..."));
+    ASSERT_NE(dialog.Menu(), nullptr);
+    const int bar = dialog.Menu()->Bar()->height();
+    EXPECT_EQ(dialog.ItemRect(kEdit), QRect(100, 20 + bar, 120, 24));
+    EXPECT_EQ(dialog.height(), heightBefore + bar);
+
+    QAction* about = dialog.Menu()->Item(16);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("&About..."));
+    about->trigger();
+    EXPECT_EQ(dialog.sysCommands, std::vector<int>{16});
+    EXPECT_TRUE(dialog.commands.empty());
+}
+
+TEST_F(Dialog, TheScreensModalLoopRunsUntilTheDialogEnds)
+{
+    CScreenDialogHost screen;
+    RecordingDialog dialog(app_, kPlain);
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.Item<QPushButton>(kGo)->click(); });
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.Item<QPushButton>(IDOK)->click(); });
+    EXPECT_EQ(screen.RunModal(dialog), IDOK);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{kGo, IDOK}));
+    EXPECT_FALSE(dialog.isVisible());
+
+    // A dialog that ends in its initialisation never shows.
+    RecordingDialog ended(app_, kPlain);
+    ended.endAtOnce = true;
+    EXPECT_EQ(screen.RunModal(ended), IDOK);
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+#include "ui/dialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "ui/menu.h"
+#include "ui/screen_text.h"
+#include "ui/spin_button.h"
+#include "ui/win_app.h"
+
+namespace {
+
+// A radio button as the programs know it: a click always checks it and unchecks the other
+// radio buttons of its window, while the program may check or uncheck any one alone.
+class CAutoRadioButton : public QRadioButton {
+public:
+    CAutoRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) { setAutoExclusive(false); }
+
+protected:
+    void nextCheckState() override
+    {
+        for (QRadioButton* other : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (other != this)
+                other->setChecked(false);
+        setChecked(true);
+    }
+};
+
+} // namespace
+
+CDialog::CDialog(CWinApp& app, const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QWidget(parent, dialogTemplate.child ? Qt::Widget : Qt::Dialog), app_(app), template_(dialogTemplate)
+{
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+}
+
+CDialog::~CDialog() = default;
+
+int CDialog::DoModal()
+{
+    return app_.Host().RunModal(*this);
+}
+
+bool CDialog::Create()
+{
+    InitDialog();
+    return built_;
+}
+
+bool CDialog::InitDialog()
+{
+    if (!built_)
+        CreateControls();
+    ended_ = false;
+    result_ = 0;
+    return OnInitDialog();
+}
+
+int CDialog::RunModalLoop()
+{
+    InitDialog();
+    if (!ended_) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+        QEventLoop loop;
+        loop_ = &loop;
+        if (!ended_)
+            loop.exec();
+        loop_ = nullptr;
+    }
+    hide();
+    return result_;
+}
+
+void CDialog::EndDialog(int result)
+{
+    result_ = result;
+    ended_ = true;
+    if (loop_)
+        loop_->quit();
+}
+
+void CDialog::CreateControls()
+{
+    built_ = true;
+    if (template_.menu)
+        menu_ = std::make_unique<CMenu>(*template_.menu, this, [this](int id) { OnCommand(id); });
+    QWidget* previous = nullptr;
+    for (const ControlTemplate& control : template_.controls)
+        previous = CreateControl(control, previous);
+    const int top = MenuHeight();
+    if (menu_)
+        menu_->Bar()->setGeometry(0, 0, template_.width, top);
+    resize(template_.width, template_.height + top);
+}
+
+QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previous)
+{
+    const QString text = QString::fromUtf8(control.text);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::Static:
+        widget = new QLabel(text, this);
+        break;
+    case ControlKind::GroupBox:
+        widget = new QGroupBox(text, this);
+        break;
+    case ControlKind::Frame:
+        widget = new QWidget(this);
+        widget->hide();
+        break;
+    case ControlKind::Edit:
+    case ControlKind::NumberEdit:
+    case ControlKind::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(text, this);
+        edit->setReadOnly(control.kind == ControlKind::ReadOnlyEdit);
+        // Only typing is held to digits; a text set by the program stands as it is.
+        if (control.kind == ControlKind::NumberEdit)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        widget = edit;
+        break;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* edit = new QPlainTextEdit(text, this);
+        edit->setReadOnly(true);
+        widget = edit;
+        break;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, id = control.id] { OnCommand(id); });
+        widget = button;
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new CAutoRadioButton(text, this);
+        connect(radio, &QRadioButton::clicked, this, [this, id = control.id] { OnCommand(id); });
+        widget = radio;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(this);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        widget = list;
+        break;
+    }
+    case ControlKind::DropDownList:
+        widget = new QComboBox(this);
+        break;
+    case ControlKind::SpinButton:
+        widget = new CSpinButton(this, dynamic_cast<QLineEdit*>(previous), (control.style & kSpinSetBuddyInt) != 0,
+                                 [this, id = control.id](int delta) { return OnDeltaPos(id, delta); });
+        break;
+    }
+    widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+    widget->setGeometry(control.x, control.y + MenuHeight(), control.width, control.height);
+    if (control.id > 0)
+        controls_[control.id] = widget;
+    return widget;
+}
+
+int CDialog::MenuHeight() const
+{
+    return menu_ ? menu_->Bar()->sizeHint().height() : 0;
+}
+
+void CDialog::EnsureMenuBar()
+{
+    if (menu_)
+        return;
+    static constexpr MenuTemplate kEmptyMenu{0, {}};
+    menu_ = std::make_unique<CMenu>(kEmptyMenu, this, [this](int id) { OnCommand(id); });
+    const int top = MenuHeight();
+    menu_->Bar()->setGeometry(0, 0, width(), top);
+    for (auto& [id, widget] : controls_)
+        widget->move(widget->x(), widget->y() + top);
+    resize(width(), height() + top);
+}
+
+void CDialog::AddSystemMenuItem(int id, const QString& text)
+{
+    if (!built_)
+        CreateControls();
+    EnsureMenuBar();
+    menu_->AppendBarItem(id, text, [this](int command) { OnSysCommand(command); });
+}
+
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void CDialog::SetDlgItemText(int id, const QString& text)
+{
+    QWidget* item = GetDlgItem(id);
+    if (auto* edit = dynamic_cast<QLineEdit*>(item))
+        edit->setText(text);
+    else if (auto* lines = dynamic_cast<QPlainTextEdit*>(item))
+        lines->setPlainText(CrLfToScreenLines(text));
+    else if (auto* button = dynamic_cast<QAbstractButton*>(item))
+        button->setText(text);
+    else if (auto* label = dynamic_cast<QLabel*>(item))
+        label->setText(text);
+    else if (auto* group = dynamic_cast<QGroupBox*>(item))
+        group->setTitle(text);
+}
+
+QString CDialog::GetDlgItemText(int id) const
+{
+    QWidget* item = GetDlgItem(id);
+    if (auto* edit = dynamic_cast<QLineEdit*>(item))
+        return edit->text();
+    if (auto* lines = dynamic_cast<QPlainTextEdit*>(item))
+        return ScreenLinesToCrLf(lines->toPlainText());
+    if (auto* button = dynamic_cast<QAbstractButton*>(item))
+        return button->text();
+    if (auto* label = dynamic_cast<QLabel*>(item))
+        return label->text();
+    if (auto* group = dynamic_cast<QGroupBox*>(item))
+        return group->title();
+    return {};
+}
+
+void CDialog::SetDlgItemCp932(int id, std::string_view text)
+{
+    SetDlgItemText(id, Cp932ToScreen(text));
+}
+
+std::optional<std::string> CDialog::GetDlgItemCp932(int id) const
+{
+    return ScreenToCp932(GetDlgItemText(id));
+}
+
+void CDialog::CheckDlgButton(int id, bool checked)
+{
+    if (auto* button = Item<QAbstractButton>(id))
+        button->setChecked(checked);
+}
+
+bool CDialog::IsDlgButtonChecked(int id) const
+{
+    const auto* button = Item<QAbstractButton>(id);
+    return button && button->isChecked();
+}
+
+void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    for (auto it = controls_.lower_bound(firstId); it != controls_.end() && it->first <= lastId; ++it)
+        if (dynamic_cast<QRadioButton*>(it->second))
+            CheckDlgButton(it->first, it->first == checkId);
+}
+
+void CDialog::EnableDlgItem(int id, bool enable)
+{
+    if (QWidget* item = GetDlgItem(id))
+        item->setEnabled(enable);
+}
+
+void CDialog::ShowDlgItem(int id, bool show)
+{
+    if (QWidget* item = GetDlgItem(id))
+        item->setVisible(show);
+}
+
+QRect CDialog::ItemRect(int id) const
+{
+    const QWidget* item = GetDlgItem(id);
+    return item ? item->geometry() : QRect();
+}
+
+void CDialog::MoveItem(int id, const QRect& rect)
+{
+    if (QWidget* item = GetDlgItem(id))
+        item->setGeometry(rect);
+}
+
+void CDialog::SetCaptions(std::span<const CaptionEntry> captions)
+{
+    for (const CaptionEntry& caption : captions)
+        SetDlgItemText(caption.controlId, app_.Strings().Text(caption.stringId));
+}
+
+void CDialog::OnCommand(int id)
+{
+    if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        OnCommand(IDCANCEL);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        event->accept();
+        auto* button = dynamic_cast<QPushButton*>(focusWidget());
+        if (button && button->isEnabled() && isAncestorOf(button))
+            button->click();
+        else
+            OnCommand(IDOK);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CDialog::closeEvent(QCloseEvent* event)
+{
+    if (!ended_)
+        OnClose();
+    if (ended_)
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Everything that waits for the user goes through a dialog host: message boxes, file
+// choosers and modal dialogs. The application is given its host: on the screen the real
+// boxes, in a test a host that takes queued answers and keeps what was asked.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+class CDialog;
+class QWidget;
+
+// The answers of a dialog or a message box.
+enum DialogResult : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDYES = 6,
+    IDNO = 7,
+};
+
+// Buttons and icon of a message box.
+enum MessageBoxType : unsigned {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNO = 0x04,
+    MB_ICONSTOP = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+
+struct MessageBoxRequest {
+    QWidget* owner = nullptr; // none: the box has no owner window
+    QString text;
+    QString caption;
+    unsigned type = MB_OK;
+    uint32_t textId = 0; // the string-table id of the text, 0 when it came from elsewhere
+};
+
+// Options of a file chooser.
+enum FileDialogFlags : unsigned {
+    OFN_OVERWRITEPROMPT = 0x0002,
+    OFN_HIDEREADONLY = 0x0004,
+    OFN_PATHMUSTEXIST = 0x0800,
+    OFN_FILEMUSTEXIST = 0x1000,
+};
+
+struct FileDialogRequest {
+    bool save = false; // a save-as chooser; else an open chooser
+    QWidget* owner = nullptr;
+    QString title;
+    QString defaultExtension; // without the dot
+    QString defaultFileName;
+    QString filter; // "Name (*.ext)|*.ext|...||"
+    unsigned flags = 0;
+};
+
+class IDialogHost {
+public:
+    virtual ~IDialogHost() = default;
+    virtual int MessageBox(const MessageBoxRequest& request) = 0;
+    // The chosen file's path; nullopt when the user cancelled.
+    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+    // Runs the dialog modally and returns how it ended.
+    virtual int RunModal(CDialog& dialog) = 0;
+};

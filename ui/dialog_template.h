@@ -1,0 +1,44 @@
+#pragma once
+// A dialog as a resource describes it: its size and caption, and a table of controls, each
+// with its numeric id, its kind and its place in pixels. The window layer builds the
+// widgets from the table; the program reaches them by id.
+#include <span>
+
+struct MenuTemplate;
+
+enum class ControlKind {
+    Static,        // a text
+    GroupBox,      // a framed title
+    Frame,         // an invisible static that marks an area
+    Edit,          // one line of typed text
+    NumberEdit,    // one line that takes typed digits only
+    ReadOnlyEdit,  // one line shown, not typed
+    MultiLineEdit, // lines shown, not typed
+    PushButton,
+    RadioButton,   // the radio buttons of one dialog form one group; the program's checks touch one alone
+    ListBox,       // one selection at most
+    DropDownList,  // a list that drops down, each entry with its item data
+    SpinButton,    // up and down arrows for the control just before it in the table
+};
+
+// Styles of a spin button.
+enum SpinStyle : unsigned {
+    kSpinSetBuddyInt = 0x1, // the arrows change the number in the buddy themselves
+};
+
+struct ControlTemplate {
+    int id;
+    ControlKind kind;
+    int x, y, width, height;
+    const char* text = "";
+    unsigned style = 0;
+};
+
+struct DialogTemplate {
+    int id;
+    int width, height;
+    const char* caption;
+    std::span<const ControlTemplate> controls;
+    bool child = false;                 // a page inside another window
+    const MenuTemplate* menu = nullptr; // the dialog's menu bar
+};

@@ -1,0 +1,77 @@
+#include "ui/menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Items keep their command id in the action's data; pop-ups have none.
+constexpr const char* kCommandId = "commandId";
+
+QAction* AddItem(QWidget* owner, int id, const QString& text, const CMenu::CommandHandler& onCommand)
+{
+    auto* action = new QAction(text, owner);
+    action->setProperty(kCommandId, id);
+    QObject::connect(action, &QAction::triggered, owner, [onCommand, id] { onCommand(id); });
+    owner->addAction(action);
+    return action;
+}
+
+} // namespace
+
+CMenu::CMenu(const MenuTemplate& menu, QWidget* window, CommandHandler onCommand) : bar_(new QMenuBar(window))
+{
+    for (const auto& popup : menu.popups) {
+        QMenu* pop = bar_->addMenu(QString::fromUtf8(popup.text));
+        for (const auto& item : popup.items) {
+            if (item.id == 0)
+                pop->addSeparator();
+            else
+                AddItem(pop, item.id, QString::fromUtf8(item.text), onCommand);
+        }
+    }
+}
+
+QAction* CMenu::Item(int id) const
+{
+    QList<QAction*> pending = bar_->actions();
+    while (!pending.isEmpty()) {
+        QAction* action = pending.takeFirst();
+        if (action->menu())
+            pending += action->menu()->actions();
+        else if (action->property(kCommandId).toInt() == id && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+QAction* CMenu::Popup(int position) const
+{
+    int at = 0;
+    for (QAction* action : bar_->actions())
+        if (action->menu() && at++ == position)
+            return action;
+    return nullptr;
+}
+
+bool CMenu::SetItemText(int id, const QString& text)
+{
+    QAction* item = Item(id);
+    if (item)
+        item->setText(text);
+    return item != nullptr;
+}
+
+bool CMenu::SetPopupText(int position, const QString& text)
+{
+    QAction* popup = Popup(position);
+    if (popup)
+        popup->setText(text);
+    return popup != nullptr;
+}
+
+QAction* CMenu::AppendBarItem(int id, const QString& text, CommandHandler onCommand)
+{
+    return AddItem(bar_, id, text, onCommand);
+}

@@ -1,0 +1,91 @@
+#include "ui/screen_dialog_host.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/dialog.h"
+
+int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
+{
+    QMessageBox box(request.owner);
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    switch (request.type & 0xF0) {
+    case MB_ICONSTOP:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (request.type & 0x0F) {
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDOK;
+    }
+}
+
+QString ScreenFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList screen;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString name = parts[i];
+        const qsizetype open = name.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            name.truncate(open);
+        screen << QStringLiteral("%1 (%2)").arg(name.trimmed(), patterns);
+    }
+    return screen.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest& request)
+{
+    QFileDialog chooser(request.owner, request.title);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    chooser.setFileMode(request.save || !(request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
+                                                                             : QFileDialog::ExistingFile);
+    if (!(request.flags & OFN_OVERWRITEPROMPT))
+        chooser.setOption(QFileDialog::DontConfirmOverwrite);
+    chooser.setNameFilter(ScreenFileFilter(request.filter));
+    chooser.setDefaultSuffix(request.defaultExtension);
+    if (!request.defaultFileName.isEmpty())
+        chooser.selectFile(request.defaultFileName);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(chooser.selectedFiles().front()).toStdString();
+}
+
+int CScreenDialogHost::RunModal(CDialog& dialog)
+{
+    return dialog.RunModalLoop();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The dialog host of a program on the screen: real message boxes, file choosers and
+// modal loops.
+#include "ui/dialog_host.h"
+
+class CScreenDialogHost : public IDialogHost {
+public:
+    int MessageBox(const MessageBoxRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    int RunModal(CDialog& dialog) override;
+};
+
+// A filter as the programs write it ("Name (*.ext)|*.ext|All Files (*.*)|*.*||") in the
+// form a Qt file chooser takes ("Name (*.ext);;All Files (*)").
+QString ScreenFileFilter(const QString& filter);

@@ -1,0 +1,37 @@
+#include "ui/screen_text.h"
+
+#include "platform/cp932.h"
+#include "platform/cp932_chars.h"
+
+QString Cp932ToScreen(std::string_view cp932)
+{
+    if (const auto whole = Cp932ToUtf8(cp932))
+        return QString::fromStdString(*whole);
+    QString text;
+    for (size_t pos = 0; pos < cp932.size();) {
+        const size_t length = Cp932CharLength(cp932, pos);
+        const auto one = Cp932ToUtf8(cp932.substr(pos, length));
+        text += one ? QString::fromStdString(*one) : QString(QChar::ReplacementCharacter);
+        pos += length;
+    }
+    return text;
+}
+
+std::optional<std::string> ScreenToCp932(const QString& text)
+{
+    return Utf8ToCp932(text.toStdString());
+}
+
+QString CrLfToScreenLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines;
+}
+
+QString ScreenLinesToCrLf(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return lines;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Where the 8-bit texts of the programs (code page 932) meet the screen's Unicode.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+// The text as the screen shows it. A byte that code page 932 does not define shows as
+// U+FFFD instead of losing the rest of the text.
+QString Cp932ToScreen(std::string_view cp932);
+
+// Typed text back in code page 932; nullopt when it holds a character that code page 932
+// cannot hold.
+std::optional<std::string> ScreenToCp932(const QString& text);
+
+// A multi-line edit holds its lines with CR LF between them, as the texts set into it do;
+// the screen breaks lines at LF alone.
+QString CrLfToScreenLines(const QString& text);
+QString ScreenLinesToCrLf(const QString& text);

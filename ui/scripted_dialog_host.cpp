@@ -1,0 +1,49 @@
+#include "ui/scripted_dialog_host.h"
+
+#include "ui/dialog.h"
+
+std::vector<uint32_t> CScriptedDialogHost::MessageIds() const
+{
+    std::vector<uint32_t> ids;
+    for (const auto& m : messages_)
+        ids.push_back(m.textId);
+    return ids;
+}
+
+int CScriptedDialogHost::MessageBox(const MessageBoxRequest& request)
+{
+    messages_.push_back(request);
+    if (messageWatcher_)
+        messageWatcher_(request);
+    if (messageAnswers_.empty())
+        return IDOK;
+    const int answer = messageAnswers_.front();
+    messageAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<std::string> CScriptedDialogHost::ChooseFile(const FileDialogRequest& request)
+{
+    fileRequests_.push_back(request);
+    if (fileAnswers_.empty())
+        return std::nullopt;
+    auto answer = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+int CScriptedDialogHost::RunModal(CDialog& dialog)
+{
+    modalDialogs_.push_back(dialog.TemplateId());
+    dialog.InitDialog();
+    if (!dialog.IsEnded()) {
+        dialog.show();
+        if (!modalScripts_.empty()) {
+            const ModalScript script = std::move(modalScripts_.front());
+            modalScripts_.pop_front();
+            script(dialog);
+        }
+    }
+    dialog.hide();
+    return dialog.IsEnded() ? dialog.Result() : IDCANCEL;
+}

@@ -1,0 +1,41 @@
+#include "ui/spin_button.h"
+
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/numbers.h"
+
+CSpinButton::CSpinButton(QWidget* parent, QLineEdit* buddy, bool setsBuddyNumber, DeltaHandler onDelta)
+    : QWidget(parent), buddy_(buddy), setsBuddyNumber_(setsBuddyNumber), onDelta_(std::move(onDelta))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const int delta : {1, -1}) {
+        auto* arrow = new QToolButton(this);
+        arrow->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        connect(arrow, &QToolButton::clicked, this, [this, delta] { Step(delta); });
+        layout->addWidget(arrow);
+    }
+}
+
+void CSpinButton::SetRange(int lower, int upper)
+{
+    lower_ = lower;
+    upper_ = upper;
+}
+
+void CSpinButton::Step(int delta)
+{
+    if (!isEnabled() || (onDelta_ && onDelta_(delta)))
+        return;
+    if (!setsBuddyNumber_ || !buddy_)
+        return;
+    const int64_t moved = int64_t{ParseLong32(buddy_->text().toStdString())} + delta;
+    buddy_->setText(QString::number(std::clamp<int64_t>(moved, lower_, upper_)));
+}

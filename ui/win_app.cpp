@@ -1,0 +1,70 @@
+#include "ui/win_app.h"
+
+#include <QApplication>
+
+#include "platform/user_settings.h"
+
+CWinApp::CWinApp(std::string appName, std::span<const StringEntry> strings, IDialogHost& host, LanguageId language)
+    : appName_(std::move(appName)), strings_(strings, language), host_(host),
+      profile_(std::make_unique<CUserSettings>("", appName_))
+{
+}
+
+CWinApp::~CWinApp() = default;
+
+int CWinApp::Run()
+{
+    if (InitInstance())
+        QApplication::exec();
+    return ExitInstance();
+}
+
+int CWinApp::MessageBoxById(QWidget* owner, uint32_t textId, unsigned type) const
+{
+    QString text;
+    if (!strings_.Load(textId, text))
+        return 0;
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = QString::fromStdString(appName_);
+    request.type = type;
+    request.textId = textId;
+    return host_.MessageBox(request);
+}
+
+int CWinApp::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) const
+{
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.type = type;
+    return host_.MessageBox(request);
+}
+
+void CWinApp::SetRegistryKey(std::string_view key)
+{
+    profile_ = std::make_unique<CUserSettings>(key, appName_);
+}
+
+int CWinApp::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) const
+{
+    return profile_->ReadInt(section, entry).value_or(defaultValue);
+}
+
+std::string CWinApp::GetProfileString(std::string_view section, std::string_view entry,
+                                      std::string_view defaultText) const
+{
+    return profile_->ReadString(section, entry).value_or(std::string(defaultText));
+}
+
+bool CWinApp::WriteProfileInt(std::string_view section, std::string_view entry, int value) const
+{
+    return profile_->WriteInt(section, entry, value);
+}
+
+bool CWinApp::WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) const
+{
+    return profile_->WriteString(section, entry, value);
+}

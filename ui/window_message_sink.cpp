@@ -1,0 +1,16 @@
+#include "ui/window_message_sink.h"
+
+#include "ui/screen_text.h"
+#include "ui/win_app.h"
+
+void CWindowMessageSink::ShowMessage(const MessageRequest& request)
+{
+    MessageBoxRequest box;
+    box.owner = request.owner == MessageOwner::Caller ? window_ : nullptr;
+    box.text = Cp932ToScreen(request.prefix) + app_.Strings().Text(request.textId);
+    if (request.captionId != 0)
+        box.caption = app_.Strings().Text(request.captionId);
+    box.type = MB_OK;
+    box.textId = request.textId;
+    app_.Host().MessageBox(box);
+}
