@@ -1,0 +1,9 @@
+#include "dll/tools/gray_search.h"
+
+#include "dll/frame/conv_registry.h"
+
+namespace {
+const ConvRegistrar registerGSearchMeasurement{TableConvEntry<CGSearchMeasurementConv>("CGSearchMeasurementConv")};
+const ConvRegistrar registerGSearchDetail{TableConvEntry<CGSearchDetailConv>("CGSearchDetailConv")};
+const ConvRegistrar registerGSearchJudgement{TableConvEntry<CGSearchJudgementConv>("CGSearchJudgementConv")};
+} // namespace

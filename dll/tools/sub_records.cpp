@@ -1,0 +1,10 @@
+#include "dll/tools/sub_records.h"
+
+#include "dll/frame/conv_registry.h"
+
+namespace {
+const ConvRegistrar registerCharRange{TableConvEntry<CCharRangeConv>("CCharRangeConv")};
+const ConvRegistrar registerPointXY{TableConvEntry<CPointXYConv>("CPointXYConv")};
+const ConvRegistrar registerLowerUpper{TableConvEntry<CLowerUpperConv>("CLowerUpperConv")};
+const ConvRegistrar registerLowerUpperTwin{TableConvEntry<CLowerUpperTwinConv>("CLowerUpperTwinConv")};
+} // namespace
