@@ -1,0 +1,8 @@
+#include "dll/tools/run_screen.h"
+
+#include "dll/frame/conv_registry.h"
+
+namespace {
+const ConvRegistrar registerWindowSetting{TableConvEntry<CWindowSettingConv>("CWindowSettingConv")};
+const ConvRegistrar registerRunZoom{TableConvEntry<CRunZoomConv>("CRunZoomConv")};
+} // namespace
