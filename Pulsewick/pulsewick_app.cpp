@@ -9,7 +9,7 @@
 CPulsewickApp::CPulsewickApp(IDialogHost& host, ISerialLine* line, ILinkClock* clock, LanguageId language)
     : CWinApp("Pulsewick", PulsewickStrings(), host, language)
 {
-    manager_.GetSerialLink().Attach(line, clock ? clock : &steadyClock_);
+    manager_.GetSerialLink().Attach(line ? line : &ttyLine_, clock ? clock : &windowClock_);
 }
 
 CPulsewickApp::~CPulsewickApp() = default;

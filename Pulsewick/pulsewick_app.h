@@ -6,6 +6,8 @@
 
 #include "Pulsewick/serial_line.h"
 #include "Pulsewick/signal_manager.h"
+#include "Pulsewick/tty_serial_line.h"
+#include "Pulsewick/window_link_clock.h"
 #include "common/running_program_checker.h"
 #include "common/setup_dll_binder.h"
 #include "platform/serial_ports.h"
@@ -16,8 +18,8 @@ inline constexpr const char* kPulsewickRegistryKey = "アプリケーション �
 
 class CPulsewickApp : public CWinApp {
 public:
-    // The exchanges run over the line with the clock (the machine's clock when none is
-    // given); without a line every port open fails.
+    // The exchanges run over the line with the clock; without them, over the machine's
+    // serial ports with a clock that keeps the windows alive while it waits.
     explicit CPulsewickApp(IDialogHost& host, ISerialLine* line = nullptr, ILinkClock* clock = nullptr,
                            LanguageId language = ChooseLanguage());
     ~CPulsewickApp() override;
@@ -39,6 +41,7 @@ private:
     std::string libraryNumber_;
     CSignalManager manager_;
     std::unique_ptr<CRunningProgramChecker> checker_;
-    CSteadyLinkClock steadyClock_;
+    CWindowLinkClock windowClock_;
     SerialPortSources portSources_;
+    CTtySerialLine ttyLine_{portSources_};
 };

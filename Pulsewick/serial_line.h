@@ -7,17 +7,33 @@
 
 struct ComSettingData;
 
+// What a wait for input found.
+enum class LineInput {
+    arrived,   // bytes are there to read
+    quiet,     // nothing came within the time
+    hungUp,    // the line hung up or failed
+    unchecked, // the line does not wait: read and see
+};
+
 class ISerialLine {
 public:
     virtual ~ISerialLine() = default;
     // Opens the port for reading and writing, without sharing, and changes only its baud
     // rate, data bits, parity and stop bits; false when any of it fails.
     virtual bool Open(const std::string& port, const ComSettingData& settings) = 0;
-    // Writes the whole text with one call.
+    // Writes every byte of the text and waits until they have left; false when any of it
+    // fails.
     virtual bool Write(std::string_view bytes) = 0;
     // Makes every read return at once with what has arrived.
     virtual bool SetReadReturnsAtOnce() = 0;
-    // The number of bytes read (0: nothing has arrived), -1 on failure.
+    // Waits up to the time for input. A line that cannot wait answers `unchecked` at once,
+    // and its next read tells.
+    virtual LineInput WaitForInput(int milliseconds)
+    {
+        (void)milliseconds;
+        return LineInput::unchecked;
+    }
+    // The number of bytes read (0: nothing has arrived), -1 on failure or a hang-up.
     virtual int Read(uint8_t* buffer, int capacity) = 0;
     virtual void Close() = 0;
 };
@@ -28,6 +44,9 @@ public:
     // Milliseconds from a fixed point, never going back.
     virtual uint64_t TickCount() = 0;
     virtual void Wait(int milliseconds) = 0;
+    // Called between the short waits of an exchange; a program's clock lets its window
+    // events through here.
+    virtual void Breathe() {}
 };
 
 // The machine's monotonic clock.

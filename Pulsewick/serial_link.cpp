@@ -67,6 +67,10 @@ bool CSerialLink::OpenPort(const StatusCallback& status)
     return true;
 }
 
+// The time-out runs from the end of the pause until the first byte, and bounds the whole
+// answer while bytes keep coming; the answer is complete once the line has been quiet for
+// kQuietGapMs after its last byte. Every wait is a short slice, after which the clock lets
+// the window breathe: nothing spins.
 bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status)
 {
     if (!line_->SetReadReturnsAtOnce()) {
@@ -78,28 +82,45 @@ bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback&
     size_t count = 0;
     bool arrived = false;
     const uint64_t start = clock_->TickCount();
+    uint64_t lastByte = start;
+    // Signed, so that a negative time-out ends the wait instead of never ending it.
+    const auto since = [this](uint64_t from) { return static_cast<int64_t>(clock_->TickCount() - from); };
     uint8_t chunk[kAnswerChunk];
     try {
         buffer.resize(kAnswerChunk);
         for (;;) {
-            const int n = line_->Read(chunk, kAnswerChunk);
-            if (n < 0 || n > kAnswerChunk) {
+            const int64_t left = arrived ? kQuietGapMs - since(lastByte) : setting_.m_Timeout - since(start) + 1;
+            const LineInput input = line_->WaitForInput(static_cast<int>(std::clamp<int64_t>(left, 0, kWaitSliceMs)));
+            clock_->Breathe();
+            if (input == LineInput::hungUp) {
                 Report(status, kStatusReceiveFailed);
                 return false;
             }
+            int n = 0;
+            if (input != LineInput::quiet) {
+                n = line_->Read(chunk, kAnswerChunk);
+                if (n < 0 || n > kAnswerChunk) {
+                    Report(status, kStatusReceiveFailed);
+                    return false;
+                }
+            }
             if (n > 0) {
                 arrived = true;
+                lastByte = clock_->TickCount();
+                if (count + static_cast<size_t>(n) > buffer.size())
+                    buffer.resize(buffer.size() + kAnswerChunk);
+                std::copy_n(chunk, n, buffer.begin() + static_cast<std::ptrdiff_t>(count));
+                count += static_cast<size_t>(n);
             } else if (arrived) {
-                buffer.resize(count);
-                answer = std::move(buffer);
-                return true;
+                // An empty read of a line that cannot wait, or the quiet gap, ends the answer.
+                if (input == LineInput::unchecked || since(lastByte) >= kQuietGapMs) {
+                    buffer.resize(count);
+                    answer = std::move(buffer);
+                    return true;
+                }
+                continue;
             }
-            if (count + static_cast<size_t>(n) > buffer.size())
-                buffer.resize(buffer.size() + kAnswerChunk);
-            std::copy_n(chunk, n, buffer.begin() + static_cast<std::ptrdiff_t>(count));
-            count += static_cast<size_t>(n);
-            // Signed, so that a negative time-out ends the wait instead of never ending it.
-            if (static_cast<int64_t>(clock_->TickCount() - start) > setting_.m_Timeout) {
+            if (since(start) > setting_.m_Timeout) {
                 Report(status, kStatusTimedOut);
                 return false;
             }

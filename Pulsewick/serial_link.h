@@ -23,11 +23,17 @@ public:
     std::string GetPartnerText() const;
 
     // Sends the frame and collects the answer; true after a complete exchange, with the
-    // answer's bytes. Each step reports its status; a failing one its failure status.
+    // answer's bytes. Each step reports its status; a failing one its failure status: a
+    // hang-up is a failed read (105), a first byte that does not come within m_Timeout
+    // after the pause, or bytes that are still coming then, a time-out (106).
     bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status);
 
     static constexpr int kAnswerChunk = 1024; // read size and growth step of the answer
     static constexpr int kSettleMs = 500;     // pause before the answer is read
+    // The answer ends when the line has been quiet this long after its last byte.
+    static constexpr int kQuietGapMs = 100;
+    // The longest single wait for input, so that the window stays alive meanwhile.
+    static constexpr int kWaitSliceMs = 50;
 
 private:
     bool OpenPort(const StatusCallback& status);

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <thread>
 
+#include "sim/serial_peer.h"
 #include "sim/sim_options.h"
 #include "sim/sim_sensor.h"
 #include "sim/tool_port.h"
@@ -32,12 +33,19 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     const SimSensor sensor(options);
+    SimSerialPeer serialPeer(options, sensor);
+    if (!serialPeer.Start(error)) {
+        std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
+        return 1;
+    }
     SimToolPort toolPort(options, sensor);
     if (!toolPort.Listen(error)) {
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
         return 1;
     }
     std::printf("tool-port %d\n", toolPort.Port());
+    if (!serialPeer.TtyPath().empty())
+        std::printf("serial-port %s %s\n", SimSerialPeer::kPortName, serialPeer.TtyPath().c_str());
     std::fflush(stdout);
 
     std::thread server([&toolPort] { toolPort.Run(); });
@@ -45,5 +53,6 @@ int main(int argc, char** argv)
     sigwait(&stopSignals, &signal);
     toolPort.Stop();
     server.join();
+    serialPeer.Stop();
     return 0;
 }

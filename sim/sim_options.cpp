@@ -22,14 +22,14 @@ bool ReadNumber(const char* text, long low, long high, long& value)
 std::string SimUsage()
 {
     return "usage: rda410sim [--tool-addr ADDRESS] [--tool-port PORT] [--station N] [--model TEXT]\n"
-           "                 [--version N] [--fault NAME]...\n"
+           "                 [--version N] [--fault NAME]... [--serial [--serial-OPTION]...]\n"
            "  --tool-addr  address the tool port listens on (default 127.0.0.1)\n"
            "  --tool-port  tool port (default 2001; 0 picks a free one); once listening the\n"
            "               line \"tool-port N\" is printed\n"
            "  --station    station number 0 to 255 (default 1)\n"
            "  --model      model field, up to 8 characters (default \"RDA410K \")\n"
            "  --version    data version (default 5000717)\n"
-           "  --fault      misbehave on purpose: " + SimFaultNames() + "\n";
+           "  --fault      misbehave on purpose: " + SimFaultNames() + "\n" + SimSerialUsage();
 }
 
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std::string& error)
@@ -40,6 +40,12 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
         if (name == "--help") {
             help = true;
             return true;
+        }
+        if (const auto serial = ReadSerialOption(argc, argv, i, options.serial, error);
+            serial != SerialOptionRead::notSerial) {
+            if (serial == SerialOptionRead::bad)
+                return false;
+            continue;
         }
         if (i + 1 >= argc) {
             error = "missing value or unknown option: " + std::string(name);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "sim/serial_options.h"
 #include "sim/sim_faults.h"
 
 struct SimOptions {
@@ -12,6 +13,7 @@ struct SimOptions {
     std::string model = "RDA410K "; // 8 characters, blanks filling it up
     long version = 5000717;
     std::set<SimFault> faults;
+    SimSerialOptions serial;
 };
 
 // Reads the arguments into `options`; false with a message in `error` for an unknown

@@ -1,0 +1,212 @@
+#include "platform/serial_device.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/major.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/serial_termios.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsSince(Clock::time_point start)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+// One poll of the descriptor, resumed with the time that is left after a signal.
+int PollFor(int fd, short events, int milliseconds, short& revents)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int left = milliseconds < 0 ? -1 : std::max(0, milliseconds - MillisecondsSince(start));
+        const int ready = ::poll(&entry, 1, left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        revents = entry.revents;
+        return ready;
+    }
+}
+
+constexpr const char* kHeldLine = "the line is held by another program";
+
+// How often the output queue is looked at while it empties.
+constexpr int kOutputCheckMs = 5;
+
+// Whether the open tty is the slave side of a pseudo terminal.
+bool IsPseudoTerminal(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned m = major(st.st_rdev);
+    return m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
+}
+
+} // namespace
+
+CSerialDevice::~CSerialDevice()
+{
+    Close();
+}
+
+bool CSerialDevice::Open(const std::string& path, std::string* error)
+{
+    Close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // EBUSY: another program holds the line with TIOCEXCL.
+        SetError(error, path + ": " + (errno == EBUSY ? kHeldLine : std::strerror(errno)));
+        return false;
+    }
+    // The lock comes before TIOCEXCL: a program that finds the line held must not touch the
+    // holder's exclusive flag, which it would have to clear again when it gives up.
+    const char* why = nullptr;
+    if (!::isatty(fd))
+        why = "not a terminal";
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        why = errno == EWOULDBLOCK ? kHeldLine : std::strerror(errno);
+    else if (::ioctl(fd, TIOCEXCL) != 0)
+        why = std::strerror(errno);
+    if (why) {
+        ::close(fd);
+        SetError(error, path + ": " + why);
+        return false;
+    }
+    ::ioctl(fd, TCFLSH, TCIFLUSH);
+    fd_ = fd;
+    framesCharacters_ = !IsPseudoTerminal(fd);
+    return true;
+}
+
+bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error)
+{
+    if (!SerialSettingsExpressible(settings, error))
+        return false;
+    termios2 current{};
+    if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &current) != 0) {
+        SetError(error, std::string("reading the line settings: ") + std::strerror(errno));
+        return false;
+    }
+    const termios2 wanted = RawTermiosWith(current, settings);
+    termios2 taken{};
+    if (::ioctl(fd_, TCSETS2, &wanted) != 0 || ::ioctl(fd_, TCGETS2, &taken) != 0) {
+        SetError(error, std::string("applying the line settings: ") + std::strerror(errno));
+        return false;
+    }
+    if (!TermiosHolds(taken, settings, framesCharacters_)) {
+        SetError(error, "the line did not take the settings");
+        return false;
+    }
+    return true;
+}
+
+bool CSerialDevice::WriteAll(std::string_view bytes, int stallMs)
+{
+    if (fd_ < 0)
+        return false;
+    auto progress = Clock::now();
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            progress = Clock::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+        short revents = 0;
+        const int ready = PollFor(fd_, POLLOUT, std::max(0, stallMs - MillisecondsSince(progress)), revents);
+        if (ready <= 0 || (revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return false;
+    }
+    return WaitUntilSent(stallMs);
+}
+
+// tcdrain alone would wait without end for output that a flow control holds back: the
+// queue is watched until it is empty, and only the last characters are left to tcdrain.
+bool CSerialDevice::WaitUntilSent(int stallMs)
+{
+    auto progress = Clock::now();
+    int queued = -1;
+    for (;;) {
+        int now = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &now) != 0)
+            return false;
+        if (now == 0)
+            break;
+        if (queued < 0 || now < queued)
+            progress = Clock::now();
+        else if (MillisecondsSince(progress) > stallMs)
+            return false;
+        queued = now;
+        ::poll(nullptr, 0, kOutputCheckMs);
+    }
+    while (::ioctl(fd_, TCSBRK, 1) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+SerialWait CSerialDevice::WaitForInput(int milliseconds)
+{
+    if (fd_ < 0)
+        return SerialWait::failed;
+    short revents = 0;
+    const int ready = PollFor(fd_, POLLIN, std::max(0, milliseconds), revents);
+    if (ready < 0)
+        return SerialWait::failed;
+    if (ready == 0)
+        return SerialWait::quiet;
+    // Bytes that came before a hang-up are read first; the read then tells of the hang-up.
+    if (revents & POLLIN)
+        return SerialWait::input;
+    return SerialWait::failed;
+}
+
+int CSerialDevice::Read(uint8_t* buffer, int capacity)
+{
+    if (fd_ < 0 || capacity <= 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, static_cast<size_t>(capacity));
+        if (n > 0)
+            return static_cast<int>(n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return 0;
+        // 0 is the end of a hung-up line; EIO the same on a pseudo terminal.
+        return -1;
+    }
+}
+
+void CSerialDevice::Close()
+{
+    if (fd_ < 0)
+        return;
+    // The exclusive flag belongs to the tty, not to this descriptor: without this, a peer
+    // that keeps the tty open would keep everyone else out after we are gone.
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A tty opened as a serial line for one exchange: held by this program alone, raw, with the
+// four settings checked as the line took them, written in full and read without waiting
+// where nothing has arrived.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/serial_settings.h"
+
+// What a wait for input found.
+enum class SerialWait {
+    input,  // bytes have arrived (or the line has news that a read will tell)
+    quiet,  // nothing within the time
+    failed, // the line hung up or failed
+};
+
+class CSerialDevice {
+public:
+    CSerialDevice() = default;
+    ~CSerialDevice();
+    CSerialDevice(const CSerialDevice&) = delete;
+    CSerialDevice& operator=(const CSerialDevice&) = delete;
+
+    // Opens the tty at the path without becoming its controlling terminal and takes it for
+    // this program alone: an flock (which also keeps out a second open of this process and
+    // root, whom TIOCEXCL lets through), then TIOCEXCL against programs that take no lock.
+    // Input left from before is dropped. False with the reason: the path is no tty, or the
+    // line is held already.
+    bool Open(const std::string& path, std::string* error = nullptr);
+
+    // Raw mode with the settings; false when a tty cannot express one of them or the line
+    // reports back a setting it did not take.
+    bool Apply(const SerialSettings& settings, std::string* error = nullptr);
+
+    // Writes every byte, then waits until they have left. False when the line fails, hangs
+    // up, or takes nothing more for `stallMs`.
+    bool WriteAll(std::string_view bytes, int stallMs);
+
+    // Waits up to the time for input.
+    SerialWait WaitForInput(int milliseconds);
+
+    // What has arrived, up to the capacity: the number of bytes, 0 when nothing is there,
+    // -1 when the line failed or hung up.
+    int Read(uint8_t* buffer, int capacity);
+
+    // Gives the line back to others.
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    bool WaitUntilSent(int stallMs);
+
+    int fd_ = -1;
+    bool framesCharacters_ = true;
+};

@@ -1,0 +1,172 @@
+// Pulsewick as it starts for real, on the machine's serial line (the program's own line
+// and window clock), with the real library through the binder, talking to the simulated
+// sensor's serial peer: frames, a long answer in pieces, the settings page's choice on the
+// line, hostile port names from the settings store, and a window that stays alive while an
+// exchange waits.
+#include <QComboBox>
+#include <QTimer>
+
+#include "Pulsewick/pulsewick_strings.h"
+#include "platform/format.h"
+#include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/serial/serial_peer.h"
+
+namespace {
+
+// A reply frame of the given length that carries binary data: "I31" with its byte count
+// in the second field, every byte value in the data, then a separator, the checksum and CR.
+std::string BinaryReplyFrame(size_t length)
+{
+    const size_t dataBytes = length - 26;
+    std::string frame = Format(":%08zX01I3100,%04zu,", length - 2, dataBytes) + EveryByteValue(dataBytes) + ",";
+    unsigned sum = 0;
+    for (size_t i = 1; i < frame.size(); ++i)
+        sum += static_cast<unsigned char>(frame[i]);
+    return frame + Format("%02X\r", sum & 0xFFu);
+}
+
+class PulsewickOnASerialLine : public PulsewickTest {
+protected:
+    PulsewickOnASerialLine() { app_ = MakeLineApp(LanguageId::English); }
+
+    // The program as main makes it: no line or clock of the test's.
+    std::unique_ptr<CPulsewickApp> MakeLineApp(LanguageId language)
+    {
+        auto app = std::make_unique<CPulsewickApp>(host_, nullptr, nullptr, language);
+        app->PortSources() = Sources();
+        return app;
+    }
+
+    std::string Status(CPulsewickDlg& dialog) const { return dialog.GetDlgItemText(IDC_STATUS).toStdString(); }
+
+    SerialPeer peer_{ports_.Path()};
+};
+
+TEST_F(PulsewickOnASerialLine, EachChecksumModeReachesThePeerExactly)
+{
+    ASSERT_TRUE(peer_.Start());
+    RunProgram([&](CPulsewickDlg& dialog) {
+        for (const int radio : {IDC_CHECKSUM_AUTO, IDC_CHECKSUM_MANUAL, IDC_CHECKSUM_FIX})
+            Send(dialog, QStringLiteral("abc"), radio);
+        EXPECT_EQ(Status(dialog), "The transmission is standing by.");
+    });
+    const auto frames = peer_.Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].frame, ":0000000DabcBA\\r");
+    EXPECT_EQ(frames[1].frame, ":0000000Babc\\r");
+    EXPECT_EQ(frames[2].frame, ":0000000Dabc@@\\r");
+    for (const PeerFrame& f : frames)
+        EXPECT_EQ(f.check, "ok") << f.frame;
+    EXPECT_EQ(frames[0].checksum, "auto");
+    EXPECT_EQ(frames[1].checksum, "none");
+    EXPECT_EQ(frames[2].checksum, "fix");
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(PulsewickOnASerialLine, ALongReplyInPiecesIsShownWhole)
+{
+    const std::string reply = BinaryReplyFrame(3000);
+    ASSERT_EQ(reply.size(), 3000u);
+    ASSERT_TRUE(peer_.StartWithReply(reply, 256, 30));
+    RunProgram([&](CPulsewickDlg& dialog) {
+        Send(dialog, QStringLiteral("abc"));
+        const std::string expected =
+            app_->Binder().ChangeHexToString(reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()));
+        // The data shown as hexadecimal digits, up to the last byte.
+        ASSERT_EQ(expected.size(), 16 + 6 + 2974 * 2 + 4u);
+        EXPECT_EQ(expected.substr(0, 30), ":00000BB601I3100,2974,00010203");
+        // The multi-line edit gives the frame's closing CR back as a CR LF line end.
+        EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER), expected + "\n");
+        EXPECT_EQ(Status(dialog), "The transmission is standing by.");
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(PulsewickOnASerialLine, TheSettingsPagesChoiceIsWhatThePeerReadsBack)
+{
+    ASSERT_TRUE(peer_.Start());
+    const struct {
+        const char* baud;
+        int bits;   // list index: 7, 8
+        int parity; // list index: none, odd, even
+        int stop;   // list index: 1, 1.5, 2
+        int peerStopBits;
+    } cases[] = {
+        {"9600", 0, 0, 0, 1}, {"14400", 1, 2, 2, 2}, {"256000", 0, 1, 0, 1}, {"115200", 1, 0, 2, 2},
+    };
+    RunProgram([&](CPulsewickDlg& dialog) {
+        for (const auto& c : cases) {
+            host_.QueueModal([&](CDialog& d) {
+                auto& settings = static_cast<CSignalSetDlg&>(d);
+                auto combo = [&](int id) { return settings.ComPage()->Item<QComboBox>(id); };
+                combo(IDC_BAUDRATE)->setCurrentIndex(combo(IDC_BAUDRATE)->findText(QString::fromUtf8(c.baud)));
+                combo(IDC_BITLENGTH)->setCurrentIndex(c.bits);
+                combo(IDC_PARITY)->setCurrentIndex(c.parity);
+                combo(IDC_STOPBIT)->setCurrentIndex(c.stop);
+                settings.OnCommand(IDOK);
+            });
+            dialog.OnCommand(ID_COMMUNICATION_SETTING);
+            const ComSettingData& chosen = app_->SignalManager().GetSerialLink().GetSetting();
+            EXPECT_EQ(chosen.m_Baudrate, std::atoi(c.baud));
+            EXPECT_EQ(chosen.m_Bitlength, c.bits == 0 ? 7 : 8);
+            Send(dialog, QStringLiteral("abc"));
+            EXPECT_EQ(Status(dialog), "The transmission is standing by.") << c.baud;
+            const PeerFrame last = peer_.Frames().back();
+            EXPECT_EQ(last.baud, std::atoi(c.baud));
+            EXPECT_EQ(last.stopBits, c.peerStopBits) << c.baud;
+        }
+    });
+    EXPECT_EQ(peer_.Frames().size(), std::size(cases));
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(PulsewickOnASerialLine, OneAndAHalfStopBitsAreRefusedAtTheOpen)
+{
+    ASSERT_TRUE(peer_.Start());
+    StoreText("[ComSettingData]\r\nm_Stopbit=1\r\n");
+    RunProgram([&](CPulsewickDlg& dialog) {
+        host_.OnMessage([&](const MessageBoxRequest&) {
+            EXPECT_EQ(Status(dialog), "The error occurred when the port opened. ");
+        });
+        Send(dialog, QStringLiteral("abc"));
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+    EXPECT_TRUE(peer_.Frames().empty());
+}
+
+TEST_F(PulsewickOnASerialLine, PortNamesFromTheSettingsThatAreNoPortsAreRefused)
+{
+    ASSERT_TRUE(peer_.Start());
+    ASSERT_EQ(::symlink("/dev/null", (ports_.Path() + "COM5").c_str()), 0);
+    const std::vector<std::string> ports{"../../etc/passwd", "/tmp/x", "/dev/null", "COM5", peer_.TtyPath()};
+    for (const std::string& port : ports) {
+        host_.ClearMessages();
+        StoreText("[ComSettingData]\r\nm_Comport=" + port + "\r\n");
+        app_ = MakeLineApp(LanguageId::English);
+        RunProgram([&](CPulsewickDlg& dialog) {
+            Send(dialog, QStringLiteral("abc"));
+            EXPECT_EQ(Status(dialog), "The error occurred when the port opened. ") << port;
+        });
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, port);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED}) << port;
+    }
+    EXPECT_TRUE(peer_.Frames().empty());
+}
+
+TEST_F(PulsewickOnASerialLine, TheWindowStaysAliveWhileAnExchangeWaits)
+{
+    ASSERT_TRUE(peer_.Start({"--fault", "silent"}));
+    StoreText("[ComSettingData]\r\nm_Timeout=400\r\n");
+    RunProgram([&](CPulsewickDlg& dialog) {
+        // Timers due in the pause and in the wait for the answer run while the exchange does.
+        std::vector<bool> ranDuringTheExchange;
+        for (const int ms : {100, CSerialLink::kSettleMs + 200})
+            QTimer::singleShot(ms, &dialog, [&] { ranDuringTheExchange.push_back(dialog.IsExchanging()); });
+        Send(dialog, QStringLiteral("abc"));
+        EXPECT_EQ(ranDuringTheExchange, (std::vector<bool>{true, true}));
+        EXPECT_EQ(Status(dialog), "The time-out was generated while receiving the response.");
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+}
+
+} // namespace

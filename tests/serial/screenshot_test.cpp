@@ -1,0 +1,87 @@
+// Screenshots of the main dialog in English and in Japanese after an exchange with the
+// simulated sensor, taken on a real X server (xvfb-run, see CMakeLists.txt) and checked as
+// not blank. Offscreen they are skipped: there the fonts and the window system are not the
+// ones a user meets. RDA410_SCREENSHOT_DIR keeps the pictures for a person to look at.
+#include <cstdlib>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QtTest/QTest>
+
+#include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/serial/serial_peer.h"
+
+namespace {
+
+// How much of a picture is not its background: the share of pixels that differ from the
+// most common colour, and the number of colours.
+struct Ink {
+    double share = 0;
+    int colours = 0;
+};
+
+Ink InkOf(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    int background = 0;
+    for (const int n : counts)
+        background = std::max(background, n);
+    const double pixels = static_cast<double>(image.width()) * image.height();
+    return {pixels > 0 ? (pixels - background) / pixels : 0, static_cast<int>(counts.size())};
+}
+
+class Screenshots : public PulsewickTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "screenshots are taken on an X server only (xvfb-run)";
+    }
+
+    // The main dialog after one exchange, as the screen shows it.
+    QImage Take(LanguageId language, const char* name)
+    {
+        auto app = std::make_unique<CPulsewickApp>(host_, nullptr, nullptr, language);
+        app->PortSources() = Sources();
+        QImage picture;
+        RunProgram(*app, [&](CPulsewickDlg& dialog) {
+            Send(dialog, QStringLiteral("01D00"));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            picture = dialog.grab().toImage();
+        });
+        const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+        const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+        EXPECT_TRUE(picture.save(QString::fromStdString(folder + name)));
+        return picture;
+    }
+
+    TempFolder folder_;
+    SerialPeer peer_{ports_.Path()};
+};
+
+TEST_F(Screenshots, TheMainDialogInEnglishAndJapaneseIsNotBlank)
+{
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) << "no font with Japanese glyphs";
+    ASSERT_TRUE(peer_.Start());
+    const QImage english = Take(LanguageId::English, "pulsewick-english.png");
+    const QImage japanese = Take(LanguageId::Japanese, "pulsewick-japanese.png");
+    for (const QImage* picture : {&english, &japanese}) {
+        ASSERT_FALSE(picture->isNull());
+        EXPECT_GE(picture->width(), 200);
+        EXPECT_GE(picture->height(), 150);
+        const Ink ink = InkOf(*picture);
+        EXPECT_GE(ink.share, 0.01);
+        EXPECT_GE(ink.colours, 8);
+    }
+    EXPECT_NE(english, japanese);
+    EXPECT_EQ(peer_.Frames().size(), 2u);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+} // namespace

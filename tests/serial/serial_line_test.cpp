@@ -1,0 +1,301 @@
+// The serial link over the machine's serial line, against the simulated sensor's serial
+// peer on a pseudo terminal: what reaches the peer, the settings it reads back, the ports
+// that are never opened, a port held by someone else, a silent peer, a hang-up, and writes
+// that the line takes only in parts or not at all.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "Pulsewick/serial_link.h"
+#include "Pulsewick/signal_frame.h"
+#include "Pulsewick/tty_serial_line.h"
+#include "platform/files.h"
+#include "tests/serial/pseudo_terminal.h"
+#include "tests/serial/serial_peer.h"
+
+namespace {
+
+const std::string kVersionFrame = BuildSignalFrame("01D00", ChecksumMode::Auto);
+const std::string kVersionReply = ":0000002301D0000,RDA410K ,5000717,A9\r";
+
+// TIOCEXCL as another opener meets it: root passes and asks the flag, anyone else is
+// turned away while it is set.
+bool ExclusiveFlag(const std::string& tty)
+{
+    const int fd = ::open(tty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    int exclusive = 0;
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    ::close(fd);
+    return exclusive != 0;
+}
+
+class SerialLine : public ::testing::Test {
+protected:
+    SerialLine() { link_.Attach(&line_, &clock_); }
+
+    ComSettingData& Setting() { return link_.GetSetting(); }
+    void Choose(int baud, uint8_t bits, uint8_t parity, uint8_t stop)
+    {
+        Setting().m_Baudrate = baud;
+        Setting().m_Bitlength = bits;
+        Setting().m_Parity = parity;
+        Setting().m_Stopbit = stop;
+    }
+    bool Transact(std::string_view frame = kVersionFrame)
+    {
+        statuses_.clear();
+        answer_.clear();
+        return link_.Transact(frame, answer_, [this](int status) { statuses_.push_back(status); });
+    }
+    std::string Answer() const { return {answer_.begin(), answer_.end()}; }
+
+    TempFolder ports_;
+    SerialPeer peer_{ports_.Path()};
+    SerialPortSources sources_; // after the peer: it sees the port folder the peer sets
+    CTtySerialLine line_{sources_};
+    CSteadyLinkClock clock_;
+    CSerialLink link_;
+    std::vector<uint8_t> answer_;
+    std::vector<int> statuses_;
+};
+
+TEST_F(SerialLine, TheFrameReachesThePeerAndItsReplyComesBack)
+{
+    ASSERT_TRUE(peer_.Start());
+    ASSERT_TRUE(Transact());
+    EXPECT_EQ(Answer(), kVersionReply);
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 11, 12, 10}));
+    const auto frames = peer_.Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].frame, ":0000000F01D009B\\r");
+    EXPECT_EQ(frames[0].check, "ok");
+    EXPECT_EQ(frames[0].checksum, "auto");
+    // The port is given back: the next command opens it again.
+    ASSERT_TRUE(Transact());
+    EXPECT_EQ(peer_.Frames().size(), 2u);
+}
+
+TEST_F(SerialLine, ThePeerChecksTheFramesItReceivesAndAnswersNoBrokenOne)
+{
+    ASSERT_TRUE(peer_.Start());
+    Setting().m_Timeout = 200;
+    const struct {
+        const char* frame;
+        const char* report;
+        const char* check;
+    } cases[] = {
+        {":0000000Eabc\r", ":0000000Eabc\\r", "wrong-length"},
+        {":0000zz0Babc\r", ":0000zz0Babc\\r", "bad-counter"},
+        {"0000000Babc\r", "0000000Babc\\r", "no-header"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Transact(c.frame)) << c.frame;
+        EXPECT_EQ(statuses_.back(), 106) << c.frame;
+        const PeerFrame last = peer_.Frames().back();
+        EXPECT_EQ(last.frame, c.report);
+        EXPECT_EQ(last.check, c.check);
+    }
+}
+
+TEST_F(SerialLine, ThePeerReadsBackTheRateAndStopBitsOfTheLink)
+{
+    ASSERT_TRUE(peer_.Start());
+    const struct {
+        int baud;
+        uint8_t bits, parity, stop;
+    } cases[] = {
+        {9600, 7, 0, 0}, {1200, 8, 1, 2}, {115200, 7, 2, 2}, {230400, 8, 2, 0},
+        // Rates without a constant of their own.
+        {14400, 8, 0, 2}, {56000, 7, 1, 0}, {128000, 8, 0, 0}, {256000, 7, 2, 2}, {31250, 8, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Choose(c.baud, c.bits, c.parity, c.stop);
+        ASSERT_TRUE(Transact()) << c.baud;
+        const PeerFrame last = peer_.Frames().back();
+        EXPECT_EQ(last.baud, c.baud);
+        EXPECT_EQ(last.stopBits, c.stop == 2 ? 2 : 1) << c.baud;
+        // A pseudo terminal keeps 8 data bits without parity whatever a program sets; the
+        // bits and parity that a real tty gets are checked in line_settings_test.
+        EXPECT_EQ(last.dataBits, 8);
+        EXPECT_EQ(last.parity, "none");
+    }
+}
+
+TEST_F(SerialLine, SettingsTheLineCannotTakeGive108AndNothingIsSent)
+{
+    ASSERT_TRUE(peer_.Start());
+    const struct {
+        const char* what;
+        int baud;
+        uint8_t bits, parity, stop;
+    } cases[] = {
+        {"1.5 stop bits", 9600, 8, 0, 1}, {"stop bits 3", 9600, 8, 0, 3}, {"rate 0", 0, 8, 0, 0},
+        {"negative rate", -9600, 8, 0, 0}, {"6 data bits", 9600, 6, 0, 0}, {"9 data bits", 9600, 9, 0, 0},
+        {"parity 3", 9600, 8, 3, 0},       {"parity 9", 9600, 8, 9, 0},
+    };
+    for (const auto& c : cases) {
+        Choose(c.baud, c.bits, c.parity, c.stop);
+        EXPECT_FALSE(Transact()) << c.what;
+        EXPECT_EQ(statuses_, (std::vector<int>{10, 108})) << c.what;
+    }
+    // The port was given back each time, and only the good command reached the peer.
+    Setting() = ComSettingData{};
+    ASSERT_TRUE(Transact());
+    EXPECT_EQ(peer_.Frames().size(), 1u);
+}
+
+TEST_F(SerialLine, PortsOutsideThePortListAreNeverOpened)
+{
+    ASSERT_TRUE(peer_.Start());
+    ASSERT_TRUE(WriteWholeFile(ports_.Path() + "COM7", "a plain file"));
+    ASSERT_EQ(::symlink("/dev/null", (ports_.Path() + "COM5").c_str()), 0);
+    const struct {
+        std::string port;
+        const char* why; // the end of the reason the line gives
+    } cases[] = {
+        {"COM2", "no such serial port"},
+        {"../../etc/passwd", "no such serial port"},
+        {"/tmp/x", "no such serial port"},
+        {ports_.Path() + "COM1", "no such serial port"}, // the link itself, by its path
+        {peer_.TtyPath(), "no such serial port"},         // a tty, but not one the list shows
+        {"COM1/", "no such serial port"},
+        {"", "no such serial port"},
+        {"COM7", "no such serial port"},   // not a device
+        {"COM5", "not a terminal"},        // a device, but no tty
+    };
+    for (const auto& c : cases) {
+        Setting().m_Comport = c.port;
+        EXPECT_FALSE(Transact()) << c.port;
+        EXPECT_EQ(statuses_, (std::vector<int>{10, 108})) << c.port;
+        EXPECT_TRUE(line_.LastError().ends_with(c.why)) << c.port << ": " << line_.LastError();
+    }
+    // A published name is found without regard to case.
+    Setting().m_Comport = "com1";
+    ASSERT_TRUE(Transact());
+    EXPECT_EQ(peer_.Frames().size(), 1u);
+}
+
+TEST_F(SerialLine, APortHeldInThisProcessGives108UntilItIsGivenBack)
+{
+    ASSERT_TRUE(peer_.Start());
+    const std::string tty = peer_.TtyPath();
+    EXPECT_FALSE(ExclusiveFlag(tty));
+    CTtySerialLine holder(sources_);
+    ASSERT_TRUE(holder.Open("COM1", ComSettingData{}));
+    EXPECT_TRUE(ExclusiveFlag(tty));
+
+    EXPECT_FALSE(Transact());
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 108}));
+    EXPECT_TRUE(line_.LastError().ends_with("held by another program")) << line_.LastError();
+    // The refused open left the holder's exclusive flag alone.
+    EXPECT_TRUE(ExclusiveFlag(tty));
+
+    holder.Close();
+    EXPECT_FALSE(ExclusiveFlag(tty));
+    ASSERT_TRUE(Transact());
+    EXPECT_EQ(Answer(), kVersionReply);
+    EXPECT_FALSE(ExclusiveFlag(tty));
+}
+
+TEST_F(SerialLine, APortHeldByAnotherProgramGives108)
+{
+    ASSERT_TRUE(peer_.Start({"--serial-hold"}));
+    EXPECT_FALSE(Transact());
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 108}));
+    EXPECT_TRUE(peer_.Frames().empty());
+}
+
+TEST_F(SerialLine, ASilentPeerGives106AfterTheTimeOut)
+{
+    ASSERT_TRUE(peer_.Start({"--fault", "silent"}));
+    Setting().m_Timeout = 300;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Transact());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 11, 12, 106}));
+    EXPECT_TRUE(answer_.empty());
+    EXPECT_EQ(peer_.Frames().size(), 1u);
+    // Not before the pause and the time-out have passed.
+    EXPECT_GE(waited, std::chrono::milliseconds(CSerialLink::kSettleMs + 300));
+}
+
+TEST_F(SerialLine, APeerThatHangsUpMidAnswerGives105)
+{
+    ASSERT_TRUE(peer_.StartWithReply(EveryByteValue(3000), 500, 20, {"--fault", "dropmid"}));
+    EXPECT_FALSE(Transact());
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 11, 12, 105}));
+    EXPECT_TRUE(answer_.empty());
+    const auto frames = peer_.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].frame, "hangup");
+    // The published name went with the peer's line.
+    EXPECT_FALSE(Transact());
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 108}));
+}
+
+TEST_F(SerialLine, AReplyInPiecesIsWholeAndPassesEveryByteUnchanged)
+{
+    const std::string reply = EveryByteValue(3000);
+    const struct {
+        size_t chunk;
+        int gapMs;
+    } cases[] = {{3000, 0}, {256, 30}, {7, 0}};
+    for (const auto& c : cases) {
+        SerialPeer peer(ports_.Path());
+        ASSERT_TRUE(peer.StartWithReply(reply, c.chunk, c.gapMs));
+        ASSERT_TRUE(Transact()) << c.chunk;
+        ASSERT_EQ(answer_.size(), reply.size()) << c.chunk;
+        EXPECT_TRUE(Answer() == reply) << c.chunk;
+        peer.Stop();
+    }
+}
+
+TEST_F(SerialLine, APauseLongerThanTheQuietGapEndsTheAnswer)
+{
+    // The second piece comes well after the pause and a quiet gap.
+    const std::string reply = EveryByteValue(2000);
+    ASSERT_TRUE(peer_.StartWithReply(reply, 1000, CSerialLink::kSettleMs + 3 * CSerialLink::kQuietGapMs));
+    ASSERT_TRUE(Transact());
+    ASSERT_EQ(answer_.size(), 1000u);
+    EXPECT_TRUE(Answer() == reply.substr(0, 1000));
+}
+
+TEST_F(SerialLine, AFrameLongerThanTheLineTakesAtOnceIsWrittenWhole)
+{
+    ASSERT_TRUE(peer_.Start());
+    const std::string command = "01D99" + std::string(200000, 'x');
+    const std::string frame = BuildSignalFrame(command, ChecksumMode::Fix);
+    ASSERT_TRUE(Transact(frame));
+    const auto frames = peer_.Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].check, "ok");
+    EXPECT_EQ(frames[0].checksum, "fix");
+    EXPECT_EQ(frames[0].frame, frame.substr(0, frame.size() - 1) + "\\r");
+}
+
+TEST(SerialLineStall, AWriteTheLineNeverTakesGives109)
+{
+    TempFolder ports;
+    PseudoTerminal unread(ports.Path(), "COM1");
+    ASSERT_TRUE(unread.Published());
+    SerialPortSources sources;
+    sources.portFolder = ports.Path();
+    CTtySerialLine line(sources);
+    CSteadyLinkClock clock;
+    CSerialLink link;
+    link.Attach(&line, &clock);
+    link.GetSetting().m_Timeout = 200;
+    std::vector<uint8_t> answer;
+    std::vector<int> statuses;
+    const std::string frame = BuildSignalFrame(std::string(400000, 'x'), ChecksumMode::Manual);
+    EXPECT_FALSE(link.Transact(frame, answer, [&](int s) { statuses.push_back(s); }));
+    EXPECT_EQ(statuses, (std::vector<int>{10, 11, 109}));
+}
+
+} // namespace
