@@ -22,10 +22,19 @@ std::optional<std::string> ScreenToCp932(const QString& text)
     return Utf8ToCp932(text.toStdString());
 }
 
+namespace {
+
+// A CR that ends no line (a sensor reply ends with one) breaks no line in a multi-line edit
+// either; the screen shows it as this symbol so the text reads back exactly as it was set.
+constexpr char16_t kLoneCr = u'\u240D';
+
+} // namespace
+
 QString CrLfToScreenLines(const QString& text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QChar(u'\r'), QChar(kLoneCr));
     return lines;
 }
 
@@ -33,5 +42,6 @@ QString ScreenLinesToCrLf(const QString& text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    lines.replace(QChar(kLoneCr), QChar(u'\r'));
     return lines;
 }

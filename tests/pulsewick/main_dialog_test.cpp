@@ -123,13 +123,21 @@ TEST_F(MainDialog, ACommandWithACharacterOutsideCodePage932IsNotSent)
 
 TEST_F(MainDialog, TheAnswerIsShownAsTheLibraryShowsIt)
 {
-    const std::string answer = CountingBytes(3000);
+    // A 3,000-byte "P00" reply: its 2,974 binary bytes (zeros and commas among them) are shown in hex.
+    const int binary = 2974;
+    std::string answer = ":00000BB801P0000,2974,";
+    for (int i = 0; i < binary; ++i)
+        answer += static_cast<char>((i * 7) & 0xFF);
+    answer += ",A5\r";
+    ASSERT_EQ(answer.size(), 3000U);
     line_.QueueAnswer(answer, 700);
     RunProgram([&](CPulsewickDlg& dialog) {
         dialog.SetDlgItemText(IDC_ANSWER, QStringLiteral("an earlier answer"));
         Send(dialog, QStringLiteral("abc"));
         const std::string expected =
             app_->Binder().ChangeHexToString(reinterpret_cast<const BYTE*>(answer.data()), static_cast<int>(answer.size()));
+        ASSERT_EQ(expected.size(), 22U + 2 * binary + 4);
+        EXPECT_EQ(expected.substr(0, 30), ":00000BB801P0000,2974,00070E15");
         EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER), expected);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The transmission is standing by."));
     });

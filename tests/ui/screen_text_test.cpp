@@ -33,6 +33,11 @@ TEST(ScreenText, MultiLineTextKeepsItsCrLf)
     const QString stored = QStringLiteral("one\r\ntwo\r\n\r\nthree");
     EXPECT_EQ(CrLfToScreenLines(stored), QStringLiteral("one\ntwo\n\nthree"));
     EXPECT_EQ(ScreenLinesToCrLf(CrLfToScreenLines(stored)), stored);
+
+    // A reply ends with a lone CR: it breaks no line and reads back as it was set.
+    const QString reply = QStringLiteral("a\rb,A5\r");
+    EXPECT_FALSE(CrLfToScreenLines(reply).contains(QChar(u'\n')));
+    EXPECT_EQ(ScreenLinesToCrLf(CrLfToScreenLines(reply)), reply);
 }
 
 } // namespace
