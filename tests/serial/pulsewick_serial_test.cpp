@@ -75,8 +75,7 @@ TEST_F(PulsewickOnASerialLine, ALongReplyInPiecesIsShownWhole)
         // The data shown as hexadecimal digits, up to the last byte.
         ASSERT_EQ(expected.size(), 16 + 6 + 2974 * 2 + 4u);
         EXPECT_EQ(expected.substr(0, 30), ":00000BB601I3100,2974,00010203");
-        // The multi-line edit gives the frame's closing CR back as a CR LF line end.
-        EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER), expected + "\n");
+        EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER), expected);
         EXPECT_EQ(Status(dialog), "The transmission is standing by.");
     });
     EXPECT_TRUE(host_.Messages().empty());
