@@ -8,6 +8,12 @@
 
 #include "tests/dll/record_test_support.h"
 
+// Test names and failure messages show a converter by its name, not its bytes.
+void PrintTo(const ConvRegistration& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
 namespace {
 
 using namespace record_test;
