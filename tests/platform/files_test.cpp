@@ -1,6 +1,10 @@
 #include "platform/files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -29,23 +33,44 @@ TEST(Files, WholeFileRoundTripAndErrors)
     EXPECT_FALSE(WriteWholeFile(dir.Path() + "no/such/folder/x", data, &error));
 }
 
+// A write that fails half-way (here: the file size limit, which binds root too) leaves
+// the old contents and no temporary file behind. Run in a child so the limit stays there.
 TEST(Files, FailedWriteLeavesTheOldFileAndNoTemporary)
 {
     TempFolder dir;
-    const std::string sub = dir.Path() + "ro";
+    const std::string sub = dir.Path() + "d";
     ASSERT_TRUE(CreateFolder(sub));
     ASSERT_TRUE(WriteWholeFile(sub + "/f", "old"));
-    ::chmod(sub.c_str(), 0555);
-    if (::access(sub.c_str(), W_OK) == 0) {
-        ::chmod(sub.c_str(), 0755);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteWholeFile(sub + "/f", std::string(100000, 'n'), &error);
+        ::_exit(!written && error.find("cannot write") != std::string::npos ? 0 : 1);
     }
-    EXPECT_FALSE(WriteWholeFile(sub + "/f", "new"));
-    ::chmod(sub.c_str(), 0755);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the oversized write must fail with its error";
     std::string back;
     ASSERT_TRUE(ReadWholeFile(sub + "/f", back));
     EXPECT_EQ(back, "old");
     EXPECT_EQ(ListTree(sub), "f\n");
+}
+
+// A target that cannot be replaced (a folder of that name) fails and leaves no temporary.
+TEST(Files, FailedRenameLeavesNoTemporary)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateFolder(dir.Path() + "target"));
+    std::string error;
+    EXPECT_FALSE(WriteWholeFile(dir.Path() + "target", "new", &error));
+    EXPECT_NE(error.find("target"), std::string::npos);
+    EXPECT_TRUE(FolderExists(dir.Path() + "target"));
+    EXPECT_EQ(ListTree(dir.Path()), "target\n");
 }
 
 TEST(Files, FoldersAndSortedListing)
