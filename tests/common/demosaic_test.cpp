@@ -103,6 +103,12 @@ TEST(Demosaic, BilinearInsideThePicture)
     EXPECT_EQ(d.At(2, 2), (Rgb{11, (7 + 15 + 10 + 12) / 4, (6 + 8 + 14 + 16) / 4})); // R pixel
     // The bottom-right B pixel: only the neighbours above and to the left exist.
     EXPECT_EQ(d.At(3, 3), (Rgb{11, (12 + 15) / 2, 16}));
+    // The right column: a B pixel has two R and three G neighbours, a G pixel one R.
+    EXPECT_EQ(d.At(3, 1), (Rgb{(3 + 11) / 2, (4 + 12 + 7) / 3, 8}));
+    EXPECT_EQ(d.At(3, 2), (Rgb{11, 12, (8 + 16) / 2}));
+    // The left column: nothing to the left of a G or an R pixel.
+    EXPECT_EQ(d.At(0, 1), (Rgb{(1 + 9) / 2, 5, 6}));
+    EXPECT_EQ(d.At(0, 2), (Rgb{9, (5 + 13 + 10) / 3, (6 + 14) / 2}));
 }
 
 TEST(Demosaic, FlatColourSceneComesBackExactly)
@@ -172,6 +178,9 @@ TEST(Demosaic, AdaptiveFollowsTheEdge)
         {1, 3, 3, {200, 120, 40}},
         {2, 2, 3, {130, 120, 110}}, // falling diagonal: direction 2
         {2, 2, 2, {40, 95, 160}},
+        // B pixel (3,5) on the warm side: direction 2, B = (40 + 2 x 40 + 40) / 4,
+        // R = (200 + 200) / 2, G = K2 / 16 = 2000 / 16 = 125.
+        {2, 3, 5, {200, 125, 40}},
         {2, 3, 6, {200, 120, 40}}, // G pixel next to the split: direction 2
         {2, 2, 6, {200, 120, 40}}, // R pixel whose sums favour direction 1
         {3, 4, 2, {200, 120, 120}}, // vertical split: direction 3, B = clamp(K3 / 8)
@@ -198,6 +207,17 @@ TEST(Demosaic, AdaptiveClampsAndBusyAreas)
     ASSERT_TRUE(lined.Ok());
     EXPECT_EQ(lined.At(4, 2), (Rgb{10, 0, 10}));
     EXPECT_EQ(lined.At(5, 2), (Rgb{70, 10, 70}));
+
+    // The same line dark on a bright ground: the sums and the direction stay, and the
+    // results run over the top. At (4,2) K0 = 4,880, so G = 305 is limited to 255; at the G
+    // pixel (7,4) R = B = (2 x (245 + 245 + 245) - 5 - 245) / 4 = 305, limited to 255.
+    std::vector<uint8_t> dark;
+    for (const uint8_t v : line)
+        dark.push_back(v == 250 ? 5 : 245);
+    Decoded darkLined(10, 10, dark, DemosaicMethod::Adaptive);
+    ASSERT_TRUE(darkLined.Ok());
+    EXPECT_EQ(darkLined.At(4, 2), (Rgb{245, 255, 245}));
+    EXPECT_EQ(darkLined.At(7, 4), (Rgb{255, 245, 255}));
 
     // Blocks of 3 x 3: every direction is busy (all sums 255), so none is chosen. At the
     // R pixel (2,2) G = (0 + 0 + 255 + 255) / 4 and B = (0 + 255 + 255 + 0) / 4.

@@ -200,6 +200,16 @@ TEST(ImageDecoder, DecodeFileChoosesByTheTrailerResult)
     EXPECT_FALSE(CImageDecoder::DecodeFile(missing, kTrailerBayer, DemosaicMethod::Bilinear, image));
     EXPECT_TRUE(image.IsEmpty());
 
+    // A grey image of the colour camera is shown as the bitmap it is, palette and all.
+    const std::vector<uint8_t> greyRows = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<uint8_t> grey = BitmapFile({4, 2}, greyRows, "RDC470K GRAY    ");
+    ASSERT_TRUE(WriteWholeFile(path, AsText(grey)));
+    ASSERT_EQ(CImageDecoder::CheckTrailer(path), kTrailerCameraOther);
+    ASSERT_TRUE(CImageDecoder::DecodeFile(path, CImageDecoder::CheckTrailer(path), DemosaicMethod::Adaptive, image));
+    EXPECT_EQ(image.BitCount(), 8);
+    EXPECT_EQ(image.info.size(), 40u + 1024u);
+    EXPECT_EQ(image.pixels, greyRows);
+
     const std::vector<uint8_t> buffer = bayer;
     ASSERT_TRUE(
         CImageDecoder::DecodeBuffer(buffer.data(), buffer.size(), kTrailerBayer, DemosaicMethod::Nearest, image));
