@@ -137,6 +137,34 @@ TEST(FigureItems, MissingBottomIsKeptMissingAngleIsCleared)
     }
 }
 
+// Kept values are host-order numbers: with swap 0 an ellipse without keys stays as it was,
+// with swap 1 every field, kept or read, comes back in the sensor's order.
+TEST(FigureItems, EllipseKeptFieldsFollowTheSwapFlag)
+{
+    CEllipseConv conv;
+    const int16_t old[] = {0x0102, -2, 0x7F00, 9};
+    const struct {
+        const char* text;
+        int16_t stored[4];
+    } cases[] = {
+        {"", {0x0102, -2, 0x7F00, 9}},
+        {"E.CenterY=300\nE.RadiusY=-4\n", {0x0102, 300, 0x7F00, -4}},
+    };
+    for (const auto& c : cases) {
+        for (uint8_t swap : {0, 1}) {
+            Record start(8, 0);
+            Record expected(8, 0);
+            Placer s(start, false);
+            Placer e(expected, swap == 1);
+            for (uint32_t n = 0; n < 4; ++n) {
+                s.I16(2 * n, old[n]);
+                e.I16(2 * n, c.stored[n]);
+            }
+            EXPECT_EQ(Read(conv, c.text, start, swap, "E"), expected) << c.text << " swap " << int(swap);
+        }
+    }
+}
+
 // A 16-bit field keeps the low 16 bits of the number read.
 TEST(FigureItems, SixteenBitValues)
 {
