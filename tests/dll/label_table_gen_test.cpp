@@ -37,6 +37,15 @@ TEST(LabelTableGen, RefusesWhatCodePage932CannotHold)
     } cases[] = {
         {"emoji", "0\t\"\xF0\x9F\x98\x80\"\t\"x\"\n"},
         {"hangul", "0\t\"x\"\t\"\xED\x95\x9C\"\n"},
+        // Characters that iconv would quietly turn into look-alikes of code page 932.
+        {"yen sign", "0\t\"\xC2\xA5\"\t\"x\"\n"},
+        {"wave dash", "0\t\"1\xE3\x80\x9C" "2\"\t\"x\"\n"},
+        {"minus sign", "0\t\"x\"\t\"\xE2\x88\x92\"\n"},
+        {"invalid UTF-8", "0\t\"\xE3\x81\"\t\"x\"\n"},
+        {"id not a number", "x\t\"a\"\t\"b\"\n"},
+        {"id with a sign", "+0\t\"a\"\t\"b\"\n"},
+        {"id with trailing text", "0a\t\"a\"\t\"b\"\n"},
+        {"CR line end", "0\t\"a\"\t\"b\"\r\n"},
         {"gap in ids", "0\t\"a\"\t\"b\"\n2\t\"a\"\t\"b\"\n"},
         {"unquoted", "0\ta\t\"b\"\n"},
         {"one column", "0\t\"a\"\n"},

@@ -1,6 +1,7 @@
 #include "dll/frame/label_table.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ TEST(LabelTable, CodePage932Bytes)
     EXPECT_STREQ(GetLabelText(1821), "\x83\xCA\x6D");                                      // μm
     EXPECT_STREQ(GetLabelText(601), "\x83\x82\x83\x57\x83\x85\x81\x5B\x83\x8B M%03d(%s)"); // モジュール
     EXPECT_STREQ(LabelTable[1429].text[1], "\x8C\xBE\x8C\xEA");                           // 言語
+    // The full-width tilde and the half-width middle dot are code page 932's own characters.
+    EXPECT_STREQ(GetLabelText(100), "\x83\x4A\x83\x81\x83\x89" "1\x81\x60" "2"); // カメラ1～2
+    EXPECT_STREQ(LabelTable[1500].text[1], "[Un execuse\xA5Un regist]");
 }
 
 struct GivenRow {
@@ -127,7 +131,6 @@ const GivenRow kGivenRows[] = {
     {1906, "システム変数設定", "System variable setting"},
     {1907, "モジュール変数設定", "Module variable setting"},
     {1916, "はじめに", "First setting"},
-    {1916, "はじめに", "First setting"},
 };
 
 TEST(LabelTable, GivenRowsAreExact)
@@ -138,16 +141,21 @@ TEST(LabelTable, GivenRowsAreExact)
     }
 }
 
-// The printf conversions of a text: '%', flags, width, precision and a conversion letter.
-// A '%' not followed by that shape (" 75%", "% t") is a literal percent sign.
+// The printf conversions of a text: '%', flags, width, precision, length and a conversion
+// letter. A '%' not followed by that shape (" 75%", "% t") is a literal percent sign, and so
+// is "%%".
 std::vector<std::string> Conversions(const std::string& text)
 {
     const std::string flags = "-+ 0#";
-    const std::string letters = "diouxXfFeEgGcs";
+    const std::string letters = "diouxXfFeEgGaAcspn";
     std::vector<std::string> found;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%')
             continue;
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            ++i;
+            continue;
+        }
         size_t j = i + 1;
         while (j < text.size() && flags.find(text[j]) != std::string::npos)
             ++j;
@@ -157,6 +165,12 @@ std::vector<std::string> Conversions(const std::string& text)
             ++j;
             while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
                 ++j;
+        }
+        for (const char* length : {"hh", "ll", "h", "l", "L", "j", "z", "t"}) {
+            if (text.compare(j, std::strlen(length), length) == 0) {
+                j += std::strlen(length);
+                break;
+            }
         }
         if (j < text.size() && letters.find(text[j]) != std::string::npos) {
             found.push_back(text.substr(i, j - i + 1));
@@ -180,6 +194,7 @@ TEST(LabelTable, EveryRowHasTheSameConversionsInBothColumns)
     EXPECT_TRUE(Conversions(" 75%").empty());
     EXPECT_TRUE(Conversions("Overwrite % the memory image").empty());
     EXPECT_EQ(Conversions("M%03d(%s) %-5.2f"), (std::vector<std::string>{"%03d", "%s", "%-5.2f"}));
+    EXPECT_EQ(Conversions("100%%d %ld"), (std::vector<std::string>{"%ld"}));
 }
 
 TEST(LabelTable, NoTextIsMissing)
@@ -190,6 +205,9 @@ TEST(LabelTable, NoTextIsMissing)
         // Only the rows known to be empty are empty.
         if (id != 1319 && id != 1772) {
             EXPECT_STRNE(LabelTable[id].text[0], "") << id;
+        }
+        if (id != 590 && id != 1772) {
+            EXPECT_STRNE(LabelTable[id].text[1], "") << id;
         }
     }
 }

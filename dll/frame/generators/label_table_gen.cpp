@@ -71,7 +71,7 @@ bool Generate(const std::string& source, const std::string& target)
         if (line.empty() || line[0] == '#')
             continue;
         const size_t tab = line.find('\t');
-        if (tab == std::string::npos || std::stoi(line.substr(0, tab)) != expectedId)
+        if (tab == std::string::npos || line.substr(0, tab) != std::to_string(expectedId))
             return Fail(Format("line %d: expected label %d", lineNo, expectedId));
         size_t pos = tab + 1;
         std::string columns[2];
@@ -85,8 +85,10 @@ bool Generate(const std::string& source, const std::string& target)
             return Fail(Format("line %d: text after the English column", lineNo));
         out += "{{";
         for (int c = 0; c < 2; ++c) {
+            // iconv maps some characters that code page 932 lacks onto look-alikes (the yen sign
+            // onto the backslash, the wave dash onto the full-width tilde): only an exact round trip counts.
             const auto bytes = Utf8ToCp932(columns[c]);
-            if (!bytes)
+            if (!bytes || Cp932ToUtf8(*bytes) != columns[c])
                 return Fail(Format("label %d: %s text has a character that code page 932 cannot hold", expectedId,
                                    c == 0 ? "Japanese" : "English"));
             out += Literal(*bytes) + (c == 0 ? ", " : "");
