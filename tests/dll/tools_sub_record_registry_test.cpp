@@ -95,8 +95,9 @@ TEST(ToolSubRecordRegistry, TextWithoutTheKeys)
     }
 }
 
-// Each record lies in a larger buffer, as in its owner's block: writing, reading back every
-// key it wrote and converting the byte order touch none of the bytes around it.
+// Each record lies in a larger buffer, as in its owner's block: writing leaves it as it was,
+// and writing, reading back every key it wrote and converting the byte order touch none of
+// the bytes around it.
 TEST(ToolSubRecordRegistry, NothingOutsideTheRecord)
 {
     constexpr size_t kGuard = 16;
@@ -110,6 +111,7 @@ TEST(ToolSubRecordRegistry, NothingOutsideTheRecord)
             uint8_t* record = buffer.data() + kGuard;
             const std::string text = record_test::TextOf(*conv, record, swap, "K");
             EXPECT_FALSE(text.empty()) << r.name;
+            EXPECT_EQ(buffer, guards) << r.name << ": ToText changed the record";
             const ParamKeyMap map = record_test::MapOf(text + "K.Lower=9\nK.Shape=Rect\n");
             conv->FromText(&map, record, swap, "K", -1);
             conv->SwapBytes(record, swap, -1);
@@ -117,6 +119,33 @@ TEST(ToolSubRecordRegistry, NothingOutsideTheRecord)
                 << r.name;
             EXPECT_EQ(Record(buffer.end() - kGuard, buffer.end()), Record(guards.end() - kGuard, guards.end()))
                 << r.name;
+        }
+    }
+}
+
+// The figure union in a larger buffer, as a shape area holds it: each member, and a shape
+// without one, in both orders, touches only its 130 bytes; ToText changes none of them.
+TEST(ToolSubRecordRegistry, FigureUnionStaysInsideItsBytes)
+{
+    constexpr size_t kGuard = 16;
+    CShapeAreaFigureConv conv;
+    for (int shape = 0; shape <= 17; ++shape) {
+        for (uint8_t swap : {0, 1}) {
+            const int index = swap == 1 ? static_cast<int32_t>(SwapLong(static_cast<uint32_t>(shape))) : shape;
+            Record buffer(kGuard + 130 + kGuard);
+            for (size_t i = 0; i < buffer.size(); ++i)
+                buffer[i] = static_cast<uint8_t>(0x3C ^ (5 * i));
+            const Record original = buffer;
+            uint8_t* figure = buffer.data() + kGuard;
+            const std::string text = record_test::TextOf(conv, figure, swap, "K", index);
+            EXPECT_EQ(buffer, original) << "shape " << shape;
+            const ParamKeyMap map = record_test::MapOf(text + "K.Rect.Left=9\nK.Arc.ShortArcEndAngle=9\n");
+            conv.FromText(&map, figure, swap, "K", index);
+            conv.SwapBytes(figure, swap, index);
+            EXPECT_EQ(Record(buffer.begin(), buffer.begin() + kGuard), Record(original.begin(), original.begin() + kGuard))
+                << "shape " << shape;
+            EXPECT_EQ(Record(buffer.end() - kGuard, buffer.end()), Record(original.end() - kGuard, original.end()))
+                << "shape " << shape;
         }
     }
 }
