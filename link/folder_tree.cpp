@@ -10,7 +10,6 @@
 
 #include "link/file_util.h"
 #include "platform/files.h"
-#include "platform/find_files.h"
 
 namespace {
 
@@ -68,21 +67,33 @@ bool DeleteTreeAt(int parentFd, const std::string& name)
     return ok && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-// When the current directory lies inside the folder, move it to the folder's parent.
-void LeaveFolder(const std::string& folder)
+// The folder's absolute path without links, "." or ".." in it; empty when it cannot be
+// resolved. Taken before the current directory moves, which would change what a relative
+// path (".." above all) names.
+std::string Resolved(const std::string& folder)
 {
     char* real = ::realpath(folder.c_str(), nullptr);
+    std::string resolved = real ? real : "";
+    std::free(real);
+    return resolved;
+}
+
+// When the current directory lies inside the folder (an absolute, resolved path), move it
+// to the folder's parent.
+void LeaveFolder(const std::string& folder)
+{
     char* cwd = ::getcwd(nullptr, 0);
-    if (real && cwd) {
-        const std::string r = real, c = cwd;
-        if (c == r || (c.size() > r.size() && c.compare(0, r.size(), r) == 0 && c[r.size()] == '/')) {
-            const size_t slash = r.rfind('/');
-            const std::string parent = slash == 0 ? "/" : r.substr(0, slash);
+    if (cwd) {
+        const std::string c = cwd;
+        const bool inside = c.size() > folder.size() && c.compare(0, folder.size(), folder) == 0
+            && c[folder.size()] == '/';
+        if (c == folder || inside) {
+            const size_t slash = folder.rfind('/');
+            const std::string parent = slash == 0 ? "/" : folder.substr(0, slash);
             const int moved = ::chdir(parent.c_str());
             static_cast<void>(moved); // a failure shows in the folder's removal
         }
     }
-    std::free(real);
     std::free(cwd);
 }
 
@@ -120,12 +131,16 @@ bool CFileUtil::DeleteFolderTree(const std::string& folder)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))
         return false; // a file, or a link that is never followed
-    LeaveFolder(path);
-    const std::string parent = FolderOf(path);
-    const int parentFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string resolved = Resolved(path);
+    if (resolved.empty() || resolved == "/")
+        return false;
+    LeaveFolder(resolved);
+    const size_t slash = resolved.rfind('/');
+    const std::string parent = slash == 0 ? "/" : resolved.substr(0, slash);
+    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return false;
-    const bool ok = DeleteTreeAt(parentFd, std::string(FileNameOf(path)));
+    const bool ok = DeleteTreeAt(parentFd, resolved.substr(slash + 1));
     ::close(parentFd);
     return ok;
 }

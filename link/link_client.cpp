@@ -49,7 +49,7 @@ int CLinkClient::Connect(int socket)
     return 0;
 }
 
-int CLinkClient::SendRequest(int socket, int station, std::string_view command, const char* data, int length,
+int CLinkClient::SendRequest(int socket, int station, CommandWord command, const char* data, int length,
                              bool connectFirst)
 {
     if (length < 0 || length > LINK_MAX_REQUEST_DATA)

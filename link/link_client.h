@@ -24,7 +24,7 @@ public:
 
     // Sends one request frame, connecting first when asked to. More data than a request
     // can carry (248,047 bytes) fails with LinkError 7 and sends nothing. The bytes sent, or -1.
-    int SendRequest(int socket, int station, std::string_view command, const char* data, int length,
+    int SendRequest(int socket, int station, CommandWord command, const char* data, int length,
                     bool connectFirst);
 
     // Receives one reply frame, each wait limited to the reply wait.

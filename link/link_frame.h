@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 // The size of every frame buffer and of the socket send and receive buffers.
 inline constexpr int LINK_BUFFER_SIZE = 248064;
@@ -29,6 +30,12 @@ inline constexpr unsigned LINK_MIN_LENGTH_FIELD = LINK_REQUEST_OVERHEAD - 2;
 // A frame buffer with one byte more than the largest frame, so that a received frame of
 // full size can still be followed by the zero byte that makes it a text.
 using LinkBuffer = std::array<char, LINK_BUFFER_SIZE + 1>;
+
+// The three characters of a frame's command ("D00", "N10"); a reply repeats the request's.
+using CommandWord = std::string_view;
+// A reply's two status characters: the PC's server writes them "%02d" (0 accepted, 20
+// refused), the client reads a sensor's as hexadecimal.
+using LinkStatus = int;
 
 // The time-out of each single wait for a socket; nullopt waits without limit.
 using LinkWait = std::optional<std::chrono::microseconds>;

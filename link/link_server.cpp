@@ -55,7 +55,7 @@ int CLinkServer::Accept(int listenSocket, int& socket)
     return 0;
 }
 
-int CLinkServer::SendReply(int socket, int station, std::string_view command, int status, const char* data,
+int CLinkServer::SendReply(int socket, int station, CommandWord command, LinkStatus status, const char* data,
                            int length)
 {
     if (length < 0 || length > LINK_MAX_REPLY_DATA)

@@ -22,7 +22,7 @@ public:
     // Sends one reply frame; the status is written "%02d" and its first two characters
     // sent. More data than a reply can carry (248,045 bytes) fails with LinkError 7 and
     // sends nothing. The bytes sent, or -1.
-    int SendReply(int socket, int station, std::string_view command, int status, const char* data, int length);
+    int SendReply(int socket, int station, CommandWord command, LinkStatus status, const char* data, int length);
 
     // Receives one frame; `wait` nullopt waits without limit.
     int Receive(int socket, LinkBuffer& buffer, const LinkWait& wait) { return ReceiveFrame(socket, buffer, wait); }

@@ -5,6 +5,9 @@
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "link/socket_wait.h"
 
@@ -21,20 +24,33 @@ void PutLowerHex(char* out, uint32_t value, int digits)
     }
 }
 
-// The sum of the bytes modulo 256: a byte accumulator that wraps is exact. The inner loop
-// of fixed length lets the compiler add 16 bytes at a time.
+// The sum of the bytes modulo 256. It runs over every received frame, so it takes 16 bytes
+// at a time where the processor has SSE2 (sums of absolute differences against zero are
+// byte sums); the plain loop is the reference and the fallback.
 uint8_t ByteSum(const char* data, size_t count)
 {
-    constexpr size_t kBlock = 64;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    uint8_t sum = 0;
+    uint64_t sum = 0;
     size_t i = 0;
-    for (; i + kBlock <= count; i += kBlock)
-        for (size_t j = 0; j < kBlock; ++j)
-            sum = static_cast<uint8_t>(sum + bytes[i + j]);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+    const auto sad = [&](size_t at) {
+        return _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), zero);
+    };
+    for (; i + 64 <= count; i += 64) {
+        a0 = _mm_add_epi64(a0, sad(i));
+        a1 = _mm_add_epi64(a1, sad(i + 16));
+        a2 = _mm_add_epi64(a2, sad(i + 32));
+        a3 = _mm_add_epi64(a3, sad(i + 48));
+    }
+    uint64_t lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(_mm_add_epi64(a0, a1), _mm_add_epi64(a2, a3)));
+    sum = lanes[0] + lanes[1];
+#endif
     for (; i < count; ++i)
-        sum = static_cast<uint8_t>(sum + bytes[i]);
-    return sum;
+        sum += bytes[i];
+    return static_cast<uint8_t>(sum);
 }
 
 // One receive call after the wait the frame algorithm asks for. Data already waiting is
@@ -124,7 +140,7 @@ int CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wa
     return static_cast<int>(total);
 }
 
-bool CLinkSocket::BuildHeader(LinkBuffer& buffer, int n, int station, std::string_view command)
+bool CLinkSocket::BuildHeader(LinkBuffer& buffer, int n, int station, CommandWord command)
 {
     if (n < LINK_COMMAND_OFFSET + 3 || n + 3 > LINK_BUFFER_SIZE)
         return false;

@@ -45,7 +45,7 @@ public:
     // blanks for missing ones), and CR at offset n + 2; n is the offset of the checksum
     // (data length + 14 for a request, + 16 for a reply). False, writing nothing, when the
     // frame would not fit the buffer.
-    static bool BuildHeader(LinkBuffer& buffer, int n, int station, std::string_view command);
+    static bool BuildHeader(LinkBuffer& buffer, int n, int station, CommandWord command);
 
     // The two upper-case checksum digits of the bytes at offsets 1 to n - 1.
     static std::array<char, 2> MakeChecksum(const char* buffer, int n);

@@ -1,9 +1,11 @@
 // The client and server sockets: addresses, options, connect, accept, and the send errors.
+#include <atomic>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <list>
@@ -109,12 +111,22 @@ TEST(LinkServer, AcceptWokenByShutdownFails)
     CLinkServer server(0);
     int& listener = fds.New();
     ASSERT_EQ(server.OpenListenSocket(listener), 0);
+    int& accepted = fds.New();
     int result = 0;
-    std::thread waiter([&] { result = server.Accept(listener, fds.New()); });
+    std::atomic<pid_t> waiterId{0};
+    std::thread waiter([&] {
+        waiterId = CurrentThreadId();
+        result = server.Accept(listener, accepted);
+    });
+    while (waiterId == 0)
+        std::this_thread::yield();
+    // Shut down only once the waiter really waits in accept, as the server's stop finds it.
+    EXPECT_TRUE(WaitUntilBlockedIn(waiterId, {SYS_accept4, SYS_accept}));
     ::shutdown(listener, SHUT_RDWR);
     waiter.join();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(server.LastError(), LINK_ERR_ACCEPT);
+    EXPECT_EQ(accepted, -1);
 }
 
 TEST(LinkServer, PortInUseFailsToBind)

@@ -166,6 +166,35 @@ TEST_F(FileUtilTest, DeleteFolderTreeLeavesTheCurrentDirectoryFirst)
     std::free(real);
 }
 
+// A relative path names the folder as seen before the current directory moves out of it.
+// Everything stays inside box/, so a wrong reading could only reach the sentinel beside it.
+TEST_F(FileUtilTest, DeleteFolderTreeOfARelativePathFromInside)
+{
+    CFileUtil util;
+    PutAll({"sentinel.txt", "box/sibling/keep.txt", "box/t/sub/a.txt", "box/u/b.txt"});
+    char* before = ::getcwd(nullptr, 0);
+    struct Case {
+        const char* cwd;     // where the current directory is
+        const char* folder;  // the argument, relative to it
+        const char* deleted; // what goes
+    };
+    for (const Case& c : {Case{"box/t/sub", "..", "box/t"}, Case{"box/u", ".", "box/u"}}) {
+        ASSERT_EQ(::chdir(P(c.cwd).c_str()), 0);
+        EXPECT_TRUE(util.DeleteFolderTree(c.folder)) << c.folder;
+        EXPECT_FALSE(FolderExists(P(c.deleted))) << c.folder;
+        char* now = ::getcwd(nullptr, 0);
+        char* box = ::realpath(P("box").c_str(), nullptr);
+        ASSERT_NE(now, nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(std::string(now), std::string(box)) << c.folder;
+        std::free(now);
+        std::free(box);
+    }
+    EXPECT_EQ(::chdir(before), 0);
+    std::free(before);
+    EXPECT_EQ(ListTree(program_.Path()), "box\nbox/sibling\nbox/sibling/keep.txt\nsentinel.txt\n");
+}
+
 TEST_F(FileUtilTest, CopyAndCompareFiles)
 {
     CFileUtil util;

@@ -1,10 +1,16 @@
 // Frames byte for byte in both directions, and what a receiver makes of broken ones.
+#include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -66,6 +72,23 @@ TEST(LinkFrame, HeaderChecksumAndHexHelpers)
     EXPECT_EQ((*buffer)[16], '\r');
     const auto sum = CLinkSocket::MakeChecksum(buffer->data(), 14);
     EXPECT_EQ(std::string(sum.data(), 2), "BB");
+    // Any length and alignment, any byte value: the byte sum modulo 256 of offsets 1 to n - 1.
+    uint32_t state = 12345; // a pseudo-random fill, so no two stretches sum alike by accident
+    for (char& byte : *buffer) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    for (const int n : {1, 2, 16, 17, 63, 64, 65, 66, 127, 128, 129, 1000, 4097, LINK_BUFFER_SIZE - 2}) {
+        for (const size_t start : {size_t{0}, size_t{3}}) {
+            unsigned expected = 0;
+            for (int i = 1; i < n; ++i)
+                expected += static_cast<unsigned char>((*buffer)[start + static_cast<size_t>(i)]);
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", expected & 0xFF);
+            const auto got = CLinkSocket::MakeChecksum(buffer->data() + start, n);
+            EXPECT_EQ(std::string(got.data(), 2), digits) << n << " from " << start;
+        }
+    }
     // A header whose frame would not fit the buffer is not written.
     EXPECT_FALSE(CLinkSocket::BuildHeader(*buffer, LINK_BUFFER_SIZE - 2, 1, "D00"));
     EXPECT_TRUE(CLinkSocket::BuildHeader(*buffer, LINK_BUFFER_SIZE - 3, 1, "D00"));
@@ -167,10 +190,13 @@ TEST(LinkFrame, PeerClosingOrStayingSilent)
 // can tell when the receiver has taken it.
 class BackgroundReceive {
 public:
-    BackgroundReceive()
+    explicit BackgroundReceive(LinkWait wait = LinkWait(30s))
     {
         if (MakeLocalPair(pair_))
-            thread_ = std::thread([this] { length_ = socket_.ReceiveFrame(pair_.near, *buffer_, LinkWait(30s)); });
+            thread_ = std::thread([this, wait] {
+                threadId_ = CurrentThreadId();
+                length_ = socket_.ReceiveFrame(pair_.near, *buffer_, wait);
+            });
     }
     ~BackgroundReceive()
     {
@@ -181,6 +207,13 @@ public:
     }
     bool Started() const { return thread_.joinable(); }
     pthread_t Thread() { return thread_.native_handle(); }
+    // Waits until the receiver is blocked in its wait for the socket.
+    bool WaitUntilWaiting()
+    {
+        while (threadId_ == 0)
+            std::this_thread::yield();
+        return WaitUntilBlockedIn(threadId_, {SYS_poll, SYS_ppoll});
+    }
     bool Write(std::string_view bytes)
     {
         return ::write(pair_.far, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -199,6 +232,7 @@ private:
     CLinkSocket socket_;
     std::unique_ptr<LinkBuffer> buffer_ = std::make_unique<LinkBuffer>();
     int length_ = 0;
+    std::atomic<pid_t> threadId_{0};
     std::thread thread_;
 };
 
@@ -214,26 +248,88 @@ TEST(LinkFrame, HeaderArrivingInPiecesIsJoined)
     EXPECT_EQ(receive.Error(), LINK_OK);
 }
 
-void IgnoreSignal(int) {}
+std::atomic<int> signalsTaken{0};
+void CountSignal(int)
+{
+    ++signalsTaken;
+}
 
 TEST(LinkFrame, SignalsDuringTheWaitDoNotEndIt)
 {
     struct sigaction action {};
-    action.sa_handler = IgnoreSignal; // no SA_RESTART: poll returns EINTR
+    action.sa_handler = CountSignal; // no SA_RESTART: poll returns EINTR
     struct sigaction previous {};
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
-    {
-        BackgroundReceive receive;
+    // A wait with a time-out goes on for the rest of its time, one without limit goes on.
+    for (const LinkWait& wait : {LinkWait(30s), LinkWait()}) {
+        BackgroundReceive receive(wait);
         ASSERT_TRUE(receive.Started());
-        for (int i = 0; i < 50; ++i) {
-            ::pthread_kill(receive.Thread(), SIGUSR1);
-            std::this_thread::yield();
+        // Between header pieces too: each wait survives its signals.
+        for (const char* piece : {":0000", "000f01D00BB\r"}) {
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(receive.WaitUntilWaiting());
+                const int before = signalsTaken;
+                ::pthread_kill(receive.Thread(), SIGUSR1);
+                while (signalsTaken == before)
+                    std::this_thread::yield();
+            }
+            ASSERT_TRUE(receive.Write(piece));
         }
-        ASSERT_TRUE(receive.Write(":0000000f01D00BB\r"));
         EXPECT_EQ(receive.Frame(), ":0000000f01D00BB\r");
         EXPECT_EQ(receive.Error(), LINK_OK);
     }
     ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+TEST(LinkFrame, ServerReceiveWithoutLimitWaitsForTheFrame)
+{
+    SocketPair pair;
+    ASSERT_TRUE(MakeTcpPair(pair));
+    CLinkServer server(0);
+    auto buffer = std::make_unique<LinkBuffer>();
+    std::atomic<pid_t> readerId{0};
+    int length = 0;
+    std::thread reader([&] {
+        readerId = CurrentThreadId();
+        length = server.Receive(pair.near, *buffer, std::nullopt);
+    });
+    while (readerId == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(WaitUntilBlockedIn(readerId, {SYS_poll, SYS_ppoll}));
+    ASSERT_EQ(::write(pair.far, ":0000001101N1000F2\r", 19), 19);
+    reader.join();
+    EXPECT_EQ(FrameText(*buffer, length), ":0000001101N1000F2\r");
+    EXPECT_EQ(server.LastError(), LINK_OK);
+}
+
+// The wait is poll(): a socket whose descriptor number is beyond what select() could take
+// is served like any other.
+TEST(LinkFrame, DescriptorNumbersHaveNoLimit)
+{
+    constexpr int kHighDescriptor = FD_SETSIZE + 500;
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur <= kHighDescriptor) {
+        const rlimit raised{kHighDescriptor + 1, limit.rlim_max};
+        if (limit.rlim_max <= kHighDescriptor || ::setrlimit(RLIMIT_NOFILE, &raised) != 0)
+            GTEST_SKIP() << "descriptor limit below " << kHighDescriptor;
+    }
+    SocketPair pair;
+    ASSERT_TRUE(MakeTcpPair(pair));
+    ASSERT_EQ(::dup3(pair.near, kHighDescriptor, O_CLOEXEC), kHighDescriptor);
+    ::close(pair.near);
+    pair.near = kHighDescriptor;
+
+    CLinkClient client;
+    ASSERT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), 17);
+    ASSERT_EQ(::write(pair.far, ":0000001101N1000F2\r", 19), 19);
+    auto buffer = std::make_unique<LinkBuffer>();
+    EXPECT_EQ(client.ReceiveReply(pair.near, *buffer), 19);
+    EXPECT_EQ(client.LastError(), LINK_OK);
+    RawConnection peer(pair.far);
+    pair.far = -1;
+    EXPECT_EQ(peer.Receive(17), ":0000000f01D00BB\r");
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,4 +92,29 @@ int UnusedPort()
         return 0;
     ::close(listener); // the port stays free: nothing listens on it any more
     return ntohs(address.sin_port);
+}
+
+pid_t CurrentThreadId()
+{
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+bool WaitUntilBlockedIn(pid_t thread, std::initializer_list<long> calls)
+{
+    const std::string file = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        // The first word is the number of the call the thread is blocked in, "running"
+        // while it runs, -1 while it is blocked outside a call.
+        std::ifstream in(file);
+        std::string word;
+        if (!(in >> word))
+            return false;
+        if (word != "running")
+            for (const long call : calls)
+                if (word == std::to_string(call))
+                    return true;
+        ::sched_yield();
+    }
+    return false;
 }

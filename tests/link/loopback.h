@@ -1,7 +1,9 @@
 #pragma once
 // Two connected ends for tests of the link classes: a TCP connection on loopback, or a
 // local stream pair where a test must know when the reader has taken what was written.
+#include <initializer_list>
 #include <string>
+#include <sys/types.h>
 
 struct SocketPair {
     SocketPair() = default;
@@ -24,3 +26,10 @@ bool WaitUntilTaken(int socket);
 
 // A free TCP port on loopback that nothing listens on.
 int UnusedPort();
+
+// The kernel's id of the calling thread.
+pid_t CurrentThreadId();
+// Waits until the thread of this process is blocked in one of the system calls (their
+// numbers, SYS_...), as /proc reports it; false when that does not happen within a long
+// bound. Lets a test act on a thread only once it is really waiting.
+bool WaitUntilBlockedIn(pid_t thread, std::initializer_list<long> calls);
