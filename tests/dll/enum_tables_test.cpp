@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "dll/frame/byte_order.h"
+#include "dll/frame/conv_registry.h"
+#include "dll/frame/enum_classes.h"
 #include "platform/names.h"
 
 namespace {
@@ -395,6 +400,196 @@ TEST(EnumTables, ValueWithoutNameFollowsEachClassRule)
         for (const int32_t value : values) {
             EXPECT_EQ(EnumNameOf(def, value), nullptr) << value;
             EXPECT_EQ(Written(def, value), expected) << value;
+        }
+    }
+}
+
+// ---- The converter classes ------------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+const ConvRegistration* RegisteredEnum(std::string_view className)
+{
+    const ConvRegistration* found = nullptr;
+    for (const ConvRegistration& entry : RegisteredConverters()) {
+        if (className == entry.name) {
+            EXPECT_EQ(found, nullptr) << className << " registered twice";
+            found = &entry;
+        }
+    }
+    return found;
+}
+
+TEST(EnumClasses, EveryClassIsARegisteredConverter)
+{
+    for (const EnumDef* def : AllEnumDefs()) {
+        SCOPED_TRACE(def->className);
+        const ConvRegistration* entry = RegisteredEnum(def->className);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->enumDef, def);
+        EXPECT_EQ(entry->size, def->width == EnumWidth::Byte ? 1u : 4u);
+        EXPECT_EQ(entry->table, nullptr);
+    }
+    EXPECT_EQ(&CCameraEnum::kDef, &kCameraEnum);
+    EXPECT_EQ(&CDigitEnum::kDef, &kDigitEnum);
+}
+
+// The field followed by guard bytes that no operation may touch.
+constexpr uint8_t kGuard = 0xA5;
+
+Bytes WithGuard(const Bytes& field)
+{
+    Bytes b = field;
+    b.insert(b.end(), 4, kGuard);
+    return b;
+}
+
+std::string ClassText(CRecordConv& conv, const Bytes& field, uint8_t swap)
+{
+    CStdioFile out;
+    out.OpenMemoryWrite();
+    conv.ToText(field.data(), &out, swap, kKey, 17); // index is not used
+    return out.MemoryText();
+}
+
+template <class Conv>
+std::unique_ptr<CRecordConv> Make()
+{
+    return std::make_unique<Conv>();
+}
+
+// What each class writes for the field's bytes as they lie, by the swap flag: only 1 swaps,
+// and the byte classes never do.
+TEST(EnumClasses, ToTextByTheSwapFlag)
+{
+    const struct {
+        std::unique_ptr<CRecordConv> (*make)();
+        Bytes field;
+        uint8_t swap;
+        const char* value; // nullptr: no line
+    } cases[] = {
+        {&Make<CAdjustModeEnum>, {0, 0, 0, 1}, 1, "AdjustModeTheta"},
+        {&Make<CAdjustModeEnum>, {0, 0, 0, 1}, 0, ""}, // 16,777,216 has no name
+        {&Make<CAdjustModeEnum>, {0, 0, 0, 1}, 2, ""},
+        {&Make<CAdjustModeEnum>, {1, 0, 0, 0}, 2, "AdjustModeTheta"},
+        {&Make<CColorEnum>, {0xFF, 0xFF, 0xFF, 0xFF}, 0, "Transparent"},
+        {&Make<CColorEnum>, {0xFF, 0xFF, 0xFF, 0xFF}, 1, "Transparent"},
+        {&Make<CColorEnum>, {9, 0, 0, 0}, 0, nullptr},
+        {&Make<CColorEnum>, {0, 0, 0, 9}, 1, nullptr},
+        {&Make<CColorEnum>, {0, 0, 0, 8}, 1, "White"},
+        {&Make<CWindowLineSizeEnum>, {4, 0, 0, 0}, 0, nullptr},
+        {&Make<CSortTypeEnum>, {8, 0, 0, 0}, 0, "ScanningLines"},
+        {&Make<CDisplayTriggerEnum>, {0, 0, 0, 5}, 1, "Trigger_Max"},
+        {&Make<CIOKindEnum>, {0, 0, 0, 7}, 1, "Max"},
+        {&Make<CIOKindEnum>, {0, 0, 0, 7}, 0, "Max"}, // 117,440,512: outside 0 to 6 as well
+        {&Make<CIOKindEnum>, {0, 0, 0, 6}, 1, "Counter"},
+        {&Make<CSerialBaudrateEnum>, {6, 0, 0, 0}, 0, "115200"},
+        {&Make<CSerialBaudrateEnum>, {0, 0, 0, 7}, 1, "230400"},
+        {&Make<CSerialBaudrateEnum>, {0, 0, 0, 7}, 0, "115200"},
+        {&Make<CDigitEnum>, {200}, 0, "Digit3"},
+        {&Make<CDigitEnum>, {200}, 1, "Digit3"},
+        {&Make<CDigitEnum>, {5}, 1, "Digit5"},
+        {&Make<CBinarizeEnum>, {1}, 1, "AutoEnable"},
+        {&Make<CDivisionEnum>, {1}, 1, "Light_Middle_Dark"},
+        {&Make<CCameraKindEnum>, {0, 0, 0, 1}, 1, "RDA410C7"},
+    };
+    for (const auto& c : cases) {
+        const auto conv = c.make();
+        const Bytes before = WithGuard(c.field);
+        Bytes field = before;
+        const std::string expected = c.value ? kKey + "=" + c.value + "\n" : "";
+        EXPECT_EQ(ClassText(*conv, field, c.swap), expected)
+            << testing::PrintToString(c.field) << " swap " << int(c.swap);
+        EXPECT_EQ(field, before); // ToText never changes the field
+    }
+}
+
+// What each class stores for a text (or a missing key) over the field's present bytes.
+TEST(EnumClasses, FromTextByTheSwapFlag)
+{
+    const std::optional<std::string> missing;
+    const struct {
+        std::unique_ptr<CRecordConv> (*make)();
+        Bytes before;
+        uint8_t swap;
+        std::optional<std::string> text;
+        Bytes after;
+    } cases[] = {
+        {&Make<CAdjustModeEnum>, {0, 0, 0, 0}, 1, "AdjustModeTheta", {0, 0, 0, 1}},
+        {&Make<CAdjustModeEnum>, {0, 0, 0, 0}, 0, "AdjustModeTheta", {1, 0, 0, 0}},
+        {&Make<CAdjustModeEnum>, {0, 0, 0, 0}, 2, "AdjustModeTheta", {1, 0, 0, 0}},
+        // Kept content is reversed with the rest when swap is 1.
+        {&Make<CEnableDisableEnum>, {1, 0, 0, 0}, 1, "enable", {0, 0, 0, 1}},
+        {&Make<CEnableDisableEnum>, {1, 0, 0, 0}, 1, missing, {0, 0, 0, 1}},
+        {&Make<CEnableDisableEnum>, {9, 8, 7, 6}, 0, "Enable ", {9, 8, 7, 6}},
+        {&Make<CEnableDisableEnum>, {9, 8, 7, 6}, 2, "ENABLE", {9, 8, 7, 6}},
+        {&Make<CColorEnum>, {0, 0, 0, 0}, 1, "Transparent", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {&Make<CColorEnum>, {3, 0, 0, 0}, 0, missing, {3, 0, 0, 0}},
+        {&Make<CSortTypeEnum>, {5, 0, 0, 0}, 0, "ScanningLines", {5, 0, 0, 0}},
+        {&Make<CSortTypeEnum>, {5, 0, 0, 0}, 1, "ScanningLines", {0, 0, 0, 5}},
+        // Fixed values are stored for a missing key too, reversed when swap is 1.
+        {&Make<CDisplayTriggerEnum>, {1, 0, 0, 0}, 0, "Trigger_Max", {2, 0, 0, 0}},
+        {&Make<CDisplayTriggerEnum>, {1, 0, 0, 0}, 0, missing, {2, 0, 0, 0}},
+        {&Make<CDisplayTriggerEnum>, {1, 0, 0, 0}, 1, missing, {0, 0, 0, 2}},
+        {&Make<CDisplayTriggerEnum>, {1, 0, 0, 0}, 2, "", {2, 0, 0, 0}},
+        {&Make<CDisplayTriggerEnum>, {1, 0, 0, 0}, 1, "Trigger_1", {0, 0, 0, 0}},
+        {&Make<CCustomScreenModeEnum>, {0, 0, 0, 7}, 1, "Screen16", {0, 0, 0, 6}},
+        {&Make<CCustomScreenModeEnum>, {0, 0, 0, 7}, 1, missing, {0, 0, 0, 0}},
+        {&Make<CIOKindEnum>, {0, 0, 0, 0}, 1, "Max", {0, 0, 0, 7}},
+        {&Make<CSerialBaudrateEnum>, {0, 0, 0, 0}, 0, "115200", {6, 0, 0, 0}},
+        {&Make<CCameraKindEnum>, {5, 0, 0, 0}, 1, "Gray_CMOS_Normal", {0, 0, 0, 1}},
+        {&Make<CMethodEnum>, {2, 0, 0, 0}, 1, "TRUE", {0, 0, 0, 1}},
+        {&Make<CMethodEnum>, {2, 0, 0, 0}, 1, "Link ", {0, 0, 0, 0}},
+        // The byte classes ignore swap.
+        {&Make<CDigitEnum>, {5}, 1, "Digit9", {3}},
+        {&Make<CDigitEnum>, {5}, 1, missing, {3}},
+        {&Make<CDigitEnum>, {5}, 1, "Digit6", {6}},
+        {&Make<CBinarizeEnum>, {0x77}, 1, "AutoEnabled", {0x77}},
+        {&Make<CDivisionEnum>, {0}, 1, "Light_Middle_Dark", {1}},
+    };
+    for (const auto& c : cases) {
+        const auto conv = c.make();
+        ParamKeyMap map{{kKey + "_0", "Enable"}};
+        if (c.text)
+            map[kKey] = *c.text;
+        Bytes field = WithGuard(c.before);
+        conv->FromText(&map, field.data(), c.swap, kKey, 17);
+        EXPECT_EQ(field, WithGuard(c.after)) << "'" << c.text.value_or("<missing>") << "' swap " << int(c.swap);
+    }
+}
+
+// Every value of every class comes back exactly through its own text, with each swap flag,
+// and SwapBytes reverses a 32-bit field whatever its flag and leaves a byte alone.
+TEST(EnumClasses, EveryValueThroughItsClass)
+{
+    for (const EnumDef* def : AllEnumDefs()) {
+        SCOPED_TRACE(def->className);
+        const ConvRegistration* entry = RegisteredEnum(def->className);
+        ASSERT_NE(entry, nullptr);
+        const auto conv = entry->make();
+        for (const EnumMember& m : def->members) {
+            for (const uint8_t swap : {0, 1, 2}) {
+                Bytes field(entry->size);
+                const uint32_t stored = def->width == EnumWidth::Int32 && swap == 1
+                                            ? SwapLong(static_cast<uint32_t>(m.value))
+                                            : static_cast<uint32_t>(m.value);
+                std::memcpy(field.data(), &stored, entry->size);
+                const std::string text = ClassText(*conv, field, swap);
+                EXPECT_EQ(text, kKey + "=" + m.name + "\n") << int(swap);
+                Bytes read = WithGuard(Bytes(entry->size, 0x5A));
+                const ParamKeyMap map{{kKey, m.name}};
+                conv->FromText(&map, read.data(), swap, kKey, -1);
+                EXPECT_EQ(read, WithGuard(field)) << m.name << " swap " << int(swap);
+            }
+        }
+        for (const int flag : {0, 1, 7}) {
+            const Bytes before = WithGuard(entry->size == 4 ? Bytes{0x01, 0x02, 0x03, 0x04} : Bytes{0x01});
+            Bytes field = before;
+            conv->SwapBytes(field.data(), flag, flag == 1 ? 5 : -1);
+            const Bytes once = def->width == EnumWidth::Int32 ? WithGuard({0x04, 0x03, 0x02, 0x01}) : before;
+            EXPECT_EQ(field, once) << "flag " << flag;
+            conv->SwapBytes(field.data(), flag, -1);
+            EXPECT_EQ(field, before) << "flag " << flag;
         }
     }
 }

@@ -174,6 +174,40 @@ TEST(RecordRules, ApplyPresetsAlone)
     EXPECT_EQ(r, Presets(1));
 }
 
+// A child that presets its camera word: its converter's DefaultCamera, which the parent
+// hands on, whether the child is a nested table or a converter of its own.
+inline constexpr Field kCameraChildFields[] = {row::I32(0, "Camera").PresetDefaultCamera(), row::I32(4, "Other")};
+inline constexpr RecordTable kCameraChildTable{"TestCameraChild", 8, kCameraChildFields, nullptr, ReadStart::Presets};
+class CCameraChildConv final : public CTableConv<kCameraChildTable> {};
+inline constexpr Field kCameraParentFields[] = {
+    row::Rec(0, "Nested", kCameraChildTable),
+    row::Conv(8, "Child", 8, &MakeConv<CCameraChildConv>),
+    row::Rec(16, "Many", kCameraChildTable).Array(2),
+};
+inline constexpr RecordTable kCameraParentTable{"TestCameraParent", 32, kCameraParentFields};
+class CCameraParentConv final : public CTableConv<kCameraParentTable> {};
+
+TEST(RecordRules, DefaultCameraReachesEveryChild)
+{
+    for (const int32_t camera : {0, 1}) {
+        for (const uint8_t swap : {0, 1}) {
+            CCameraParentConv parent;
+            parent.SetDefaultCamera(camera);
+            Record r(32, 0x5A);
+            const ParamKeyMap map = MapOf("P.Many_1.Camera=7\n");
+            parent.FromText(&map, r.data(), swap, "P", -1);
+            for (const uint32_t at : {0u, 8u, 16u}) {
+                const uint32_t word = LoadField<uint32_t>(r.data() + at);
+                EXPECT_EQ(static_cast<int32_t>(swap == 1 ? SwapLong(word) : word), camera)
+                    << "camera " << camera << " swap " << int(swap) << " at " << at;
+            }
+            const uint32_t found = LoadField<uint32_t>(r.data() + 24);
+            EXPECT_EQ(static_cast<int32_t>(swap == 1 ? SwapLong(found) : found), 7);
+            EXPECT_EQ(r[4], 0x5A); // no preset there: kept
+        }
+    }
+}
+
 // ---- Keys by data version ---------------------------------------------------------------
 
 inline constexpr Field kSerialFields[] = {row::U8(0, "Station"), row::U16(2, "Wait")};
