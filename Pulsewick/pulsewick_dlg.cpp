@@ -124,6 +124,9 @@ void CPulsewickDlg::OnSend()
     // The status callback lets window events through while the exchange runs: a second
     // Send must not start inside the first, and a dialog gone meanwhile is not touched.
     exchanging_ = true;
+    QWidget* sendButton = GetDlgItem(IDC_SEND);
+    // Disabling the button moves the focus on; it comes back when the button does.
+    const bool sendHadFocus = focusWidget() == sendButton;
     EnableDlgItem(IDC_SEND, false);
     const QPointer<CPulsewickDlg> self(this);
     std::vector<uint8_t> answer;
@@ -135,6 +138,8 @@ void CPulsewickDlg::OnSend()
         return;
     exchanging_ = false;
     EnableDlgItem(IDC_SEND, true);
+    if (sendHadFocus)
+        sendButton->setFocus();
 
     if (!done) {
         answer.clear();

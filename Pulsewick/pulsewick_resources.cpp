@@ -14,24 +14,25 @@ constexpr MenuPopupTemplate kSettingMenuPopups[] = {
 };
 constexpr MenuTemplate kSettingMenu{IDR_MENU_SETTING, kSettingMenuPopups};
 
+// Wide enough for the English hint on one line at the usual desktop font sizes.
 constexpr ControlTemplate kPulsewickControls[] = {
     {IDC_PARTNER_LABEL, Static, 10, 12, 150, 20, "Communication Partner"},
-    {IDC_PARTNER, ReadOnlyEdit, 165, 10, 315, 24},
-    {IDC_CHECKSUM_GROUP, GroupBox, 10, 42, 470, 54, "CheckSum"},
-    {IDC_CHECKSUM_AUTO, RadioButton, 25, 64, 120, 22, "Auto"},
-    {IDC_CHECKSUM_MANUAL, RadioButton, 175, 64, 120, 22, "Manual"},
-    {IDC_CHECKSUM_FIX, RadioButton, 325, 64, 140, 22, "FIX(@@)"},
-    {IDC_SENDING_HINT, Static, 10, 104, 470, 20, "Sending Command :  *Remove to Header<:>, ByteCounter And Terminator<CR>"},
-    {IDC_COMMAND, Edit, 10, 126, 470, 24},
-    {IDC_FRAME, ReadOnlyEdit, 10, 158, 350, 24},
-    {IDC_SEND, PushButton, 370, 156, 110, 28, "Command Send"},
+    {IDC_PARTNER, ReadOnlyEdit, 165, 10, 425, 24},
+    {IDC_CHECKSUM_GROUP, GroupBox, 10, 42, 580, 54, "CheckSum"},
+    {IDC_CHECKSUM_AUTO, RadioButton, 25, 64, 150, 22, "Auto"},
+    {IDC_CHECKSUM_MANUAL, RadioButton, 215, 64, 150, 22, "Manual"},
+    {IDC_CHECKSUM_FIX, RadioButton, 405, 64, 170, 22, "FIX(@@)"},
+    {IDC_SENDING_HINT, Static, 10, 104, 580, 20, "Sending Command :  *Remove to Header<:>, ByteCounter And Terminator<CR>"},
+    {IDC_COMMAND, Edit, 10, 126, 580, 24},
+    {IDC_FRAME, ReadOnlyEdit, 10, 158, 440, 24},
+    {IDC_SEND, PushButton, 460, 156, 130, 28, "Command Send"},
     {IDC_STATUS_LABEL, Static, 10, 194, 90, 20, "Situation:"},
-    {IDC_STATUS, ReadOnlyEdit, 105, 192, 375, 24},
+    {IDC_STATUS, ReadOnlyEdit, 105, 192, 485, 24},
     {IDC_ANSWER_LABEL, Static, 10, 224, 200, 20, "Command Recv"},
-    {IDC_ANSWER, MultiLineEdit, 10, 246, 470, 180},
-    {IDC_CLOSE, PushButton, 370, 436, 110, 28, "Close"},
+    {IDC_ANSWER, MultiLineEdit, 10, 246, 580, 180},
+    {IDC_CLOSE, PushButton, 460, 436, 130, 28, "Close"},
 };
-constexpr DialogTemplate kPulsewickDialog{IDD_PULSEWICK_DIALOG, 490, 474, "Pulsewick", kPulsewickControls, false,
+constexpr DialogTemplate kPulsewickDialog{IDD_PULSEWICK_DIALOG, 600, 474, "Pulsewick", kPulsewickControls, false,
                                           &kSettingMenu};
 
 constexpr ControlTemplate kAboutControls[] = {

@@ -25,8 +25,10 @@ std::optional<std::string> ScreenToCp932(const QString& text)
 namespace {
 
 // A CR that ends no line (a sensor reply ends with one) breaks no line in a multi-line edit
-// either; the screen shows it as this symbol so the text reads back exactly as it was set.
-constexpr char16_t kLoneCr = u'\u240D';
+// either; the screen shows it as this arrow so the text reads back exactly as it was set.
+// Code page 932 has no such character, and the common desktop fonts draw it (the control
+// picture U+240D is in none of them and showed as an empty box).
+constexpr char16_t kLoneCr = u'\u21B5';
 
 } // namespace
 

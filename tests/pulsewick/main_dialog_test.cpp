@@ -47,6 +47,9 @@ TEST_F(MainDialog, WithoutALibraryTheProgramEndsWithoutAMessage)
 {
     ASSERT_TRUE(RemoveFile(program_.Path() + "rda410sp_001.so"));
     EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
+    // Only the edition 000 counts as none.
+    PlaceLibrary("rda410sp_000.so");
+    EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
     // An edition that does not load counts as none.
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_002.so", "not a library"));
     EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
@@ -190,9 +193,12 @@ TEST_F(MainDialog, SendIsDisabledWhileAnExchangeRuns)
             dialog.Item<QPushButton>(IDC_SEND)->click();
             dialog.OnCommand(IDC_SEND);
         };
+        dialog.GetDlgItem(IDC_SEND)->setFocus();
         Send(dialog, QStringLiteral("abc"));
         EXPECT_FALSE(dialog.IsExchanging());
         EXPECT_TRUE(dialog.GetDlgItem(IDC_SEND)->isEnabled());
+        // The focus that the disabled button gave away comes back to it.
+        EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_SEND));
     });
     EXPECT_EQ(line_.openedPorts.size(), 1u);
     EXPECT_EQ(line_.writeCalls, 1);

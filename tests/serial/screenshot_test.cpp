@@ -4,10 +4,12 @@
 // ones a user meets. RDA410_SCREENSHOT_DIR keeps the pictures for a person to look at.
 #include <cstdlib>
 
+#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QtTest/QTest>
 
@@ -53,6 +55,11 @@ protected:
         RunProgram(*app, [&](CPulsewickDlg& dialog) {
             Send(dialog, QStringLiteral("01D00"));
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            // Every caption fits its control with the fonts of a real screen.
+            for (const QWidget* control : dialog.findChildren<QWidget*>())
+                if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control))
+                    EXPECT_LE(control->sizeHint().width(), control->width())
+                        << name << ": " << control->objectName().toStdString();
             picture = dialog.grab().toImage();
         });
         const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
