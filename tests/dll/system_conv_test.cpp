@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
+#include <utility>
 
 #include "dll/frame/text_version.h"
 #include "platform/format.h"
@@ -203,12 +205,33 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The first line where two texts part, so that a failure over 13,000 lines stays readable.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return "";
+    const size_t start = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+    auto line = [&](const std::string& t) { return t.substr(start, t.find('\n', start) - start); };
+    return line(a) + " | " + line(b);
+}
+
 uint8_t SumBeforeChecksum(const Record& r)
 {
     unsigned sum = 0;
     for (uint32_t i = 0; i < 27936; ++i)
         sum += r[i];
     return static_cast<uint8_t>(sum % 256);
+}
+
+const ConvRegistration* SystemEntry()
+{
+    for (const ConvRegistration& e : RegisteredConverters())
+        if (std::string(e.name) == "CSystemConv")
+            return &e;
+    return nullptr;
 }
 
 class SystemConv : public testing::Test {
@@ -245,6 +268,105 @@ TEST_F(SystemConv, PresetRecordText)
     EXPECT_EQ(ReadText(expected, 0, -1), PresetImage(false));
     EXPECT_EQ(ReadText(expected, 1, -1), PresetImage(true));
     EXPECT_EQ(ReadText(expected, 0, 0), PresetImage(true));
+}
+
+// The presets themselves, before FromText replaces those whose missing key stores a value of
+// its own: DisplayTrigger Trigger_1, SpecifiedObjtype 0 and 16, LossyCoding at 0.1.
+TEST_F(SystemConv, PresetsBeforeTheirReplacements)
+{
+    Record expected = PresetImage(false);
+    Placer p(expected, false);
+    p.I32(25996 + 44, 0);  // DisplayTrigger
+    p.I16(25996 + 50, 16); // SpecifiedObjtype_1
+    p.I32(26072, 1);       // Jpeg2000ConditionMode
+    p.Int(26076, std::bit_cast<uint32_t>(0.1f), 4);
+    Record r(kSize, 0);
+    ApplyPresets(kSystemTable, r.data(), 0);
+    EXPECT_EQ(r, expected);
+
+    // A rate that is no number keeps the preset; a missing one stores 0.0.
+    const std::string rate = "System.RefImage.SystemRefimageJpeg2000.Jpeg2000Rate=abc\n";
+    Record kept = PresetImage(false);
+    Placer(kept, false).Int(26076, std::bit_cast<uint32_t>(0.1f), 4);
+    EXPECT_EQ(ReadText(rate, 0, -1), kept);
+    Record keptSensor = PresetImage(true);
+    Placer(keptSensor, true).Int(26076, std::bit_cast<uint32_t>(0.1f), 4);
+    EXPECT_EQ(ReadText(rate, 1, -1), keptSensor);
+}
+
+// One chosen value in each block, placed at its offset in the whole record: every block lies
+// where the record's layout puts it, in both byte orders.
+TEST_F(SystemConv, BlocksLieAtTheirOffsets)
+{
+    const std::string full = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"; // fills a TextCopy slot
+    for (const bool sensor : {false, true}) {
+        Record r = PresetImage(sensor);
+        Placer p(r, sensor);
+        p.U8(17, sensor ? 1 : 0);
+        p.I32(20, 1);                               // CameraNumber
+        p.I32(20 + 4 + 12, 3);                      // CameraKind_3
+        p.I32(20 + 20 + 4, 1);                      // CameraCapture_1
+        const uint32_t d3 = 20 + 36 + 6440 * 3;     // CameraDistortion_3
+        p.I16(d3 + 6, -3);                          // DistortionCaptureGain
+        p.I16(d3 + 32 + 6 + 1599 * 4 + 2, -7);      // DistortionMark_1599.Point_Y
+        p.I32(25816 + 28 + 8, 1);                   // FlashMethod
+        p.U8(25884 + 25, 9);                        // StSerial_1.Station
+        p.I32(25912 + 24 + 16, -123456);            // PLCLinkEthernet.AddressTrigger2
+        p.I16(25956 + 28, 65535);                   // Port_4
+        p.U8(25956 + 31, 1);                        // DHCP
+        p.I32(25996 + 28, 1);                       // CustomDisplay
+        p.I16(25996 + 50, 2047);                    // SpecifiedObjtype_1
+        p.U8(26052, 1);                             // StPassword.State
+        p.Chars(26053, std::string_view("ab\0\0", 4)); // Password
+        p.I32(26060, 1);                            // ErrorAction
+        p.I32(26068, 3);                            // StStore.Mode
+        p.I32(26072, 1);                            // Jpeg2000ConditionMode
+        p.Int(26076, std::bit_cast<uint32_t>(0.25f), 4);
+        p.Chars(26104 + 31 * 32, full);             // TextCopy_31
+        p.Chars(26104 + 1024 + 38, "\x82\xA0");     // TextKanji_19
+        p.Chars(27168 + 24 * 31, "VAR31");          // Variable_31.VariableName
+        p.U8(27168 + 24 * 31 + 16, 5);              // VariableDecimalDigit
+        p.I32(27168 + 24 * 31 + 20, -99);           // VariableInitialValue
+
+        std::string t = PresetText();
+        if (!sensor)
+            t = Replaced(t, "System.Endian=TRUE\n", "System.Endian=FALSE\n");
+        const std::pair<const char*, const char*> lines[] = {
+            {"StCamera.CameraNumber=One2Two", "StCamera.CameraNumber=Three2Four"},
+            {"StCamera.CameraKind_3=RDA410C6", "StCamera.CameraKind_3=RDA430C2"},
+            {"StCamera.CameraCapture_1=Full", "StCamera.CameraCapture_1=Half"},
+            {"StCamera.CameraDistortion_3.CameraDistortionCapture.DistortionCaptureGain=0",
+             "StCamera.CameraDistortion_3.CameraDistortionCapture.DistortionCaptureGain=-3"},
+            {"StCamera.CameraDistortion_3.CameraDistortionMark.DistortionMark_1599.Point_Y=0",
+             "StCamera.CameraDistortion_3.CameraDistortionMark.DistortionMark_1599.Point_Y=-7"},
+            {"StIo.SystemFlash.FlashMethod=Normal_Close", "StIo.SystemFlash.FlashMethod=Normal_Open"},
+            {"StSerial_1.Station=0", "StSerial_1.Station=9"},
+            {"PLCLinkEthernet.AddressTrigger2=0", "PLCLinkEthernet.AddressTrigger2=-123456"},
+            {"StEthernet.Port_4=5000", "StEthernet.Port_4=65535"},
+            {"StEthernet.DHCP=0", "StEthernet.DHCP=1"},
+            {"StStartup.CustomDisplay=CustomDisplaySemiCustom", "StStartup.CustomDisplay=CustomDisplayFullCustom"},
+            {"StStartup.SpecifiedObjtype_1=0", "StStartup.SpecifiedObjtype_1=2047"},
+            {"StPassword.State=FALSE", "StPassword.State=TRUE"},
+            {"StPassword.Password=0000", "StPassword.Password=ab"},
+            {"StError.ErrorAction=ManualOperation", "StError.ErrorAction=AutomaticOperation"},
+            {"StStore.Mode=ModeTrigger", "StStore.Mode=ModeNG"},
+            {"Jpeg2000ConditionMode=LosslessCoding", "Jpeg2000ConditionMode=LossyCoding"},
+            {"Jpeg2000Rate=0.000000", "Jpeg2000Rate=0.250000"},
+            {"TextCopy.TextCopy_31=", "TextCopy.TextCopy_31=ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"},
+            {"TextCopy.TextKanji_19=", "TextCopy.TextKanji_19=\x82\xA0"},
+            {"Variable_31.VariableName=", "Variable_31.VariableName=VAR31"},
+            {"Variable_31.VariableDecimalDigit=3", "Variable_31.VariableDecimalDigit=5"},
+            {"Variable_31.VariableInitialValue=0", "Variable_31.VariableInitialValue=-99"},
+        };
+        for (const auto& [from, to] : lines)
+            t = Replaced(t, std::string(".") + from + "\n", std::string(".") + to + "\n");
+
+        SCOPED_TRACE(sensor ? "sensor order" : "PC order");
+        EXPECT_EQ(Text(r, 7, 0), t);
+        EXPECT_EQ(Text(r, sensor ? 1 : 0, -1), t);
+        EXPECT_EQ(ReadText(t, 7, 0), r);
+        EXPECT_EQ(ReadText(t, sensor ? 1 : 0, -1), r);
+    }
 }
 
 // The fields of the record itself, with chosen values: bytes to lines and back.
@@ -339,6 +461,26 @@ TEST_F(SystemConv, IndexZeroReadsInTheOrderTheTextStates)
     EXPECT_EQ(ReadText(PresetText(), 0, -1)[17], 1);
 }
 
+// With index 0 the Endian line decides: only the exact text FALSE reads as 0, any other
+// text (and a missing line, through the preset) as 1, which then swaps every field.
+TEST_F(SystemConv, IndexZeroTakesTheEndianLineAsTheFlagRuleReadsIt)
+{
+    const std::string withoutEndian = Replaced(PresetText(), "System.Endian=TRUE\n", "");
+    const struct {
+        const char* line;
+        bool sensor;
+    } cases[] = {
+        {"System.Endian=FALSE\n", false}, {"System.Endian=TRUE\n", true}, {"System.Endian=2\n", true},
+        {"System.Endian=false\n", true},  {"System.Endian=\n", true},     {"", true},
+    };
+    for (const auto& c : cases)
+        for (const uint8_t swap : {0, 1}) {
+            Record expected = PresetImage(c.sensor);
+            expected[17] = c.sensor ? 1 : 0;
+            EXPECT_EQ(ReadText(c.line + withoutEndian, swap, 0), expected) << c.line << " swap " << int(swap);
+        }
+}
+
 TEST_F(SystemConv, IndexZeroWritesInTheOrderTheRecordStates)
 {
     const std::string text = PresetText();
@@ -397,10 +539,7 @@ TEST_F(SystemConv, ChecksumIsTheSumOfTheBytesBeforeIt)
 
 TEST_F(SystemConv, RandomImagesSurviveBothOrders)
 {
-    const ConvRegistration* entry = nullptr;
-    for (const ConvRegistration& e : RegisteredConverters())
-        if (std::string(e.name) == "CSystemConv")
-            entry = &e;
+    const ConvRegistration* entry = SystemEntry();
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(entry->normalise, nullptr);
     record_test::Rng rng(7);
@@ -432,6 +571,35 @@ TEST_F(SystemConv, RandomImagesSurviveBothOrders)
     }
 }
 
+// Any record, whatever its Endian byte: with index 0 one pass through the text gives a record
+// (its own VersionNO, codes without a name turned into presets) that the text then carries
+// through byte for byte, and every byte of it is built from the text and the presets alone.
+TEST_F(SystemConv, AnyImageSettlesInOnePassWithIndexZero)
+{
+    const ConvRegistration* entry = SystemEntry();
+    ASSERT_NE(entry, nullptr);
+    record_test::Rng rng(11);
+    for (const uint8_t endian : {0, 1, 2, 0x80}) {
+        Record x(kSize);
+        record_test::DrawRandom(kSystemTable, x.data(), rng, record_test::RandomLimits::FirstPass);
+        entry->normalise(x.data()); // this library's VersionNO: the text's version steers the reading
+        x[17] = endian;
+        const std::string first = Text(x, endian == 1 ? 0 : 1, 0); // index 0: swap is not asked
+        const Record y = ReadText(first, 1, 0);
+        EXPECT_EQ(y[17], endian == 0 ? 0 : 1);
+        EXPECT_EQ(ReadText(first, 0, 0, Record(kSize, 0xA5)), y) << int(endian);
+        EXPECT_EQ(Record(y.begin() + 18, y.begin() + 20), Record(2, 0));
+        EXPECT_EQ(Record(y.begin() + 27936, y.end()), Record(4, 0)) << "no checksum, no padding";
+
+        const std::string text = Text(y, 0, 0);
+        const Record z = ReadText(text, 0, 0);
+        EXPECT_EQ(z, y) << int(endian);
+        EXPECT_EQ(FirstDifference(Text(z, 1, 0), text), "") << int(endian);
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(SystemConv, TextLeavesTheCallersRecordAlone)
 {
     Record r(kSize);
@@ -451,13 +619,23 @@ TEST_F(SystemConv, LongTextsStayInsideTheirFields)
     const Record r = ReadText("System.VersionNO=50007171234567890123\n"
                               "System.ModelName=ABCDEFGHIJKLMNOP\n"
                               "System.StPassword.Password=123456789\n"
-                              "System.TriggerObjtypeNum_0=99999999999\n",
+                              "System.TriggerObjtypeNum_0=99999999999\n"
+                              "System.TextCopy.TextCopy_31=" + std::string(100, 'T') + "\n"
+                              "System.TextCopy.TextKanji_19=XYZ\n"
+                              "System.Variable_31.VariableName=" + std::string(40, 'V') + "\n"
+                              "System.Variable_31.VariableDecimalDigit=-1\n"
+                              "System.Variable_31.VariableInitialValue=-99999999999\n",
                               0, -1);
     Record expected = PresetImage(false);
     Placer p(expected, false);
     p.Chars(8, "ABCDEFGH");
     p.Chars(26052 + 1, "1234");
     p.I32(26080, 2147483647);
+    p.Chars(26104 + 31 * 32, std::string(32, 'T')); // the last slot ends where Variable_0 begins
+    p.Chars(26104 + 1024 + 38, "XY");
+    p.Chars(27168 + 24 * 31, std::string(16, 'V'));
+    p.U8(27168 + 24 * 31 + 16, 255);
+    p.I32(27168 + 24 * 31 + 20, INT32_MIN); // the last field before the checksum
     EXPECT_EQ(r, expected);
     EXPECT_EQ(GetTextVersion(), "500071712345678") << "the version keeps at most 15 characters";
 }
