@@ -194,7 +194,9 @@ ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element&
     if (row.oldKey == OldKey::None)
         return k;
     const int32_t version = TextVersionNumber();
-    if (version > row.newKeyAbove && version < row.newKeyBelow)
+    // kNoVersionLimit is no bound at all: a version that saturated to it is still newer.
+    const bool belowUpper = row.newKeyBelow == kNoVersionLimit || version < row.newKeyBelow;
+    if (version > row.newKeyAbove && belowUpper)
         return k;
     switch (row.oldKey) {
     case OldKey::Renamed:

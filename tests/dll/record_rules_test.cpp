@@ -241,6 +241,8 @@ TEST(RecordRules, KeysByDataVersion)
         {"8999999", {0, 0, 7, 0}, 5, 9},
         {"9000000", {1, 1, 1, 1}, 6, 9},
         {" 5000717abc", {0, 0, 7, 0}, 5, 9}, // the number at the start counts
+        {"2147483647", {1, 1, 1, 1}, 6, 9},  // the largest version is still newer than 5000000
+        {"99999999999", {1, 1, 1, 1}, 6, 9}, // and so is one that saturates to it
     };
     for (const auto& c : cases) {
         ScopedTextVersion version(c.version);
