@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,10 +27,6 @@ protected:
     {
         for (const char* relative : relatives)
             Put(relative);
-    }
-    static bool RunningWithRightsThatIgnorePermissions()
-    {
-        return ::geteuid() == 0;
     }
 
     ScopedProgramFolder program_;
@@ -116,15 +113,31 @@ TEST_F(FileUtilTest, DeleteFolderTreeLeavesHiddenEntries)
     EXPECT_EQ(ListTree(P("t")), ".git\n.git/config\n.hidden\n");
 }
 
+// Root ignores folder permissions, so the check runs in a child that has dropped to an
+// unprivileged user when the tests run as root.
 TEST_F(FileUtilTest, DeleteFolderTreeInAReadOnlyFolder)
 {
-    if (RunningWithRightsThatIgnorePermissions())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    CFileUtil util;
-    Put("t/locked/a.txt");
-    ::chmod(P("t/locked").c_str(), 0555);
-    EXPECT_TRUE(util.DeleteFolderTree(P("t")));
-    EXPECT_FALSE(FolderExists(P("t")));
+    const std::string box = P("box");
+    ASSERT_TRUE(CreateFolder(box));
+    ::chmod(program_.Path().c_str(), 0755);
+    ::chmod(box.c_str(), 0777);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const std::string locked = box + "/t/locked";
+        if (!CreateFolders(locked) || !WriteWholeFile(locked + "/a.txt", "x") || ::chmod(locked.c_str(), 0555) != 0
+            || ::access(locked.c_str(), W_OK) == 0)
+            ::_exit(3);
+        CFileUtil util;
+        const bool deleted = util.DeleteFolderTree(box + "/t");
+        ::_exit(deleted && !FolderExists(box + "/t") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not deleted, 2: could not drop rights, 3: could not set up the tree";
 }
 
 TEST_F(FileUtilTest, DeleteFolderTreeNeverFollowsALink)
