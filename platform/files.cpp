@@ -37,15 +37,18 @@ bool WriteAll(int fd, std::string_view data)
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so a named pipe or a device given as a file name is refused
+    // at once instead of holding the caller until something writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetError(error, "cannot open", path, errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        SetError(error, "cannot read", path, EISDIR);
+        SetError(error, "cannot read", path, statError != 0 ? statError : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return false;
     }
     std::string data;

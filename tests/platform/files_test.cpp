@@ -73,6 +73,27 @@ TEST(Files, FailedRenameLeavesNoTemporary)
     EXPECT_EQ(ListTree(dir.Path()), "target\n");
 }
 
+// A named pipe given as a file is refused at once; a child with an alarm shows it never waits.
+TEST(Files, ANamedPipeIsNoFileAndNeverBlocks)
+{
+    TempFolder dir;
+    const std::string fifo = dir.Path() + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        std::string contents = "kept";
+        std::string error;
+        const bool read = ReadWholeFile(fifo, contents, &error);
+        ::_exit(!read && contents == "kept" && error.find("pipe") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read blocked on the pipe";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Files, FoldersAndSortedListing)
 {
     TempFolder dir;

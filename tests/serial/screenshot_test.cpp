@@ -56,10 +56,12 @@ protected:
             Send(dialog, QStringLiteral("01D00"));
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             // Every caption fits its control with the fonts of a real screen.
-            for (const QWidget* control : dialog.findChildren<QWidget*>())
-                if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control))
+            for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+                if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control)) {
                     EXPECT_LE(control->sizeHint().width(), control->width())
                         << name << ": " << control->objectName().toStdString();
+                }
+            }
             picture = dialog.grab().toImage();
         });
         const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
