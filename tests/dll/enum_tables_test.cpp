@@ -16,6 +16,7 @@
 #include "dll/frame/conv_registry.h"
 #include "dll/frame/enum_classes.h"
 #include "platform/names.h"
+#include "tests/dll/record_test_support.h"
 
 namespace {
 
@@ -408,23 +409,11 @@ TEST(EnumTables, ValueWithoutNameFollowsEachClassRule)
 
 using Bytes = std::vector<uint8_t>;
 
-const ConvRegistration* RegisteredEnum(std::string_view className)
-{
-    const ConvRegistration* found = nullptr;
-    for (const ConvRegistration& entry : RegisteredConverters()) {
-        if (className == entry.name) {
-            EXPECT_EQ(found, nullptr) << className << " registered twice";
-            found = &entry;
-        }
-    }
-    return found;
-}
-
 TEST(EnumClasses, EveryClassIsARegisteredConverter)
 {
     for (const EnumDef* def : AllEnumDefs()) {
         SCOPED_TRACE(def->className);
-        const ConvRegistration* entry = RegisteredEnum(def->className);
+        const ConvRegistration* entry = record_test::RegisteredConverter(def->className);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->enumDef, def);
         EXPECT_EQ(entry->size, def->width == EnumWidth::Byte ? 1u : 4u);
@@ -564,7 +553,7 @@ TEST(EnumClasses, EveryValueThroughItsClass)
 {
     for (const EnumDef* def : AllEnumDefs()) {
         SCOPED_TRACE(def->className);
-        const ConvRegistration* entry = RegisteredEnum(def->className);
+        const ConvRegistration* entry = record_test::RegisteredConverter(def->className);
         ASSERT_NE(entry, nullptr);
         const auto conv = entry->make();
         for (const EnumMember& m : def->members) {

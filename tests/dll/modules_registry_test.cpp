@@ -11,18 +11,6 @@ namespace {
 
 using namespace modules_test;
 
-const ConvRegistration* Registered(const std::string& name)
-{
-    const ConvRegistration* found = nullptr;
-    for (const ConvRegistration& entry : RegisteredConverters()) {
-        if (name == entry.name) {
-            EXPECT_EQ(found, nullptr) << name << " registered twice";
-            found = &entry;
-        }
-    }
-    return found;
-}
-
 // Each converter with its record size, and whether a key missing from the text keeps its
 // field (true) or clears it (false).
 const struct {
@@ -52,12 +40,12 @@ const struct {
 TEST(SmallRecords, EveryConverterIsRegisteredWithItsTable)
 {
     for (const auto& r : kSmallRecords) {
-        const ConvRegistration* entry = Registered(r.name);
+        const ConvRegistration* entry = record_test::RegisteredConverter(r.name);
         ASSERT_NE(entry, nullptr) << r.name;
         EXPECT_EQ(entry->size, r.size) << r.name;
         EXPECT_NE(entry->table, nullptr) << r.name;
     }
-    const ConvRegistration* target = Registered("CTargetConv");
+    const ConvRegistration* target = record_test::RegisteredConverter("CTargetConv");
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->size, 4u);
     EXPECT_NE(target->unionTable, nullptr);
@@ -71,7 +59,7 @@ TEST(SmallRecords, EmptyTextKeepsOrClears)
     std::mt19937 rng(410u);
     const ParamKeyMap empty;
     for (const auto& r : kSmallRecords) {
-        const ConvRegistration* entry = Registered(r.name);
+        const ConvRegistration* entry = record_test::RegisteredConverter(r.name);
         ASSERT_NE(entry, nullptr) << r.name;
         const auto conv = entry->make();
         for (int n = 0; n < 20; ++n) {
@@ -138,7 +126,7 @@ TEST(SmallRecords, SwapBytesIsTheNamedBody)
     };
     std::mt19937 rng(4121u);
     for (const auto& c : cases) {
-        const ConvRegistration* entry = Registered(c.name);
+        const ConvRegistration* entry = record_test::RegisteredConverter(c.name);
         ASSERT_NE(entry, nullptr) << c.name;
         const auto conv = entry->make();
         for (int flag : {0, 1}) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "dll/frame/byte_order.h"
 #include "dll/frame/conv_registry.h"
 #include "dll/frame/enum_conv.h"
@@ -175,6 +177,19 @@ private:
 // ---- Drawing records --------------------------------------------------------------------
 
 using Rng = std::mt19937;
+
+// The registered converter of that class name; a second registration under it fails.
+inline const ConvRegistration* RegisteredConverter(std::string_view className)
+{
+    const ConvRegistration* found = nullptr;
+    for (const ConvRegistration& entry : RegisteredConverters()) {
+        if (className == entry.name) {
+            EXPECT_EQ(found, nullptr) << className << " registered twice";
+            found = &entry;
+        }
+    }
+    return found;
+}
 
 inline const ConvRegistration* EntryOfFactory(ConvFactory make)
 {

@@ -226,14 +226,6 @@ uint8_t SumBeforeChecksum(const Record& r)
     return static_cast<uint8_t>(sum % 256);
 }
 
-const ConvRegistration* SystemEntry()
-{
-    for (const ConvRegistration& e : RegisteredConverters())
-        if (std::string(e.name) == "CSystemConv")
-            return &e;
-    return nullptr;
-}
-
 class SystemConv : public testing::Test {
 protected:
     std::string Text(const Record& r, uint8_t swap, int index) { return TextOf(conv_, r, swap, "", index); }
@@ -539,7 +531,7 @@ TEST_F(SystemConv, ChecksumIsTheSumOfTheBytesBeforeIt)
 
 TEST_F(SystemConv, RandomImagesSurviveBothOrders)
 {
-    const ConvRegistration* entry = SystemEntry();
+    const ConvRegistration* entry = record_test::RegisteredConverter("CSystemConv");
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(entry->normalise, nullptr);
     record_test::Rng rng(7);
@@ -576,7 +568,7 @@ TEST_F(SystemConv, RandomImagesSurviveBothOrders)
 // through byte for byte, and every byte of it is built from the text and the presets alone.
 TEST_F(SystemConv, AnyImageSettlesInOnePassWithIndexZero)
 {
-    const ConvRegistration* entry = SystemEntry();
+    const ConvRegistration* entry = record_test::RegisteredConverter("CSystemConv");
     ASSERT_NE(entry, nullptr);
     record_test::Rng rng(11);
     for (const uint8_t endian : {0, 1, 2, 0x80}) {

@@ -35,14 +35,6 @@ const char* const kToolConverters[] = {
     "CFilterSettingConv", "CFilterDetailConv", "CTargetConv", "CBinarizeInvertConv", "CNoiseRemoveConv",
 };
 
-const ConvRegistration* Registered(const std::string& name)
-{
-    for (const ConvRegistration& entry : RegisteredConverters())
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
-
 // A union is tried with each member's selector, one no member has, and a negative one.
 std::vector<int> IndicesOf(const ConvRegistration& entry)
 {
@@ -94,7 +86,7 @@ TEST(ToolBadInput, HostileValuesStayInsideTheRecordAndSettle)
     for (const char* version : {"", "4000000", "5000000", "5000717", "9000000"}) {
         const record_test::ScopedTextVersion scoped(version);
         for (const char* name : kToolConverters) {
-            const ConvRegistration* entry = Registered(name);
+            const ConvRegistration* entry = record_test::RegisteredConverter(name);
             ASSERT_NE(entry, nullptr) << name << " is not registered";
             const auto conv = entry->make();
             for (int index : IndicesOf(*entry)) {

@@ -15,14 +15,6 @@ namespace {
 
 using Record = std::vector<uint8_t>;
 
-const ConvRegistration* Registered(const std::string& name)
-{
-    for (const ConvRegistration& entry : RegisteredConverters())
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
-
 TEST(RunPreprocessCaptureRegistry, EveryConverterIsRegisteredWithItsSize)
 {
     const struct {
@@ -45,7 +37,7 @@ TEST(RunPreprocessCaptureRegistry, EveryConverterIsRegisteredWithItsSize)
         {"CRefrenceImageConv", 34},     {"CCalibrationConv", 12},
     };
     for (const auto& c : converters) {
-        const ConvRegistration* entry = Registered(c.name);
+        const ConvRegistration* entry = record_test::RegisteredConverter(c.name);
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(entry->size, c.size) << c.name;
         EXPECT_TRUE(entry->table || entry->unionTable) << c.name << " has nothing the property tests can draw";
@@ -77,7 +69,7 @@ TEST(RunPreprocessCaptureRegistry, TextWithoutTheKeysKeepsEveryField)
     const record_test::ScopedTextVersion version("5000717");
     const ParamKeyMap unrelated = record_test::MapOf("Other.Kind=None\nK.Unknown=2\nK=3\n");
     for (const char* name : kKeepingConverters) {
-        const ConvRegistration* entry = Registered(name);
+        const ConvRegistration* entry = record_test::RegisteredConverter(name);
         ASSERT_NE(entry, nullptr) << name;
         const auto conv = entry->make();
         for (uint8_t seed : {0x01, 0x5A, 0xF3}) {
@@ -121,7 +113,7 @@ TEST(RunPreprocessCaptureRegistry, NothingOutsideTheRecord)
     std::vector<const char*> names(std::begin(kKeepingConverters), std::end(kKeepingConverters));
     names.insert(names.end(), {"CRunSettingConv", "CGammaBrightPointConv", "CCaptureGammaConv", "CCaptureRangeConv"});
     for (const char* name : names) {
-        const ConvRegistration* found = Registered(name);
+        const ConvRegistration* found = record_test::RegisteredConverter(name);
         ASSERT_NE(found, nullptr) << name;
         const ConvRegistration& entry = *found;
         const auto conv = entry.make();
