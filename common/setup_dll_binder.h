@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "dll/frame/exports.h"
+#include "dll/exports/exports.h"
 
 // The thirteen names in the binder's order (kLibraryExportNames).
 enum class LibraryFunction : size_t {

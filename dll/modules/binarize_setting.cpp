@@ -1,6 +1,6 @@
 #include "dll/modules/binarize_setting.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerTarget{UnionConvEntry<CTargetConv>("CTargetConv")};

@@ -1,8 +1,8 @@
 #pragma once
 // The three-level binarize setting of the image tools, and the union of its Target word,
 // whose meaning its Division byte chooses.
-#include "dll/frame/enum_tables.h"
-#include "dll/frame/record_engine.h"
+#include "dll/enums/enum_tables.h"
+#include "dll/engine/record_engine.h"
 #include "dll/modules/range_items.h"
 
 // Division 0 (Light_Dark) holds an inversion, 1 (Light_Middle_Dark) the target levels; any

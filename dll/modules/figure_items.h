@@ -1,7 +1,7 @@
 #pragma once
 // The figures that larger records embed: ellipse, line, point, polygon, rectangle, rotated
 // rectangle and edge ellipse. Every coordinate is a signed 16-bit value.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 inline constexpr Field kEllipseFields[] = {
     row::I16(0, "CenterX"),

@@ -1,6 +1,6 @@
 #include "dll/modules/link_item.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerLink{TableConvEntry<CLinkConv>("CLinkConv")};

@@ -1,7 +1,7 @@
 #pragma once
 // The module link of a custom-screen item: the item follows the result of the linked module.
 // Element j of each array belongs to the result OK, NG, error and not executed, in this order.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 // A key missing from the text clears its field: a link is always read whole.
 inline constexpr Field kLinkFields[] = {

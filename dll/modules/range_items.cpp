@@ -1,6 +1,6 @@
 #include "dll/modules/range_items.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerShortRange{TableConvEntry<CShortRangeConv>("CShortRangeConv")};

@@ -1,6 +1,6 @@
 #pragma once
 // The lower/upper ranges that larger records embed: of 16-bit, 8-bit and 32-bit values.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 inline constexpr Field kShortRangeFields[] = {
     row::I16(0, "ShortRange_Lower"),

@@ -1,6 +1,6 @@
 #include "dll/modules/run_setting_words.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerTriggerRunSetting{TableConvEntry<CTriggerRunSettingConv>("CTriggerRunSettingConv")};

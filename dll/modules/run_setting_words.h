@@ -1,7 +1,7 @@
 #pragma once
 // The run-setting words of the trigger and wait modules: operation-screen flags of one
 // module, one bit each, written as the whole word.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 inline constexpr Field kTriggerRunSettingFields[] = {
     row::Bits(0, "TriggerRunSetting"),

@@ -1,6 +1,6 @@
 #pragma once
 // The external and internal trigger records of the trigger module.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 // The trigger sources, one bit each from bit 0: external input terminal, remote setting
 // key, RS-232C/RS-422, Ethernet; other bits pass through.

@@ -1,7 +1,7 @@
 #pragma once
 // The variable record: a named value with its number of decimal places, held 32 times by the
 // system setting and by every object type.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 inline constexpr Field kVariableFields[] = {
     row::TextFull(0, "VariableName", 16), // a name of 16 characters fills the field, no NUL

@@ -2,7 +2,7 @@
 // The figures that only areas hold: circle, edge circle, cross cursor, double circle and
 // arc. Every coordinate is a signed 16-bit value. The other figures of an area (rectangle,
 // line, ellipse, edge ellipse, polygon, rotated rectangle) are the shared ones.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 inline constexpr Field kCircleFields[] = {
     row::I16(0, "CenterX"),

@@ -1,8 +1,8 @@
 #pragma once
 // The capture tool's records of each of its four cameras: gamma curve, capture range,
 // reference image and calibration.
-#include "dll/frame/enum_tables.h"
-#include "dll/frame/record_engine.h"
+#include "dll/enums/enum_tables.h"
+#include "dll/engine/record_engine.h"
 #include "dll/modules/figure_items.h"
 
 // A point of the curve read without its lines is (0, 0), not the point it was.

@@ -1,6 +1,6 @@
 #include "dll/tools/edge_area.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerEdgeMeasurement{TableConvEntry<CEdgeMeasurementConv>("CEdgeMeasurementConv")};

@@ -2,8 +2,8 @@
 // The records of the edge and area tools: edge measurement (method, direction, area
 // scanned), edge thresholds, the coordinate mode of edge results, the edge judgement ranges
 // and the area judgement range.
-#include "dll/frame/enum_tables.h"
-#include "dll/frame/record_engine.h"
+#include "dll/enums/enum_tables.h"
+#include "dll/engine/record_engine.h"
 #include "dll/tools/shape_areas.h"
 #include "dll/tools/sub_records.h"
 

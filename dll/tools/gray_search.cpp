@@ -1,6 +1,6 @@
 #include "dll/tools/gray_search.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerGSearchMeasurement{TableConvEntry<CGSearchMeasurementConv>("CGSearchMeasurementConv")};

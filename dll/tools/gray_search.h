@@ -1,8 +1,8 @@
 #pragma once
 // The records of the gray-scale pattern search tool: search model (reference rectangle,
 // reference area, search area), search details and judgement.
-#include "dll/frame/enum_tables.h"
-#include "dll/frame/record_engine.h"
+#include "dll/enums/enum_tables.h"
+#include "dll/engine/record_engine.h"
 #include "dll/modules/figure_items.h"
 #include "dll/modules/range_items.h"
 #include "dll/tools/shape_areas.h"

@@ -1,6 +1,6 @@
 #include "dll/tools/preprocess.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerMagnification{TableConvEntry<CMagnificationConv>("CMagnificationConv")};

@@ -2,8 +2,8 @@
 // The image preprocessing shared by the image tools (two chains of a source image, a gray
 // conversion and eight filters, and an operation on two images), the two-level binarize
 // setting of the search tools and one noise-removal step.
-#include "dll/frame/enum_tables.h"
-#include "dll/frame/record_engine.h"
+#include "dll/enums/enum_tables.h"
+#include "dll/engine/record_engine.h"
 #include "dll/modules/binarize_setting.h"
 #include "dll/modules/range_items.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The run screen's window setting (which modules' windows show when all windows are
 // displayed, and the mask window) and the zoom of one camera's view.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 #include "dll/tools/sub_records.h"
 
 // SelectModule is the set of the 128 modules: module m when bit m mod 32 of word m / 32 is

@@ -1,8 +1,8 @@
 #include "dll/tools/run_settings.h"
 
-#include "dll/frame/byte_order.h"
-#include "dll/frame/conv_registry.h"
-#include "dll/frame/text_version.h"
+#include "dll/engine/byte_order.h"
+#include "dll/engine/conv_registry.h"
+#include "dll/engine/text_version.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 #include "dll/modules/run_setting_words.h"
 
 // Every word is written whole as one signed decimal; in the sensor's order the bits of each

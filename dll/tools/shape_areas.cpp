@@ -1,6 +1,6 @@
 #include "dll/tools/shape_areas.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerShapeAreaFigure{UnionConvEntry<CShapeAreaFigureConv>("CShapeAreaFigureConv")};

@@ -2,8 +2,8 @@
 // Where an image tool works: the shape area (a shape code and the figure it selects) and
 // the measurement area, which holds a hand-drawn shape area and the settings of an area
 // formed automatically.
-#include "dll/frame/enum_tables.h"
-#include "dll/frame/record_engine.h"
+#include "dll/enums/enum_tables.h"
+#include "dll/engine/record_engine.h"
 #include "dll/modules/figure_items.h"
 #include "dll/tools/area_figures.h"
 

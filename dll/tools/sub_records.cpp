@@ -1,6 +1,6 @@
 #include "dll/tools/sub_records.h"
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 namespace {
 const ConvRegistrar registerCharRange{TableConvEntry<CCharRangeConv>("CCharRangeConv")};

@@ -1,7 +1,7 @@
 #pragma once
 // The small records that most judgement and parameter blocks of the image tools share: a
 // range of two signed counts, a point in 32-bit coordinates and the judgement range.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 // Signed bytes: written -128 to 127, never swapped.
 inline constexpr Field kCharRangeFields[] = {

@@ -2,7 +2,7 @@
 // functions echo their arguments, so a test sees that a wrapper passes them unchanged.
 #include <cstring>
 
-#include "dll/frame/exports.h"
+#include "dll/exports/exports.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "dll/frame/byte_order.h"
+#include "dll/engine/byte_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The registry of converters and the soundness check that walks every registered table.
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "dll/frame/record_table_check.h"
+#include "dll/engine/record_table_check.h"
 #include "tests/dll/record_test_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "dll/frame/element_no_converter.h"
+#include "dll/engine/element_no_converter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "dll/frame/byte_order.h"
-#include "dll/frame/text_version.h"
+#include "dll/engine/byte_order.h"
+#include "dll/engine/text_version.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "dll/frame/enum_def.h"
+#include "dll/engine/enum_def.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <optional>
 
-#include "dll/frame/enum_tables.h"
+#include "dll/enums/enum_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dll/frame/enum_tables.h"
+#include "dll/enums/enum_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <set>
 #include <vector>
 
-#include "dll/frame/byte_order.h"
-#include "dll/frame/conv_registry.h"
-#include "dll/frame/enum_classes.h"
+#include "dll/engine/byte_order.h"
+#include "dll/engine/conv_registry.h"
+#include "dll/enums/enum_classes.h"
 #include "platform/names.h"
 #include "tests/dll/record_test_support.h"
 

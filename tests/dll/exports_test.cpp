@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dll/frame/exports.h"
+#include "dll/exports/exports.h"
 #include "platform/files.h"
 #include "tests/support/loaded_library.h"
 #include "tests/support/temp_folder.h"

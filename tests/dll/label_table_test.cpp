@@ -1,4 +1,4 @@
-#include "dll/frame/label_table.h"
+#include "dll/tables/label_table.h"
 
 #include <cctype>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/conv_registry.h"
 #include "tests/dll/modules_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dll/frame/byte_order.h"
+#include "dll/engine/byte_order.h"
 #include "tests/dll/record_test_support.h"
 
 namespace modules_test {

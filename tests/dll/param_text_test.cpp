@@ -1,4 +1,4 @@
-#include "dll/frame/param_text.h"
+#include "dll/engine/param_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dll/frame/record_conv.h"
+#include "dll/engine/record_conv.h"
 
 #include <gtest/gtest.h>
 

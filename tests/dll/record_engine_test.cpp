@@ -1,6 +1,6 @@
 // The record engine on a record that holds every field type: bytes placed by the test, the
 // exact lines out, and back to the same bytes, in both byte orders.
-#include "dll/frame/record_engine.h"
+#include "dll/engine/record_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "dll/frame/element_no_converter.h"
+#include "dll/engine/element_no_converter.h"
 #include "tests/dll/record_test_support.h"
 
 namespace {

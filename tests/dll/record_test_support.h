@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "dll/frame/byte_order.h"
-#include "dll/frame/conv_registry.h"
-#include "dll/frame/enum_conv.h"
-#include "dll/frame/enum_def.h"
-#include "dll/frame/record_engine.h"
-#include "dll/frame/text_version.h"
+#include "dll/engine/byte_order.h"
+#include "dll/engine/conv_registry.h"
+#include "dll/engine/enum_conv.h"
+#include "dll/engine/enum_def.h"
+#include "dll/engine/record_engine.h"
+#include "dll/engine/text_version.h"
 
 namespace record_test {
 

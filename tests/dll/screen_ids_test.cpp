@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dll/frame/screen_id_tables.h"
-#include "dll/frame/screen_ids.h"
+#include "dll/tables/screen_id_tables.h"
+#include "dll/tables/screen_ids.h"
 
 namespace {
 

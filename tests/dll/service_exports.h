@@ -3,7 +3,7 @@
 // binds them, for the tests that call them across the library boundary.
 #include <gtest/gtest.h>
 
-#include "dll/frame/exports.h"
+#include "dll/exports/exports.h"
 #include "tests/support/loaded_library.h"
 
 struct ServiceExports {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dll/frame/reply_display.h"
+#include "dll/exports/reply_display.h"
 #include "tests/dll/service_exports.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The camera block of the system setting and its distortion-correction records.
-#include "dll/frame/system_camera.h"
+#include "dll/system/system_camera.h"
 
 #include <gtest/gtest.h>
 

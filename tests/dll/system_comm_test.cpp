@@ -1,5 +1,5 @@
 // The communication blocks of the system setting: serial ports, PLC link and Ethernet.
-#include "dll/frame/system_comm.h"
+#include "dll/system/system_comm.h"
 
 #include <gtest/gtest.h>
 

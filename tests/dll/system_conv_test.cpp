@@ -1,6 +1,6 @@
 // The system setting file as a whole: presets and their replacements, the data version of
 // the text, where the swap flag comes from, the byte-order conversion with its checksum.
-#include "dll/frame/system_conv.h"
+#include "dll/system/system_conv.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "dll/frame/text_version.h"
+#include "dll/engine/text_version.h"
 #include "platform/format.h"
 #include "tests/dll/system_test_support.h"
 

@@ -1,5 +1,5 @@
 // The input/output block of the system setting: trigger, input, output and flash.
-#include "dll/frame/system_io.h"
+#include "dll/system/system_io.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Start-up and display settings, password and error reaction of the system setting.
-#include "dll/frame/system_startup.h"
+#include "dll/system/system_startup.h"
 
 #include <gtest/gtest.h>
 

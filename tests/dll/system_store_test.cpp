@@ -1,5 +1,5 @@
 // Image store mode and reference-image coding of the system setting.
-#include "dll/frame/system_store.h"
+#include "dll/system/system_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The store of texts for the text-copy function of the system setting.
-#include "dll/frame/system_text_copy.h"
+#include "dll/system/system_text_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dll/frame/byte_order.h"
-#include "dll/frame/conv_registry.h"
+#include "dll/engine/byte_order.h"
+#include "dll/engine/conv_registry.h"
 #include "tests/dll/record_test_support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dll/frame/byte_order.h"
-#include "dll/frame/screen_id_tables.h"
-#include "dll/frame/screen_ids.h"
-#include "dll/frame/ui_enum.h"
+#include "dll/engine/byte_order.h"
+#include "dll/tables/screen_id_tables.h"
+#include "dll/tables/screen_ids.h"
+#include "dll/tables/ui_enum.h"
 
 namespace {
 

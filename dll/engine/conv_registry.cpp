@@ -1,0 +1,22 @@
+#include "dll/engine/conv_registry.h"
+
+namespace {
+
+// Built on first use: registrations run from other files' static initialisers.
+std::vector<ConvRegistration>& Registry()
+{
+    static std::vector<ConvRegistration> registry;
+    return registry;
+}
+
+} // namespace
+
+const std::vector<ConvRegistration>& RegisteredConverters()
+{
+    return Registry();
+}
+
+ConvRegistrar::ConvRegistrar(const ConvRegistration& entry)
+{
+    Registry().push_back(entry);
+}

@@ -1,0 +1,72 @@
+#include "dll/engine/enum_def.h"
+
+namespace {
+
+const EnumMember* FindByValue(std::span<const EnumMember> members, int32_t value)
+{
+    for (const EnumMember& m : members)
+        if (m.value == value)
+            return &m;
+    return nullptr;
+}
+
+const EnumMember* FindByName(std::span<const EnumMember> members, std::string_view name)
+{
+    for (const EnumMember& m : members)
+        if (name == m.name)
+            return &m;
+    return nullptr;
+}
+
+// A byte field holds 0 to 255 whatever the caller widened it to.
+int32_t AsField(const EnumDef& def, int32_t value)
+{
+    return def.width == EnumWidth::Byte ? static_cast<uint8_t>(value) : value;
+}
+
+} // namespace
+
+const char* EnumNameOf(const EnumDef& def, int32_t value)
+{
+    const EnumMember* m = FindByValue(def.members, value);
+    return m ? m->name : nullptr;
+}
+
+bool EnumValueOf(const EnumDef& def, std::string_view name, int32_t& value)
+{
+    const EnumMember* m = FindByName(def.members, name);
+    if (!m)
+        m = FindByName(def.aliases, name);
+    if (!m)
+        return false;
+    value = m->value;
+    return true;
+}
+
+int EnumWriteText(const EnumDef& def, const std::string& key, int32_t value, CStdioFile* out)
+{
+    const char* name = EnumNameOf(def, AsField(def, value));
+    if (!name) {
+        switch (def.noName) {
+        case EnumNoName::NoLine:
+            return 0;
+        case EnumNoName::FixedName:
+            name = def.fixedName;
+            break;
+        case EnumNoName::EmptyValue:
+            name = "";
+            break;
+        }
+    }
+    return WriteParamLine(key, name, out);
+}
+
+int32_t EnumReadText(const EnumDef& def, const std::string& key, const ParamKeyMap& map, int32_t current)
+{
+    int32_t result = def.unmatched == EnumUnmatched::FixedValue ? def.fixedValue : AsField(def, current);
+    // A missing key reads as an empty text, which no name equals.
+    std::string text;
+    ReadParamLine(key, &text, &map);
+    EnumValueOf(def, text, result);
+    return result;
+}

@@ -1,0 +1,189 @@
+#include "dll/engine/param_text.h"
+
+#include "platform/format.h"
+#include "platform/numbers.h"
+
+namespace {
+
+std::string LineKey(const std::string& prefix, const std::string& name, int index)
+{
+    std::string key = prefix + "." + name;
+    if (index >= 0)
+        key += Format("_%d", index);
+    return key;
+}
+
+int WriteValue(const std::string& prefix, const std::string& name, const std::string& value, CStdioFile* out,
+               int index)
+{
+    if (prefix.empty() || name.empty() || !out)
+        return 0;
+    out->WriteString(LineKey(prefix, name, index) + "=" + value + "\n");
+    return 1;
+}
+
+// Looks the key up; on success leaves the value in *found.
+int Lookup(const std::string& prefix, const std::string& name, const void* target, const ParamKeyMap* map,
+           int index, const std::string** found)
+{
+    if (prefix.empty() || name.empty() || !target || !map)
+        return kParamBadArgs;
+    const auto it = map->find(LineKey(prefix, name, index));
+    if (it == map->end())
+        return kParamNotFound;
+    *found = &it->second;
+    return kParamFound;
+}
+
+} // namespace
+
+std::string MakeParamKey(const std::string& prefix, const std::string& name, int i, int j)
+{
+    std::string key = prefix.empty() ? name : prefix + "." + name;
+    if (i >= 0)
+        key += Format("_%d", i);
+    if (j >= 0)
+        key += Format("_%d", j);
+    return key;
+}
+
+std::string FormatParamBool(uint8_t value)
+{
+    return value != 0 ? "TRUE" : "FALSE";
+}
+
+uint8_t ParseParamBool(const std::string& text)
+{
+    return text == "FALSE" ? 0 : 1;
+}
+
+std::string FormatParamDouble(double value)
+{
+    return FormatFixed6(value * 1000.0);
+}
+
+double ParseParamDouble(const std::string& text)
+{
+    return ParseDouble(text) * 0.001;
+}
+
+int WriteParamString(const std::string& prefix, const std::string& name, const char* value, CStdioFile* out,
+                     int index)
+{
+    if (!value)
+        return 0;
+    return WriteValue(prefix, name, value, out, index);
+}
+
+int WriteParamInt(const std::string& prefix, const std::string& name, int value, CStdioFile* out, int index)
+{
+    return WriteValue(prefix, name, Format("%d", value), out, index);
+}
+
+int WriteParamBool(const std::string& prefix, const std::string& name, uint8_t value, CStdioFile* out, int index)
+{
+    return WriteValue(prefix, name, FormatParamBool(value), out, index);
+}
+
+int WriteParamDouble(const std::string& prefix, const std::string& name, double value, CStdioFile* out, int index)
+{
+    return WriteValue(prefix, name, FormatParamDouble(value), out, index);
+}
+
+int WriteParamFloat(const std::string& prefix, const std::string& name, float value, CStdioFile* out, int index)
+{
+    return WriteValue(prefix, name, FormatFixed6(value), out, index);
+}
+
+int WriteParamLine(const std::string& key, const char* value, CStdioFile* out)
+{
+    if (key.empty() || !value || !out)
+        return 0;
+    out->WriteString(key + "=" + value + "\n");
+    return 1;
+}
+
+int ReadParamString(const std::string& prefix, const std::string& name, std::string* target, const ParamKeyMap* map,
+                    int index)
+{
+    const std::string* value = nullptr;
+    const int r = Lookup(prefix, name, target, map, index, &value);
+    if (r == kParamFound)
+        *target = *value;
+    return r;
+}
+
+int ReadParamInt(const std::string& prefix, const std::string& name, int* target, const ParamKeyMap* map, int index)
+{
+    const std::string* value = nullptr;
+    const int r = Lookup(prefix, name, target, map, index, &value);
+    if (r == kParamFound)
+        *target = ParseLong32(*value);
+    return r;
+}
+
+int ReadParamBool(const std::string& prefix, const std::string& name, uint8_t* target, const ParamKeyMap* map,
+                  int index)
+{
+    const std::string* value = nullptr;
+    const int r = Lookup(prefix, name, target, map, index, &value);
+    if (r == kParamFound)
+        *target = ParseParamBool(*value);
+    return r;
+}
+
+int ReadParamDouble(const std::string& prefix, const std::string& name, double* target, const ParamKeyMap* map,
+                    int index)
+{
+    const std::string* value = nullptr;
+    const int r = Lookup(prefix, name, target, map, index, &value);
+    if (r == kParamFound)
+        *target = ParseParamDouble(*value);
+    return r;
+}
+
+int ReadParamFloat(const std::string& prefix, const std::string& name, float* target, const ParamKeyMap* map,
+                   int index)
+{
+    const std::string* value = nullptr;
+    const int r = Lookup(prefix, name, target, map, index, &value);
+    if (r == kParamFound)
+        ScanFloat(*value, *target);
+    return r;
+}
+
+int ReadParamLine(const std::string& key, std::string* target, const ParamKeyMap* map)
+{
+    if (key.empty() || !target || !map)
+        return kParamBadArgs;
+    const auto it = map->find(key);
+    if (it == map->end())
+        return kParamNotFound;
+    *target = it->second;
+    return kParamFound;
+}
+
+void ParseParamKeyLine(const std::string& line, ParamKeyMap* map)
+{
+    const size_t firstEq = line.find('=');
+    if (firstEq == std::string::npos)
+        return;
+    const size_t keyStart = line.find_first_not_of('=');
+    if (keyStart == std::string::npos)
+        return; // nothing but "=": no key
+    const size_t keyEnd = line.find('=', keyStart);
+    const std::string key = line.substr(keyStart, (keyEnd == std::string::npos ? line.size() : keyEnd) - keyStart);
+    (*map)[key] = line.substr(firstEq + 1);
+}
+
+void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map)
+{
+    if (!map)
+        return;
+    map->clear();
+    if (!in)
+        return;
+    std::string line;
+    while (in->ReadString(line))
+        ParseParamKeyLine(line, map);
+}

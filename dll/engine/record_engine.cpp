@@ -1,0 +1,776 @@
+#include "dll/engine/record_engine.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dll/engine/byte_order.h"
+#include "dll/engine/element_no_converter.h"
+#include "dll/engine/text_version.h"
+#include "platform/cp932.h"
+#include "platform/format.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// One record, or the block of a union, as its rows see it: what a hook row sees, and the
+// record's size.
+struct WriteScope {
+    ToTextCall call;
+    uint32_t size;
+};
+
+struct ReadScope {
+    FromTextCall call;
+    uint32_t size;
+    std::span<const Field> rows; // where an element number finds its module's row
+};
+
+// One element of a row: its offset in the record, its place among the row's elements and
+// the indices its key carries.
+struct Element {
+    uint32_t offset;
+    uint32_t place;
+    int i;
+    int j;
+};
+
+template <class Visit>
+void ForEachElement(const Field& row, Visit visit)
+{
+    if (row.count1 == 0) {
+        visit(Element{row.offset, 0, -1, -1});
+        return;
+    }
+    const uint32_t stride = FieldStride(row);
+    const uint32_t inner = row.count2 != 0 ? row.count2 : 1;
+    for (uint32_t a = 0; a < row.count1; ++a) {
+        for (uint32_t b = 0; b < inner; ++b) {
+            int i = static_cast<int>(a);
+            int j = row.count2 != 0 ? static_cast<int>(b) : -1;
+            if (row.keyIndicesReversed && row.count2 != 0)
+                std::swap(i, j);
+            const uint32_t place = a * inner + b;
+            visit(Element{row.offset + place * stride, place, i, j});
+        }
+    }
+}
+
+// Integers in the PC's byte order, sign- or zero-extended as the type says.
+int64_t LoadInt(FieldType type, const uint8_t* at)
+{
+    switch (type) {
+    case FieldType::I8:
+        return static_cast<int8_t>(at[0]);
+    case FieldType::U8:
+    case FieldType::Flag:
+        return at[0];
+    case FieldType::I16:
+        return LoadField<int16_t>(at);
+    case FieldType::U16:
+        return LoadField<uint16_t>(at);
+    case FieldType::I32:
+    case FieldType::Bits32:
+        return LoadField<int32_t>(at);
+    case FieldType::U32:
+        return LoadField<uint32_t>(at);
+    default:
+        return 0;
+    }
+}
+
+// The low bits of value that fit the field.
+void StoreInt(uint32_t width, uint8_t* at, int64_t value)
+{
+    if (width == 1)
+        at[0] = static_cast<uint8_t>(value);
+    else if (width == 2)
+        StoreField(at, static_cast<uint16_t>(value));
+    else if (width == 4)
+        StoreField(at, static_cast<uint32_t>(value));
+}
+
+// Converts one value between the two byte orders, in place and as bytes only.
+void SwapInPlace(FieldType type, uint8_t* at)
+{
+    switch (type) {
+    case FieldType::I16:
+    case FieldType::U16:
+        StoreField(at, SwapShort(LoadField<uint16_t>(at)));
+        break;
+    case FieldType::I32:
+    case FieldType::U32:
+        StoreField(at, SwapLong(LoadField<uint32_t>(at)));
+        break;
+    case FieldType::Bits32:
+        StoreField(at, ReverseBitsPerByte(LoadField<uint32_t>(at)));
+        break;
+    case FieldType::Float:
+        ReverseBytes(at, 4);
+        break;
+    case FieldType::Double:
+        ReverseBytes(at, 8);
+        break;
+    default:
+        break;
+    }
+}
+
+void StoreReal(FieldType type, uint8_t* at, double value)
+{
+    if (type == FieldType::Float)
+        StoreField(at, std::bit_cast<uint32_t>(static_cast<float>(value)));
+    else if (type == FieldType::Double)
+        StoreField(at, std::bit_cast<uint64_t>(value));
+}
+
+// The longest start of text, at most capacity bytes, that does not cut a double-byte
+// character in two.
+size_t WholeCharsWithin(std::string_view text, size_t capacity)
+{
+    if (text.size() <= capacity)
+        return text.size();
+    size_t n = 0;
+    while (n < text.size()) {
+        const size_t step = IsCp932LeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
+        if (n + step > capacity)
+            break;
+        n += step;
+    }
+    return n;
+}
+
+size_t TextCapacity(uint32_t size, TextFit fit)
+{
+    return fit == TextFit::Full ? size : size - 1;
+}
+
+// A text field's value: its characters up to the NUL, never past the field. A line break
+// ends the value too: written raw it would end the line and start another one.
+std::string FieldText(const uint8_t* at, uint32_t size, TextFit fit)
+{
+    size_t n = 0;
+    while (n < size && at[n] != 0 && at[n] != '\n' && at[n] != '\r')
+        ++n;
+    const std::string_view text(reinterpret_cast<const char*>(at), n);
+    return std::string(text.substr(0, WholeCharsWithin(text, TextCapacity(size, fit))));
+}
+
+// The text up to its first NUL, cut to the field, the rest of the field zero.
+void StoreText(uint8_t* at, uint32_t size, TextFit fit, std::string_view text)
+{
+    if (size == 0)
+        return;
+    text = text.substr(0, text.find('\0'));
+    const size_t n = WholeCharsWithin(text, TextCapacity(size, fit));
+    std::memcpy(at, text.data(), n);
+    std::memset(at + n, 0, size - n);
+}
+
+// The writers' and readers' key: prefix "." name ["_" i] ["_" j]; nothing without a prefix
+// or a name, as the line primitives have it.
+void WriteLeaf(const ToTextCall& c, const Field& row, const Element& e, const std::string& value)
+{
+    if (c.key.empty() || !row.key || !*row.key || !c.out)
+        return;
+    WriteParamLine(MakeParamKey(c.key, row.key, e.i, e.j), value.c_str(), c.out);
+}
+
+// The key a row is read under, by the data version of the text being read.
+struct ReadKey {
+    const std::string* prefix;
+    const char* name; // nullptr: the prefix itself (a nested record under its owner's key)
+    int i;
+    int j;
+
+    std::string Full() const { return name ? MakeParamKey(*prefix, name, i, j) : *prefix; }
+};
+
+ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element& e)
+{
+    ReadKey k{&recordKey, row.key, e.i, e.j};
+    if (row.oldKey == OldKey::None)
+        return k;
+    const int32_t version = TextVersionNumber();
+    // kNoVersionLimit is no bound at all: a version that saturated to it is still newer.
+    const bool belowUpper = row.newKeyBelow == kNoVersionLimit || version < row.newKeyBelow;
+    if (version > row.newKeyAbove && belowUpper)
+        return k;
+    switch (row.oldKey) {
+    case OldKey::Renamed:
+        k.name = row.oldName;
+        break;
+    case OldKey::NoIndex:
+        k.i = k.j = -1;
+        break;
+    case OldKey::OwnerKey:
+        k.name = nullptr;
+        k.i = k.j = -1;
+        break;
+    case OldKey::None:
+        break;
+    }
+    return k;
+}
+
+const std::string* FindLeaf(const ParamKeyMap* map, const ReadKey& k)
+{
+    if (!map || k.prefix->empty() || !k.name || !*k.name)
+        return nullptr;
+    const auto it = map->find(k.Full());
+    return it == map->end() ? nullptr : &it->second;
+}
+
+bool HasKey(const ParamKeyMap* map, const std::string& key)
+{
+    return map && map->find(key) != map->end();
+}
+
+int SelectorIndex(const Field& row, const uint8_t* base, int index, int swapOrFlag)
+{
+    if (row.selectorOffset == kSelectorIsIndex)
+        return index;
+    // An owner whose selector is a byte reverses the widened byte itself, so that the
+    // union's own reversal restores it.
+    if (row.selectorBytes == 1) {
+        const uint32_t widened = base[row.selectorOffset];
+        return static_cast<int32_t>(swapOrFlag == 1 ? SwapLong(widened) : widened);
+    }
+    return LoadField<int32_t>(base + row.selectorOffset);
+}
+
+std::string UnionKeyOf(const Field& row, const std::string& recordKey, const Element& e)
+{
+    return row.key ? MakeParamKey(recordKey, row.key, e.i, e.j) : recordKey;
+}
+
+// ---- ToText ---------------------------------------------------------------------------
+
+void ElementToText(const Field& row, const ToTextCall& c, const Element& e)
+{
+    const uint8_t* at = c.record + e.offset;
+    const bool swapping = c.swap == 1 && row.swapped;
+    uint8_t value[8] = {};
+    if (IsIntegerType(row.type) || row.type == FieldType::Float || row.type == FieldType::Double) {
+        // A copy, reversed when the record is in the sensor's order: the record never changes.
+        std::memcpy(value, at, FixedTypeSize(row.type));
+        if (swapping)
+            SwapInPlace(row.type, value);
+    }
+    if (IsIntegerType(row.type)) {
+        WriteLeaf(c, row, e, Format("%d", static_cast<int32_t>(LoadInt(row.type, value))));
+        return;
+    }
+    switch (row.type) {
+    case FieldType::Flag:
+        WriteLeaf(c, row, e, FormatParamBool(at[0]));
+        break;
+    case FieldType::Float:
+        WriteLeaf(c, row, e, FormatFixed6(std::bit_cast<float>(LoadField<uint32_t>(value))));
+        break;
+    case FieldType::Double:
+        WriteLeaf(c, row, e, FormatParamDouble(std::bit_cast<double>(LoadField<uint64_t>(value))));
+        break;
+    case FieldType::Text:
+        WriteLeaf(c, row, e, FieldText(at, row.size, row.fit));
+        break;
+    case FieldType::Enum:
+        EnumFieldToText(*row.enumDef, at, c.out, row.swapped ? c.swap : 0, MakeParamKey(c.key, row.key, e.i, e.j));
+        break;
+    case FieldType::Record:
+        RecordToText(*row.table, at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), -1);
+        break;
+    case FieldType::Conv:
+        row.make()->ToText(at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), -1);
+        break;
+    default:
+        break;
+    }
+}
+
+void RowToText(const Field& row, WriteScope& s)
+{
+    if (!FieldFits(row, s.size))
+        return;
+    ToTextCall& c = s.call;
+    if (row.type == FieldType::Hook) {
+        if (row.hooks->toText)
+            row.hooks->toText(row, c);
+        return;
+    }
+    if (row.type == FieldType::Union) {
+        const int selector = SelectorIndex(row, c.record, c.index, c.swap);
+        ForEachElement(row, [&](const Element& e) {
+            UnionToText(*row.unionDef, c.record + e.offset, c.out, c.swap, UnionKeyOf(row, c.key, e), selector);
+        });
+        return;
+    }
+    ForEachElement(row, [&](const Element& e) { ElementToText(row, c, e); });
+}
+
+// ---- FromText -------------------------------------------------------------------------
+
+void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, uint8_t swap, const std::string& key,
+               int index, int32_t camera);
+
+const Field* RowAt(std::span<const Field> rows, uint32_t offset)
+{
+    for (const Field& row : rows)
+        if (row.offset == offset && IsIntegerType(row.type) && row.count1 == 0)
+            return &row;
+    return nullptr;
+}
+
+// The element number to store for a found one: renumbered for old data by the referenced
+// module, whose number is the one just read from the text (kept: the field's value before
+// any swap).
+int64_t ConvertElement(const Field& row, const ReadScope& s, int64_t elementNo)
+{
+    const FromTextCall& c = s.call;
+    const Field* moduleRow = RowAt(s.rows, row.moduleOffset);
+    if (!moduleRow || !FieldFits(*moduleRow, s.size))
+        return elementNo;
+    int64_t module = 0;
+    const Element scalar{moduleRow->offset, 0, -1, -1};
+    if (const std::string* text = FindLeaf(c.map, ReadKeyOf(*moduleRow, c.key, scalar))) {
+        module = ParseLong32(*text);
+    } else {
+        uint8_t value[8] = {};
+        std::memcpy(value, c.record + moduleRow->offset, FixedTypeSize(moduleRow->type));
+        if (c.swap == 1 && moduleRow->swapped)
+            SwapInPlace(moduleRow->type, value); // undo the swap its reading did
+        module = LoadInt(moduleRow->type, value);
+    }
+    return CElementNoConverter().Convert(TextVersionNumber(), static_cast<int32_t>(module),
+                                         static_cast<int32_t>(elementNo), GetCurrentModuleTable(), row.elementKind,
+                                         c.swap);
+}
+
+void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const std::string* text)
+{
+    int64_t value = text ? ParseLong32(*text) : row.missingStores ? row.missingValue : LoadInt(row.type, at);
+    if (row.rangeChecked && (value < row.rangeLow || value > row.rangeHigh))
+        value = row.rangeStore;
+    if (text && row.elementKind >= 0)
+        value = ConvertElement(row, s, value);
+    StoreInt(FixedTypeSize(row.type), at, value);
+}
+
+void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
+{
+    const FromTextCall& c = s.call;
+    uint8_t* at = c.record + e.offset;
+    const bool swapping = c.swap == 1 && row.swapped;
+    const ReadKey k = ReadKeyOf(row, c.key, e);
+    if (IsIntegerType(row.type)) {
+        IntegerFromText(row, s, at, FindLeaf(c.map, k));
+        if (swapping)
+            SwapInPlace(row.type, at);
+        return;
+    }
+    switch (row.type) {
+    case FieldType::Flag:
+        if (const std::string* text = FindLeaf(c.map, k))
+            at[0] = ParseParamBool(*text);
+        else if (row.missingStores)
+            at[0] = static_cast<uint8_t>(row.missingValue);
+        break;
+    case FieldType::Float:
+    case FieldType::Double:
+        // A kept value stays bytes: it never passes through a floating-point value.
+        if (const std::string* text = FindLeaf(c.map, k)) {
+            if (row.type == FieldType::Double) {
+                StoreReal(row.type, at, ParseParamDouble(*text));
+            } else {
+                float value = 0.0f;
+                if (ScanFloat(*text, value))
+                    StoreField(at, std::bit_cast<uint32_t>(value));
+            }
+        } else if (row.missingStores) {
+            StoreReal(row.type, at, static_cast<double>(row.missingValue));
+        }
+        if (swapping)
+            SwapInPlace(row.type, at);
+        break;
+    case FieldType::Text:
+        if (const std::string* text = FindLeaf(c.map, k))
+            StoreText(at, row.size, row.fit, *text);
+        else if (row.missingStores)
+            std::memset(at, 0, row.size);
+        break;
+    case FieldType::Enum: {
+        const std::string key = k.Full();
+        if (row.missingStores && !HasKey(c.map, key)) {
+            const uint32_t width = FieldElementSize(row);
+            StoreInt(width, at, row.missingValue);
+            if (swapping && width == 4)
+                SwapInPlace(FieldType::I32, at);
+        } else {
+            EnumFieldFromText(*row.enumDef, c.map, at, row.swapped ? c.swap : 0, key);
+        }
+        break;
+    }
+    case FieldType::Record:
+        ReadTable(*row.table, at, c.map, c.swap, k.Full(), -1, c.defaultCamera);
+        break;
+    case FieldType::Conv: {
+        const std::unique_ptr<CRecordConv> child = row.make();
+        child->CopyDefaultCamera(&c.defaultCamera);
+        child->FromText(c.map, at, c.swap, k.Full(), -1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RowFromText(const Field& row, ReadScope& s)
+{
+    if (!FieldFits(row, s.size))
+        return;
+    FromTextCall& c = s.call;
+    if (row.type == FieldType::Hook) {
+        if (row.hooks->fromText)
+            row.hooks->fromText(row, c);
+        return;
+    }
+    if (row.type == FieldType::Union) {
+        // The selector as it now stands in the copy: read before the union.
+        const int selector = SelectorIndex(row, c.record, c.index, c.swap);
+        ForEachElement(row, [&](const Element& e) {
+            UnionFromText(*row.unionDef, c.map, c.record + e.offset, c.swap, UnionKeyOf(row, c.key, e), selector,
+                          c.defaultCamera);
+        });
+        return;
+    }
+    ForEachElement(row, [&](const Element& e) { ElementFromText(row, s, e); });
+}
+
+void ReadRows(std::span<const Field> rows, uint8_t* base, uint32_t size, const ParamKeyMap* map, uint8_t swap,
+              const std::string& key, int index, int32_t camera)
+{
+    ReadScope s{{base, map, key, index, swap, camera}, size, rows};
+    for (const Field& row : rows)
+        RowFromText(row, s);
+}
+
+void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, uint8_t swap, const std::string& key,
+               int index, int32_t camera)
+{
+    if (table.start == ReadStart::ZeroThenPresets)
+        std::memset(base, 0, table.size);
+    if (table.start != ReadStart::Kept)
+        ApplyPresets(table, base, camera);
+    const std::string recordKey = table.rootKey ? MakeParamKey(key, table.rootKey) : key;
+    ReadRows(table.fields, base, table.size, map, swap, recordKey, index, camera);
+}
+
+// ---- SwapBytes ------------------------------------------------------------------------
+
+void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index)
+{
+    if (!FieldFits(row, size))
+        return;
+    if (row.type == FieldType::Hook) {
+        if (row.hooks->swapBytes) {
+            SwapCall call{base, flag, index};
+            row.hooks->swapBytes(row, call);
+        }
+        return;
+    }
+    // Rows before this one are converted already: a union's selector is in the target order.
+    const int selector = row.type == FieldType::Union ? SelectorIndex(row, base, index, flag) : 0;
+    ForEachElement(row, [&](const Element& e) {
+        uint8_t* at = base + e.offset;
+        switch (row.type) {
+        case FieldType::Enum:
+            if (row.swapped)
+                EnumFieldSwapBytes(*row.enumDef, at);
+            break;
+        case FieldType::Record:
+            RecordSwapBytes(*row.table, at, flag, -1);
+            break;
+        case FieldType::Union:
+            UnionSwapBytes(*row.unionDef, at, flag, selector);
+            break;
+        case FieldType::Conv:
+            row.make()->SwapBytes(at, flag, -1);
+            break;
+        default:
+            if (row.swapped)
+                SwapInPlace(row.type, at);
+            break;
+        }
+    });
+}
+
+// ---- Presets --------------------------------------------------------------------------
+
+void StorePreset(const Field& row, uint8_t* at, const Element& e, int32_t camera)
+{
+    const uint32_t width = FieldElementSize(row);
+    const bool real = row.type == FieldType::Float || row.type == FieldType::Double;
+    switch (row.presetKind) {
+    case PresetKind::None:
+        return;
+    case PresetKind::Text:
+        if (row.type == FieldType::Text && row.presetText)
+            StoreText(at, row.size, row.fit, row.presetText);
+        return;
+    case PresetKind::Real:
+        if (real)
+            StoreReal(row.type, at, row.presetReal);
+        return;
+    case PresetKind::Integer:
+    case PresetKind::Each:
+    case PresetKind::DefaultCamera: {
+        int64_t value = row.presetValue;
+        if (row.presetKind == PresetKind::DefaultCamera)
+            value = camera;
+        if (row.presetKind == PresetKind::Each) {
+            if (e.place >= row.presetEachCount)
+                return;
+            value = row.presetEach[e.place];
+        }
+        if (real)
+            StoreReal(row.type, at, static_cast<double>(value));
+        else if (IsIntegerType(row.type) || row.type == FieldType::Flag || row.type == FieldType::Enum)
+            StoreInt(width, at, value);
+        return;
+    }
+    }
+}
+
+void ApplyPresetAt(const PresetAt& p, uint8_t* base, uint32_t size, int32_t camera)
+{
+    const uint32_t width = p.type == FieldType::Text ? p.size : FixedTypeSize(p.type);
+    if (width == 0 || static_cast<uint64_t>(p.offset) + width > size)
+        return;
+    uint8_t* at = base + p.offset;
+    if (p.type == FieldType::Text)
+        StoreText(at, p.size, TextFit::Terminated, p.text ? p.text : "");
+    else if (p.type == FieldType::Float || p.type == FieldType::Double)
+        StoreReal(p.type, at, p.real);
+    else
+        StoreInt(width, at, p.defaultCamera ? camera : p.value);
+}
+
+} // namespace
+
+// ---- Geometry -------------------------------------------------------------------------
+
+uint32_t FieldElementSize(const Field& row)
+{
+    switch (row.type) {
+    case FieldType::Enum:
+        return row.enumDef ? (row.enumDef->width == EnumWidth::Byte ? 1 : 4) : 0;
+    case FieldType::Record:
+        return row.table ? row.table->size : 0;
+    case FieldType::Union:
+        return row.unionDef ? row.unionDef->size : 0;
+    case FieldType::Text:
+    case FieldType::Conv:
+    case FieldType::Bytes:
+    case FieldType::Hook:
+        return row.size;
+    default:
+        return FixedTypeSize(row.type);
+    }
+}
+
+uint32_t FieldStride(const Field& row)
+{
+    return row.stride != 0 ? row.stride : FieldElementSize(row);
+}
+
+uint32_t FieldElementCount(const Field& row)
+{
+    if (row.count1 == 0)
+        return 1;
+    return static_cast<uint32_t>(row.count1) * (row.count2 != 0 ? row.count2 : 1);
+}
+
+uint32_t FieldExtent(const Field& row)
+{
+    const uint64_t extent = static_cast<uint64_t>(FieldElementCount(row) - 1) * FieldStride(row) + FieldElementSize(row);
+    return extent > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(extent);
+}
+
+bool FieldFits(const Field& row, uint32_t recordSize)
+{
+    switch (row.type) {
+    case FieldType::Enum:
+        if (!row.enumDef)
+            return false;
+        break;
+    case FieldType::Record:
+        if (!row.table)
+            return false;
+        break;
+    case FieldType::Union:
+        if (!row.unionDef)
+            return false;
+        if (row.selectorOffset != kSelectorIsIndex &&
+            ((row.selectorBytes != 1 && row.selectorBytes != 4) ||
+             static_cast<uint64_t>(row.selectorOffset) + row.selectorBytes > recordSize))
+            return false;
+        break;
+    case FieldType::Conv:
+        if (!row.make)
+            return false;
+        break;
+    case FieldType::Hook:
+        if (!row.hooks)
+            return false;
+        break;
+    case FieldType::Text:
+        if (row.size == 0)
+            return false;
+        break;
+    default:
+        break;
+    }
+    if (row.type != FieldType::Hook && FieldElementSize(row) == 0)
+        return false;
+    if (row.count1 == 0 && row.count2 != 0)
+        return false;
+    if (row.type != FieldType::Hook && FieldElementCount(row) > 1 && FieldStride(row) < FieldElementSize(row))
+        return false;
+    return static_cast<uint64_t>(row.offset) + FieldExtent(row) <= recordSize;
+}
+
+// ---- Records --------------------------------------------------------------------------
+
+void RecordToText(const RecordTable& table, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
+                  int index)
+{
+    if (!data)
+        return;
+    const std::string recordKey = table.rootKey ? MakeParamKey(key, table.rootKey) : key;
+    WriteScope s{{static_cast<const uint8_t*>(data), out, recordKey, index, swap}, table.size};
+    for (const Field& row : table.fields)
+        RowToText(row, s);
+}
+
+void RecordFromText(const RecordTable& table, const ParamKeyMap* map, void* data, uint8_t swap,
+                    const std::string& key, int index, int32_t defaultCamera)
+{
+    if (!data)
+        return;
+    auto* bytes = static_cast<uint8_t*>(data);
+    std::vector<uint8_t> copy(bytes, bytes + table.size);
+    ReadTable(table, copy.data(), map, swap, key, index, defaultCamera);
+    std::memcpy(bytes, copy.data(), table.size);
+}
+
+int RecordSwapBytes(const RecordTable& table, void* data, int flag, int index)
+{
+    if (!data)
+        return 0;
+    for (const Field& row : table.fields)
+        SwapRow(row, static_cast<uint8_t*>(data), table.size, flag, index);
+    return 0;
+}
+
+void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera)
+{
+    if (!data)
+        return;
+    auto* base = static_cast<uint8_t*>(data);
+    for (const Field& row : table.fields) {
+        if (!FieldFits(row, table.size))
+            continue;
+        const uint32_t elementSize = FieldElementSize(row);
+        ForEachElement(row, [&](const Element& e) {
+            uint8_t* at = base + e.offset;
+            StorePreset(row, at, e, defaultCamera);
+            if (row.type == FieldType::Record)
+                ApplyPresets(*row.table, at, defaultCamera);
+            for (uint16_t p = 0; p < row.presetInsideCount; ++p)
+                ApplyPresetAt(row.presetInside[p], at, elementSize, defaultCamera);
+        });
+    }
+    for (const PresetAt& p : table.presets)
+        ApplyPresetAt(p, base, table.size, defaultCamera);
+}
+
+// ---- Unions ---------------------------------------------------------------------------
+
+const UnionMember* UnionMemberOf(const UnionTable& u, int index, int swapOrFlag)
+{
+    const int32_t selector =
+        swapOrFlag == 1 ? static_cast<int32_t>(SwapLong(static_cast<uint32_t>(index))) : static_cast<int32_t>(index);
+    for (const UnionMember& m : u.members)
+        if (m.selector == selector)
+            return FieldFits(m.field, u.size) ? &m : nullptr;
+    return nullptr;
+}
+
+void UnionToText(const UnionTable& u, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
+                 int index)
+{
+    const UnionMember* member = UnionMemberOf(u, index, swap);
+    if (!member || !data)
+        return;
+    WriteScope s{{static_cast<const uint8_t*>(data), out, key, -1, swap}, u.size};
+    RowToText(member->field, s);
+}
+
+void UnionFromText(const UnionTable& u, const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key,
+                   int index, int32_t defaultCamera)
+{
+    const UnionMember* member = UnionMemberOf(u, index, swap);
+    if (!member || !data)
+        return;
+    ReadRows(std::span<const Field>(&member->field, 1), static_cast<uint8_t*>(data), u.size, map, swap, key, -1,
+             defaultCamera);
+}
+
+int UnionSwapBytes(const UnionTable& u, void* data, int flag, int index)
+{
+    const UnionMember* member = UnionMemberOf(u, index, flag);
+    if (!member || !data)
+        return 0;
+    SwapRow(member->field, static_cast<uint8_t*>(data), u.size, flag, -1);
+    return 0;
+}
+
+// ---- Enumerated fields ----------------------------------------------------------------
+
+void EnumFieldToText(const EnumDef& def, const void* field, CStdioFile* out, uint8_t swap, const std::string& key)
+{
+    if (!field)
+        return;
+    const auto* at = static_cast<const uint8_t*>(field);
+    int32_t value = def.width == EnumWidth::Byte ? at[0] : LoadField<int32_t>(at);
+    if (def.width == EnumWidth::Int32 && swap == 1)
+        value = static_cast<int32_t>(SwapLong(static_cast<uint32_t>(value)));
+    EnumWriteText(def, key, value, out);
+}
+
+void EnumFieldFromText(const EnumDef& def, const ParamKeyMap* map, void* field, uint8_t swap,
+                       const std::string& key)
+{
+    if (!field)
+        return;
+    static const ParamKeyMap noKeys;
+    auto* at = static_cast<uint8_t*>(field);
+    if (def.width == EnumWidth::Byte) {
+        at[0] = static_cast<uint8_t>(EnumReadText(def, key, map ? *map : noKeys, at[0]));
+        return;
+    }
+    // The present content, read as a PC-order number, then reversed with the rest.
+    uint32_t value = static_cast<uint32_t>(EnumReadText(def, key, map ? *map : noKeys, LoadField<int32_t>(at)));
+    if (swap == 1)
+        value = SwapLong(value);
+    StoreField(at, value);
+}
+
+int EnumFieldSwapBytes(const EnumDef& def, void* field)
+{
+    if (def.width == EnumWidth::Byte)
+        return CRecordConv::SwapNothing(field, 0, -1);
+    return CRecordConv::SwapOneLong(field, 0, -1);
+}

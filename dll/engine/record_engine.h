@@ -1,0 +1,89 @@
+#pragma once
+// The one engine that runs a record's field table (record_table.h) for ToText, FromText and
+// SwapBytes, and the converter classes that are nothing but a table over it:
+//
+//   class CPointXYConv final : public CTableConv<kPointXYTable> {};
+//
+// Rules the engine follows for every table:
+// - ToText reads each field (reversed first when swap is exactly 1) and writes one line per
+//   leaf in row order; the caller's record never changes.
+// - FromText works on a copy of the record and writes the whole copy back, so bytes that no
+//   row names pass through. A found key replaces the field; a missing key keeps it (or
+//   stores the row's missing value); with swap 1 every multi-byte value stored, read or
+//   kept, is then reversed. Narrow integers store the low bits of the number read.
+// - SwapBytes converts every multi-byte field in place, nested records included; only
+//   unions consult flag and index.
+// - No row outside the record is ever touched: a row that does not fit is skipped.
+#include <cstdint>
+#include <string>
+
+#include "dll/engine/enum_def.h"
+#include "dll/engine/record_conv.h"
+#include "dll/engine/record_table.h"
+
+// Geometry of a row, from its type, its child table, union or enumeration.
+uint32_t FieldElementSize(const Field& row);
+uint32_t FieldStride(const Field& row);
+uint32_t FieldElementCount(const Field& row); // 1 for a field that is no array
+uint32_t FieldExtent(const Field& row);       // bytes from the row's offset to its last byte
+bool FieldFits(const Field& row, uint32_t recordSize);
+
+// key: the record's complete key (for a table with a rootKey, the parent's key).
+void RecordToText(const RecordTable& table, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
+                  int index);
+void RecordFromText(const RecordTable& table, const ParamKeyMap* map, void* data, uint8_t swap,
+                    const std::string& key, int index, int32_t defaultCamera);
+int RecordSwapBytes(const RecordTable& table, void* data, int flag, int index);
+// Writes the presets of the table's rows, of its nested tables and the table's own list.
+void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera);
+
+// Unions: index is the selector as the owner hands it over, in the record's byte order; it
+// is byte-reversed first when swap (in SwapBytes: flag) is 1. A selector that no member has
+// writes no line, reads nothing and converts nothing.
+const UnionMember* UnionMemberOf(const UnionTable& u, int index, int swapOrFlag);
+void UnionToText(const UnionTable& u, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
+                 int index);
+void UnionFromText(const UnionTable& u, const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key,
+                   int index, int32_t defaultCamera);
+int UnionSwapBytes(const UnionTable& u, void* data, int flag, int index);
+
+// One enumerated field at field under its complete key: 32-bit fields in the record's byte
+// order (reversed when swap is exactly 1), byte fields never swapped.
+void EnumFieldToText(const EnumDef& def, const void* field, CStdioFile* out, uint8_t swap, const std::string& key);
+void EnumFieldFromText(const EnumDef& def, const ParamKeyMap* map, void* field, uint8_t swap,
+                       const std::string& key);
+int EnumFieldSwapBytes(const EnumDef& def, void* field);
+
+// A converter that is its table.
+template <const RecordTable& Table>
+class CTableConv : public CRecordConv {
+public:
+    static constexpr const RecordTable& kTable = Table;
+
+    void ToText(const void* data, CStdioFile* out, uint8_t swap, const std::string& key, int index) override
+    {
+        RecordToText(Table, data, out, swap, key, index);
+    }
+    void FromText(const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key, int index) override
+    {
+        RecordFromText(Table, map, data, swap, key, index, DefaultCamera());
+    }
+    int SwapBytes(void* data, int flag, int index) override { return RecordSwapBytes(Table, data, flag, index); }
+};
+
+// A union converter: index selects the member.
+template <const UnionTable& Union>
+class CUnionConv : public CRecordConv {
+public:
+    static constexpr const UnionTable& kUnion = Union;
+
+    void ToText(const void* data, CStdioFile* out, uint8_t swap, const std::string& key, int index) override
+    {
+        UnionToText(Union, data, out, swap, key, index);
+    }
+    void FromText(const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key, int index) override
+    {
+        UnionFromText(Union, map, data, swap, key, index, DefaultCamera());
+    }
+    int SwapBytes(void* data, int flag, int index) override { return UnionSwapBytes(Union, data, flag, index); }
+};

@@ -1,0 +1,235 @@
+#include "dll/engine/record_table_check.h"
+
+#include <algorithm>
+#include <set>
+
+#include "dll/engine/record_engine.h"
+#include "platform/format.h"
+
+namespace {
+
+struct Checker {
+    std::vector<std::string> problems;
+    std::set<const void*> seen;      // each table once, however often it is nested
+    std::vector<const void*> inProgress; // the tables being checked, outermost first
+
+    void Problem(const char* record, const Field& row, const std::string& what)
+    {
+        problems.push_back(Format("%s, row at %u (%s): %s", record ? record : "?", row.offset,
+                                  row.key ? row.key : "no key", what.c_str()));
+    }
+
+    static bool NeedsKey(FieldType type)
+    {
+        return type != FieldType::Bytes && type != FieldType::Hook && type != FieldType::Union;
+    }
+
+    static bool HoldsValue(FieldType type)
+    {
+        switch (type) {
+        case FieldType::Record:
+        case FieldType::Union:
+        case FieldType::Conv:
+        case FieldType::Bytes:
+        case FieldType::Hook:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    static bool CoversBytes(const Field& row, uint32_t from, uint32_t to)
+    {
+        const uint32_t size = FieldElementSize(row);
+        const uint32_t stride = FieldStride(row);
+        for (uint32_t e = 0; e < FieldElementCount(row); ++e) {
+            const uint64_t start = static_cast<uint64_t>(row.offset) + static_cast<uint64_t>(e) * stride;
+            if (start <= from && to <= start + size)
+                return true;
+        }
+        return false;
+    }
+
+    void CheckPresetAt(const char* record, const Field& row, const PresetAt& p, uint32_t size)
+    {
+        const uint32_t width = p.type == FieldType::Text ? p.size : FixedTypeSize(p.type);
+        if (width == 0)
+            Problem(record, row, Format("preset at %u has no width", p.offset));
+        else if (static_cast<uint64_t>(p.offset) + width > size)
+            Problem(record, row, Format("preset at %u lies outside its record of %u bytes", p.offset, size));
+    }
+
+    void CheckRow(const char* record, const Field& row, uint32_t size)
+    {
+        if (!FieldFits(row, size)) {
+            Problem(record, row, Format("lies outside the record of %u bytes or misses its definition", size));
+            return;
+        }
+        if (row.form != FieldTextForm(row.type))
+            Problem(record, row, "text form not valid for the type");
+        if (NeedsKey(row.type) && (!row.key || !*row.key))
+            Problem(record, row, "has no key");
+        if (row.type == FieldType::Hook && !row.hooks->toText && !row.hooks->fromText && !row.hooks->swapBytes)
+            Problem(record, row, "hook without functions");
+
+        switch (row.presetKind) {
+        case PresetKind::None:
+            break;
+        case PresetKind::Text:
+            if (row.type != FieldType::Text || !row.presetText)
+                Problem(record, row, "text preset on a field that is no text");
+            break;
+        case PresetKind::Real:
+            if (row.type != FieldType::Float && row.type != FieldType::Double)
+                Problem(record, row, "real preset on a field that is no float or double");
+            break;
+        case PresetKind::Each:
+            if (row.presetEachCount != FieldElementCount(row))
+                Problem(record, row, "preset count differs from the element count");
+            [[fallthrough]];
+        case PresetKind::Integer:
+        case PresetKind::DefaultCamera:
+            if (!HoldsValue(row.type) || row.type == FieldType::Text)
+                Problem(record, row, "number preset on a field that holds no number");
+            break;
+        }
+        for (uint16_t p = 0; p < row.presetInsideCount; ++p)
+            CheckPresetAt(record, row, row.presetInside[p], FieldElementSize(row));
+        if (row.missingStores && (!HoldsValue(row.type)))
+            Problem(record, row, "missing value on a field that holds no value");
+        if (row.rangeChecked && (!IsIntegerType(row.type) || row.rangeLow > row.rangeHigh))
+            Problem(record, row, "range on a field that is no integer, or an empty range");
+
+        switch (row.oldKey) {
+        case OldKey::None:
+            break;
+        case OldKey::Renamed:
+            if (!row.oldName || !*row.oldName)
+                Problem(record, row, "renamed old key without a name");
+            break;
+        case OldKey::NoIndex:
+            if (row.count1 == 0)
+                Problem(record, row, "old key without index on a field that is no array");
+            break;
+        case OldKey::OwnerKey:
+            if (row.type != FieldType::Record && row.type != FieldType::Conv)
+                Problem(record, row, "owner's key as old key on a field that is no record");
+            break;
+        }
+        if (row.oldKey != OldKey::None && row.newKeyAbove >= row.newKeyBelow)
+            Problem(record, row, "version window is empty");
+
+        if (row.type == FieldType::Record)
+            CheckNested(record, row, row.table);
+        if (row.type == FieldType::Union)
+            CheckNested(record, row, row.unionDef);
+    }
+
+    // A table that holds itself, directly or deeper down, would never end.
+    void CheckNested(const char* record, const Field& row, const void* nested)
+    {
+        if (std::find(inProgress.begin(), inProgress.end(), nested) != inProgress.end()) {
+            Problem(record, row, "holds a record that holds it");
+            return;
+        }
+        if (row.type == FieldType::Record)
+            CheckTable(*row.table);
+        else
+            CheckUnion(*row.unionDef);
+    }
+
+    void CheckTable(const RecordTable& table)
+    {
+        if (!seen.insert(&table).second)
+            return;
+        inProgress.push_back(&table);
+        const char* record = table.name;
+        if (table.size == 0)
+            problems.push_back(Format("%s: record of 0 bytes", record ? record : "?"));
+        if (table.rootKey && !*table.rootKey)
+            problems.push_back(Format("%s: empty root key", record ? record : "?"));
+
+        std::set<std::string> keys;
+        struct Span {
+            uint64_t from;
+            uint64_t to;
+            const Field* row;
+        };
+        std::vector<Span> spans;
+        for (size_t r = 0; r < table.fields.size(); ++r) {
+            const Field& row = table.fields[r];
+            CheckRow(record, row, table.size);
+            if (row.key && *row.key && !keys.insert(row.key).second)
+                Problem(record, row, "key used twice in the record");
+            if (!FieldFits(row, table.size))
+                continue;
+
+            const auto before = table.fields.first(r);
+            if (row.type == FieldType::Union && row.selectorOffset != kSelectorIsIndex &&
+                std::none_of(before.begin(), before.end(), [&](const Field& b) {
+                    return b.type != FieldType::Hook &&
+                           CoversBytes(b, row.selectorOffset, row.selectorOffset + row.selectorBytes);
+                }))
+                Problem(record, row, "no row before the union holds its selector");
+            if (row.elementKind >= 0 &&
+                std::none_of(before.begin(), before.end(), [&](const Field& b) {
+                    return b.offset == row.moduleOffset && IsIntegerType(b.type) && b.count1 == 0;
+                }))
+                Problem(record, row, "no integer row before the element number holds its module number");
+            if (row.elementKind >= 0 && (row.count1 != 0 || !IsIntegerType(row.type)))
+                Problem(record, row, "element number that is no single integer");
+
+            if (row.sharesBytes || FieldElementSize(row) == 0)
+                continue;
+            for (uint32_t e = 0; e < FieldElementCount(row); ++e) {
+                const uint64_t from = row.offset + static_cast<uint64_t>(e) * FieldStride(row);
+                spans.push_back({from, from + FieldElementSize(row), &row});
+            }
+        }
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        for (size_t s = 1; s < spans.size(); ++s) {
+            if (spans[s].from < spans[s - 1].to)
+                Problem(record, *spans[s].row,
+                        Format("overlaps the row at %u (%s)", spans[s - 1].row->offset,
+                               spans[s - 1].row->key ? spans[s - 1].row->key : "no key"));
+        }
+        for (const PresetAt& p : table.presets) {
+            const uint32_t width = p.type == FieldType::Text ? p.size : FixedTypeSize(p.type);
+            if (width == 0 || static_cast<uint64_t>(p.offset) + width > table.size)
+                problems.push_back(Format("%s: preset at %u lies outside the record", record ? record : "?", p.offset));
+        }
+        inProgress.pop_back();
+    }
+
+    void CheckUnion(const UnionTable& u)
+    {
+        if (!seen.insert(&u).second)
+            return;
+        inProgress.push_back(&u);
+        std::set<int32_t> selectors;
+        for (const UnionMember& m : u.members) {
+            if (!selectors.insert(m.selector).second)
+                Problem(u.name, m.field, Format("selector %d used twice", m.selector));
+            CheckRow(u.name, m.field, u.size);
+            if (m.field.type == FieldType::Union && m.field.selectorOffset != kSelectorIsIndex)
+                Problem(u.name, m.field, "a union member cannot hold the selector of a union");
+        }
+        inProgress.pop_back();
+    }
+};
+
+} // namespace
+
+std::vector<std::string> CheckRecordTable(const RecordTable& table)
+{
+    Checker checker;
+    checker.CheckTable(table);
+    return checker.problems;
+}
+
+std::vector<std::string> CheckUnionTable(const UnionTable& u)
+{
+    Checker checker;
+    checker.CheckUnion(u);
+    return checker.problems;
+}

@@ -1,0 +1,64 @@
+// The library's exported functions. Each stays a thin entry that hands over to the part
+// of the library that does the work; until that part is in, an export answers with its
+// documented failure result.
+#include "dll/exports/exports.h"
+
+#include "dll/exports/csv_field.h"
+#include "dll/exports/image_inf.h"
+#include "dll/exports/reply_display.h"
+#include "dll/exports/result_codes.h"
+#include "dll/exports/setup_file.h"
+
+extern "C" {
+
+int BinToText(const char*, int)
+{
+    return kResultNoLibrary;
+}
+
+int TextToBin(const char*, int)
+{
+    return kResultNoLibrary;
+}
+
+int VersionConvert(const char*, const char*, int)
+{
+    return kResultNoLibrary;
+}
+
+int EndianConvert(const char*, const char*)
+{
+    return kResultNoLibrary;
+}
+
+void OutPutCSV(std::string, DWORD, std::string, CStringList*, CStringList*) {}
+
+void SetObjNoList(CStringList*, std::string) {}
+
+BOOL CheckOutPutObjNo(CStringList*, std::string)
+{
+    return 0;
+}
+
+std::string GetStringForCSV(std::string source, int index, std::string separator)
+{
+    return SplitCsvField(source, index, separator);
+}
+
+void GetImageInfData(ImageInfData* info, std::string line)
+{
+    if (info)
+        ParseImageInfLine(*info, line);
+}
+
+int ReadSetupFile(const char* path, ResultItemList* items)
+{
+    return ReadColumnDefinitions(path, items);
+}
+
+std::string ChangeHexToString(const BYTE* frame, int length)
+{
+    return ReplyDisplayText(frame, length);
+}
+
+} // extern "C"

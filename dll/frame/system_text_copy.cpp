@@ -1,7 +1,0 @@
-#include "dll/frame/system_text_copy.h"
-
-#include "dll/frame/conv_registry.h"
-
-namespace {
-const ConvRegistrar registerTextCopy{TableConvEntry<CTextCopyConv>("CTextCopyConv")};
-} // namespace

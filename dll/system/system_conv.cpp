@@ -1,0 +1,133 @@
+#include "dll/system/system_conv.h"
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dll/engine/byte_order.h"
+#include "dll/engine/conv_registry.h"
+#include "dll/engine/enum_def.h"
+#include "dll/engine/element_no_converter.h"
+#include "dll/engine/text_version.h"
+
+namespace {
+
+constexpr bool IsDecimalText(const char* text, int32_t number)
+{
+    int64_t value = 0;
+    for (; *text; ++text)
+        value = value * 10 + (*text - '0');
+    return value == number;
+}
+static_assert(IsDecimalText(kSystemDataVersionText, kLibraryDataVersion));
+static_assert(sizeof kSystemDataVersionText <= 8, "VersionNO holds seven digits and a NUL");
+
+// The offsets that other code reads straight from the file agree with the tables.
+constexpr uint32_t OffsetOf(std::span<const Field> rows, std::string_view key)
+{
+    for (const Field& row : rows)
+        if (row.key && key == row.key)
+            return row.offset;
+    return UINT32_MAX;
+}
+static_assert(OffsetOf(kSystemFields, "Endian") == kSystemEndianOffset);
+static_assert(OffsetOf(kSystemFields, "StCamera") + OffsetOf(kStCameraFields, "CameraNumber") ==
+              kSystemCameraNumberOffset);
+static_assert(OffsetOf(kSystemFields, "StIo") + OffsetOf(kStIoFields, "SystemTrigger") +
+                  OffsetOf(kSystemTriggerFields, "TriggerMode") ==
+              kSystemTriggerModeOffset);
+static_assert(OffsetOf(kSystemFields, "StStartup") + OffsetOf(kStStartupFields, "CustomDisplay") ==
+              kSystemCustomDisplayOffset);
+static_assert(OffsetOf(kSystemFields, "StSerial") + kStSerialTable.size + OffsetOf(kStSerialFields, "Terminator") ==
+              kSystemPresets[0].offset);
+
+// The version of the text steers every version-aware reader after it (and of the object
+// types read next); a text without the key counts as the oldest data.
+void ReadDataVersion(const Field& row, FromTextCall& call)
+{
+    std::string version;
+    ReadParamLine(MakeParamKey(call.key, "VersionNO"), &version, call.map);
+    SetTextVersion(version);
+    std::memset(call.record + row.offset, 0, row.size);
+    std::memcpy(call.record + row.offset, kSystemDataVersionText, sizeof kSystemDataVersionText);
+}
+
+// Index 0 asks for the byte order the record states itself (in FromText as just read from
+// the text); only exactly 1 swaps.
+template <class Call>
+void SwapFlagFromEndian(const Field& row, Call& call)
+{
+    if (call.index == 0)
+        call.swap = call.record[row.offset];
+}
+
+void StoreChecksum(const Field& row, SwapCall& call)
+{
+    call.record[row.offset] = SystemChecksum(call.record);
+}
+
+// The preset FromText starts a row's element from (0 when the row names none).
+int64_t PresetOf(const Field& row, uint32_t place)
+{
+    if (row.presetKind == PresetKind::Integer)
+        return row.presetValue;
+    if (row.presetKind == PresetKind::Each && place < row.presetEachCount)
+        return row.presetEach[place];
+    return 0;
+}
+
+bool HasName(const EnumDef& def, uint32_t code)
+{
+    return EnumNameOf(def, static_cast<int32_t>(code)) != nullptr;
+}
+
+// An enumeration that writes a code without a name as no name at all reads the preset back,
+// since FromText starts from the presets. A code is nameless here when it names nothing in
+// either byte order; it then becomes the preset in the PC's order, the order of a drawn record.
+void PresetNamelessCodes(const RecordTable& table, uint8_t* base)
+{
+    for (const Field& row : table.fields) {
+        for (uint32_t place = 0; place < FieldElementCount(row); ++place) {
+            uint8_t* at = base + row.offset + place * FieldStride(row);
+            if (row.type == FieldType::Record) {
+                PresetNamelessCodes(*row.table, at);
+                continue;
+            }
+            if (row.type != FieldType::Enum || row.enumDef->width != EnumWidth::Int32 ||
+                row.enumDef->noName == EnumNoName::FixedName)
+                continue;
+            const uint32_t code = LoadField<uint32_t>(at);
+            if (!HasName(*row.enumDef, code) && !HasName(*row.enumDef, SwapLong(code)))
+                StoreField(at, static_cast<int32_t>(PresetOf(row, place)));
+        }
+    }
+}
+
+// What FromText gives the bytes that the text does not carry: the library's data version,
+// no checksum, zero padding, presets for codes written without a name.
+void NormaliseSystem(uint8_t* record)
+{
+    std::memset(record, 0, 8);
+    std::memcpy(record, kSystemDataVersionText, sizeof kSystemDataVersionText);
+    std::memset(record + 18, 0, 2);
+    std::memset(record + kSystemChecksumOffset, 0, kSystemSize - kSystemChecksumOffset);
+    PresetNamelessCodes(kSystemTable, record);
+}
+
+const ConvRegistrar registerSystem{TableConvEntry<CSystemConv>("CSystemConv", &NormaliseSystem)};
+
+} // namespace
+
+const FieldHooks kSystemVersionHooks{nullptr, &ReadDataVersion, nullptr};
+const FieldHooks kSystemSwapFlagHooks{&SwapFlagFromEndian<ToTextCall>, &SwapFlagFromEndian<FromTextCall>, nullptr};
+const FieldHooks kSystemChecksumHooks{nullptr, nullptr, &StoreChecksum};
+
+uint8_t SystemChecksum(const uint8_t* record)
+{
+    uint8_t sum = 0;
+    for (uint32_t i = 0; i < kSystemChecksumOffset; ++i)
+        sum = static_cast<uint8_t>(sum + record[i]);
+    return sum;
+}
