@@ -1,0 +1,45 @@
+#pragma once
+// What the GUI thread and the link threads share, held by each program's application object:
+// the queue, the busy counter, the two collection stores with their selector, the sampling
+// state and the received counters. The link threads reach it directly; nothing else of the
+// application is theirs.
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "link/busy_counter.h"
+#include "link/msg_queue.h"
+#include "link/result_store.h"
+
+// What the result server stores (only gleanor changes it; the loader's stays stopped).
+enum SamplingState : int32_t {
+    SAMPLING_STOPPED = 0,
+    SAMPLING_RESULTS = 1,
+    SAMPLING_IMAGES = 2,
+    SAMPLING_RESULTS_AND_IMAGES = 3,
+    SAMPLING_OUTPUT_DATA = 4,
+};
+
+struct LinkContext {
+    CMsgQueue queue;
+    CBusyCounter busyCounter;
+
+    // The collection double buffer: the result server adds to the store the selector names
+    // for filling, gleanor's writer drains the other one and, after a whole pass, flips the
+    // selector. 1: fill the second store, drain the first; any other value the reverse.
+    std::array<CResultStore, 2> stores;
+    std::atomic<int32_t> storeSelector{0};
+
+    std::atomic<int32_t> samplingState{SAMPLING_STOPPED};
+    // Counted by the result server's connection threads; shown and reset by gleanor.
+    std::atomic<int32_t> receivedResultCount{0};
+    std::atomic<int32_t> receivedImageCount{0};
+
+    // The running result server will be kept here.
+
+    // The stores for a selector value read once, so that one frame's work stays with one store.
+    CResultStore& StoreToFill(int32_t selector) { return stores[selector == 1 ? 1 : 0]; }
+    CResultStore& StoreToDrain(int32_t selector) { return stores[selector == 1 ? 0 : 1]; }
+    // Only the drain pass flips, so reading and storing need not be one step.
+    void FlipStoreSelector() { storeSelector.store(storeSelector.load() == 1 ? 0 : 1); }
+};

@@ -1,0 +1,135 @@
+#include "link/result_store.h"
+
+#include <iterator>
+#include <new>
+
+#include "platform/format.h"
+
+std::string CResultStore::MakeKey(int32_t station, int32_t type)
+{
+    return Format("%06d_%06d", station, type);
+}
+
+CResultStore::RecordList* CResultStore::FindList(int32_t station, int32_t type)
+{
+    const auto found = lists_.find(MakeKey(station, type));
+    return found == lists_.end() ? nullptr : &found->second;
+}
+
+ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, const ResultRecord& record)
+{
+    if (record.dataLength > 0 && record.data == nullptr)
+        return RESULT_STORE_NO_DATA;
+    if (record.images == nullptr)
+        return RESULT_STORE_NO_IMAGE_LIST;
+    if (record.imageInfoLength > 0) {
+        if (record.imageInfo == nullptr)
+            return RESULT_STORE_NO_INFO;
+        if (record.name.empty())
+            return RESULT_STORE_NO_INFO_NAME;
+    }
+
+    // The copy is made before the lock is taken; the store only ever sees it whole.
+    RecordList single;
+    try {
+        StoredRecord& copy = single.emplace_back();
+        copy.data.assign(record.data, record.data + record.dataLength);
+        for (const ImageRecord& image : *record.images) {
+            if (image.buffer.empty() && image.fileName.empty())
+                continue;
+            try {
+                copy.images.push_back(image);
+            } catch (const std::bad_alloc&) {
+                // An image that cannot be copied is dropped; the result is still stored.
+            }
+        }
+        if (record.imageInfoLength > 0) {
+            copy.imageInfo.assign(record.imageInfo, record.imageInfo + record.imageInfoLength);
+            copy.name = record.name;
+        }
+        copy.arrivalTime = record.arrivalTime;
+
+        std::lock_guard lock(mutex_);
+        RecordList& list = lists_[MakeKey(station, type)];
+        list.splice(list.end(), single);
+    } catch (const std::bad_alloc&) {
+        return RESULT_STORE_NO_MEMORY;
+    }
+    return RESULT_STORE_OK;
+}
+
+ResultStoreError CResultStore::GetRecord(int32_t station, int32_t type, int index, ResultRecord* out)
+{
+    if (out == nullptr)
+        return RESULT_STORE_NO_OUTPUT;
+    std::lock_guard lock(mutex_);
+    RecordList* list = FindList(station, type);
+    if (list == nullptr)
+        return RESULT_STORE_NO_LIST;
+    if (index < 0 || static_cast<size_t>(index) >= list->size())
+        return RESULT_STORE_NO_RECORD;
+    StoredRecord& stored = *std::next(list->begin(), index);
+    out->data = stored.data.empty() ? nullptr : stored.data.data();
+    out->dataLength = static_cast<uint32_t>(stored.data.size());
+    out->images = &stored.images;
+    out->imageInfo = stored.imageInfo.empty() ? nullptr : stored.imageInfo.data();
+    out->imageInfoLength = static_cast<uint32_t>(stored.imageInfo.size());
+    out->name = stored.name;
+    out->arrivalTime = stored.arrivalTime;
+    return RESULT_STORE_OK;
+}
+
+ResultStoreError CResultStore::GetFirstRecord(int32_t station, int32_t type, ResultRecord* out)
+{
+    return GetRecord(station, type, 0, out);
+}
+
+ResultStoreError CResultStore::GetRecordAt(int32_t station, int32_t type, int index, ResultRecord* out)
+{
+    return GetRecord(station, type, index, out);
+}
+
+ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
+{
+    RecordList removed;
+    {
+        std::lock_guard lock(mutex_);
+        RecordList* list = FindList(station, type);
+        if (list == nullptr)
+            return RESULT_STORE_NO_LIST;
+        if (list->empty())
+            return RESULT_STORE_NO_RECORD;
+        removed.splice(removed.end(), *list, list->begin());
+    }
+    // Freed outside the lock: a large record does not hold up the connection threads.
+    return RESULT_STORE_OK;
+}
+
+int CResultStore::GetRecordCount(int32_t station, int32_t type)
+{
+    std::lock_guard lock(mutex_);
+    const RecordList* list = FindList(station, type);
+    return list == nullptr ? 0 : static_cast<int>(list->size());
+}
+
+bool CResultStore::HasRecords(int32_t station, int32_t type)
+{
+    std::lock_guard lock(mutex_);
+    if (station < 0 || type < 0) {
+        for (const auto& [key, list] : lists_)
+            if (!list.empty())
+                return true;
+        return false;
+    }
+    const RecordList* list = FindList(station, type);
+    return list != nullptr && !list->empty();
+}
+
+void CResultStore::RemoveAll()
+{
+    std::unordered_map<std::string, RecordList> removed;
+    {
+        std::lock_guard lock(mutex_);
+        removed.swap(lists_);
+    }
+}

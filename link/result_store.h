@@ -1,0 +1,90 @@
+#pragma once
+// The results that the sensors push, queued per (station, type) key, oldest first, until
+// gleanor's writer takes them out. The store keeps deep copies of what it is given, so the
+// result server can reuse its buffers at once. Every member locks the store: connection
+// threads add while the GUI drains.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/system_time.h"
+
+// One image file of a result: its bytes (empty for a file without content) and its name as
+// the sensor sent it.
+struct ImageRecord {
+    std::vector<char> buffer;
+    std::string fileName;
+};
+using ImageList = std::list<ImageRecord>;
+
+// One result. Its pointers are borrowed: what AddRecord is given stays its caller's, and
+// what GetFirstRecord and GetRecordAt fill in belongs to the store and stays valid until
+// that record is removed. Readers may rename the images of a record they got.
+struct ResultRecord {
+    const char* data = nullptr; // the result data; none when it was not kept
+    uint32_t dataLength = 0;
+    ImageList* images = nullptr; // in arrival order; the list may hold no image
+    const char* imageInfo = nullptr;
+    uint32_t imageInfoLength = 0;
+    std::string name; // what the image information is written as ("image.inf")
+    SystemTime arrivalTime;
+};
+
+enum ResultStoreError : int32_t {
+    RESULT_STORE_OK = 0,
+    RESULT_STORE_NO_DATA = 3,       // AddRecord: a data length above 0 with no data
+    RESULT_STORE_NO_IMAGE_LIST = 4, // AddRecord
+    RESULT_STORE_NO_INFO = 6,       // AddRecord: an image-information length above 0 with no buffer
+    RESULT_STORE_NO_INFO_NAME = 7,  // AddRecord: image information with an empty name
+    RESULT_STORE_NO_OUTPUT = 9,     // GetFirstRecord, GetRecordAt: no record to fill
+    RESULT_STORE_NO_MEMORY = 11,    // AddRecord: out of memory while copying
+    RESULT_STORE_NO_RECORD = 12,    // the key's list is empty or has no record at the index
+    RESULT_STORE_NO_LIST = 13,      // no list exists for the key
+};
+
+class CResultStore {
+public:
+    CResultStore() = default;
+    CResultStore(const CResultStore&) = delete;
+    CResultStore& operator=(const CResultStore&) = delete;
+
+    // Appends a deep copy under the key; nothing is appended on a failure. Images of length 0
+    // are kept when they have a name and dropped without; an image that cannot be copied is
+    // dropped. The name is kept only with image information.
+    ResultStoreError AddRecord(int32_t station, int32_t type, const ResultRecord& record);
+    // Fills `out` with the oldest record of the key (or the one at `index`, from 0).
+    ResultStoreError GetFirstRecord(int32_t station, int32_t type, ResultRecord* out);
+    ResultStoreError GetRecordAt(int32_t station, int32_t type, int index, ResultRecord* out);
+    // Frees the oldest record of the key; the key's list stays, even when empty.
+    ResultStoreError RemoveFirstRecord(int32_t station, int32_t type);
+    // The records queued under the key, 0 without a list.
+    int GetRecordCount(int32_t station, int32_t type);
+    // The key holds a record; with a station or a type below 0, any key does.
+    bool HasRecords(int32_t station, int32_t type);
+    // Frees every record and every list; the store stays usable.
+    void RemoveAll();
+
+private:
+    // A record and everything it owns; a list node, so it never moves while it is queued.
+    struct StoredRecord {
+        std::vector<char> data;
+        ImageList images;
+        std::vector<char> imageInfo;
+        std::string name;
+        SystemTime arrivalTime;
+    };
+    using RecordList = std::list<StoredRecord>;
+
+    // "%06d_%06d" of station and type: station 5, type 12 gives 000005_000012.
+    static std::string MakeKey(int32_t station, int32_t type);
+    // The key's list or none; the caller holds the mutex.
+    RecordList* FindList(int32_t station, int32_t type);
+    ResultStoreError GetRecord(int32_t station, int32_t type, int index, ResultRecord* out);
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, RecordList> lists_;
+};

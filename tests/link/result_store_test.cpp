@@ -1,0 +1,363 @@
+// The result store: its result codes, what it copies and drops, what it hands out, and the
+// double buffer of the link context with connection threads adding while a drain pass flips.
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/link_context.h"
+#include "link/result_store.h"
+
+namespace {
+
+// A result as the result server hands it over: its own buffers, which the record borrows.
+struct ServerResult {
+    explicit ServerResult(std::string data = {}, std::string info = {}) : data(std::move(data)), info(std::move(info)) {}
+
+    std::string data;
+    ImageList images;
+    std::string info;
+    std::string name = "image.inf";
+    SystemTime arrival{2024, 3, 2, 5, 10, 14, 59, 123};
+
+    ResultRecord Record()
+    {
+        ResultRecord record;
+        record.data = data.empty() ? nullptr : data.data();
+        record.dataLength = static_cast<uint32_t>(data.size());
+        record.images = &images;
+        record.imageInfo = info.empty() ? nullptr : info.data();
+        record.imageInfoLength = static_cast<uint32_t>(info.size());
+        record.name = name;
+        record.arrivalTime = arrival;
+        return record;
+    }
+};
+
+ImageRecord Image(std::string_view bytes, std::string_view name)
+{
+    return {std::vector<char>(bytes.begin(), bytes.end()), std::string(name)};
+}
+
+std::string Bytes(const char* data, uint32_t length)
+{
+    return data == nullptr ? std::string() : std::string(data, length);
+}
+
+std::string Bytes(const std::vector<char>& buffer)
+{
+    return std::string(buffer.begin(), buffer.end());
+}
+
+// The data of the record at the index, or the result code when there is none.
+std::string DataAt(CResultStore& store, int station, int type, int index)
+{
+    ResultRecord record;
+    const ResultStoreError result = store.GetRecordAt(station, type, index, &record);
+    return result == RESULT_STORE_OK ? Bytes(record.data, record.dataLength) : "error " + std::to_string(result);
+}
+
+TEST(ResultStore, KeysWithoutRecords)
+{
+    CResultStore store;
+    ResultRecord record;
+    EXPECT_EQ(store.GetFirstRecord(5, 12, &record), RESULT_STORE_NO_LIST) << "never used";
+    EXPECT_EQ(store.GetRecordAt(5, 12, 0, &record), RESULT_STORE_NO_LIST);
+    EXPECT_EQ(store.RemoveFirstRecord(5, 12), RESULT_STORE_NO_LIST);
+    EXPECT_EQ(store.GetRecordCount(5, 12), 0);
+    EXPECT_FALSE(store.HasRecords(5, 12));
+    EXPECT_FALSE(store.HasRecords(-1, -1));
+
+    ServerResult result("result");
+    ASSERT_EQ(store.AddRecord(5, 12, result.Record()), RESULT_STORE_OK);
+    EXPECT_TRUE(store.HasRecords(5, 12));
+    EXPECT_TRUE(store.HasRecords(-1, -1));
+    EXPECT_TRUE(store.HasRecords(5, -1));
+    EXPECT_FALSE(store.HasRecords(12, 5));
+    ASSERT_EQ(store.RemoveFirstRecord(5, 12), RESULT_STORE_OK);
+
+    // The list stays, empty.
+    EXPECT_EQ(store.GetFirstRecord(5, 12, &record), RESULT_STORE_NO_RECORD);
+    EXPECT_EQ(store.GetRecordAt(5, 12, 0, &record), RESULT_STORE_NO_RECORD);
+    EXPECT_EQ(store.RemoveFirstRecord(5, 12), RESULT_STORE_NO_RECORD);
+    EXPECT_EQ(store.GetRecordCount(5, 12), 0);
+    EXPECT_FALSE(store.HasRecords(5, 12));
+    EXPECT_FALSE(store.HasRecords(-1, -1)) << "only empty lists";
+    EXPECT_FALSE(store.HasRecords(-1, 12));
+}
+
+TEST(ResultStore, NoRecordToFill)
+{
+    CResultStore store;
+    ServerResult result("result");
+    ASSERT_EQ(store.AddRecord(1, 2, result.Record()), RESULT_STORE_OK);
+    EXPECT_EQ(store.GetFirstRecord(1, 2, nullptr), RESULT_STORE_NO_OUTPUT);
+    EXPECT_EQ(store.GetRecordAt(1, 2, 0, nullptr), RESULT_STORE_NO_OUTPUT);
+    EXPECT_EQ(store.GetFirstRecord(3, 4, nullptr), RESULT_STORE_NO_OUTPUT);
+    EXPECT_EQ(store.GetRecordCount(1, 2), 1);
+}
+
+TEST(ResultStore, RefusedRecordsAddNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(ResultRecord&)> spoil;
+        ResultStoreError result;
+    } cases[] = {
+        {"data length without data", [](ResultRecord& r) { r.data = nullptr; }, RESULT_STORE_NO_DATA},
+        {"no image list", [](ResultRecord& r) { r.images = nullptr; }, RESULT_STORE_NO_IMAGE_LIST},
+        {"the first failing check decides",
+         [](ResultRecord& r) {
+             r.data = nullptr;
+             r.images = nullptr;
+             r.imageInfo = nullptr;
+         },
+         RESULT_STORE_NO_DATA},
+        {"information length without buffer", [](ResultRecord& r) { r.imageInfo = nullptr; }, RESULT_STORE_NO_INFO},
+        {"information without a name", [](ResultRecord& r) { r.name.clear(); }, RESULT_STORE_NO_INFO_NAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResultStore store;
+        ServerResult result("data", "judgement = OK\r\n");
+        result.images.push_back(Image("BM", "0010001.bmp"));
+        ResultRecord record = result.Record();
+        c.spoil(record);
+        EXPECT_EQ(store.AddRecord(7, 3, record), c.result);
+        ResultRecord out;
+        EXPECT_EQ(store.GetFirstRecord(7, 3, &out), RESULT_STORE_NO_LIST) << "no list made either";
+        EXPECT_FALSE(store.HasRecords(-1, -1));
+    }
+}
+
+// A result whose data was not kept still carries its time.
+TEST(ResultStore, ARecordOfNothingButItsTime)
+{
+    CResultStore store;
+    ServerResult result;
+    ASSERT_EQ(store.AddRecord(0, 0, result.Record()), RESULT_STORE_OK);
+    ResultRecord out;
+    out.name = "left over";
+    ASSERT_EQ(store.GetFirstRecord(0, 0, &out), RESULT_STORE_OK);
+    EXPECT_EQ(out.data, nullptr);
+    EXPECT_EQ(out.dataLength, 0u);
+    ASSERT_NE(out.images, nullptr);
+    EXPECT_TRUE(out.images->empty());
+    EXPECT_EQ(out.imageInfo, nullptr);
+    EXPECT_EQ(out.imageInfoLength, 0u);
+    EXPECT_EQ(out.name, "") << "the name comes only with image information";
+    EXPECT_EQ(out.arrivalTime, result.arrival);
+}
+
+TEST(ResultStore, KeepsDeepCopiesAndDropsNamelessEmptyImages)
+{
+    CResultStore store;
+    ServerResult result(std::string("\x01\x00\x00\x00\x02", 5), "judgement = NG\r\n");
+    result.images.push_back(Image("", ""));           // dropped
+    result.images.push_back(Image("", "0010001.bmp")); // kept, without bytes
+    result.images.push_back(Image("BMxy", ""));        // kept: it has bytes
+    result.images.push_back(Image("BMzz", "0010002.bmp"));
+    ASSERT_EQ(store.AddRecord(31, 12, result.Record()), RESULT_STORE_OK);
+
+    // The server reuses its buffers at once.
+    result.data.assign(5, '\xEE');
+    result.info.assign(result.info.size(), '?');
+    for (ImageRecord& image : result.images) {
+        image.buffer.assign(image.buffer.size(), '!');
+        image.fileName = "reused";
+    }
+    result.images.clear();
+
+    ResultRecord out;
+    ASSERT_EQ(store.GetFirstRecord(31, 12, &out), RESULT_STORE_OK);
+    EXPECT_EQ(Bytes(out.data, out.dataLength), std::string("\x01\x00\x00\x00\x02", 5));
+    EXPECT_EQ(Bytes(out.imageInfo, out.imageInfoLength), "judgement = NG\r\n");
+    EXPECT_EQ(out.name, "image.inf");
+    ASSERT_NE(out.images, nullptr);
+    ASSERT_EQ(out.images->size(), 3u);
+    auto image = out.images->begin();
+    EXPECT_EQ(image->fileName, "0010001.bmp");
+    EXPECT_TRUE(image->buffer.empty());
+    ++image;
+    EXPECT_EQ(image->fileName, "");
+    EXPECT_EQ(Bytes(image->buffer), "BMxy");
+    ++image;
+    EXPECT_EQ(image->fileName, "0010002.bmp");
+    EXPECT_EQ(Bytes(image->buffer), "BMzz");
+}
+
+TEST(ResultStore, RecordsByPosition)
+{
+    CResultStore store;
+    for (const char* data : {"first", "second", "third"}) {
+        ServerResult result(data);
+        ASSERT_EQ(store.AddRecord(2, 9, result.Record()), RESULT_STORE_OK);
+    }
+    EXPECT_EQ(store.GetRecordCount(2, 9), 3);
+    EXPECT_EQ(DataAt(store, 2, 9, 0), "first");
+    EXPECT_EQ(DataAt(store, 2, 9, 1), "second");
+    EXPECT_EQ(DataAt(store, 2, 9, 2), "third");
+    EXPECT_EQ(DataAt(store, 2, 9, 3), "error 12");
+    EXPECT_EQ(DataAt(store, 2, 9, -1), "error 12");
+    ASSERT_EQ(store.RemoveFirstRecord(2, 9), RESULT_STORE_OK);
+    EXPECT_EQ(DataAt(store, 2, 9, 0), "second");
+    EXPECT_EQ(store.GetRecordCount(2, 9), 2);
+}
+
+TEST(ResultStore, EachKeyHasItsOwnList)
+{
+    CResultStore store;
+    // Two types of one station, interleaved; and keys whose numbers only change places.
+    const struct {
+        int station;
+        int type;
+        const char* data;
+    } added[] = {{5, 12, "a1"}, {5, 13, "b1"}, {5, 12, "a2"}, {12, 5, "c1"}, {5, 13, "b2"},
+                 {1, 12, "d1"}, {11, 2, "e1"}, {5, 12, "a3"}};
+    for (const auto& a : added) {
+        ServerResult result(a.data);
+        ASSERT_EQ(store.AddRecord(a.station, a.type, result.Record()), RESULT_STORE_OK);
+    }
+    EXPECT_EQ(store.GetRecordCount(5, 12), 3);
+    EXPECT_EQ(store.GetRecordCount(5, 13), 2);
+    EXPECT_EQ(DataAt(store, 5, 12, 0), "a1");
+    EXPECT_EQ(DataAt(store, 5, 12, 1), "a2");
+    EXPECT_EQ(DataAt(store, 5, 12, 2), "a3");
+    EXPECT_EQ(DataAt(store, 5, 13, 0), "b1");
+    EXPECT_EQ(DataAt(store, 5, 13, 1), "b2");
+    EXPECT_EQ(DataAt(store, 12, 5, 0), "c1");
+    EXPECT_EQ(store.GetRecordCount(12, 5), 1);
+    EXPECT_EQ(DataAt(store, 1, 12, 0), "d1");
+    EXPECT_EQ(DataAt(store, 11, 2, 0), "e1");
+}
+
+// What GetFirstRecord hands out stays put while more records and keys arrive, and the
+// writer's renaming of an image shows in the stored record.
+TEST(ResultStore, AHandedOutRecordStaysValidUntilItIsRemoved)
+{
+    CResultStore store;
+    ServerResult firstResult("oldest", "judgement = OK\r\n");
+    firstResult.images.push_back(Image("BM01", "0010001.bmp"));
+    ASSERT_EQ(store.AddRecord(1, 1, firstResult.Record()), RESULT_STORE_OK);
+    ResultRecord first;
+    ASSERT_EQ(store.GetFirstRecord(1, 1, &first), RESULT_STORE_OK);
+
+    for (int i = 0; i < 300; ++i) {
+        ServerResult more("newer " + std::to_string(i), "info");
+        more.images.push_back(Image(std::string(1000, 'x'), "more.bmp"));
+        ASSERT_EQ(store.AddRecord(1, 1, more.Record()), RESULT_STORE_OK);
+        ASSERT_EQ(store.AddRecord(i, 1000 + i, more.Record()), RESULT_STORE_OK);
+    }
+    EXPECT_EQ(Bytes(first.data, first.dataLength), "oldest");
+    EXPECT_EQ(Bytes(first.imageInfo, first.imageInfoLength), "judgement = OK\r\n");
+    ASSERT_EQ(first.images->size(), 1u);
+    EXPECT_EQ(Bytes(first.images->front().buffer), "BM01");
+
+    first.images->front().fileName = "/results/20240305/10/0010001.bmp";
+    ResultRecord again;
+    ASSERT_EQ(store.GetFirstRecord(1, 1, &again), RESULT_STORE_OK);
+    EXPECT_EQ(again.images, first.images);
+    EXPECT_EQ(again.images->front().fileName, "/results/20240305/10/0010001.bmp");
+
+    ASSERT_EQ(store.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
+    EXPECT_EQ(DataAt(store, 1, 1, 0), "newer 0");
+}
+
+TEST(ResultStore, RemoveAllLeavesAUsableStore)
+{
+    CResultStore store;
+    ServerResult result("r");
+    ASSERT_EQ(store.AddRecord(1, 1, result.Record()), RESULT_STORE_OK);
+    ASSERT_EQ(store.AddRecord(2, 1, result.Record()), RESULT_STORE_OK);
+    store.RemoveAll();
+    EXPECT_FALSE(store.HasRecords(-1, -1));
+    ResultRecord out;
+    EXPECT_EQ(store.GetFirstRecord(1, 1, &out), RESULT_STORE_NO_LIST) << "the lists went too";
+    ASSERT_EQ(store.AddRecord(1, 1, result.Record()), RESULT_STORE_OK);
+    EXPECT_EQ(store.GetRecordCount(1, 1), 1);
+}
+
+// Connection threads complete results into the store the selector names for filling while
+// the writer drains the other one and flips after every pass, as gleanor runs them. Every
+// result arrives once and whole, whichever store it went to.
+TEST(ResultStoreDoubleBuffer, ConnectionsAddWhileTheWriterDrainsAndFlips)
+{
+    LinkContext context;
+    constexpr int kConnections = 4;
+    constexpr int kResults = 1500;
+    constexpr int kStations = 2;
+    constexpr int kType = 7;
+    std::atomic<int> running{kConnections};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> connections;
+    for (int c = 0; c < kConnections; ++c)
+        connections.emplace_back([&, c] {
+            for (int i = 0; i < kResults; ++i) {
+                const int32_t selector = context.storeSelector.load();
+                const std::string tag = std::to_string(c) + ":" + std::to_string(i);
+                ServerResult result("data " + tag, "info " + tag);
+                result.images.push_back(Image("image " + tag, tag + ".bmp"));
+                if (context.StoreToFill(selector).AddRecord(c % kStations, kType, result.Record()) != RESULT_STORE_OK)
+                    ++refused;
+                ++context.receivedResultCount;
+                ++context.receivedImageCount;
+            }
+            --running;
+        });
+
+    std::vector<std::vector<int>> seen(kConnections, std::vector<int>(kResults, 0));
+    int broken = 0;
+    int passes = 0;
+    for (;;) {
+        const bool connectionsEnded = running == 0;
+        CResultStore& drained = context.StoreToDrain(context.storeSelector.load());
+        for (int station = 0; station < kStations; ++station) {
+            ResultRecord record;
+            while (drained.GetFirstRecord(station, kType, &record) == RESULT_STORE_OK) {
+                const std::string data = Bytes(record.data, record.dataLength);
+                int c = -1;
+                int i = -1;
+                if (std::sscanf(data.c_str(), "data %d:%d", &c, &i) != 2 || c < 0 || c >= kConnections || i < 0
+                    || i >= kResults) {
+                    ++broken;
+                } else {
+                    const std::string tag = std::to_string(c) + ":" + std::to_string(i);
+                    if (c % kStations != station || Bytes(record.imageInfo, record.imageInfoLength) != "info " + tag
+                        || record.images->size() != 1 || Bytes(record.images->front().buffer) != "image " + tag
+                        || record.images->front().fileName != tag + ".bmp")
+                        ++broken;
+                    ++seen[static_cast<size_t>(c)][static_cast<size_t>(i)];
+                }
+                drained.RemoveFirstRecord(station, kType);
+            }
+        }
+        context.FlipStoreSelector();
+        ++passes;
+        if (connectionsEnded && !context.stores[0].HasRecords(-1, -1) && !context.stores[1].HasRecords(-1, -1))
+            break;
+    }
+    for (std::thread& connection : connections)
+        connection.join();
+
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(broken, 0);
+    int missing = 0;
+    int repeated = 0;
+    for (const auto& results : seen)
+        for (const int count : results) {
+            missing += count == 0;
+            repeated += count > 1;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(repeated, 0);
+    EXPECT_EQ(context.receivedResultCount, kConnections * kResults);
+    EXPECT_EQ(context.receivedImageCount, kConnections * kResults);
+    EXPECT_GT(passes, 1);
+}
+
+} // namespace
