@@ -35,7 +35,7 @@ struct LinkContext {
     std::atomic<int32_t> receivedResultCount{0};
     std::atomic<int32_t> receivedImageCount{0};
 
-    // The running result server will be kept here.
+    // The running result server belongs here; it comes with the server.
 
     // The stores for a selector value read once, so that one frame's work stays with one store.
     CResultStore& StoreToFill(int32_t selector) { return stores[selector == 1 ? 1 : 0]; }

@@ -10,8 +10,11 @@
 
 void CMsgQueue::SetNotifyWindow(Notify notify)
 {
+    // Kept behind a shared pointer, so that a post takes its copy under the mutex without
+    // copying the callable.
+    auto shared = notify ? std::make_shared<const Notify>(std::move(notify)) : nullptr;
     std::lock_guard lock(mutex_);
-    notify_ = std::move(notify);
+    notify_ = std::move(shared);
 }
 
 int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
@@ -27,7 +30,7 @@ int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
     if (length < 0 || length > kMaxText)
         return -1;
 
-    Notify notify;
+    std::shared_ptr<const Notify> notify;
     {
         std::unique_lock lock(mutex_);
         // Tested under the mutex, so posters that find the 64th slot free together never
@@ -47,7 +50,7 @@ int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
     }
     // Outside the mutex, so the GUI's handler never waits for a thread that is posting.
     if (notify)
-        notify();
+        (*notify)();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -119,5 +120,5 @@ private:
     std::array<QueueMessage, kMaxMessages> messages_{};
     int timerCount_ = 0;
     std::array<QueueTimer, kMaxTimers> timers_{};
-    Notify notify_;
+    std::shared_ptr<const Notify> notify_;
 };
