@@ -1,12 +1,10 @@
 #include "dll/engine/record_engine.h"
 
-#include <bit>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dll/engine/byte_order.h"
 #include "dll/engine/element_no_converter.h"
 #include "dll/engine/text_version.h"
 #include "platform/cp932.h"
@@ -58,72 +56,13 @@ void ForEachElement(const Field& row, Visit visit)
     }
 }
 
-// Integers in the PC's byte order, sign- or zero-extended as the type says.
-int64_t LoadInt(FieldType type, const uint8_t* at)
-{
-    switch (type) {
-    case FieldType::I8:
-        return static_cast<int8_t>(at[0]);
-    case FieldType::U8:
-    case FieldType::Flag:
-        return at[0];
-    case FieldType::I16:
-        return LoadField<int16_t>(at);
-    case FieldType::U16:
-        return LoadField<uint16_t>(at);
-    case FieldType::I32:
-    case FieldType::Bits32:
-        return LoadField<int32_t>(at);
-    case FieldType::U32:
-        return LoadField<uint32_t>(at);
-    default:
-        return 0;
-    }
-}
-
-// The low bits of value that fit the field.
-void StoreInt(uint32_t width, uint8_t* at, int64_t value)
-{
-    if (width == 1)
-        at[0] = static_cast<uint8_t>(value);
-    else if (width == 2)
-        StoreField(at, static_cast<uint16_t>(value));
-    else if (width == 4)
-        StoreField(at, static_cast<uint32_t>(value));
-}
-
-// Converts one value between the two byte orders, in place and as bytes only.
-void SwapInPlace(FieldType type, uint8_t* at)
-{
-    switch (type) {
-    case FieldType::I16:
-    case FieldType::U16:
-        StoreField(at, SwapShort(LoadField<uint16_t>(at)));
-        break;
-    case FieldType::I32:
-    case FieldType::U32:
-        StoreField(at, SwapLong(LoadField<uint32_t>(at)));
-        break;
-    case FieldType::Bits32:
-        StoreField(at, ReverseBitsPerByte(LoadField<uint32_t>(at)));
-        break;
-    case FieldType::Float:
-        ReverseBytes(at, 4);
-        break;
-    case FieldType::Double:
-        ReverseBytes(at, 8);
-        break;
-    default:
-        break;
-    }
-}
-
+// A real in the PC's order; a float field holds it rounded to float.
 void StoreReal(FieldType type, uint8_t* at, double value)
 {
     if (type == FieldType::Float)
-        StoreField(at, std::bit_cast<uint32_t>(static_cast<float>(value)));
+        StoreFloat(at, static_cast<float>(value), false);
     else if (type == FieldType::Double)
-        StoreField(at, std::bit_cast<uint64_t>(value));
+        StoreDouble(at, value, false);
 }
 
 // The longest start of text, at most capacity bytes, that does not cut a double-byte
@@ -228,17 +167,11 @@ bool HasKey(const ParamKeyMap* map, const std::string& key)
     return map && map->find(key) != map->end();
 }
 
-int SelectorIndex(const Field& row, const uint8_t* base, int index, int swapOrFlag)
+// The member of one element of a union row, by that element's selector in the owner's
+// record (as it stands when the element's turn comes: the rows before are done).
+const UnionMember* SelectedMember(const Field& row, const uint8_t* base, const Element& e, int index, int swapOrFlag)
 {
-    if (row.selectorOffset == kSelectorIsIndex)
-        return index;
-    // An owner whose selector is a byte reverses the widened byte itself, so that the
-    // union's own reversal restores it.
-    if (row.selectorBytes == 1) {
-        const uint32_t widened = base[row.selectorOffset];
-        return static_cast<int32_t>(swapOrFlag == 1 ? SwapLong(widened) : widened);
-    }
-    return LoadField<int32_t>(base + row.selectorOffset);
+    return UnionMemberBySelector(*row.unionDef, ReadSelector(row.selector, base, e.place, index, swapOrFlag));
 }
 
 std::string UnionKeyOf(const Field& row, const std::string& recordKey, const Element& e)
@@ -248,19 +181,15 @@ std::string UnionKeyOf(const Field& row, const std::string& recordKey, const Ele
 
 // ---- ToText ---------------------------------------------------------------------------
 
+void MemberToText(const UnionTable& u, const UnionMember& member, const uint8_t* block, CStdioFile* out, uint8_t swap,
+                  const std::string& key);
+
 void ElementToText(const Field& row, const ToTextCall& c, const Element& e)
 {
     const uint8_t* at = c.record + e.offset;
     const bool swapping = c.swap == 1 && row.swapped;
-    uint8_t value[8] = {};
-    if (IsIntegerType(row.type) || row.type == FieldType::Float || row.type == FieldType::Double) {
-        // A copy, reversed when the record is in the sensor's order: the record never changes.
-        std::memcpy(value, at, FixedTypeSize(row.type));
-        if (swapping)
-            SwapInPlace(row.type, value);
-    }
     if (IsIntegerType(row.type)) {
-        WriteLeaf(c, row, e, Format("%d", static_cast<int32_t>(LoadInt(row.type, value))));
+        WriteLeaf(c, row, e, Format("%d", static_cast<int32_t>(LoadInt(row.type, at, swapping))));
         return;
     }
     switch (row.type) {
@@ -268,10 +197,10 @@ void ElementToText(const Field& row, const ToTextCall& c, const Element& e)
         WriteLeaf(c, row, e, FormatParamBool(at[0]));
         break;
     case FieldType::Float:
-        WriteLeaf(c, row, e, FormatFixed6(std::bit_cast<float>(LoadField<uint32_t>(value))));
+        WriteLeaf(c, row, e, FormatFixed6(LoadFloat(at, swapping)));
         break;
     case FieldType::Double:
-        WriteLeaf(c, row, e, FormatParamDouble(std::bit_cast<double>(LoadField<uint64_t>(value))));
+        WriteLeaf(c, row, e, FormatParamDouble(LoadDouble(at, swapping)));
         break;
     case FieldType::Text:
         WriteLeaf(c, row, e, FieldText(at, row.size, row.fit));
@@ -301,16 +230,27 @@ void RowToText(const Field& row, WriteScope& s)
         return;
     }
     if (row.type == FieldType::Union) {
-        const int selector = SelectorIndex(row, c.record, c.index, c.swap);
         ForEachElement(row, [&](const Element& e) {
-            UnionToText(*row.unionDef, c.record + e.offset, c.out, c.swap, UnionKeyOf(row, c.key, e), selector);
+            if (const UnionMember* member = SelectedMember(row, c.record, e, c.index, c.swap))
+                MemberToText(*row.unionDef, *member, c.record + e.offset, c.out, c.swap, UnionKeyOf(row, c.key, e));
         });
         return;
     }
     ForEachElement(row, [&](const Element& e) { ElementToText(row, c, e); });
 }
 
+// One member's lines under the union's key, from the union's block.
+void MemberToText(const UnionTable& u, const UnionMember& member, const uint8_t* block, CStdioFile* out, uint8_t swap,
+                  const std::string& key)
+{
+    WriteScope s{{block, out, key, -1, swap}, u.size};
+    RowToText(member.field, s);
+}
+
 // ---- FromText -------------------------------------------------------------------------
+
+void MemberFromText(const UnionTable& u, const UnionMember& member, const ParamKeyMap* map, uint8_t* block,
+                    uint8_t swap, const std::string& key, int32_t camera);
 
 void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, uint8_t swap, const std::string& key,
                int index, int32_t camera);
@@ -337,25 +277,23 @@ int64_t ConvertElement(const Field& row, const ReadScope& s, int64_t elementNo)
     if (const std::string* text = FindLeaf(c.map, ReadKeyOf(*moduleRow, c.key, scalar))) {
         module = ParseLong32(*text);
     } else {
-        uint8_t value[8] = {};
-        std::memcpy(value, c.record + moduleRow->offset, FixedTypeSize(moduleRow->type));
-        if (c.swap == 1 && moduleRow->swapped)
-            SwapInPlace(moduleRow->type, value); // undo the swap its reading did
-        module = LoadInt(moduleRow->type, value);
+        // Undo the swap its reading did.
+        module = LoadInt(moduleRow->type, c.record + moduleRow->offset, c.swap == 1 && moduleRow->swapped);
     }
     return CElementNoConverter().Convert(TextVersionNumber(), static_cast<int32_t>(module),
                                          static_cast<int32_t>(elementNo), GetCurrentModuleTable(), row.elementKind,
                                          c.swap);
 }
 
-void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const std::string* text)
+// The value read, or kept (as the PC-order number the copy holds), stored in the target order.
+void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const std::string* text, bool swapping)
 {
-    int64_t value = text ? ParseLong32(*text) : row.missingStores ? row.missingValue : LoadInt(row.type, at);
+    int64_t value = text ? ParseLong32(*text) : row.missingStores ? row.missingValue : LoadInt(row.type, at, false);
     if (row.rangeChecked && (value < row.rangeLow || value > row.rangeHigh))
         value = row.rangeStore;
     if (text && row.elementKind >= 0)
         value = ConvertElement(row, s, value);
-    StoreInt(FixedTypeSize(row.type), at, value);
+    StoreInt(row.type, at, value, swapping);
 }
 
 void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
@@ -365,9 +303,7 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
     const bool swapping = c.swap == 1 && row.swapped;
     const ReadKey k = ReadKeyOf(row, c.key, e);
     if (IsIntegerType(row.type)) {
-        IntegerFromText(row, s, at, FindLeaf(c.map, k));
-        if (swapping)
-            SwapInPlace(row.type, at);
+        IntegerFromText(row, s, at, FindLeaf(c.map, k), swapping);
         return;
     }
     switch (row.type) {
@@ -382,17 +318,17 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
         // A kept value stays bytes: it never passes through a floating-point value.
         if (const std::string* text = FindLeaf(c.map, k)) {
             if (row.type == FieldType::Double) {
-                StoreReal(row.type, at, ParseParamDouble(*text));
+                StoreDouble(at, ParseParamDouble(*text), false);
             } else {
                 float value = 0.0f;
                 if (ScanFloat(*text, value))
-                    StoreField(at, std::bit_cast<uint32_t>(value));
+                    StoreFloat(at, value, false);
             }
         } else if (row.missingStores) {
             StoreReal(row.type, at, static_cast<double>(row.missingValue));
         }
         if (swapping)
-            SwapInPlace(row.type, at);
+            SwapValue(row.type, at);
         break;
     case FieldType::Text:
         if (const std::string* text = FindLeaf(c.map, k))
@@ -403,10 +339,7 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
     case FieldType::Enum: {
         const std::string key = k.Full();
         if (row.missingStores && !HasKey(c.map, key)) {
-            const uint32_t width = FieldElementSize(row);
-            StoreInt(width, at, row.missingValue);
-            if (swapping && width == 4)
-                SwapInPlace(FieldType::I32, at);
+            StoreInt(ValueTypeOf(row), at, row.missingValue, swapping);
         } else {
             EnumFieldFromText(*row.enumDef, c.map, at, row.swapped ? c.swap : 0, key);
         }
@@ -437,11 +370,11 @@ void RowFromText(const Field& row, ReadScope& s)
         return;
     }
     if (row.type == FieldType::Union) {
-        // The selector as it now stands in the copy: read before the union.
-        const int selector = SelectorIndex(row, c.record, c.index, c.swap);
+        // Each element's selector as it now stands in the copy: read before the union.
         ForEachElement(row, [&](const Element& e) {
-            UnionFromText(*row.unionDef, c.map, c.record + e.offset, c.swap, UnionKeyOf(row, c.key, e), selector,
-                          c.defaultCamera);
+            if (const UnionMember* member = SelectedMember(row, c.record, e, c.index, c.swap))
+                MemberFromText(*row.unionDef, *member, c.map, c.record + e.offset, c.swap, UnionKeyOf(row, c.key, e),
+                               c.defaultCamera);
         });
         return;
     }
@@ -454,6 +387,13 @@ void ReadRows(std::span<const Field> rows, uint8_t* base, uint32_t size, const P
     ReadScope s{{base, map, key, index, swap, camera}, size, rows};
     for (const Field& row : rows)
         RowFromText(row, s);
+}
+
+// One member read into the union's block from the lines under the union's key.
+void MemberFromText(const UnionTable& u, const UnionMember& member, const ParamKeyMap* map, uint8_t* block,
+                    uint8_t swap, const std::string& key, int32_t camera)
+{
+    ReadRows(std::span<const Field>(&member.field, 1), block, u.size, map, swap, key, -1, camera);
 }
 
 void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, uint8_t swap, const std::string& key,
@@ -480,8 +420,7 @@ void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index
         }
         return;
     }
-    // Rows before this one are converted already: a union's selector is in the target order.
-    const int selector = row.type == FieldType::Union ? SelectorIndex(row, base, index, flag) : 0;
+    // Rows before this one are converted already: a union's selectors are in the target order.
     ForEachElement(row, [&](const Element& e) {
         uint8_t* at = base + e.offset;
         switch (row.type) {
@@ -493,14 +432,15 @@ void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index
             RecordSwapBytes(*row.table, at, flag, -1);
             break;
         case FieldType::Union:
-            UnionSwapBytes(*row.unionDef, at, flag, selector);
+            if (const UnionMember* member = SelectedMember(row, base, e, index, flag))
+                SwapRow(member->field, at, row.unionDef->size, flag, -1);
             break;
         case FieldType::Conv:
             row.make()->SwapBytes(at, flag, -1);
             break;
         default:
             if (row.swapped)
-                SwapInPlace(row.type, at);
+                SwapValue(row.type, at);
             break;
         }
     });
@@ -510,7 +450,6 @@ void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index
 
 void StorePreset(const Field& row, uint8_t* at, const Element& e, int32_t camera)
 {
-    const uint32_t width = FieldElementSize(row);
     const bool real = row.type == FieldType::Float || row.type == FieldType::Double;
     switch (row.presetKind) {
     case PresetKind::None:
@@ -537,7 +476,7 @@ void StorePreset(const Field& row, uint8_t* at, const Element& e, int32_t camera
         if (real)
             StoreReal(row.type, at, static_cast<double>(value));
         else if (IsIntegerType(row.type) || row.type == FieldType::Flag || row.type == FieldType::Enum)
-            StoreInt(width, at, value);
+            StoreInt(ValueTypeOf(row), at, value, false);
         return;
     }
     }
@@ -554,92 +493,10 @@ void ApplyPresetAt(const PresetAt& p, uint8_t* base, uint32_t size, int32_t came
     else if (p.type == FieldType::Float || p.type == FieldType::Double)
         StoreReal(p.type, at, p.real);
     else
-        StoreInt(width, at, p.defaultCamera ? camera : p.value);
+        StoreInt(p.type, at, p.defaultCamera ? camera : p.value, false);
 }
 
 } // namespace
-
-// ---- Geometry -------------------------------------------------------------------------
-
-uint32_t FieldElementSize(const Field& row)
-{
-    switch (row.type) {
-    case FieldType::Enum:
-        return row.enumDef ? (row.enumDef->width == EnumWidth::Byte ? 1 : 4) : 0;
-    case FieldType::Record:
-        return row.table ? row.table->size : 0;
-    case FieldType::Union:
-        return row.unionDef ? row.unionDef->size : 0;
-    case FieldType::Text:
-    case FieldType::Conv:
-    case FieldType::Bytes:
-    case FieldType::Hook:
-        return row.size;
-    default:
-        return FixedTypeSize(row.type);
-    }
-}
-
-uint32_t FieldStride(const Field& row)
-{
-    return row.stride != 0 ? row.stride : FieldElementSize(row);
-}
-
-uint32_t FieldElementCount(const Field& row)
-{
-    if (row.count1 == 0)
-        return 1;
-    return static_cast<uint32_t>(row.count1) * (row.count2 != 0 ? row.count2 : 1);
-}
-
-uint32_t FieldExtent(const Field& row)
-{
-    const uint64_t extent = static_cast<uint64_t>(FieldElementCount(row) - 1) * FieldStride(row) + FieldElementSize(row);
-    return extent > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(extent);
-}
-
-bool FieldFits(const Field& row, uint32_t recordSize)
-{
-    switch (row.type) {
-    case FieldType::Enum:
-        if (!row.enumDef)
-            return false;
-        break;
-    case FieldType::Record:
-        if (!row.table)
-            return false;
-        break;
-    case FieldType::Union:
-        if (!row.unionDef)
-            return false;
-        if (row.selectorOffset != kSelectorIsIndex &&
-            ((row.selectorBytes != 1 && row.selectorBytes != 4) ||
-             static_cast<uint64_t>(row.selectorOffset) + row.selectorBytes > recordSize))
-            return false;
-        break;
-    case FieldType::Conv:
-        if (!row.make)
-            return false;
-        break;
-    case FieldType::Hook:
-        if (!row.hooks)
-            return false;
-        break;
-    case FieldType::Text:
-        if (row.size == 0)
-            return false;
-        break;
-    default:
-        break;
-    }
-    if (row.type != FieldType::Hook && FieldElementSize(row) == 0)
-        return false;
-    if (row.count1 == 0 && row.count2 != 0)
-        return false;
-    if (row.type != FieldType::Hook && FieldElementCount(row) > 1 && FieldStride(row) < FieldElementSize(row))
-        return false;
-    return static_cast<uint64_t>(row.offset) + FieldExtent(row) <= recordSize;
-}
 
 // ---- Records --------------------------------------------------------------------------
 
@@ -698,42 +555,40 @@ void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera)
 
 // ---- Unions ---------------------------------------------------------------------------
 
-const UnionMember* UnionMemberOf(const UnionTable& u, int index, int swapOrFlag)
+const UnionMember* UnionMemberBySelector(const UnionTable& u, int32_t selector)
 {
-    const int32_t selector =
-        swapOrFlag == 1 ? static_cast<int32_t>(SwapLong(static_cast<uint32_t>(index))) : static_cast<int32_t>(index);
     for (const UnionMember& m : u.members)
         if (m.selector == selector)
             return FieldFits(m.field, u.size) ? &m : nullptr;
     return nullptr;
 }
 
+const UnionMember* UnionMemberOf(const UnionTable& u, int index, int swapOrFlag)
+{
+    return UnionMemberBySelector(u, ReadSelector(selector::Index(), nullptr, 0, index, swapOrFlag));
+}
+
 void UnionToText(const UnionTable& u, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
                  int index)
 {
     const UnionMember* member = UnionMemberOf(u, index, swap);
-    if (!member || !data)
-        return;
-    WriteScope s{{static_cast<const uint8_t*>(data), out, key, -1, swap}, u.size};
-    RowToText(member->field, s);
+    if (member && data)
+        MemberToText(u, *member, static_cast<const uint8_t*>(data), out, swap, key);
 }
 
 void UnionFromText(const UnionTable& u, const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key,
                    int index, int32_t defaultCamera)
 {
     const UnionMember* member = UnionMemberOf(u, index, swap);
-    if (!member || !data)
-        return;
-    ReadRows(std::span<const Field>(&member->field, 1), static_cast<uint8_t*>(data), u.size, map, swap, key, -1,
-             defaultCamera);
+    if (member && data)
+        MemberFromText(u, *member, map, static_cast<uint8_t*>(data), swap, key, defaultCamera);
 }
 
 int UnionSwapBytes(const UnionTable& u, void* data, int flag, int index)
 {
     const UnionMember* member = UnionMemberOf(u, index, flag);
-    if (!member || !data)
-        return 0;
-    SwapRow(member->field, static_cast<uint8_t*>(data), u.size, flag, -1);
+    if (member && data)
+        SwapRow(member->field, static_cast<uint8_t*>(data), u.size, flag, -1);
     return 0;
 }
 
@@ -743,10 +598,7 @@ void EnumFieldToText(const EnumDef& def, const void* field, CStdioFile* out, uin
 {
     if (!field)
         return;
-    const auto* at = static_cast<const uint8_t*>(field);
-    int32_t value = def.width == EnumWidth::Byte ? at[0] : LoadField<int32_t>(at);
-    if (def.width == EnumWidth::Int32 && swap == 1)
-        value = static_cast<int32_t>(SwapLong(static_cast<uint32_t>(value)));
+    const auto value = static_cast<int32_t>(LoadInt(EnumValueType(def), field, swap == 1));
     EnumWriteText(def, key, value, out);
 }
 
@@ -762,10 +614,8 @@ void EnumFieldFromText(const EnumDef& def, const ParamKeyMap* map, void* field, 
         return;
     }
     // The present content, read as a PC-order number, then reversed with the rest.
-    uint32_t value = static_cast<uint32_t>(EnumReadText(def, key, map ? *map : noKeys, LoadField<int32_t>(at)));
-    if (swap == 1)
-        value = SwapLong(value);
-    StoreField(at, value);
+    const auto current = static_cast<int32_t>(LoadInt(FieldType::I32, at, false));
+    StoreInt(FieldType::I32, at, EnumReadText(def, key, map ? *map : noKeys, current), swap == 1);
 }
 
 int EnumFieldSwapBytes(const EnumDef& def, void* field)

@@ -13,20 +13,16 @@
 //   kept, is then reversed. Narrow integers store the low bits of the number read.
 // - SwapBytes converts every multi-byte field in place, nested records included; only
 //   unions consult flag and index.
+// - A union row chooses the member of each element by that element's selector (one shared
+//   by every element, or one per element), read in the byte order the row states.
 // - No row outside the record is ever touched: a row that does not fit is skipped.
 #include <cstdint>
 #include <string>
 
 #include "dll/engine/enum_def.h"
+#include "dll/engine/field_access.h" // the geometry of a row and its typed values
 #include "dll/engine/record_conv.h"
 #include "dll/engine/record_table.h"
-
-// Geometry of a row, from its type, its child table, union or enumeration.
-uint32_t FieldElementSize(const Field& row);
-uint32_t FieldStride(const Field& row);
-uint32_t FieldElementCount(const Field& row); // 1 for a field that is no array
-uint32_t FieldExtent(const Field& row);       // bytes from the row's offset to its last byte
-bool FieldFits(const Field& row, uint32_t recordSize);
 
 // key: the record's complete key (for a table with a rootKey, the parent's key).
 void RecordToText(const RecordTable& table, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
@@ -41,6 +37,9 @@ void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera);
 // is byte-reversed first when swap (in SwapBytes: flag) is 1. A selector that no member has
 // writes no line, reads nothing and converts nothing.
 const UnionMember* UnionMemberOf(const UnionTable& u, int index, int swapOrFlag);
+// The member that selector (a number as read) chooses; nullptr when none does, or when the
+// member it names does not fit the union.
+const UnionMember* UnionMemberBySelector(const UnionTable& u, int32_t selector);
 void UnionToText(const UnionTable& u, const void* data, CStdioFile* out, uint8_t swap, const std::string& key,
                  int index);
 void UnionFromText(const UnionTable& u, const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key,

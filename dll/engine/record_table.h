@@ -86,6 +86,55 @@ enum class ReadStart : uint8_t {
 inline constexpr int32_t kNoVersionLimit = std::numeric_limits<int32_t>::max();
 inline constexpr uint32_t kSelectorIsIndex = std::numeric_limits<uint32_t>::max();
 
+// The byte order a union's selector is read in. The union is chosen by the number read.
+enum class SelectorOrder : uint8_t {
+    AsRecord, // as the record lies: reversed when swap (ToText, FromText) or flag (SwapBytes)
+              // is exactly 1, the selector then being in the sensor's order (Part 1.103)
+    Pc,       // always as a PC-order number, whatever swap or flag say
+    Sensor,   // always as a sensor-order number: always reversed
+};
+
+// Where a union row finds the selector of each of its elements: the field of the owner's
+// record at offset (element n's at offset + n x stride; stride 0: one selector for every
+// element), width bytes (1 and 2 zero-extended, 4 signed), or the owner's index argument
+// (offset kSelectorIsIndex). A selector of one byte reads the same in either order.
+struct SelectorRef {
+    uint32_t offset = 0;
+    uint32_t stride = 0;
+    uint8_t width = 4;
+    SelectorOrder order = SelectorOrder::AsRecord;
+
+    constexpr bool IsIndex() const { return offset == kSelectorIsIndex; }
+    // The offset of element place's selector in the owner's record.
+    constexpr uint64_t OffsetOf(uint32_t place) const
+    {
+        return static_cast<uint64_t>(offset) + static_cast<uint64_t>(place) * stride;
+    }
+};
+
+namespace selector {
+
+// One selector field for every element of the union row.
+constexpr SelectorRef At(uint32_t offset, uint8_t width = 4, SelectorOrder order = SelectorOrder::AsRecord)
+{
+    return SelectorRef{offset, 0, width, order};
+}
+
+// Element n's selector at offset + n x stride: a parallel array of selectors.
+constexpr SelectorRef Each(uint32_t offset, uint32_t stride, uint8_t width = 4,
+                           SelectorOrder order = SelectorOrder::AsRecord)
+{
+    return SelectorRef{offset, stride, width, order};
+}
+
+// The owner's index argument (a mode that the owner's owner holds), a 32-bit number.
+constexpr SelectorRef Index(SelectorOrder order = SelectorOrder::AsRecord)
+{
+    return SelectorRef{kSelectorIsIndex, 0, 4, order};
+}
+
+} // namespace selector
+
 using ConvFactory = std::unique_ptr<CRecordConv> (*)();
 
 template <class Conv>
@@ -152,8 +201,7 @@ struct Field {
     const EnumDef* enumDef = nullptr;
     const RecordTable* table = nullptr;
     const UnionTable* unionDef = nullptr;
-    uint32_t selectorOffset = 0; // in the owner's record, or kSelectorIsIndex
-    uint8_t selectorBytes = 4;   // 4, or 1 for a byte selector
+    SelectorRef selector;        // unions: what chooses the member of each element
     ConvFactory make = nullptr;
     const FieldHooks* hooks = nullptr;
 
@@ -258,6 +306,11 @@ struct Field {
     constexpr Field SharesBytes() const
     {
         return With([](Field& f) { f.sharesBytes = true; });
+    }
+    // A union: the byte order its selector is read in (SelectorOrder::AsRecord unless said).
+    constexpr Field SelectorIn(SelectorOrder order) const
+    {
+        return With([&](Field& f) { f.selector.order = order; });
     }
 
 private:
@@ -408,24 +461,38 @@ constexpr Field Rec(uint32_t offset, const char* key, const RecordTable& table)
     return f;
 }
 
-// A union chosen by the selector field at selectorOffset of the owner's record (32-bit, or
-// one byte); a row before the union holds it. key may be nullptr: the members' lines then
-// go directly under the owner's key.
-constexpr Field Union(uint32_t offset, const char* key, const UnionTable& u, uint32_t selectorOffset,
-                      uint8_t selectorBytes = 4)
+// A union chosen as chosenBy says; a row before the union holds every selector field.
+// key may be nullptr: the members' lines then go directly under the owner's key.
+constexpr Field Union(uint32_t offset, const char* key, const UnionTable& u, SelectorRef chosenBy)
 {
     Field f = Leaf(FieldType::Union, offset, key);
     f.unionDef = &u;
-    f.selectorOffset = selectorOffset;
-    f.selectorBytes = selectorBytes;
+    f.selector = chosenBy;
     return f;
+}
+
+// A union chosen by the selector field at selectorOffset of the owner's record (32-bit, or
+// one byte), read as the record lies; every element of an array of it has that selector.
+constexpr Field Union(uint32_t offset, const char* key, const UnionTable& u, uint32_t selectorOffset,
+                      uint8_t selectorBytes = 4)
+{
+    return Union(offset, key, u, selector::At(selectorOffset, selectorBytes));
 }
 
 // A union chosen by the owner's index argument (a mode that the owner's owner holds).
 constexpr Field UnionByIndex(uint32_t offset, const char* key, const UnionTable& u)
 {
-    Field f = Union(offset, key, u, kSelectorIsIndex);
-    return f;
+    return Union(offset, key, u, selector::Index());
+}
+
+// An array of unions, each element chosen by its own selector: element n's lies at
+// selectorOffset + n x selectorStride (a parallel array of selectorBytes-wide codes), read
+// as the record lies. Give the element count with Array():
+//   row::UnionPerElement(4608, "Parameter", kModuleParameterUnion, 4096, 4).Array(128)
+constexpr Field UnionPerElement(uint32_t offset, const char* key, const UnionTable& u, uint32_t selectorOffset,
+                                uint32_t selectorStride, uint8_t selectorBytes = 4)
+{
+    return Union(offset, key, u, selector::Each(selectorOffset, selectorStride, selectorBytes));
 }
 
 constexpr Field Conv(uint32_t offset, const char* key, uint32_t size, ConvFactory make)

@@ -38,7 +38,7 @@ struct Checker {
         }
     }
 
-    static bool CoversBytes(const Field& row, uint32_t from, uint32_t to)
+    static bool CoversBytes(const Field& row, uint64_t from, uint64_t to)
     {
         const uint32_t size = FieldElementSize(row);
         const uint32_t stride = FieldStride(row);
@@ -59,8 +59,30 @@ struct Checker {
             Problem(record, row, Format("preset at %u lies outside its record of %u bytes", p.offset, size));
     }
 
+    // What is wrong with a union's selector reference in a record of size bytes; "" if nothing.
+    static std::string SelectorProblem(const Field& row, uint32_t size)
+    {
+        const SelectorRef& s = row.selector;
+        if (row.type != FieldType::Union || s.IsIndex())
+            return {};
+        if (!SelectorWidthValid(s.width))
+            return Format("selector width %u is not 1, 2 or 4", static_cast<unsigned>(s.width));
+        if (s.stride != 0 && row.count1 == 0)
+            return "selector per element on a union that is no array";
+        if (s.stride != 0 && s.stride < s.width)
+            return Format("selector stride %u is smaller than its width %u", s.stride, static_cast<unsigned>(s.width));
+        for (uint32_t e = 0; e < SelectorCount(row); ++e)
+            if (s.OffsetOf(e) + s.width > size)
+                return Format("selector of element %u lies outside the record of %u bytes", e, size);
+        return {};
+    }
+
     void CheckRow(const char* record, const Field& row, uint32_t size)
     {
+        if (const std::string selector = SelectorProblem(row, size); !selector.empty()) {
+            Problem(record, row, selector);
+            return;
+        }
         if (!FieldFits(row, size)) {
             Problem(record, row, Format("lies outside the record of %u bytes or misses its definition", size));
             return;
@@ -165,12 +187,21 @@ struct Checker {
                 continue;
 
             const auto before = table.fields.first(r);
-            if (row.type == FieldType::Union && row.selectorOffset != kSelectorIsIndex &&
-                std::none_of(before.begin(), before.end(), [&](const Field& b) {
-                    return b.type != FieldType::Hook &&
-                           CoversBytes(b, row.selectorOffset, row.selectorOffset + row.selectorBytes);
-                }))
-                Problem(record, row, "no row before the union holds its selector");
+            if (row.type == FieldType::Union) {
+                // Every element's selector, each held by a row before the union.
+                for (uint32_t e = 0; e < SelectorCount(row); ++e) {
+                    const uint64_t from = row.selector.OffsetOf(e);
+                    if (std::none_of(before.begin(), before.end(), [&](const Field& b) {
+                            return b.type != FieldType::Hook && CoversBytes(b, from, from + row.selector.width);
+                        })) {
+                        Problem(record, row,
+                                SelectorCount(row) > 1
+                                    ? Format("no row before the union holds its selector (element %u)", e)
+                                    : std::string("no row before the union holds its selector"));
+                        break;
+                    }
+                }
+            }
             if (row.elementKind >= 0 &&
                 std::none_of(before.begin(), before.end(), [&](const Field& b) {
                     return b.offset == row.moduleOffset && IsIntegerType(b.type) && b.count1 == 0;
@@ -211,7 +242,7 @@ struct Checker {
             if (!selectors.insert(m.selector).second)
                 Problem(u.name, m.field, Format("selector %d used twice", m.selector));
             CheckRow(u.name, m.field, u.size);
-            if (m.field.type == FieldType::Union && m.field.selectorOffset != kSelectorIsIndex)
+            if (m.field.type == FieldType::Union && !m.field.selector.IsIndex())
                 Problem(u.name, m.field, "a union member cannot hold the selector of a union");
         }
         inProgress.pop_back();

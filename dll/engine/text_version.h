@@ -16,3 +16,20 @@ int32_t TextVersionNumber();
 // type code of module i is the int32 at byte 4096 + 4i.
 void SetCurrentModuleTable(const void* table);
 const void* GetCurrentModuleTable();
+
+// Points CurrentModuleTable at table for the scope and puts the previous value back when
+// it ends, so the pointer never outlives the copy it points at (the module table's
+// FromText reads into a working copy that is freed when it returns).
+class ScopedCurrentModuleTable {
+public:
+    explicit ScopedCurrentModuleTable(const void* table) : previous_(GetCurrentModuleTable())
+    {
+        SetCurrentModuleTable(table);
+    }
+    ~ScopedCurrentModuleTable() { SetCurrentModuleTable(previous_); }
+    ScopedCurrentModuleTable(const ScopedCurrentModuleTable&) = delete;
+    ScopedCurrentModuleTable& operator=(const ScopedCurrentModuleTable&) = delete;
+
+private:
+    const void* previous_;
+};

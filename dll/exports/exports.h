@@ -43,6 +43,10 @@ struct ResultItemDef {
 using CStringList = std::vector<std::string>;
 using ResultItemList = std::vector<ResultItemDef>;
 
+// Conversions run one at a time, on the caller's thread: the data version of the text
+// (TextVersion) and the module table being read (CurrentModuleTable) are process-wide
+// globals of the library, so two conversions must never overlap, not even on two threads.
+//
 // Strings cross by value as std::string: library and programs are built by one compiler
 // against one standard library, as the original shared one framework instance.
 #if defined(__clang__)

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "dll/engine/byte_order.h"
 #include "dll/engine/conv_registry.h"
 #include "dll/engine/enum_def.h"
 #include "dll/engine/element_no_converter.h"
+#include "dll/engine/field_access.h"
 #include "dll/engine/text_version.h"
 
 namespace {
@@ -25,23 +24,11 @@ static_assert(IsDecimalText(kSystemDataVersionText, kLibraryDataVersion));
 static_assert(sizeof kSystemDataVersionText <= 8, "VersionNO holds seven digits and a NUL");
 
 // The offsets that other code reads straight from the file agree with the tables.
-constexpr uint32_t OffsetOf(std::span<const Field> rows, std::string_view key)
-{
-    for (const Field& row : rows)
-        if (row.key && key == row.key)
-            return row.offset;
-    return UINT32_MAX;
-}
-static_assert(OffsetOf(kSystemFields, "Endian") == kSystemEndianOffset);
-static_assert(OffsetOf(kSystemFields, "StCamera") + OffsetOf(kStCameraFields, "CameraNumber") ==
-              kSystemCameraNumberOffset);
-static_assert(OffsetOf(kSystemFields, "StIo") + OffsetOf(kStIoFields, "SystemTrigger") +
-                  OffsetOf(kSystemTriggerFields, "TriggerMode") ==
-              kSystemTriggerModeOffset);
-static_assert(OffsetOf(kSystemFields, "StStartup") + OffsetOf(kStStartupFields, "CustomDisplay") ==
-              kSystemCustomDisplayOffset);
-static_assert(OffsetOf(kSystemFields, "StSerial") + kStSerialTable.size + OffsetOf(kStSerialFields, "Terminator") ==
-              kSystemPresets[0].offset);
+static_assert(FieldAt(kSystemTable, "Endian").Offset() == kSystemEndianOffset);
+static_assert(FieldAt(kSystemTable, "StCamera.CameraNumber").Offset() == kSystemCameraNumberOffset);
+static_assert(FieldAt(kSystemTable, "StIo.SystemTrigger.TriggerMode").Offset() == kSystemTriggerModeOffset);
+static_assert(FieldAt(kSystemTable, "StStartup.CustomDisplay").Offset() == kSystemCustomDisplayOffset);
+static_assert(FieldAt(kSystemTable, "StSerial_1.Terminator").Offset() == kSystemPresets[0].offset);
 
 // The version of the text steers every version-aware reader after it (and of the object
 // types read next); a text without the key counts as the oldest data.

@@ -277,26 +277,24 @@ int AddKind(int, int moduleIndex, int elementNo, const void*, int kind, uint8_t)
     return elementNo + 100 * (kind + 1) + 10000 * moduleIndex;
 }
 
+// A module table whose module 2 is of type 6, in the PC's order or in the sensor's.
+std::vector<uint8_t> ModuleTable(bool sensor)
+{
+    std::vector<uint8_t> table(kModuleTypeCodesOffset + 4 * kModuleCount, 0);
+    StoreField(table.data() + kModuleTypeCodesOffset + 4 * 2, sensor ? SwapLong(6) : uint32_t{6});
+    return table;
+}
+
 class RecordElementTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = RegisterElementNoRule(6, &AddKind);
-        table_.assign(kModuleTypeCodesOffset + 4 * kModuleCount, 0);
-        StoreField(table_.data() + kModuleTypeCodesOffset + 4 * 2, int32_t{6});
-        sensorTable_ = table_;
-        StoreField(sensorTable_.data() + kModuleTypeCodesOffset + 4 * 2, SwapLong(6));
-        SetCurrentModuleTable(table_.data());
-    }
-    void TearDown() override
-    {
-        RegisterElementNoRule(6, previous_);
-        SetCurrentModuleTable(nullptr);
-    }
+    void SetUp() override { previous_ = RegisterElementNoRule(6, &AddKind); }
+    void TearDown() override { RegisterElementNoRule(6, previous_); }
 
-    // Module 2 is of type 6, in the PC's order and in the sensor's (for swap 1).
-    std::vector<uint8_t> table_;
-    std::vector<uint8_t> sensorTable_;
+    // Module 2 is of type 6, in the PC's order and in the sensor's (for swap 1). The PC's
+    // table is the current one for each test; the previous one comes back after it.
+    std::vector<uint8_t> table_ = ModuleTable(false);
+    std::vector<uint8_t> sensorTable_ = ModuleTable(true);
+    ScopedCurrentModuleTable current_{table_.data()};
 
 private:
     ElementNoRule previous_ = nullptr;
@@ -313,7 +311,7 @@ TEST_F(RecordElementTest, FoundElementsOfOldDataAreRenumbered)
         EXPECT_EQ(LoadField<int32_t>(r.data() + 4), 20203);
         EXPECT_EQ(LoadField<int32_t>(r.data() + 12), 20104);
         // With swap 1 the module number handed over is the one read, before any swap.
-        SetCurrentModuleTable(sensorTable_.data());
+        const ScopedCurrentModuleTable sensor(sensorTable_.data());
         Record be(16, 0);
         conv.FromText(&map, be.data(), 1, "R", -1);
         EXPECT_EQ(SwapLong(LoadField<uint32_t>(be.data() + 4)), 20203u);
@@ -343,11 +341,13 @@ TEST_F(RecordElementTest, ModuleNumberAsReadOrKept)
     // No module line: the module the record holds before any swap (FromText's record holds
     // the presets, in the PC's order, whatever the swap flag).
     map = MapOf("R.Element=5\n");
-    SetCurrentModuleTable(sensorTable_.data());
-    Record be(16, 0);
-    StoreField(be.data(), int32_t{2});
-    conv.FromText(&map, be.data(), 1, "R", -1);
-    EXPECT_EQ(SwapLong(LoadField<uint32_t>(be.data() + 4)), 20205u);
+    {
+        const ScopedCurrentModuleTable sensor(sensorTable_.data());
+        Record be(16, 0);
+        StoreField(be.data(), int32_t{2});
+        conv.FromText(&map, be.data(), 1, "R", -1);
+        EXPECT_EQ(SwapLong(LoadField<uint32_t>(be.data() + 4)), 20205u);
+    }
 
     // No element line: nothing to renumber.
     map = MapOf("R.Module=2\n");

@@ -277,12 +277,27 @@ inline void DrawRepresentableElement(const Field& row, uint8_t* at, Rng& rng)
     }
 }
 
+inline const UnionMember& DrawMember(const UnionTable& u, Rng& rng)
+{
+    return u.members[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(u.members.size()) - 1))];
+}
+
 // Fills a union's block with a member chosen at random; returns its selector.
 inline int32_t DrawRepresentableUnion(const UnionTable& u, uint8_t* at, Rng& rng)
 {
-    const UnionMember& m = u.members[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(u.members.size()) - 1))];
+    const UnionMember& m = DrawMember(u, rng);
     DrawRepresentableRows(std::span<const Field>(&m.field, 1), at, u.size, rng, -1);
     return m.selector;
+}
+
+// Stores the selector of element place of a union row so that the record, read in the
+// PC's order (swap 0), chooses value: reversed for a selector always read in the sensor's.
+inline void StoreSelector(uint8_t* base, const SelectorRef& selector, uint32_t place, int64_t value)
+{
+    uint8_t* at = base + selector.OffsetOf(place);
+    StoreWidth(at, selector.width, value);
+    if (selector.order == SelectorOrder::Sensor)
+        ReverseBytes(at, selector.width);
 }
 
 inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, int index)
@@ -293,16 +308,27 @@ inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, ui
             continue;
         const uint32_t stride = FieldStride(row);
         if (row.type == FieldType::Union) {
-            if (row.selectorOffset == kSelectorIsIndex) {
-                // The owner's mode chooses; draw the member it names, if any.
-                for (const UnionMember& m : row.unionDef->members)
-                    if (m.selector == index)
-                        DrawRepresentableRows(std::span<const Field>(&m.field, 1), base + row.offset,
-                                              row.unionDef->size, rng, -1);
-                continue;
+            // Every element: a member of its own where each element has its own selector,
+            // else the one member that the shared selector (or the owner's mode) names.
+            const SelectorRef& selector = row.selector;
+            const UnionMember* shared = nullptr;
+            for (uint32_t e = 0; e < FieldElementCount(row) && !row.unionDef->members.empty(); ++e) {
+                uint8_t* at = base + row.offset + e * stride;
+                if (selector.IsIndex()) {
+                    // The owner's mode chooses; draw the member it names, if any.
+                    for (const UnionMember& m : row.unionDef->members)
+                        if (m.selector == index)
+                            DrawRepresentableRows(std::span<const Field>(&m.field, 1), at, row.unionDef->size, rng,
+                                                  -1);
+                    continue;
+                }
+                const UnionMember& m = shared ? *shared : DrawMember(*row.unionDef, rng);
+                if (selector.stride == 0)
+                    shared = &m;
+                DrawRepresentableRows(std::span<const Field>(&m.field, 1), at, row.unionDef->size, rng, -1);
+                if (selector.stride != 0 || e == 0)
+                    StoreSelector(base, selector, e, m.selector);
             }
-            const int32_t selector = DrawRepresentableUnion(*row.unionDef, base + row.offset, rng);
-            StoreWidth(base + row.selectorOffset, row.selectorBytes, selector);
             continue;
         }
         for (uint32_t e = 0; e < FieldElementCount(row); ++e)
@@ -333,6 +359,7 @@ inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t 
         if (!FieldFits(row, size))
             continue;
         const uint32_t stride = FieldStride(row);
+        const UnionMember* shared = nullptr; // a union array's member under one shared selector
         for (uint32_t e = 0; e < FieldElementCount(row); ++e) {
             uint8_t* at = base + row.offset + e * stride;
             if (row.type == FieldType::Double) {
@@ -347,13 +374,17 @@ inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t 
                 if (const ConvRegistration* entry = EntryOfFactory(row.make); entry && entry->table)
                     DrawRandomRows(entry->table->fields, at, entry->table->size, rng, limits);
             } else if (row.type == FieldType::Union) {
+                // Every element of an array: one member each where each has its own selector.
                 const auto& members = row.unionDef->members;
                 if (members.empty())
                     continue;
-                const UnionMember* m = &members[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(members.size()) - 1))];
-                if (firstPass && row.selectorOffset != kSelectorIsIndex)
-                    StoreWidth(base + row.selectorOffset, row.selectorBytes, m->selector);
-                else if (row.selectorOffset != kSelectorIsIndex)
+                const SelectorRef& selector = row.selector;
+                const UnionMember* m = shared ? shared : &DrawMember(*row.unionDef, rng);
+                if (selector.stride == 0)
+                    shared = m;
+                if (firstPass && !selector.IsIndex() && (selector.stride != 0 || e == 0))
+                    StoreSelector(base, selector, e, m->selector);
+                else if (!firstPass && !selector.IsIndex())
                     m = nullptr; // the drawn selector decides
                 if (m)
                     DrawRandomRows(std::span<const Field>(&m->field, 1), at, row.unionDef->size, rng, limits);
