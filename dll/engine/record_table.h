@@ -89,7 +89,7 @@ inline constexpr uint32_t kSelectorIsIndex = std::numeric_limits<uint32_t>::max(
 // The byte order a union's selector is read in. The union is chosen by the number read.
 enum class SelectorOrder : uint8_t {
     AsRecord, // as the record lies: reversed when swap (ToText, FromText) or flag (SwapBytes)
-              // is exactly 1, the selector then being in the sensor's order (Part 1.103)
+              // is exactly 1, the selector then being in the sensor's order
     Pc,       // always as a PC-order number, whatever swap or flag say
     Sensor,   // always as a sensor-order number: always reversed
 };

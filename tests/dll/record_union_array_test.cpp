@@ -168,8 +168,8 @@ TEST(RecordUnionArray, SwapBytesConvertsEachBlockByItsOwnCode)
     CBlocksConv conv;
     const Record pc = Blocks(false);
     const Record sensor = Blocks(true);
-    // As the record lies: flag 1 takes the PC's order to the sensor's, flag 0 back
-    // (Part 1.103); the block whose code names no member keeps its bytes.
+    // As the record lies: flag 1 takes the PC's order to the sensor's, flag 0 back;
+    // the block whose code names no member keeps its bytes.
     EXPECT_EQ(Swapped(conv, pc, 1), sensor);
     EXPECT_EQ(Swapped(conv, sensor, 0), pc);
     // The other way round the codes are misread after their own conversion: only they move.
@@ -201,7 +201,7 @@ TEST(RecordUnionArray, SelectorAlwaysInThePcOrder)
 }
 
 // Always the sensor's order: right for text in the sensor's order, and for SwapBytes from
-// the PC's order into the sensor's with either flag (as Part 1.105's EndianConvert).
+// the PC's order into the sensor's with either flag (as EndianConvert does).
 TEST(RecordUnionArray, SelectorAlwaysInTheSensorOrder)
 {
     CSensorBlocksConv conv;
