@@ -1,11 +1,11 @@
 #pragma once
 // The list of record converters that the tests walk: every converter joins it with one line
-// in its own file, so the table check and the text and byte-order properties cover it
-// without new test code:
+// beside its table, in the record's own source, so the table check and the text and
+// byte-order properties cover it without new test code:
 //
-//   namespace {
-//   const ConvRegistrar registerPointXY{TableConvEntry<CPointXYConv>("CPointXYConv")};
-//   }
+//   RDA_REGISTER_TABLE_CONV(CPointXYConv);
+//   RDA_REGISTER_TABLE_CONV(CSystemConv, &NormaliseSystem);
+//   RDA_REGISTER_UNION_CONV(CTargetConv);
 #include <cstdint>
 #include <vector>
 
@@ -53,3 +53,16 @@ ConvRegistration EnumConvEntry(const char* name)
     const uint32_t size = Conv::kDef.width == EnumWidth::Byte ? 1 : 4;
     return {name, size, &MakeConv<Conv>, nullptr, nullptr, &Conv::kDef, nullptr};
 }
+
+// The registration of one converter under its class name, spelled once.
+#define RDA_REGISTER_TABLE_CONV(Conv, ...)                                                         \
+    namespace {                                                                                    \
+    const ConvRegistrar Conv##Registration{TableConvEntry<Conv>(#Conv __VA_OPT__(, ) __VA_ARGS__)}; \
+    }                                                                                              \
+    static_assert(true)
+
+#define RDA_REGISTER_UNION_CONV(Conv)                                    \
+    namespace {                                                          \
+    const ConvRegistrar Conv##Registration{UnionConvEntry<Conv>(#Conv)}; \
+    }                                                                    \
+    static_assert(true)

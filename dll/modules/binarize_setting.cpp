@@ -2,7 +2,5 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerTarget{UnionConvEntry<CTargetConv>("CTargetConv")};
-const ConvRegistrar registerBinarizeSetting{TableConvEntry<CBinarizeSettingConv>("CBinarizeSettingConv")};
-} // namespace
+RDA_REGISTER_UNION_CONV(CTargetConv);
+RDA_REGISTER_TABLE_CONV(CBinarizeSettingConv);

@@ -2,12 +2,10 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerEllipse{TableConvEntry<CEllipseConv>("CEllipseConv")};
-const ConvRegistrar registerLine{TableConvEntry<CLineConv>("CLineConv")};
-const ConvRegistrar registerPoint{TableConvEntry<CPointConv>("CPointConv")};
-const ConvRegistrar registerPolygon{TableConvEntry<CPolygonConv>("CPolygonConv")};
-const ConvRegistrar registerRect{TableConvEntry<CRectConv>("CRectConv")};
-const ConvRegistrar registerShortRotateRect{TableConvEntry<CShortRotateRectConv>("CShortRotateRectConv")};
-const ConvRegistrar registerEdgeEllipse{TableConvEntry<CEdgeEllipseConv>("CEdgeEllipseConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CEllipseConv);
+RDA_REGISTER_TABLE_CONV(CLineConv);
+RDA_REGISTER_TABLE_CONV(CPointConv);
+RDA_REGISTER_TABLE_CONV(CPolygonConv);
+RDA_REGISTER_TABLE_CONV(CRectConv);
+RDA_REGISTER_TABLE_CONV(CShortRotateRectConv);
+RDA_REGISTER_TABLE_CONV(CEdgeEllipseConv);

@@ -2,6 +2,4 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerLink{TableConvEntry<CLinkConv>("CLinkConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CLinkConv);

@@ -2,8 +2,6 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerShortRange{TableConvEntry<CShortRangeConv>("CShortRangeConv")};
-const ConvRegistrar registerUCharRange{TableConvEntry<CUCharRangeConv>("CUCharRangeConv")};
-const ConvRegistrar registerULongRange{TableConvEntry<CULongRangeConv>("CULongRangeConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CShortRangeConv);
+RDA_REGISTER_TABLE_CONV(CUCharRangeConv);
+RDA_REGISTER_TABLE_CONV(CULongRangeConv);

@@ -2,7 +2,5 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerTriggerRunSetting{TableConvEntry<CTriggerRunSettingConv>("CTriggerRunSettingConv")};
-const ConvRegistrar registerWaitRunSetting{TableConvEntry<CWaitRunSettingConv>("CWaitRunSettingConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CTriggerRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CWaitRunSettingConv);

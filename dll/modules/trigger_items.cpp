@@ -2,7 +2,5 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerTriggerExternal{TableConvEntry<CTriggerExternalConv>("CTriggerExternalConv")};
-const ConvRegistrar registerTriggerInternal{TableConvEntry<CTriggerInternalConv>("CTriggerInternalConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CTriggerExternalConv);
+RDA_REGISTER_TABLE_CONV(CTriggerInternalConv);

@@ -2,6 +2,4 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerVariable{TableConvEntry<CVariableConv>("CVariableConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CVariableConv);

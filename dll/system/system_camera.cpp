@@ -2,10 +2,8 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerDistortionCapture{TableConvEntry<CDistortionCaptureConv>("CDistortionCaptureConv")};
-const ConvRegistrar registerDistortionBinary{TableConvEntry<CDistortionBinaryConv>("CDistortionBinaryConv")};
-const ConvRegistrar registerDistortionMark{TableConvEntry<CDistortionMarkConv>("CDistortionMarkConv")};
-const ConvRegistrar registerCameraDistortion{TableConvEntry<CCameraDistortionConv>("CCameraDistortionConv")};
-const ConvRegistrar registerStCamera{TableConvEntry<CStCameraConv>("CStCameraConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CDistortionCaptureConv);
+RDA_REGISTER_TABLE_CONV(CDistortionBinaryConv);
+RDA_REGISTER_TABLE_CONV(CDistortionMarkConv);
+RDA_REGISTER_TABLE_CONV(CCameraDistortionConv);
+RDA_REGISTER_TABLE_CONV(CStCameraConv);

@@ -2,10 +2,8 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerStSerial{TableConvEntry<CStSerialConv>("CStSerialConv")};
-const ConvRegistrar registerPLCLinkSerial{TableConvEntry<CPLCLinkSerialConv>("CPLCLinkSerialConv")};
-const ConvRegistrar registerPLCLinkEthernet{TableConvEntry<CPLCLinkEthernetConv>("CPLCLinkEthernetConv")};
-const ConvRegistrar registerStPlclink{TableConvEntry<CStPlclinkConv>("CStPlclinkConv")};
-const ConvRegistrar registerStEthernet{TableConvEntry<CStEthernetConv>("CStEthernetConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CStSerialConv);
+RDA_REGISTER_TABLE_CONV(CPLCLinkSerialConv);
+RDA_REGISTER_TABLE_CONV(CPLCLinkEthernetConv);
+RDA_REGISTER_TABLE_CONV(CStPlclinkConv);
+RDA_REGISTER_TABLE_CONV(CStEthernetConv);

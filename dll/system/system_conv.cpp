@@ -103,8 +103,6 @@ void NormaliseSystem(uint8_t* record)
     PresetNamelessCodes(kSystemTable, record);
 }
 
-const ConvRegistrar registerSystem{TableConvEntry<CSystemConv>("CSystemConv", &NormaliseSystem)};
-
 } // namespace
 
 const FieldHooks kSystemVersionHooks{nullptr, &ReadDataVersion, nullptr};
@@ -118,3 +116,5 @@ uint8_t SystemChecksum(const uint8_t* record)
         sum = static_cast<uint8_t>(sum + record[i]);
     return sum;
 }
+
+RDA_REGISTER_TABLE_CONV(CSystemConv, &NormaliseSystem);

@@ -2,9 +2,7 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerSystemTrigger{TableConvEntry<CSystemTriggerConv>("CSystemTriggerConv")};
-const ConvRegistrar registerSystemOutput{TableConvEntry<CSystemOutputConv>("CSystemOutputConv")};
-const ConvRegistrar registerSystemFlash{TableConvEntry<CSystemFlashConv>("CSystemFlashConv")};
-const ConvRegistrar registerStIo{TableConvEntry<CStIoConv>("CStIoConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CSystemTriggerConv);
+RDA_REGISTER_TABLE_CONV(CSystemOutputConv);
+RDA_REGISTER_TABLE_CONV(CSystemFlashConv);
+RDA_REGISTER_TABLE_CONV(CStIoConv);

@@ -2,8 +2,6 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerStStartup{TableConvEntry<CStStartupConv>("CStStartupConv")};
-const ConvRegistrar registerStPassword{TableConvEntry<CStPasswordConv>("CStPasswordConv")};
-const ConvRegistrar registerStError{TableConvEntry<CStErrorConv>("CStErrorConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CStStartupConv);
+RDA_REGISTER_TABLE_CONV(CStPasswordConv);
+RDA_REGISTER_TABLE_CONV(CStErrorConv);

@@ -2,8 +2,6 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerStStore{TableConvEntry<CStStoreConv>("CStStoreConv")};
-const ConvRegistrar registerJpeg2000{TableConvEntry<CJpeg2000Conv>("CJpeg2000Conv")};
-const ConvRegistrar registerRefImage{TableConvEntry<CRefImageConv>("CRefImageConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CStStoreConv);
+RDA_REGISTER_TABLE_CONV(CJpeg2000Conv);
+RDA_REGISTER_TABLE_CONV(CRefImageConv);

@@ -2,6 +2,4 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerTextCopy{TableConvEntry<CTextCopyConv>("CTextCopyConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CTextCopyConv);

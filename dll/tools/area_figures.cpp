@@ -2,10 +2,8 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerCircle{TableConvEntry<CCircleConv>("CCircleConv")};
-const ConvRegistrar registerEdgeCircle{TableConvEntry<CEdgeCircleConv>("CEdgeCircleConv")};
-const ConvRegistrar registerCrossCursor{TableConvEntry<CCrossCursorConv>("CCrossCursorConv")};
-const ConvRegistrar registerDoubleCircle{TableConvEntry<CDoubleCircleConv>("CDoubleCircleConv")};
-const ConvRegistrar registerShortArc{TableConvEntry<CShortArcConv>("CShortArcConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CCircleConv);
+RDA_REGISTER_TABLE_CONV(CEdgeCircleConv);
+RDA_REGISTER_TABLE_CONV(CCrossCursorConv);
+RDA_REGISTER_TABLE_CONV(CDoubleCircleConv);
+RDA_REGISTER_TABLE_CONV(CShortArcConv);

@@ -2,10 +2,8 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerGammaBrightPoint{TableConvEntry<CGammaBrightPointConv>("CGammaBrightPointConv")};
-const ConvRegistrar registerCaptureGamma{TableConvEntry<CCaptureGammaConv>("CCaptureGammaConv")};
-const ConvRegistrar registerCaptureRange{TableConvEntry<CCaptureRangeConv>("CCaptureRangeConv")};
-const ConvRegistrar registerRefrenceImage{TableConvEntry<CRefrenceImageConv>("CRefrenceImageConv")};
-const ConvRegistrar registerCalibration{TableConvEntry<CCalibrationConv>("CCalibrationConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CGammaBrightPointConv);
+RDA_REGISTER_TABLE_CONV(CCaptureGammaConv);
+RDA_REGISTER_TABLE_CONV(CCaptureRangeConv);
+RDA_REGISTER_TABLE_CONV(CRefrenceImageConv);
+RDA_REGISTER_TABLE_CONV(CCalibrationConv);

@@ -2,10 +2,8 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerEdgeMeasurement{TableConvEntry<CEdgeMeasurementConv>("CEdgeMeasurementConv")};
-const ConvRegistrar registerEdgeThres{TableConvEntry<CEdgeThresConv>("CEdgeThresConv")};
-const ConvRegistrar registerEdgeAdjustMode{TableConvEntry<CEdgeAdjustModeConv>("CEdgeAdjustModeConv")};
-const ConvRegistrar registerEdgeJugement{TableConvEntry<CEdgeJugementConv>("CEdgeJugementConv")};
-const ConvRegistrar registerAreaJudgeArea{TableConvEntry<CAreaJudgeAreaConv>("CAreaJudgeAreaConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CEdgeMeasurementConv);
+RDA_REGISTER_TABLE_CONV(CEdgeThresConv);
+RDA_REGISTER_TABLE_CONV(CEdgeAdjustModeConv);
+RDA_REGISTER_TABLE_CONV(CEdgeJugementConv);
+RDA_REGISTER_TABLE_CONV(CAreaJudgeAreaConv);

@@ -2,8 +2,6 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerGSearchMeasurement{TableConvEntry<CGSearchMeasurementConv>("CGSearchMeasurementConv")};
-const ConvRegistrar registerGSearchDetail{TableConvEntry<CGSearchDetailConv>("CGSearchDetailConv")};
-const ConvRegistrar registerGSearchJudgement{TableConvEntry<CGSearchJudgementConv>("CGSearchJudgementConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CGSearchMeasurementConv);
+RDA_REGISTER_TABLE_CONV(CGSearchDetailConv);
+RDA_REGISTER_TABLE_CONV(CGSearchJudgementConv);

@@ -2,14 +2,12 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerMagnification{TableConvEntry<CMagnificationConv>("CMagnificationConv")};
-const ConvRegistrar registerGraySetting{TableConvEntry<CGraySettingConv>("CGraySettingConv")};
-const ConvRegistrar registerFilterDetail{TableConvEntry<CFilterDetailConv>("CFilterDetailConv")};
-const ConvRegistrar registerFilterSetting{TableConvEntry<CFilterSettingConv>("CFilterSettingConv")};
-const ConvRegistrar registerPreprocessStep{TableConvEntry<CPreprocessStepConv>("CPreprocessStepConv")};
-const ConvRegistrar registerPreprocessOperation{TableConvEntry<CPreprocessOperationConv>("CPreprocessOperationConv")};
-const ConvRegistrar registerPreprocess{TableConvEntry<CPreprocessConv>("CPreprocessConv")};
-const ConvRegistrar registerBinarizeInvert{TableConvEntry<CBinarizeInvertConv>("CBinarizeInvertConv")};
-const ConvRegistrar registerNoiseRemove{TableConvEntry<CNoiseRemoveConv>("CNoiseRemoveConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CMagnificationConv);
+RDA_REGISTER_TABLE_CONV(CGraySettingConv);
+RDA_REGISTER_TABLE_CONV(CFilterDetailConv);
+RDA_REGISTER_TABLE_CONV(CFilterSettingConv);
+RDA_REGISTER_TABLE_CONV(CPreprocessStepConv);
+RDA_REGISTER_TABLE_CONV(CPreprocessOperationConv);
+RDA_REGISTER_TABLE_CONV(CPreprocessConv);
+RDA_REGISTER_TABLE_CONV(CBinarizeInvertConv);
+RDA_REGISTER_TABLE_CONV(CNoiseRemoveConv);

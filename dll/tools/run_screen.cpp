@@ -2,7 +2,5 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerWindowSetting{TableConvEntry<CWindowSettingConv>("CWindowSettingConv")};
-const ConvRegistrar registerRunZoom{TableConvEntry<CRunZoomConv>("CRunZoomConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CWindowSettingConv);
+RDA_REGISTER_TABLE_CONV(CRunZoomConv);

@@ -24,31 +24,6 @@ uint32_t FrameWordFromOldOrder(uint32_t kept, uint32_t oldOrder)
     return word;
 }
 
-const ConvRegistrar registerCaptureRunSetting{TableConvEntry<CCaptureRunSettingConv>("CCaptureRunSettingConv")};
-const ConvRegistrar registerGSearchRunSetting{TableConvEntry<CGSearchRunSettingConv>("CGSearchRunSettingConv")};
-const ConvRegistrar registerEdgeRunSetting{TableConvEntry<CEdgeRunSettingConv>("CEdgeRunSettingConv")};
-const ConvRegistrar registerAreaRunSetting{TableConvEntry<CAreaRunSettingConv>("CAreaRunSettingConv")};
-const ConvRegistrar registerBlobRunSetting{TableConvEntry<CBlobRunSettingConv>("CBlobRunSettingConv")};
-const ConvRegistrar registerPositionRunSetting{TableConvEntry<CPositionRunSettingConv>("CPositionRunSettingConv")};
-const ConvRegistrar registerPInRunSetting{TableConvEntry<CPInRunSettingConv>("CPInRunSettingConv")};
-const ConvRegistrar registerPOutRunSetting{TableConvEntry<CPOutRunSettingConv>("CPOutRunSettingConv")};
-const ConvRegistrar registerNumericRunSetting{TableConvEntry<CNumericRunSettingConv>("CNumericRunSettingConv")};
-const ConvRegistrar registerGeometryRunSetting{TableConvEntry<CGeometryRunSettingConv>("CGeometryRunSettingConv")};
-const ConvRegistrar registerJumpRunSetting{TableConvEntry<CJumpRunSettingConv>("CJumpRunSettingConv")};
-const ConvRegistrar registerLuxRunSetting{TableConvEntry<CLuxRunSettingConv>("CLuxRunSettingConv")};
-const ConvRegistrar registerASearchRunSetting{TableConvEntry<CASearchRunSettingConv>("CASearchRunSettingConv")};
-const ConvRegistrar registerCSearchRunSetting{TableConvEntry<CCSearchRunSettingConv>("CCSearchRunSettingConv")};
-const ConvRegistrar registerDefectRunSetting{TableConvEntry<CDefectRunSettingConv>("CDefectRunSettingConv")};
-const ConvRegistrar registerJPOutRunSetting{TableConvEntry<CJPOutRunSettingConv>("CJPOutRunSettingConv")};
-const ConvRegistrar registerLSearchRunSetting{TableConvEntry<CLSearchRunSettingConv>("CLSearchRunSettingConv")};
-const ConvRegistrar registerShapeRunSetting{TableConvEntry<CShapeRunSettingConv>("CShapeRunSettingConv")};
-const ConvRegistrar registerPitchRunSetting{TableConvEntry<CPitchRunSettingConv>("CPitchRunSettingConv")};
-const ConvRegistrar registerPointRunSetting{TableConvEntry<CPointRunSettingConv>("CPointRunSettingConv")};
-const ConvRegistrar registerShiftRunSetting{TableConvEntry<CShiftRunSettingConv>("CShiftRunSettingConv")};
-const ConvRegistrar registerObjectRunSetting{TableConvEntry<CObjectRunSettingConv>("CObjectRunSettingConv")};
-const ConvRegistrar registerFrameRunSetting{TableConvEntry<CFrameRunSettingConv>("CFrameRunSettingConv")};
-const ConvRegistrar registerRunSetting{UnionConvEntry<CRunSettingConv>("CRunSettingConv")};
-
 } // namespace
 
 void CFrameRunSettingConv::FromText(const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key,
@@ -70,3 +45,28 @@ void CFrameRunSettingConv::FromText(const ParamKeyMap* map, void* data, uint8_t 
         word = ReverseBitsPerByte(word);
     StoreField(data, word);
 }
+
+RDA_REGISTER_TABLE_CONV(CCaptureRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CGSearchRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CEdgeRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CAreaRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CBlobRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CPositionRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CPInRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CPOutRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CNumericRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CGeometryRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CJumpRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CLuxRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CASearchRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CCSearchRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CDefectRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CJPOutRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CLSearchRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CShapeRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CPitchRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CPointRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CShiftRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CObjectRunSettingConv);
+RDA_REGISTER_TABLE_CONV(CFrameRunSettingConv);
+RDA_REGISTER_UNION_CONV(CRunSettingConv);

@@ -2,9 +2,7 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerShapeAreaFigure{UnionConvEntry<CShapeAreaFigureConv>("CShapeAreaFigureConv")};
-const ConvRegistrar registerShapeArea{TableConvEntry<CShapeAreaConv>("CShapeAreaConv")};
-const ConvRegistrar registerMeasurementAreaAuto{TableConvEntry<CMeasurementAreaAutoConv>("CMeasurementAreaAutoConv")};
-const ConvRegistrar registerMeasurementArea{TableConvEntry<CMeasurementAreaConv>("CMeasurementAreaConv")};
-} // namespace
+RDA_REGISTER_UNION_CONV(CShapeAreaFigureConv);
+RDA_REGISTER_TABLE_CONV(CShapeAreaConv);
+RDA_REGISTER_TABLE_CONV(CMeasurementAreaAutoConv);
+RDA_REGISTER_TABLE_CONV(CMeasurementAreaConv);

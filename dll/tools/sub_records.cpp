@@ -2,9 +2,7 @@
 
 #include "dll/engine/conv_registry.h"
 
-namespace {
-const ConvRegistrar registerCharRange{TableConvEntry<CCharRangeConv>("CCharRangeConv")};
-const ConvRegistrar registerPointXY{TableConvEntry<CPointXYConv>("CPointXYConv")};
-const ConvRegistrar registerLowerUpper{TableConvEntry<CLowerUpperConv>("CLowerUpperConv")};
-const ConvRegistrar registerLowerUpperTwin{TableConvEntry<CLowerUpperTwinConv>("CLowerUpperTwinConv")};
-} // namespace
+RDA_REGISTER_TABLE_CONV(CCharRangeConv);
+RDA_REGISTER_TABLE_CONV(CPointXYConv);
+RDA_REGISTER_TABLE_CONV(CLowerUpperConv);
+RDA_REGISTER_TABLE_CONV(CLowerUpperTwinConv);
