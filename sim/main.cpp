@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <thread>
 
+#include "sim/result_push.h"
 #include "sim/serial_peer.h"
 #include "sim/sim_options.h"
 #include "sim/sim_sensor.h"
@@ -49,8 +50,18 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::thread server([&toolPort] { toolPort.Run(); });
+    // The push's end lines follow the lines above.
+    SimPusher pusher(options);
+    if (options.push.results > 0 && !pusher.Start(error)) {
+        std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
+        toolPort.Stop();
+        server.join();
+        serialPeer.Stop();
+        return 1;
+    }
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    pusher.Stop();
     toolPort.Stop();
     server.join();
     serialPeer.Stop();

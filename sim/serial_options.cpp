@@ -1,26 +1,9 @@
 #include "sim/serial_options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/files.h"
 #include "sim/sim_frame.h"
-
-namespace {
-
-bool ReadCount(const char* text, long high, long& value)
-{
-    errno = 0;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || n < 0 || n > high)
-        return false;
-    value = n;
-    return true;
-}
-
-} // namespace
 
 std::string SimSerialUsage()
 {
@@ -45,36 +28,34 @@ std::string SimSerialUsage()
            "  --serial-hold         hold the port's lock, as another program using it would\n";
 }
 
-SerialOptionRead ReadSerialOption(int argc, char** argv, int& i, SimSerialOptions& options, std::string& error)
+SimOptionRead ReadSerialOption(int argc, char** argv, int& i, SimSerialOptions& options, std::string& error)
 {
     const std::string_view name = argv[i];
     if (name == "--serial") {
         options.enabled = true;
-        return SerialOptionRead::taken;
+        return SimOptionRead::taken;
     }
     if (name == "--serial-hold") {
         options.hold = true;
-        return SerialOptionRead::taken;
+        return SimOptionRead::taken;
     }
     if (name != "--serial-reply" && name != "--serial-chunk" && name != "--serial-gap" && name != "--serial-report")
-        return SerialOptionRead::notSerial;
-    if (i + 1 >= argc) {
-        error = "missing value: " + std::string(name);
-        return SerialOptionRead::bad;
-    }
-    const char* value = argv[++i];
+        return SimOptionRead::notMine;
+    const char* value = TakeValue(argc, argv, i, error);
+    if (!value)
+        return SimOptionRead::bad;
     long number = 0;
     if (name == "--serial-reply" && ReadWholeFile(value, options.reply, &error) && options.reply.size() <= kSimMaxFrame) {
         options.scripted = true;
-    } else if (name == "--serial-chunk" && ReadCount(value, static_cast<long>(kSimMaxFrame), number)) {
+    } else if (name == "--serial-chunk" && ReadDecimal(value, 0, static_cast<long>(kSimMaxFrame), number)) {
         options.chunk = static_cast<size_t>(number);
-    } else if (name == "--serial-gap" && ReadCount(value, 60000, number)) {
+    } else if (name == "--serial-gap" && ReadDecimal(value, 0, 60000, number)) {
         options.gapMs = static_cast<int>(number);
     } else if (name == "--serial-report" && *value) {
         options.reportPath = value;
     } else {
-        error = "bad option or value: " + std::string(name) + " " + value + (error.empty() ? "" : " (" + error + ")");
-        return SerialOptionRead::bad;
+        error = BadValue(argv[i - 1], value) + (error.empty() ? "" : " (" + error + ")");
+        return SimOptionRead::bad;
     }
-    return SerialOptionRead::taken;
+    return SimOptionRead::taken;
 }

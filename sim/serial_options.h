@@ -2,6 +2,8 @@
 // The serial peer's part of the simulated sensor's command line.
 #include <string>
 
+#include "sim/option_read.h"
+
 struct SimSerialOptions {
     bool enabled = false;   // --serial: serve a pseudo terminal published as "COM1"
     bool scripted = false;  // --serial-reply was given
@@ -12,14 +14,8 @@ struct SimSerialOptions {
     bool hold = false;      // --serial-hold: the peer holds the port's lock itself
 };
 
-enum class SerialOptionRead {
-    notSerial, // the argument is no serial option
-    taken,     // read, with its value if it has one
-    bad,       // a serial option with a missing or bad value; `error` says which
-};
-
 // Reads the serial option at argv[i], if it is one; a value it takes moves i on.
-SerialOptionRead ReadSerialOption(int argc, char** argv, int& i, SimSerialOptions& options, std::string& error);
+SimOptionRead ReadSerialOption(int argc, char** argv, int& i, SimSerialOptions& options, std::string& error);
 
 // The lines --help prints for them.
 std::string SimSerialUsage();

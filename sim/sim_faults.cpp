@@ -13,6 +13,9 @@ constexpr FaultName kFaultNames[] = {
     {SimFault::badsum, "badsum"},     {SimFault::lowersum, "lowersum"}, {SimFault::nocr, "nocr"},
     {SimFault::hugelen, "hugelen"},   {SimFault::shortlen, "shortlen"}, {SimFault::trickle, "trickle"},
     {SimFault::dropmid, "dropmid"},   {SimFault::fullsize, "fullsize"}, {SimFault::silent, "silent"},
+    {SimFault::pushdrop, "pushdrop"}, {SimFault::pushstall, "pushstall"}, {SimFault::badindex, "badindex"},
+    {SimFault::hugeparts, "hugeparts"}, {SimFault::longlen, "longlen"}, {SimFault::badname, "badname"},
+    {SimFault::n10, "n10"},
 };
 
 } // namespace

@@ -15,6 +15,14 @@ enum class SimFault {
     dropmid,  // half the reply, then the connection closes
     fullsize, // every reply is 248,064 bytes long
     silent,   // requests are read but never answered
+    // Faults of the result push:
+    pushdrop,  // the connection closes inside the first frame of the second result
+    pushstall, // sending stops inside the first frame of the second result; the connection stays
+    badindex,  // the part before the last of a result's data is sent twice
+    hugeparts, // every image and data part says 1,000,000 parts
+    longlen,   // every data part's length field says one byte more than the part carries
+    badname,   // the images are named "..", "a/b", "a\\b", "C:x", ".x" and 300 characters, in turn
+    n10,       // each station sends one search answer instead of results
 };
 
 std::optional<SimFault> SimFaultFromName(std::string_view name);

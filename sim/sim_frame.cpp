@@ -10,6 +10,7 @@ namespace {
 
 constexpr size_t kLengthDigits = 8;
 constexpr size_t kSmallestRequest = 17;
+constexpr size_t kSmallestReply = 19;
 
 bool ReadExactly(int socket, char* into, size_t count)
 {
@@ -57,6 +58,29 @@ std::string ChecksumOf(std::string_view bytes)
     return Format("%02X", sum & 0xFFu);
 }
 
+// The whole frame's size from its head (':' and the length digits); 0 when the head is bad
+// or the size lies outside smallest to kSimMaxFrame.
+size_t FrameSize(std::string_view head, size_t smallest)
+{
+    size_t length = 0;
+    if (head[0] != ':' || !ParseHexField(head.substr(1, kLengthDigits), length))
+        return 0;
+    const size_t total = length + 2;
+    return total < smallest || total > kSimMaxFrame ? 0 : total;
+}
+
+// A whole frame's CR, checksum and station; the station is read when they hold.
+bool CheckFrame(std::string_view frame, int& station)
+{
+    const size_t total = frame.size();
+    size_t value = 0;
+    if (frame.back() != '\r' || ChecksumOf(frame.substr(1, total - 4)) != frame.substr(total - 3, 2)
+        || !ParseHexField(frame.substr(9, 2), value))
+        return false;
+    station = static_cast<int>(value);
+    return true;
+}
+
 } // namespace
 
 SimRead ReadRequest(int socket, SimRequest& request)
@@ -64,33 +88,53 @@ SimRead ReadRequest(int socket, SimRequest& request)
     std::string frame(1 + kLengthDigits, '\0');
     if (!ReadExactly(socket, frame.data(), frame.size()))
         return SimRead::closed;
-    size_t length = 0;
-    if (frame[0] != ':' || !ParseHexField(std::string_view(frame).substr(1, kLengthDigits), length))
-        return SimRead::bad;
-    const size_t total = length + 2;
-    if (total < kSmallestRequest || total > kSimMaxFrame)
+    const size_t total = FrameSize(frame, kSmallestRequest);
+    if (total == 0)
         return SimRead::bad;
     frame.resize(total);
     if (!ReadExactly(socket, frame.data() + 1 + kLengthDigits, total - 1 - kLengthDigits))
         return SimRead::closed;
-    const std::string_view view(frame);
-    size_t station = 0;
-    if (frame.back() != '\r' || ChecksumOf(view.substr(1, total - 4)) != view.substr(total - 3, 2)
-        || !ParseHexField(view.substr(9, 2), station))
+    if (!CheckFrame(frame, request.station))
         return SimRead::bad;
-    request.station = static_cast<int>(station);
     request.command = frame.substr(11, 3);
     request.data = frame.substr(14, total - kSmallestRequest);
     return SimRead::ok;
 }
 
+SimTake TakeReply(std::string& bytes, SimReplyFrame& reply)
+{
+    if (bytes.size() < 1 + kLengthDigits)
+        return SimTake::more;
+    const size_t total = FrameSize(bytes, kSmallestReply);
+    if (total == 0)
+        return SimTake::bad;
+    if (bytes.size() < total)
+        return SimTake::more;
+    const std::string_view frame = std::string_view(bytes).substr(0, total);
+    if (!CheckFrame(frame, reply.station))
+        return SimTake::bad;
+    reply.command = frame.substr(11, 3);
+    reply.status = frame.substr(14, 2);
+    reply.data = frame.substr(16, total - kSmallestReply);
+    bytes.erase(0, total);
+    return SimTake::ok;
+}
+
 std::string EncodeReply(int station, std::string_view command, std::string_view status, std::string_view data)
 {
-    std::string body = Format("%02x", station & 0xFF);
-    body.append(command).append(status).append(data);
+    // Built in one buffer: a pushed part is a quarter of a megabyte.
+    const size_t bodySize = 2 + command.size() + status.size() + data.size();
+    std::string frame;
+    frame.reserve(1 + kLengthDigits + bodySize + 3);
     // The length counts the digits themselves, the body and the two checksum digits.
-    std::string frame = ":" + Format("%08zx", kLengthDigits + body.size() + 2) + body;
+    frame += ':' + Format("%08zx", kLengthDigits + bodySize + 2) + Format("%02x", station & 0xFF);
+    frame.append(command).append(status).append(data);
     frame += ChecksumOf(std::string_view(frame).substr(1));
     frame += '\r';
     return frame;
+}
+
+std::string EncodeRequest(int station, std::string_view command, std::string_view data)
+{
+    return EncodeReply(station, command, "", data);
 }

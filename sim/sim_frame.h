@@ -23,3 +23,18 @@ SimRead ReadRequest(int socket, SimRequest& request);
 
 // One reply frame, ready to send.
 std::string EncodeReply(int station, std::string_view command, std::string_view status, std::string_view data);
+// One request frame, ready to send (what a sensor pushes to the PC has this shape).
+std::string EncodeRequest(int station, std::string_view command, std::string_view data);
+
+struct SimReplyFrame {
+    int station = 0;
+    std::string command;
+    std::string status;
+    std::string data;
+};
+
+enum class SimTake { more, ok, bad };
+
+// Takes the reply frame at the front of `bytes`, received so far, and removes it from them:
+// more when the frame is not complete yet, bad for a frame that breaks the format.
+SimTake TakeReply(std::string& bytes, SimReplyFrame& reply);

@@ -1,35 +1,20 @@
 #include "sim/sim_options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string_view>
-
-namespace {
-
-bool ReadNumber(const char* text, long low, long high, long& value)
-{
-    errno = 0;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || n < low || n > high)
-        return false;
-    value = n;
-    return true;
-}
-
-} // namespace
 
 std::string SimUsage()
 {
     return "usage: rda410sim [--tool-addr ADDRESS] [--tool-port PORT] [--station N] [--model TEXT]\n"
            "                 [--version N] [--fault NAME]... [--serial [--serial-OPTION]...]\n"
+           "                 [--push N [--PUSH-OPTION]...]\n"
            "  --tool-addr  address the tool port listens on (default 127.0.0.1)\n"
            "  --tool-port  tool port (default 2001; 0 picks a free one); once listening the\n"
            "               line \"tool-port N\" is printed\n"
            "  --station    station number 0 to 255 (default 1)\n"
            "  --model      model field, up to 8 characters (default \"RDA410K \")\n"
            "  --version    data version (default 5000717)\n"
-           "  --fault      misbehave on purpose: " + SimFaultNames() + "\n" + SimSerialUsage();
+           "  --fault      misbehave on purpose: " + SimFaultNames() + "\n" + SimSerialUsage()
+        + SimPushUsage();
 }
 
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std::string& error)
@@ -42,8 +27,13 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
             return true;
         }
         if (const auto serial = ReadSerialOption(argc, argv, i, options.serial, error);
-            serial != SerialOptionRead::notSerial) {
-            if (serial == SerialOptionRead::bad)
+            serial != SimOptionRead::notMine) {
+            if (serial == SimOptionRead::bad)
+                return false;
+            continue;
+        }
+        if (const auto push = ReadPushOption(argc, argv, i, options.push, error); push != SimOptionRead::notMine) {
+            if (push == SimOptionRead::bad)
                 return false;
             continue;
         }
@@ -55,11 +45,11 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
         long number = 0;
         if (name == "--tool-addr") {
             options.toolAddress = value;
-        } else if (name == "--tool-port" && ReadNumber(value, 0, 65535, number)) {
+        } else if (name == "--tool-port" && ReadDecimal(value, 0, 65535, number)) {
             options.toolPort = static_cast<int>(number);
-        } else if (name == "--station" && ReadNumber(value, 0, 255, number)) {
+        } else if (name == "--station" && ReadDecimal(value, 0, 255, number)) {
             options.station = static_cast<int>(number);
-        } else if (name == "--version" && ReadNumber(value, 0, 99999999, number)) {
+        } else if (name == "--version" && ReadDecimal(value, 0, 99999999, number)) {
             options.version = number;
         } else if (name == "--model" && std::string_view(value).size() <= 8) {
             options.model = value;
@@ -67,7 +57,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
         } else if (name == "--fault" && SimFaultFromName(value)) {
             options.faults.insert(*SimFaultFromName(value));
         } else {
-            error = "bad option or value: " + std::string(name) + " " + value;
+            error = BadValue(argv[i - 1], value);
             return false;
         }
     }

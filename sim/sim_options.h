@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "sim/push_options.h"
 #include "sim/serial_options.h"
 #include "sim/sim_faults.h"
 
@@ -14,6 +15,7 @@ struct SimOptions {
     long version = 5000717;
     std::set<SimFault> faults;
     SimSerialOptions serial;
+    SimPushOptions push;
 };
 
 // Reads the arguments into `options`; false with a message in `error` for an unknown

@@ -1,0 +1,151 @@
+#include "sim/push_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// Results, images and sizes stay far below what would overflow a part count or a buffer.
+constexpr long kMostResults = 1000000000;
+constexpr long kMostImages = 999;
+constexpr long kMostBytes = 64L * 1024 * 1024;
+constexpr double kHighestRate = 1000000.0;
+
+bool ReadHexStation(std::string_view digits, int& station)
+{
+    if (digits.empty() || digits.size() > 2)
+        return false;
+    station = 0;
+    for (const char c : digits) {
+        int v = -1;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        if (v < 0)
+            return false;
+        station = station * 16 + v;
+    }
+    return true;
+}
+
+bool ReadStations(std::string_view text, int& first, int& last)
+{
+    const size_t dash = text.find('-');
+    return dash != std::string_view::npos && ReadHexStation(text.substr(0, dash), first)
+        && ReadHexStation(text.substr(dash + 1), last) && first <= last;
+}
+
+bool ReadRate(const char* text, double& rate)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double r = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(r) || r < 0 || r > kHighestRate)
+        return false;
+    rate = r;
+    return true;
+}
+
+bool ReadSeed(const char* text, uint64_t& seed)
+{
+    errno = 0;
+    char* end = nullptr;
+    if (*text == '-')
+        return false;
+    const unsigned long long s = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0')
+        return false;
+    seed = s;
+    return true;
+}
+
+} // namespace
+
+std::string SimPushUsage()
+{
+    return "  --push N     push N results per station to a result server, then print one line\n"
+           "               per station (below); without it nothing is pushed\n"
+           "  --result-host HOST  the result server's address (default 127.0.0.1)\n"
+           "  --result-port PORT  the result server's port (default 2002)\n"
+           "  --stations A-B      push from every station A to B (two hex digits each, 00-ff),\n"
+           "               one connection each with that station in its frame headers\n"
+           "               (default: the one station of --station)\n"
+           "  --images K   images per result, 0 to 999 (default 1), named A001.bmp, A002.bmp ...\n"
+           "  --image-size N  bytes per image (default 65536)\n"
+           "  --data-size N   bytes of result data (default 256)\n"
+           "  --part-size N   payload bytes per N01 or N00 part, 1 to 247808 (default 247808)\n"
+           "  --rate R     results per second per station (default 0: each result as soon as\n"
+           "               the previous one is answered)\n"
+           "  --seed N     with station and result number, what a result holds (default 1)\n"
+           "  A result is N02 (the information text: objtype, judgement, day, time, capture and\n"
+           "  comment lines and one \"image = NAME\" line per image, each \"key = value\" CR LF),\n"
+           "  the N01 parts of each image, then the N00 parts of the result data (type 1).\n"
+           "  After sending a message the sender waits for the reply to its last part: 00, or\n"
+           "  20 on every frame of it. Once every station is done, or on SIGTERM, it prints\n"
+           "    push SS results R images I refused M hash H\n"
+           "  per station in station order: SS the station (2 hex digits), R the results whose\n"
+           "  last N00 part was answered 00, I the images whose last N01 part was answered 00,\n"
+           "  M the messages answered 20, H (16 hex digits) the 64-bit FNV-1a hash (offset basis\n"
+           "  cbf29ce484222325, prime 100000001b3) over, for every result answered 00 in the\n"
+           "  order sent: its information text when its N02 was answered 00, the bytes of each\n"
+           "  of its images answered 00, in image order, then its result data (no names, no\n"
+           "  fields, no frame bytes). With no result answered 00, H is the offset basis.\n"
+           "  Push faults (--fault): pushdrop (the connection closes inside the first frame of\n"
+           "  the second result), pushstall (sending stops there, the connection stays open),\n"
+           "  badindex (the part before the last N00 part is sent twice), hugeparts (N01 and\n"
+           "  N00 parts say 1000000 parts), longlen (each N00 part's length says one byte more\n"
+           "  than it carries), badname (images named \"..\", \"a/b\", \"a\\b\", \"C:x\", \".x\" and\n"
+           "  300 x's in turn), n10 (each station sends one search answer N10 and ends).\n";
+}
+
+SimOptionRead ReadPushOption(int argc, char** argv, int& i, SimPushOptions& options, std::string& error)
+{
+    const std::string_view name = argv[i];
+    if (name != "--push" && name != "--result-host" && name != "--result-port" && name != "--stations"
+        && name != "--images" && name != "--image-size" && name != "--data-size" && name != "--part-size"
+        && name != "--rate" && name != "--seed")
+        return SimOptionRead::notMine;
+    const char* value = TakeValue(argc, argv, i, error);
+    if (!value)
+        return SimOptionRead::bad;
+    long number = 0;
+    bool ok = true;
+    if (name == "--result-host") {
+        options.host = value;
+        ok = *value != '\0';
+    } else if (name == "--result-port") {
+        ok = ReadDecimal(value, 1, 65535, number);
+        options.port = static_cast<int>(number);
+    } else if (name == "--push") {
+        ok = ReadDecimal(value, 0, kMostResults, number);
+        options.results = number;
+    } else if (name == "--images") {
+        ok = ReadDecimal(value, 0, kMostImages, number);
+        options.images = static_cast<int>(number);
+    } else if (name == "--image-size") {
+        ok = ReadDecimal(value, 0, kMostBytes, number);
+        options.imageSize = static_cast<size_t>(number);
+    } else if (name == "--data-size") {
+        ok = ReadDecimal(value, 0, kMostBytes, number);
+        options.dataSize = static_cast<size_t>(number);
+    } else if (name == "--part-size") {
+        ok = ReadDecimal(value, 1, static_cast<long>(kSimBlockSize), number);
+        options.partSize = static_cast<size_t>(number);
+    } else if (name == "--rate") {
+        ok = ReadRate(value, options.rate);
+    } else if (name == "--stations") {
+        ok = ReadStations(value, options.firstStation, options.lastStation);
+    } else {
+        ok = ReadSeed(value, options.seed);
+    }
+    if (!ok) {
+        error = BadValue(argv[i - 1], value);
+        return SimOptionRead::bad;
+    }
+    return SimOptionRead::taken;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The simulated sensor's result push: one connection and one sender thread per station to
+// a result server, each pushing its results and taking the server's replies; one line per
+// station on standard output once all are done or the push is stopped.
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/sim_options.h"
+
+struct SimPushCount {
+    long results = 0; // results whose last N00 part was answered 00
+    long images = 0;  // images whose last N01 part was answered 00
+    long refused = 0; // messages answered 20
+    uint64_t hash = 0;
+};
+
+// The end line of one station: "push SS results R images I refused M hash H".
+std::string PushEndLine(int station, const SimPushCount& count);
+
+class SimPusher {
+public:
+    explicit SimPusher(const SimOptions& options) : options_(options) {}
+    ~SimPusher() { Stop(); }
+    SimPusher(const SimPusher&) = delete;
+    SimPusher& operator=(const SimPusher&) = delete;
+
+    // Finds the result server's address and starts the senders; false with a message.
+    bool Start(std::string& error);
+    // Safe from another thread: wakes every wait of the senders, lets them end and waits for
+    // the end lines.
+    void Stop();
+
+private:
+    void ReportWhenDone();
+
+    const SimOptions& options_;
+    uint32_t address_ = 0; // the server's IPv4 address, network order
+    int stopEvent_ = -1;   // readable once Stop was called; every wait of a sender watches it
+    std::vector<int> stations_;
+    std::vector<SimPushCount> counts_;
+    std::vector<std::thread> senders_;
+    std::thread reporter_;
+};
