@@ -13,6 +13,11 @@ struct SimPushCount {
     long results = 0; // results whose last N00 part was answered 00
     long images = 0;  // images whose last N01 part was answered 00
     long refused = 0; // messages answered 20
+    // 64-bit FNV-1a (offset basis cbf29ce484222325, prime 100000001b3) over, for every result
+    // whose last N00 part was answered 00, in the order sent: its information text when its
+    // N02 was answered 00, the bytes of each of its images whose last N01 part was answered
+    // 00 (in image order), then its result data. No names, fields or frame bytes, so a server
+    // can compute it from what it stored; the offset basis when no result was answered 00.
     uint64_t hash = 0;
 };
 
