@@ -81,9 +81,15 @@ size_t WholeCharsWithin(std::string_view text, size_t capacity)
     return n;
 }
 
-size_t TextCapacity(uint32_t size, TextFit fit)
+// The characters FromText stores at most, and those ToText writes at most.
+size_t StoredCapacity(uint32_t size, TextFit fit)
 {
     return fit == TextFit::Full ? size : size - 1;
+}
+
+size_t WrittenCapacity(uint32_t size, TextFit fit)
+{
+    return fit == TextFit::Terminated ? size - 1 : size;
 }
 
 // A text field's value: its characters up to the NUL, never past the field. A line break
@@ -94,7 +100,7 @@ std::string FieldText(const uint8_t* at, uint32_t size, TextFit fit)
     while (n < size && at[n] != 0 && at[n] != '\n' && at[n] != '\r')
         ++n;
     const std::string_view text(reinterpret_cast<const char*>(at), n);
-    return std::string(text.substr(0, WholeCharsWithin(text, TextCapacity(size, fit))));
+    return std::string(text.substr(0, WholeCharsWithin(text, WrittenCapacity(size, fit))));
 }
 
 // The text up to its first NUL, cut to the field, the rest of the field zero.
@@ -103,7 +109,7 @@ void StoreText(uint8_t* at, uint32_t size, TextFit fit, std::string_view text)
     if (size == 0)
         return;
     text = text.substr(0, text.find('\0'));
-    const size_t n = WholeCharsWithin(text, TextCapacity(size, fit));
+    const size_t n = WholeCharsWithin(text, StoredCapacity(size, fit));
     std::memcpy(at, text.data(), n);
     std::memset(at + n, 0, size - n);
 }

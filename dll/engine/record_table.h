@@ -62,8 +62,10 @@ enum class TextForm : uint8_t {
 
 // Text fields: whether the text may fill the field without a terminating NUL.
 enum class TextFit : uint8_t {
-    Terminated, // at most size - 1 characters and a NUL
-    Full,       // up to size characters; a shorter text ends with a NUL
+    Terminated,       // at most size - 1 characters and a NUL
+    Full,             // up to size characters; a shorter text ends with a NUL
+    StoredTerminated, // stored as Terminated, but a field that holds no NUL (written by the
+                      // sensor) is written whole, all size characters
 };
 
 // How a text outside the version window (see Field::OldKeyOutside) names the field.
@@ -444,6 +446,14 @@ constexpr Field TextFull(uint32_t offset, const char* key, uint32_t size)
 {
     Field f = Leaf(FieldType::Text, offset, key, size);
     f.fit = TextFit::Full;
+    return f;
+}
+
+// At most size - 1 characters and a NUL are stored; a field without a NUL is written whole.
+constexpr Field TextWrittenWhole(uint32_t offset, const char* key, uint32_t size)
+{
+    Field f = Leaf(FieldType::Text, offset, key, size);
+    f.fit = TextFit::StoredTerminated;
     return f;
 }
 

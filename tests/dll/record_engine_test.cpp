@@ -355,6 +355,55 @@ TEST(RecordEngine, TextValueEndsAtTheFieldAndAtALineBreak)
     }
 }
 
+// A text stored with its NUL, but written whole when the field holds none.
+inline constexpr Field kLabelFields[] = {row::TextWrittenWhole(0, "Label", 6), row::I16(6, "After")};
+inline constexpr RecordTable kLabelTable{"TestLabel", 8, kLabelFields};
+class CLabelConv final : public CTableConv<kLabelTable> {};
+
+TEST(RecordEngine, TextWrittenWholeIsStoredWithItsNul)
+{
+    CLabelConv conv;
+    const struct {
+        std::vector<uint8_t> field;
+        const char* line;
+        std::vector<uint8_t> readBack;
+    } cases[] = {
+        {{'a', 'b', 'c', 'd', 'e', 'f'}, "L.Label=abcdef\n", {'a', 'b', 'c', 'd', 'e', 0}},
+        {{'a', 'b', 'c', 'd', 0x88, 0x9F}, "L.Label=abcd\x88\x9F\n", {'a', 'b', 'c', 'd', 0, 0}},
+        {{'a', 'b', 'c', 0x88, 0x9F, 0}, "L.Label=abc\x88\x9F\n", {'a', 'b', 'c', 0x88, 0x9F, 0}},
+        {{'a', 'b', 0, 'x', 'y', 'z'}, "L.Label=ab\n", {'a', 'b', 0, 0, 0, 0}},
+        {{0, 'x', 'y', 'z', 'w', 'v'}, "L.Label=\n", {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Record r(8, 0);
+        std::memcpy(r.data(), c.field.data(), 6);
+        StoreField(r.data() + 6, int16_t{-3});
+        const std::string text = TextOf(conv, r.data(), 0, "L");
+        EXPECT_EQ(text, std::string(c.line) + "L.After=-3\n");
+        Record back(8, 0x5A);
+        const ParamKeyMap map = MapOf(text);
+        conv.FromText(&map, back.data(), 0, "L", -1);
+        EXPECT_EQ(Slice(back, 0, 6), c.readBack) << c.line;
+        EXPECT_EQ(LoadField<int16_t>(back.data() + 6), -3) << c.line;
+    }
+    // A long text is cut to five characters, never a half double-byte character.
+    const struct {
+        const char* line;
+        std::vector<uint8_t> field;
+    } reads[] = {
+        {"L.Label=abcdefghij", {'a', 'b', 'c', 'd', 'e', 0}},
+        {"L.Label=abcd\x88\x9F", {'a', 'b', 'c', 'd', 0, 0}},
+        {"L.Label=abc\x88\x9Fz", {'a', 'b', 'c', 0x88, 0x9F, 0}},
+    };
+    for (const auto& c : reads) {
+        Record r(8, 0x5A);
+        const ParamKeyMap map = MapOf(std::string(c.line) + "\n");
+        conv.FromText(&map, r.data(), 0, "L", -1);
+        EXPECT_EQ(Slice(r, 0, 6), c.field) << c.line;
+        EXPECT_EQ(Slice(r, 6, 2), (Record{0x5A, 0x5A})) << c.line;
+    }
+}
+
 TEST(RecordEngine, EmptyKeyWritesNoLeafLine)
 {
     // The line writers refuse an empty prefix: a record called with an empty key writes its

@@ -339,8 +339,9 @@ inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, ui
 // Random bytes, with limits. A double beyond a million loses digits to the factor 1000 and
 // "%f" on every pass through the text, so doubles are always kept within it (or NaN or an
 // infinity). FirstPass adds what the first pass must carry through unchanged: values
-// inside a row's range (outside it they are replaced when read) and union selectors that
-// name a member (or nothing is written to read back).
+// inside a row's range (outside it they are replaced when read), a NUL in the texts that
+// are written whole without one, and union selectors that name a member (or nothing is
+// written to read back).
 enum class RandomLimits { DoublesOnly, FirstPass };
 
 inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, RandomLimits limits);
@@ -368,6 +369,8 @@ inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t 
                     StoreField(at, std::uniform_real_distribution<double>(-1e6, 1e6)(rng));
             } else if (row.rangeChecked && firstPass) {
                 StoreWidth(at, FixedTypeSize(row.type), Uniform(rng, row.rangeLow, row.rangeHigh));
+            } else if (row.type == FieldType::Text && row.fit == TextFit::StoredTerminated && firstPass) {
+                at[row.size - 1] = 0; // written whole without it, but read back with one
             } else if (row.type == FieldType::Record) {
                 DrawRandomRows(row.table->fields, at, row.table->size, rng, limits);
             } else if (row.type == FieldType::Conv) {
