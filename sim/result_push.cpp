@@ -4,10 +4,8 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -27,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 // What hugeparts writes into the parts field.
 constexpr long kHugeParts = 1000000;
-// Room a part leaves in a frame for its fields besides the file name: the largest frame less
-// the frame's own 17 bytes and the digits of parts, index, type and length with their commas.
+// What a part's frame keeps free for its fields besides the file name: the digits of parts,
+// index, type and length with their commas.
 constexpr size_t kFieldRoom = 64;
 
 long PartCount(size_t size, size_t partSize)
