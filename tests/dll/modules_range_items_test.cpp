@@ -40,14 +40,7 @@ TEST(RangeItems, Golden)
 // A number that does not fit keeps its low bits; a 32-bit field takes what atol gives.
 TEST(RangeItems, ValuesOutsideTheFieldsWidth)
 {
-    const struct {
-        ConvFactory make;
-        uint32_t size;
-        const char* line;
-        uint32_t at;
-        uint32_t width;
-        int64_t stored;
-    } cases[] = {
+    const NarrowedValue cases[] = {
         {&MakeConv<CUCharRangeConv>, 2, "R.UCharLower=300", 0, 1, 44},
         {&MakeConv<CUCharRangeConv>, 2, "R.UCharUpper=-1", 1, 1, 255},
         {&MakeConv<CUCharRangeConv>, 2, "R.UCharUpper=256", 1, 1, 0},
@@ -57,15 +50,8 @@ TEST(RangeItems, ValuesOutsideTheFieldsWidth)
         {&MakeConv<CULongRangeConv>, 8, "R.ULongUpper=4294967295", 4, 4, 2147483647}, // atol saturates
         {&MakeConv<CULongRangeConv>, 8, "R.ULongLower=-2147483648", 0, 4, INT32_MIN},
     };
-    for (const auto& c : cases) {
-        const auto conv = c.make();
-        for (bool sensor : {false, true}) {
-            Record expected(c.size, 0);
-            Placer(expected, sensor).Int(c.at, c.stored, c.width);
-            EXPECT_EQ(Read(*conv, std::string(c.line) + "\n", Record(c.size, 0), sensor ? 1 : 0, "R"), expected)
-                << c.line << " sensor " << sensor;
-        }
-    }
+    for (const NarrowedValue& c : cases)
+        ExpectNarrowed(c, "R");
 }
 
 } // namespace

@@ -115,4 +115,26 @@ inline void ExpectGolden(const Golden& g)
     EXPECT_EQ(r, pc) << "sensor to PC";
 }
 
+// A number beyond its field read from one line into zero bytes: in either byte order the
+// field holds the low bits that fit, and no other byte changes.
+struct NarrowedValue {
+    ConvFactory make;
+    uint32_t size;
+    const char* line; // key=value, without the line break
+    uint32_t at;
+    uint32_t width;
+    int64_t stored;
+};
+
+inline void ExpectNarrowed(const NarrowedValue& c, const std::string& key)
+{
+    const auto conv = c.make();
+    for (bool sensor : {false, true}) {
+        Record expected(c.size, 0);
+        Placer(expected, sensor).Int(c.at, c.stored, c.width);
+        EXPECT_EQ(Read(*conv, std::string(c.line) + "\n", Record(c.size, 0), sensor ? 1 : 0, key), expected)
+            << c.line << " sensor " << sensor;
+    }
+}
+
 } // namespace modules_test
