@@ -9,6 +9,7 @@
 #include "platform/format.h"
 #include "platform/names.h"
 #include "platform/program_folder.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -55,12 +56,11 @@ bool CFileUtil::RemoveFile(const std::string& path)
 
 int64_t CFileUtil::GetFileSize64(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return -1;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
+    const bool ok = ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
     return ok ? static_cast<int64_t>(st.st_size) : -1;
 }
 

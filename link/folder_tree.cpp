@@ -10,20 +10,20 @@
 
 #include "link/file_util.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
 std::vector<std::string> NamesIn(int folderFd)
 {
     std::vector<std::string> names;
-    const int listFd = ::dup(folderFd); // closedir closes the descriptor it was given
-    if (listFd < 0)
+    UniqueFd listFd(::dup(folderFd)); // closedir closes the descriptor it was given
+    if (!listFd)
         return names;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
+    DIR* dir = ::fdopendir(listFd.Get());
+    if (!dir)
         return names;
-    }
+    static_cast<void>(listFd.Release()); // the stream owns it now
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name != "." && name != "..")
@@ -38,9 +38,10 @@ std::vector<std::string> NamesIn(int folderFd)
 // in the tree nor one swapped in meanwhile leads the deletion out of the tree.
 bool DeleteTreeAt(int parentFd, const std::string& name)
 {
-    const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd folder(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
         return false;
+    const int fd = folder.Get();
     bool ok = true;
     for (const std::string& entry : NamesIn(fd)) {
         if (entry.front() == '.')
@@ -63,7 +64,7 @@ bool DeleteTreeAt(int parentFd, const std::string& name)
                 ::unlinkat(fd, entry.c_str(), 0);
         }
     }
-    ::close(fd);
+    folder.Reset();
     return ok && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
@@ -137,10 +138,6 @@ bool CFileUtil::DeleteFolderTree(const std::string& folder)
     LeaveFolder(resolved);
     const size_t slash = resolved.rfind('/');
     const std::string parent = slash == 0 ? "/" : resolved.substr(0, slash);
-    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0)
-        return false;
-    const bool ok = DeleteTreeAt(parentFd, resolved.substr(slash + 1));
-    ::close(parentFd);
-    return ok;
+    const UniqueFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return parentFd && DeleteTreeAt(parentFd.Get(), resolved.substr(slash + 1));
 }

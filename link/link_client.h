@@ -3,6 +3,7 @@
 #include <string>
 
 #include "link/link_socket.h"
+#include "platform/unique_fd.h"
 
 class CLinkClient : public CLinkSocket {
 public:
@@ -13,22 +14,25 @@ public:
 
     // Stores the sensor's dotted-decimal address and port; an address that converts to 0
     // (such as "0.0.0.0") fails with LinkError 1.
-    int SetPeer(const std::string& address, int port);
+    LinkResult SetPeer(const std::string& address, int port);
     const std::string& PeerText() const { return peerText_; }
 
     // A TCP socket with the link's buffer sizes and a linger of 30 seconds. -1 with
-    // LinkError 2 (no socket) or 12 (an option; the socket is handed back open).
-    int OpenSocket(int& socket);
+    // LinkError 2 (no socket) or 12 (an option); on failure `socket` holds nothing.
+    LinkResult OpenSocket(UniqueFd& socket) const;
     // Connects to the stored peer; -1 with LinkError 13.
-    int Connect(int socket);
+    LinkResult Connect(int socket) const;
 
     // Sends one request frame, connecting first when asked to. More data than a request
     // can carry (248,047 bytes) fails with LinkError 7 and sends nothing. The bytes sent, or -1.
-    int SendRequest(int socket, int station, CommandWord command, const char* data, int length,
-                    bool connectFirst);
+    LinkResult SendRequest(int socket, int station, CommandWord command, const char* data, int length,
+                           bool connectFirst) const;
 
     // Receives one reply frame, each wait limited to the reply wait.
-    int ReceiveReply(int socket, LinkBuffer& buffer) { return ReceiveFrame(socket, buffer, LinkWait(replyWait_)); }
+    LinkResult ReceiveReply(int socket, LinkBuffer& buffer) const
+    {
+        return ReceiveFrame(socket, buffer, LinkWait(replyWait_));
+    }
 
     // Tests shorten the reply wait; the programs keep kReplyWait.
     void SetReplyWait(std::chrono::microseconds wait) { replyWait_ = wait; }

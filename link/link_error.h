@@ -1,6 +1,6 @@
 #pragma once
-// The link layer's error codes: what a failing socket operation leaves behind in its
-// object (0 when the last operation that resets it succeeded).
+// The link layer's error codes and what each socket operation gives back: its own result
+// and its own error, so that threads sharing one socket object never see each other's.
 #include <cstdint>
 
 enum LinkError : int32_t {
@@ -20,4 +20,16 @@ enum LinkError : int32_t {
     LINK_ERR_CONNECT = 13,
     LINK_ERR_FRAME_SHAPE = 32,   // not ':' first or CR last, or an impossible length field
     LINK_ERR_CHECKSUM = 33,
+};
+
+// The outcome of one link operation: its value (the bytes sent or received, 0 for an
+// operation that moves none) or -1, with the LinkError of this call alone.
+struct [[nodiscard]] LinkResult {
+    int value = 0;
+    LinkError error = LINK_OK;
+
+    bool Ok() const { return error == LINK_OK; }
+    bool operator==(const LinkResult&) const = default;
+    static LinkResult Done(int value = 0) { return {value, LINK_OK}; }
+    static LinkResult Failed(LinkError error) { return {-1, error}; }
 };

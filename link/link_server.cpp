@@ -12,54 +12,60 @@ CLinkServer::CLinkServer(int port)
     port_ = port;
 }
 
-int CLinkServer::OpenListenSocket(int& socket)
+LinkResult CLinkServer::OpenListenSocket(UniqueFd& socket)
 {
-    socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return Fail(LINK_ERR_LISTEN_SOCKET);
-    if (!SetReceiveBufferSize(socket))
-        SetLastError(LINK_ERR_SOCKET_OPTION);
-    const bool sendBufferSet = SetSendBufferSize(socket);
-    if (!sendBufferSet)
-        SetLastError(LINK_ERR_SOCKET_OPTION);
+    socket.Reset();
+    UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener)
+        return LinkResult::Failed(LINK_ERR_LISTEN_SOCKET);
+    // A receive buffer that cannot be set leaves the system's size, which still works.
+    SetReceiveBufferSize(listener.Get());
+    const bool sendBufferSet = SetSendBufferSize(listener.Get());
     // A restarted server binds its port again although connections of the last run linger
     // in TIME_WAIT, as the sensors' PCs always could.
     const int reuse = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    ::setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
 
     address_ = {};
     address_.sin_family = AF_INET;
     address_.sin_addr.s_addr = htonl(INADDR_ANY);
     address_.sin_port = htons(static_cast<uint16_t>(port_));
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0)
-        return Fail(LINK_ERR_BIND);
+    if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0)
+        return LinkResult::Failed(LINK_ERR_BIND);
     socklen_t size = sizeof address_;
-    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address_), &size) == 0)
+    if (::getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address_), &size) == 0)
         port_ = ntohs(address_.sin_port);
-    if (::listen(socket, backlog_) != 0)
-        return Fail(LINK_ERR_LISTEN);
-    return sendBufferSet ? 0 : -1;
+    if (::listen(listener.Get(), backlog_) != 0)
+        return LinkResult::Failed(LINK_ERR_LISTEN);
+    // Reported as a failure, so the listener goes with it instead of being handed back open.
+    if (!sendBufferSet)
+        return LinkResult::Failed(LINK_ERR_SOCKET_OPTION);
+    socket = std::move(listener);
+    return LinkResult::Done();
 }
 
-int CLinkServer::Accept(int listenSocket, int& socket)
+LinkResult CLinkServer::Accept(int listenSocket, UniqueFd& socket) const
 {
+    socket.Reset();
+    UniqueFd accepted;
     for (;;) {
-        socket = ::accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket >= 0)
+        accepted.Reset(::accept4(listenSocket, nullptr, nullptr, SOCK_CLOEXEC));
+        if (accepted)
             break;
         if (errno != EINTR)
-            return Fail(LINK_ERR_ACCEPT);
+            return LinkResult::Failed(LINK_ERR_ACCEPT);
     }
-    if (!SetLinger(socket))
-        return Fail(LINK_ERR_SOCKET_OPTION);
-    return 0;
+    if (!SetLinger(accepted.Get()))
+        return LinkResult::Failed(LINK_ERR_SOCKET_OPTION);
+    socket = std::move(accepted);
+    return LinkResult::Done();
 }
 
-int CLinkServer::SendReply(int socket, int station, CommandWord command, LinkStatus status, const char* data,
-                           int length)
+LinkResult CLinkServer::SendReply(int socket, int station, CommandWord command, LinkStatus status, const char* data,
+                                  int length) const
 {
     if (length < 0 || length > LINK_MAX_REPLY_DATA)
-        return Fail(LINK_ERR_FRAME_SIZE);
+        return LinkResult::Failed(LINK_ERR_FRAME_SIZE);
     LinkBuffer& frame = SendBuffer();
     const int checksumAt = length + LINK_REPLY_DATA_OFFSET;
     BuildHeader(frame, checksumAt, station, command);

@@ -56,7 +56,7 @@ uint8_t ByteSum(const char* data, size_t count)
 // One receive call after the wait the frame algorithm asks for. Data already waiting is
 // taken at once (the wait would return at once too); otherwise the wait comes first.
 // The bytes received, or -1 with the error code set.
-ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, int32_t& error)
+ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, LinkError& error)
 {
     for (;;) {
         const ssize_t n = ::recv(socket, into, size, MSG_DONTWAIT);
@@ -85,9 +85,8 @@ ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, i
 
 } // namespace
 
-int CLinkSocket::SendAll(int socket, const char* bytes, int length)
+LinkResult CLinkSocket::SendAll(int socket, const char* bytes, int length) const
 {
-    SetLastError(LINK_OK);
     int sent = 0;
     while (sent < length) {
         // MSG_NOSIGNAL: a peer that reset the connection is an error result, not SIGPIPE.
@@ -99,45 +98,45 @@ int CLinkSocket::SendAll(int socket, const char* bytes, int length)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EBADF)
-            return Fail(LINK_ERR_SEND_WAIT); // the wait before the call would have failed
+            return LinkResult::Failed(LINK_ERR_SEND_WAIT); // the wait before the call would have failed
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            return Fail(LINK_ERR_SEND);
+            return LinkResult::Failed(LINK_ERR_SEND);
         if (WaitForSocket(socket, POLLOUT, LinkWait(sendWait_)) != SocketWait::ready)
-            return Fail(LINK_ERR_SEND_WAIT);
+            return LinkResult::Failed(LINK_ERR_SEND_WAIT);
     }
-    return sent;
+    return LinkResult::Done(sent);
 }
 
-int CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait)
+LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait,
+                                     const LinkWait& restWait) const
 {
-    SetLastError(LINK_OK);
     char* const frame = buffer.data();
-    int32_t error = LINK_OK;
+    LinkError error = LINK_OK;
     size_t got = 0;
     // The header may arrive in pieces: the length is read only once all of it is in.
     while (got < LINK_HEADER_SIZE) {
-        const ssize_t n = ReceiveSome(socket, frame + got, LINK_HEADER_SIZE - got, wait, error);
+        const ssize_t n = ReceiveSome(socket, frame + got, LINK_HEADER_SIZE - got, got == 0 ? firstWait : restWait, error);
         if (n < 0)
-            return Fail(error);
+            return LinkResult::Failed(error);
         got += static_cast<size_t>(n);
     }
     const uint32_t lengthField = ParseHex(std::string_view(frame + 1, LINK_HEADER_SIZE - 1));
     if (lengthField < LINK_MIN_LENGTH_FIELD || lengthField > static_cast<uint32_t>(LINK_BUFFER_SIZE - 2))
-        return Fail(LINK_ERR_FRAME_SHAPE);
+        return LinkResult::Failed(LINK_ERR_FRAME_SHAPE);
     const size_t total = lengthField + 2;
     while (got < total) {
-        const ssize_t n = ReceiveSome(socket, frame + got, total - got, wait, error);
+        const ssize_t n = ReceiveSome(socket, frame + got, total - got, restWait, error);
         if (n < 0)
-            return Fail(error);
+            return LinkResult::Failed(error);
         got += static_cast<size_t>(n);
     }
     if (frame[0] != ':' || frame[total - 1] != '\r')
-        return Fail(LINK_ERR_FRAME_SHAPE);
+        return LinkResult::Failed(LINK_ERR_FRAME_SHAPE);
     const std::array<char, 2> sum = MakeChecksum(frame, static_cast<int>(total - 3));
     if (frame[total - 3] != sum[0] || frame[total - 2] != sum[1])
-        return Fail(LINK_ERR_CHECKSUM);
+        return LinkResult::Failed(LINK_ERR_CHECKSUM);
     frame[total] = '\0';
-    return static_cast<int>(total);
+    return LinkResult::Done(static_cast<int>(total));
 }
 
 bool CLinkSocket::BuildHeader(LinkBuffer& buffer, int n, int station, CommandWord command)

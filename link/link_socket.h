@@ -1,10 +1,9 @@
 #pragma once
 // The base of the link's socket classes: sends whole byte runs and receives and checks
 // whole frames on a socket that its owner passes in and closes. No state besides the
-// address, the port and the last error; every failing operation returns -1 and leaves a
-// LinkError code behind.
+// address and the port: each operation gives its own LinkResult, so one object can serve
+// many threads at once (the result server's connections share one).
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <netinet/in.h>
@@ -22,7 +21,6 @@ public:
     CLinkSocket(const CLinkSocket&) = delete;
     CLinkSocket& operator=(const CLinkSocket&) = delete;
 
-    int32_t LastError() const { return lastError_.load(std::memory_order_relaxed); }
     int32_t Port() const { return port_; }
     const sockaddr_in& Address() const { return address_; }
 
@@ -30,16 +28,22 @@ public:
     void SetSendWait(std::chrono::microseconds wait) { sendWait_ = wait; }
 
     // Sends all `length` bytes; each wait for writability allows the full send wait, so a
-    // send that makes progress never times out. The length sent, or -1 (LinkError 10 or 11;
-    // a peer that has reset the connection is 11, never a signal).
-    int SendAll(int socket, const char* bytes, int length);
+    // send that makes progress never times out. The length sent, or -1 with LinkError 10 or
+    // 11 (a peer that has reset the connection is 11, never a signal).
+    LinkResult SendAll(int socket, const char* bytes, int length) const;
 
     // Receives one frame, ':' through CR, into the buffer and puts a zero behind it.
-    // `wait` is the time-out of each single wait. The frame's length, or -1: LinkError 8
-    // (wait), 9 (receive or closed), 32 (shape, or a length field below the smallest frame
+    // `wait` is the time-out of each single wait. The frame's length, or -1 with LinkError
+    // 8 (wait), 9 (receive or closed), 32 (shape, or a length field below the smallest frame
     // or beyond the buffer: such a frame is not read), 33 (checksum; its digits must be
     // upper case).
-    int ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait);
+    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait) const
+    {
+        return ReceiveFrame(socket, buffer, wait, wait);
+    }
+    // The same with one wait for the frame's first bytes and another for each wait once it
+    // has begun, so that a peer may stay quiet between frames but not stall inside one.
+    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait, const LinkWait& restWait) const;
 
     // Writes ':', the length field of n + 1, the station and the command (three characters,
     // blanks for missing ones), and CR at offset n + 2; n is the offset of the checksum
@@ -55,13 +59,6 @@ public:
     static uint32_t ParseHex(std::string_view text);
 
 protected:
-    void SetLastError(int32_t code) { lastError_.store(code, std::memory_order_relaxed); }
-    // Records the code and returns -1, the failure result of every operation.
-    int Fail(int32_t code)
-    {
-        SetLastError(code);
-        return -1;
-    }
     // The frame buffer of the calling thread: the server's connection threads send on one
     // shared object at the same time, so the buffer cannot be a member.
     static LinkBuffer& SendBuffer();
@@ -69,8 +66,6 @@ protected:
     static void PutChecksum(LinkBuffer& frame, int n);
 
     sockaddr_in address_{};
-    // Written by several connection threads of one server; none reads it back.
-    std::atomic<int32_t> lastError_{LINK_OK};
     int32_t port_ = 0;
     std::chrono::microseconds sendWait_{kSendWait};
 };

@@ -1,8 +1,10 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 
 #include "platform/format.h"
 #include "platform/names.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -39,60 +42,82 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
 {
     // Opened without blocking, so a named pipe or a device given as a file name is refused
     // at once instead of holding the caller until something writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
         SetError(error, "cannot open", path, errno);
         return false;
     }
     struct stat st {};
-    const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+    const int statError = ::fstat(fd.Get(), &st) != 0 ? errno : 0;
     if (statError != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
         SetError(error, "cannot read", path, statError != 0 ? statError : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         return false;
     }
     std::string data;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            SetError(error, "cannot read", path, err);
+            SetError(error, "cannot read", path, errno);
             return false;
         }
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     contents = std::move(data);
     return true;
 }
 
+namespace {
+
+// The temporary a write goes to first: a new file beside the target whose name no other
+// writer, thread or process, can have (O_EXCL decides), hidden as a dot name so listings
+// never show it. Created with mode 0644 less the umask, as the target itself would be.
+UniqueFd CreateTemporaryBeside(const std::string& path, std::string& temp)
+{
+    static std::atomic<uint32_t> counter{0};
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // The target's name is shortened where the suffix would make the name too long.
+    const std::string title(FileNameOf(path).substr(0, 200));
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), title.c_str(), static_cast<int>(::getpid()),
+                      counter.fetch_add(1, std::memory_order_relaxed), random());
+        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (fd || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return UniqueFd();
+}
+
+} // namespace
+
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error)
 {
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    std::string temp;
+    UniqueFd fd = CreateTemporaryBeside(path, temp);
+    if (!fd) {
         SetError(error, "cannot create", path, errno);
         return false;
     }
-    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
+    // Every failure below removes the temporary; only the rename takes it away otherwise.
+    const auto fail = [&](int err) {
+        fd.Reset();
         ::unlink(temp.c_str());
         SetError(error, "cannot write", path, err);
         return false;
-    }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        SetError(error, "cannot write", path, err);
-        return false;
-    }
+    };
+    if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0)
+        return fail(errno);
+    if (::close(fd.Release()) != 0)
+        return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(errno);
     return true;
 }
 

@@ -8,8 +8,10 @@
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
 
-// Writes beside the target first and renames over it, so a failed write never leaves a
-// half-written file in place of the old one.
+// Writes to a hidden temporary of its own beside the target first and renames it over the
+// target, so a failed write never leaves a half-written file in place of the old one (nor
+// the temporary), and writers of one path in several threads or processes never share a
+// temporary: the target ends as one writer's whole contents.
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr);
 
 bool FileExists(const std::string& path);   // a regular file (links followed)

@@ -23,18 +23,18 @@ std::string FileNameFor(std::string_view name)
     return std::string(name) + ".lock";
 }
 
-// Opens the lock file of a name inside the lock folder; -1 when it cannot (errno kept).
-int OpenLockFile(std::string_view name, int flags, std::string* error)
+// Opens the lock file of a name inside the lock folder; nothing when it cannot (errno kept).
+UniqueFd OpenLockFile(std::string_view name, int flags, std::string* error)
 {
-    const int folder = OpenLockFolder(error);
-    if (folder < 0)
-        return -1;
+    UniqueFd folder(OpenLockFolder(error));
+    if (!folder)
+        return UniqueFd();
     const std::string file = FileNameFor(name);
-    const int fd = ::openat(folder, file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    UniqueFd fd(::openat(folder.Get(), file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600));
     const int err = errno;
-    ::close(folder);
-    if (fd < 0 && error)
+    if (!fd && error)
         *error = Format("cannot open lock file '%s': %s", file.c_str(), std::strerror(err));
+    folder.Reset();
     errno = err;
     return fd;
 }
@@ -64,45 +64,40 @@ NamedLock::CreateResult NamedLock::Create(std::string_view name, std::string* er
             *error = "invalid lock name";
         return CreateResult::Failed;
     }
-    const int fd = OpenLockFile(name, O_RDWR | O_CREAT, error);
-    if (fd < 0)
+    UniqueFd fd = OpenLockFile(name, O_RDWR | O_CREAT, error);
+    if (!fd)
         return CreateResult::Failed;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        if (FlockNoWait(fd, LOCK_EX)) {
-            fd_ = fd;
+        if (FlockNoWait(fd.Get(), LOCK_EX)) {
+            fd_ = std::move(fd);
             return CreateResult::Created;
         }
         if (errno != EWOULDBLOCK)
             break;
-        if (!FlockNoWait(fd, LOCK_SH)) {
-            ::close(fd);
+        if (!FlockNoWait(fd.Get(), LOCK_SH))
             return errno == EWOULDBLOCK ? CreateResult::AlreadyExists : CreateResult::Failed;
-        }
-        ::flock(fd, LOCK_UN);
+        ::flock(fd.Get(), LOCK_UN);
     }
     if (error)
         *error = Format("cannot lock '%.*s': %s", static_cast<int>(name.size()), name.data(), std::strerror(errno));
-    ::close(fd);
     return CreateResult::Failed;
 }
 
 void NamedLock::Release()
 {
-    if (fd_ < 0)
+    if (!fd_)
         return;
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-    fd_ = -1;
+    ::flock(fd_.Get(), LOCK_UN);
+    fd_.Reset();
 }
 
 bool NamedLockExists(std::string_view name)
 {
     if (!IsPlainName(name))
         return false;
-    const int fd = OpenLockFile(name, O_RDONLY, nullptr);
-    if (fd < 0)
+    const UniqueFd fd = OpenLockFile(name, O_RDONLY, nullptr);
+    if (!fd)
         return false; // no file: the name was never taken
-    const bool held = !FlockNoWait(fd, LOCK_SH) && errno == EWOULDBLOCK;
-    ::close(fd); // closing drops the shared lock if we got it
-    return held;
+    // Closing the descriptor drops the shared lock if we got it.
+    return !FlockNoWait(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 class NamedLock {
 public:
     enum class CreateResult {
@@ -22,10 +24,10 @@ public:
     // close-on-exec, so a program started by the holder never holds the name with it.
     CreateResult Create(std::string_view name, std::string* error = nullptr);
     void Release();
-    bool IsHeld() const { return fd_ >= 0; }
+    bool IsHeld() const { return fd_.IsOpen(); }
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // True while some process holds the name (a NamedLock of that name exists).

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/format.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -53,28 +54,25 @@ int OpenLockFolder(std::string* error)
         return -1;
     }
     // Open first and check what was opened: nobody can swap the folder between check and use.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
         SetError(error, path,
             errno == ELOOP || errno == ENOTDIR ? "not a folder (or a symbolic link)" : std::strerror(errno));
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         SetError(error, path, "not a folder");
         return -1;
     }
     if (st.st_uid != ::geteuid()) {
-        ::close(fd);
         SetError(error, path, "owned by another user");
         return -1;
     }
     // Our own folder with too wide a mode (made by hand, say) is narrowed rather than refused.
-    if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
-        ::close(fd);
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), 0700) != 0) {
         SetError(error, path, "open to other users");
         return -1;
     }
-    return fd;
+    return fd.Release();
 }

@@ -70,8 +70,8 @@ CSerialDevice::~CSerialDevice()
 bool CSerialDevice::Open(const std::string& path, std::string* error)
 {
     Close();
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         // EBUSY: another program holds the line with TIOCEXCL.
         SetError(error, path + ": " + (errno == EBUSY ? kHeldLine : std::strerror(errno)));
         return false;
@@ -79,20 +79,19 @@ bool CSerialDevice::Open(const std::string& path, std::string* error)
     // The lock comes before TIOCEXCL: a program that finds the line held must not touch the
     // holder's exclusive flag, which it would have to clear again when it gives up.
     const char* why = nullptr;
-    if (!::isatty(fd))
+    if (!::isatty(fd.Get()))
         why = "not a terminal";
-    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    else if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         why = errno == EWOULDBLOCK ? kHeldLine : std::strerror(errno);
-    else if (::ioctl(fd, TIOCEXCL) != 0)
+    else if (::ioctl(fd.Get(), TIOCEXCL) != 0)
         why = std::strerror(errno);
     if (why) {
-        ::close(fd);
         SetError(error, path + ": " + why);
         return false;
     }
-    ::ioctl(fd, TCFLSH, TCIFLUSH);
-    fd_ = fd;
-    framesCharacters_ = !IsPseudoTerminal(fd);
+    ::ioctl(fd.Get(), TCFLSH, TCIFLUSH);
+    framesCharacters_ = !IsPseudoTerminal(fd.Get());
+    fd_ = std::move(fd);
     return true;
 }
 
@@ -101,13 +100,13 @@ bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error)
     if (!SerialSettingsExpressible(settings, error))
         return false;
     termios2 current{};
-    if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &current) != 0) {
+    if (!fd_ || ::ioctl(fd_.Get(), TCGETS2, &current) != 0) {
         SetError(error, std::string("reading the line settings: ") + std::strerror(errno));
         return false;
     }
     const termios2 wanted = RawTermiosWith(current, settings);
     termios2 taken{};
-    if (::ioctl(fd_, TCSETS2, &wanted) != 0 || ::ioctl(fd_, TCGETS2, &taken) != 0) {
+    if (::ioctl(fd_.Get(), TCSETS2, &wanted) != 0 || ::ioctl(fd_.Get(), TCGETS2, &taken) != 0) {
         SetError(error, std::string("applying the line settings: ") + std::strerror(errno));
         return false;
     }
@@ -120,11 +119,11 @@ bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error)
 
 bool CSerialDevice::WriteAll(std::string_view bytes, int stallMs)
 {
-    if (fd_ < 0)
+    if (!fd_)
         return false;
     auto progress = Clock::now();
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
             progress = Clock::now();
@@ -135,7 +134,7 @@ bool CSerialDevice::WriteAll(std::string_view bytes, int stallMs)
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             return false;
         short revents = 0;
-        const int ready = PollFor(fd_, POLLOUT, std::max(0, stallMs - MillisecondsSince(progress)), revents);
+        const int ready = PollFor(fd_.Get(), POLLOUT, std::max(0, stallMs - MillisecondsSince(progress)), revents);
         if (ready <= 0 || (revents & (POLLERR | POLLHUP | POLLNVAL)))
             return false;
     }
@@ -150,7 +149,7 @@ bool CSerialDevice::WaitUntilSent(int stallMs)
     int queued = -1;
     for (;;) {
         int now = 0;
-        if (::ioctl(fd_, TIOCOUTQ, &now) != 0)
+        if (::ioctl(fd_.Get(), TIOCOUTQ, &now) != 0)
             return false;
         if (now == 0)
             break;
@@ -161,7 +160,7 @@ bool CSerialDevice::WaitUntilSent(int stallMs)
         queued = now;
         ::poll(nullptr, 0, kOutputCheckMs);
     }
-    while (::ioctl(fd_, TCSBRK, 1) != 0)
+    while (::ioctl(fd_.Get(), TCSBRK, 1) != 0)
         if (errno != EINTR)
             return false;
     return true;
@@ -169,10 +168,10 @@ bool CSerialDevice::WaitUntilSent(int stallMs)
 
 SerialWait CSerialDevice::WaitForInput(int milliseconds)
 {
-    if (fd_ < 0)
+    if (!fd_)
         return SerialWait::failed;
     short revents = 0;
-    const int ready = PollFor(fd_, POLLIN, std::max(0, milliseconds), revents);
+    const int ready = PollFor(fd_.Get(), POLLIN, std::max(0, milliseconds), revents);
     if (ready < 0)
         return SerialWait::failed;
     if (ready == 0)
@@ -185,10 +184,10 @@ SerialWait CSerialDevice::WaitForInput(int milliseconds)
 
 int CSerialDevice::Read(uint8_t* buffer, int capacity)
 {
-    if (fd_ < 0 || capacity <= 0)
+    if (!fd_ || capacity <= 0)
         return -1;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, static_cast<size_t>(capacity));
+        const ssize_t n = ::read(fd_.Get(), buffer, static_cast<size_t>(capacity));
         if (n > 0)
             return static_cast<int>(n);
         if (n < 0 && errno == EINTR)
@@ -202,11 +201,10 @@ int CSerialDevice::Read(uint8_t* buffer, int capacity)
 
 void CSerialDevice::Close()
 {
-    if (fd_ < 0)
+    if (!fd_)
         return;
     // The exclusive flag belongs to the tty, not to this descriptor: without this, a peer
     // that keeps the tty open would keep everyone else out after we are gone.
-    ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+    ::ioctl(fd_.Get(), TIOCNXCL);
+    fd_.Reset();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/serial_settings.h"
+#include "platform/unique_fd.h"
 
 // What a wait for input found.
 enum class SerialWait {
@@ -46,11 +47,11 @@ public:
 
     // Gives the line back to others.
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
 
 private:
     bool WaitUntilSent(int stallMs);
 
-    int fd_ = -1;
+    UniqueFd fd_;
     bool framesCharacters_ = true;
 };

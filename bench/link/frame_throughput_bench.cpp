@@ -23,26 +23,18 @@ constexpr int64_t kFrames = (kStreamBytes + kFrameSize - 1) / kFrameSize;
 
 // A loopback connection with the link's socket options on both ends.
 struct Connection {
-    int sender = -1;
-    int receiver = -1;
+    UniqueFd sender;
+    UniqueFd receiver;
     bool ok = false;
 
     Connection()
     {
         CLinkServer server(0);
-        int listener = -1;
+        UniqueFd listener;
         CLinkClient client;
-        ok = server.OpenListenSocket(listener) == 0 && client.OpenSocket(sender) == 0
-            && client.SetPeer("127.0.0.1", server.Port()) == 0 && client.Connect(sender) == 0
-            && server.Accept(listener, receiver) == 0;
-        if (listener >= 0)
-            ::close(listener);
-    }
-    ~Connection()
-    {
-        for (const int fd : {sender, receiver})
-            if (fd >= 0)
-                ::close(fd);
+        ok = server.OpenListenSocket(listener).Ok() && client.OpenSocket(sender).Ok()
+            && client.SetPeer("127.0.0.1", server.Port()).Ok() && client.Connect(sender.Get()).Ok()
+            && server.Accept(listener.Get(), receiver).Ok();
     }
 };
 
@@ -70,7 +62,7 @@ std::thread StartSender(int socket)
         CLinkSocket sender;
         const std::string& frame = BlockFrame();
         for (int64_t i = 0; i < kFrames; ++i)
-            if (sender.SendAll(socket, frame.data(), kFrameSize) != kFrameSize)
+            if (sender.SendAll(socket, frame.data(), kFrameSize).value != kFrameSize)
                 return;
     });
 }
@@ -87,8 +79,8 @@ void Stream(benchmark::State& state, ReceiveAll receiveAll)
             state.SkipWithError("no loopback connection");
             return;
         }
-        std::thread sender = StartSender(c.sender);
-        const bool whole = receiveAll(c.receiver, *buffer);
+        std::thread sender = StartSender(c.sender.Get());
+        const bool whole = receiveAll(c.receiver.Get(), *buffer);
         sender.join();
         if (!whole)
             state.SkipWithError("the stream was not received whole");
@@ -101,7 +93,7 @@ void FramedReceive(benchmark::State& state)
     Stream(state, [](int socket, LinkBuffer& buffer) {
         CLinkSocket receiver;
         for (int64_t frames = 0; frames < kFrames; ++frames)
-            if (receiver.ReceiveFrame(socket, buffer, LinkWait(CLinkClient::kReplyWait)) != kFrameSize)
+            if (receiver.ReceiveFrame(socket, buffer, LinkWait(CLinkClient::kReplyWait)).value != kFrameSize)
                 return false;
         return true;
     });

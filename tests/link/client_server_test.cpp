@@ -8,7 +8,6 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
-#include <list>
 
 #include <gtest/gtest.h>
 
@@ -19,22 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The descriptors a test opens, closed whatever way it ends.
-class Fds {
-public:
-    ~Fds()
-    {
-        for (const int fd : fds_)
-            if (fd >= 0)
-                ::close(fd);
-    }
-    // A new descriptor slot (-1 until an operation fills it); it stays where it is.
-    int& New() { return fds_.emplace_back(-1); }
-
-private:
-    std::list<int> fds_;
-};
 
 int SocketOption(int socket, int option)
 {
@@ -47,11 +30,10 @@ int SocketOption(int socket, int option)
 TEST(LinkClient, SetPeer)
 {
     CLinkClient client;
-    EXPECT_EQ(client.SetPeer("0.0.0.0", 2001), -1);
-    EXPECT_EQ(client.LastError(), LINK_ERR_PEER_ADDRESS);
+    EXPECT_EQ(client.SetPeer("0.0.0.0", 2001), LinkResult::Failed(LINK_ERR_PEER_ADDRESS));
     EXPECT_EQ(client.PeerText(), "0.0.0.0");
 
-    EXPECT_EQ(client.SetPeer("192.168.1.20", 2001), 0);
+    EXPECT_EQ(client.SetPeer("192.168.1.20", 2001), LinkResult::Done());
     EXPECT_EQ(client.Port(), 2001);
     EXPECT_EQ(client.Address().sin_family, AF_INET);
     EXPECT_EQ(ntohs(client.Address().sin_port), 2001);
@@ -60,83 +42,83 @@ TEST(LinkClient, SetPeer)
 
 TEST(LinkClientServer, RequestAndReplyThroughBothClasses)
 {
-    Fds fds;
     CLinkServer server(0);
-    int& listener = fds.New();
-    ASSERT_EQ(server.OpenListenSocket(listener), 0);
+    UniqueFd listener;
+    ASSERT_EQ(server.OpenListenSocket(listener), LinkResult::Done());
+    EXPECT_TRUE(listener.IsOpen());
     EXPECT_NE(server.Port(), 0);
     EXPECT_EQ(server.Backlog(), 64);
 
     CLinkClient client;
-    int& socket = fds.New();
-    ASSERT_EQ(client.OpenSocket(socket), 0);
-    ASSERT_EQ(client.SetPeer("127.0.0.1", server.Port()), 0);
+    UniqueFd socket;
+    ASSERT_EQ(client.OpenSocket(socket), LinkResult::Done());
+    ASSERT_EQ(client.SetPeer("127.0.0.1", server.Port()), LinkResult::Done());
 
     // The options as the link sets them (Linux reports buffer sizes doubled).
-    EXPECT_GE(SocketOption(socket, SO_RCVBUF), LINK_BUFFER_SIZE);
-    EXPECT_GE(SocketOption(socket, SO_SNDBUF), LINK_BUFFER_SIZE);
+    EXPECT_GE(SocketOption(socket.Get(), SO_RCVBUF), LINK_BUFFER_SIZE);
+    EXPECT_GE(SocketOption(socket.Get(), SO_SNDBUF), LINK_BUFFER_SIZE);
     linger lingerValue{};
     socklen_t size = sizeof lingerValue;
-    ASSERT_EQ(::getsockopt(socket, SOL_SOCKET, SO_LINGER, &lingerValue, &size), 0);
+    ASSERT_EQ(::getsockopt(socket.Get(), SOL_SOCKET, SO_LINGER, &lingerValue, &size), 0);
     EXPECT_EQ(lingerValue.l_onoff, 1);
     EXPECT_EQ(lingerValue.l_linger, 30);
 
-    ASSERT_EQ(client.SendRequest(socket, 7, "D00", nullptr, 0, true), 17);
-    int& accepted = fds.New();
-    ASSERT_EQ(server.Accept(listener, accepted), 0);
+    ASSERT_EQ(client.SendRequest(socket.Get(), 7, "D00", nullptr, 0, true), LinkResult::Done(17));
+    UniqueFd accepted;
+    ASSERT_EQ(server.Accept(listener.Get(), accepted), LinkResult::Done());
 
     auto buffer = std::make_unique<LinkBuffer>();
-    ASSERT_EQ(server.Receive(accepted, *buffer, std::nullopt), 17);
+    ASSERT_EQ(server.Receive(accepted.Get(), *buffer, std::nullopt), LinkResult::Done(17));
     EXPECT_EQ(std::string(buffer->data(), 14), ":0000000f07D00");
     const std::string data = ",RDA410K ,5000717,";
-    ASSERT_EQ(server.SendReply(accepted, 7, "D00", 0, data.data(), static_cast<int>(data.size())), 37);
-    ASSERT_EQ(client.ReceiveReply(socket, *buffer), 37);
+    ASSERT_EQ(server.SendReply(accepted.Get(), 7, "D00", 0, data.data(), static_cast<int>(data.size())), LinkResult::Done(37));
+    ASSERT_EQ(client.ReceiveReply(socket.Get(), *buffer), LinkResult::Done(37));
     EXPECT_EQ(std::string(buffer->data(), 37), ":0000002307D0000,RDA410K ,5000717,AF\r");
 }
 
 TEST(LinkClient, ConnectFailureSendsNothing)
 {
     CLinkClient client;
-    ASSERT_EQ(client.SetPeer("127.0.0.1", UnusedPort()), 0);
-    Fds fds;
-    int& socket = fds.New();
-    ASSERT_EQ(client.OpenSocket(socket), 0);
-    EXPECT_EQ(client.SendRequest(socket, 1, "D00", nullptr, 0, true), -1);
-    EXPECT_EQ(client.LastError(), LINK_ERR_CONNECT);
+    ASSERT_EQ(client.SetPeer("127.0.0.1", UnusedPort()), LinkResult::Done());
+    UniqueFd socket;
+    ASSERT_EQ(client.OpenSocket(socket), LinkResult::Done());
+    EXPECT_EQ(client.SendRequest(socket.Get(), 1, "D00", nullptr, 0, true), LinkResult::Failed(LINK_ERR_CONNECT));
 }
 
 TEST(LinkServer, AcceptWokenByShutdownFails)
 {
-    Fds fds;
     CLinkServer server(0);
-    int& listener = fds.New();
-    ASSERT_EQ(server.OpenListenSocket(listener), 0);
-    int& accepted = fds.New();
-    int result = 0;
+    UniqueFd listener;
+    ASSERT_EQ(server.OpenListenSocket(listener), LinkResult::Done());
+    UniqueFd accepted;
+    LinkResult result;
     std::atomic<pid_t> waiterId{0};
     std::thread waiter([&] {
         waiterId = CurrentThreadId();
-        result = server.Accept(listener, accepted);
+        result = server.Accept(listener.Get(), accepted);
     });
     while (waiterId == 0)
         std::this_thread::yield();
     // Shut down only once the waiter really waits in accept, as the server's stop finds it.
     EXPECT_TRUE(WaitUntilBlockedIn(waiterId, {SYS_accept4, SYS_accept}));
-    ::shutdown(listener, SHUT_RDWR);
+    ::shutdown(listener.Get(), SHUT_RDWR);
     waiter.join();
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(server.LastError(), LINK_ERR_ACCEPT);
-    EXPECT_EQ(accepted, -1);
+    EXPECT_EQ(result, LinkResult::Failed(LINK_ERR_ACCEPT));
+    EXPECT_FALSE(accepted.IsOpen());
 }
 
 TEST(LinkServer, PortInUseFailsToBind)
 {
-    Fds fds;
     CLinkServer first(0);
-    ASSERT_EQ(first.OpenListenSocket(fds.New()), 0);
+    UniqueFd listener;
+    ASSERT_EQ(first.OpenListenSocket(listener), LinkResult::Done());
+    // A failed open hands back nothing open, and leaves no descriptor behind either.
     CLinkServer second(first.Port());
-    EXPECT_EQ(second.OpenListenSocket(fds.New()), -1);
-    EXPECT_EQ(second.LastError(), LINK_ERR_BIND);
+    UniqueFd refused(::dup(STDERR_FILENO));
+    const int descriptors = OpenDescriptorCount();
+    EXPECT_EQ(second.OpenListenSocket(refused), LinkResult::Failed(LINK_ERR_BIND));
+    EXPECT_FALSE(refused.IsOpen());
+    EXPECT_EQ(OpenDescriptorCount(), descriptors - 1); // the one it held before is closed
 }
 
 TEST(LinkSend, ResetPeerIsAnErrorNotASignal)
@@ -155,10 +137,9 @@ TEST(LinkSend, ResetPeerIsAnErrorNotASignal)
     // SIGPIPE keeps its default action: were it raised, the test program would end here.
     CLinkClient client;
     const std::string data(100000, 'x');
-    EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), static_cast<int>(data.size()), false), -1);
-    EXPECT_EQ(client.LastError(), LINK_ERR_SEND);
-    EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), static_cast<int>(data.size()), false), -1);
-    EXPECT_EQ(client.LastError(), LINK_ERR_SEND);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), static_cast<int>(data.size()), false),
+                  LinkResult::Failed(LINK_ERR_SEND));
 }
 
 TEST(LinkSend, PeerThatNeverReadsTimesOut)
@@ -169,11 +150,10 @@ TEST(LinkSend, PeerThatNeverReadsTimesOut)
     server.SetSendWait(50ms);
     const std::string data(LINK_MAX_REPLY_DATA, 'x');
     // The socket buffers fill up; then a wait runs out.
-    int result = 0;
-    for (int i = 0; i < 1000 && result >= 0; ++i)
+    LinkResult result;
+    for (int i = 0; i < 1000 && result.Ok(); ++i)
         result = server.SendReply(pair.near, 1, "N01", 0, data.data(), static_cast<int>(data.size()));
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(server.LastError(), LINK_ERR_SEND_WAIT);
+    EXPECT_EQ(result, LinkResult::Failed(LINK_ERR_SEND_WAIT));
 }
 
 } // namespace

@@ -38,30 +38,29 @@ TEST(LinkFrame, WorkedFramesAreSentByteForByte)
     pair.far = -1;
 
     CLinkClient client;
-    EXPECT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), 17);
+    EXPECT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), LinkResult::Done(17));
     EXPECT_EQ(peer.Receive(17), ":0000000f01D00BB\r");
 
     CLinkServer server(0);
-    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 0, nullptr, 0), 19);
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 0, nullptr, 0), LinkResult::Done(19));
     EXPECT_EQ(peer.Receive(19), ":0000001101N1000F2\r");
 
     // The station in lower case; the status "%02d", of which two characters are sent.
-    EXPECT_EQ(server.SendReply(pair.near, 255, "X00", 20, nullptr, 0), 19);
+    EXPECT_EQ(server.SendReply(pair.near, 255, "X00", 20, nullptr, 0), LinkResult::Done(19));
     EXPECT_EQ(peer.Receive(19), ":00000011ffX0020" "68\r");
-    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 5, nullptr, 0), 19);
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 5, nullptr, 0), LinkResult::Done(19));
     EXPECT_EQ(peer.Receive(19), ":0000001101N1005F7\r");
-    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 123, nullptr, 0), 19);
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", 123, nullptr, 0), LinkResult::Done(19));
     EXPECT_EQ(peer.Receive(19), ":0000001101N1012F5\r");
-    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", -1, nullptr, 0), 19);
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N10", -1, nullptr, 0), LinkResult::Done(19));
     EXPECT_EQ(peer.Receive(19), ":0000001101N10-1F0\r");
 
     // Data goes between header and checksum untouched, any byte included.
     const std::string data(",a\r:\0,", 6);
-    EXPECT_EQ(client.SendRequest(pair.near, 1, "P00", data.data(), static_cast<int>(data.size()), false), 23);
+    EXPECT_EQ(client.SendRequest(pair.near, 1, "P00", data.data(), static_cast<int>(data.size()), false), LinkResult::Done(23));
     const std::string sent = peer.Receive(23);
     EXPECT_EQ(sent.substr(0, 14), ":0000001501P00");
     EXPECT_EQ(sent.substr(14, 6), data);
-    EXPECT_EQ(client.LastError(), LINK_OK);
 }
 
 TEST(LinkFrame, HeaderChecksumAndHexHelpers)
@@ -106,8 +105,8 @@ TEST(LinkFrame, HeaderChecksumAndHexHelpers)
 struct ReceiveCase {
     const char* name;
     std::string bytes;
-    int result;    // the frame's length, or -1
-    int32_t error; // LinkError afterwards
+    int result;      // the frame's length, or -1
+    LinkError error; // of the receive
 };
 
 class ReceiveFrameTest : public ::testing::TestWithParam<ReceiveCase> {};
@@ -122,9 +121,9 @@ TEST_P(ReceiveFrameTest, DeliversOnlySoundFrames)
 
     CLinkSocket socket;
     auto buffer = std::make_unique<LinkBuffer>();
-    const int n = socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s));
-    EXPECT_EQ(n, GetParam().result);
-    EXPECT_EQ(socket.LastError(), GetParam().error);
+    const LinkResult received = socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s));
+    EXPECT_EQ(received, (LinkResult{GetParam().result, GetParam().error}));
+    const int n = received.value;
     if (n > 0) {
         EXPECT_EQ(FrameText(*buffer, n), GetParam().bytes);
         EXPECT_EQ((*buffer)[static_cast<size_t>(n)], '\0');
@@ -158,31 +157,37 @@ TEST(LinkFrame, PeerClosingOrStayingSilent)
         ASSERT_EQ(::write(pair.far, ":0000002301D00", 14), 14); // then the peer goes
         ::close(pair.far);
         pair.far = -1;
-        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s)), -1);
-        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE);
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s)), LinkResult::Failed(LINK_ERR_RECEIVE));
     }
     {
         SocketPair pair;
         ASSERT_TRUE(MakeTcpPair(pair));
         ::shutdown(pair.far, SHUT_WR); // closed between frames
-        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s)), -1);
-        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE);
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s)), LinkResult::Failed(LINK_ERR_RECEIVE));
     }
     {
         SocketPair pair;
         ASSERT_TRUE(MakeTcpPair(pair));
-        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(50ms)), -1);
-        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE_WAIT);
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(50ms)), LinkResult::Failed(LINK_ERR_RECEIVE_WAIT));
         // Silent in the middle of a frame: the wait applies to every part.
         ASSERT_EQ(::write(pair.far, ":0000000f01", 11), 11);
-        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(50ms)), -1);
-        EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE_WAIT);
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, LinkWait(50ms)), LinkResult::Failed(LINK_ERR_RECEIVE_WAIT));
+    }
+    {
+        // A wait without limit for a frame to begin, a short one for each part of its rest:
+        // the stalled frame fails, the quiet time before the next one does not.
+        SocketPair pair;
+        ASSERT_TRUE(MakeTcpPair(pair));
+        ASSERT_EQ(::write(pair.far, ":0000000f01", 11), 11);
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, std::nullopt, LinkWait(50ms)),
+                  LinkResult::Failed(LINK_ERR_RECEIVE_WAIT));
+        ASSERT_EQ(::write(pair.far, ":", 1), 1); // the first byte alone has begun a frame too
+        EXPECT_EQ(socket.ReceiveFrame(pair.near, *buffer, std::nullopt, LinkWait(50ms)),
+                  LinkResult::Failed(LINK_ERR_RECEIVE_WAIT));
     }
     // A descriptor that is no socket at all: the wait fails.
-    EXPECT_EQ(socket.ReceiveFrame(-1, *buffer, LinkWait(50ms)), -1);
-    EXPECT_EQ(socket.LastError(), LINK_ERR_RECEIVE_WAIT);
-    EXPECT_EQ(socket.SendAll(-1, ":", 1), -1);
-    EXPECT_EQ(socket.LastError(), LINK_ERR_SEND_WAIT);
+    EXPECT_EQ(socket.ReceiveFrame(-1, *buffer, LinkWait(50ms)), LinkResult::Failed(LINK_ERR_RECEIVE_WAIT));
+    EXPECT_EQ(socket.SendAll(-1, ":", 1), LinkResult::Failed(LINK_ERR_SEND_WAIT));
 }
 
 // ReceiveFrame running in a thread of its own on one end of a local pair, while the test
@@ -195,7 +200,7 @@ public:
         if (MakeLocalPair(pair_))
             thread_ = std::thread([this, wait] {
                 threadId_ = CurrentThreadId();
-                length_ = socket_.ReceiveFrame(pair_.near, *buffer_, wait);
+                result_ = socket_.ReceiveFrame(pair_.near, *buffer_, wait);
             });
     }
     ~BackgroundReceive()
@@ -223,15 +228,15 @@ public:
     std::string Frame()
     {
         thread_.join();
-        return FrameText(*buffer_, length_);
+        return FrameText(*buffer_, result_.value);
     }
-    int32_t Error() const { return socket_.LastError(); }
+    LinkError Error() const { return result_.error; }
 
 private:
     SocketPair pair_;
     CLinkSocket socket_;
     std::unique_ptr<LinkBuffer> buffer_ = std::make_unique<LinkBuffer>();
-    int length_ = 0;
+    LinkResult result_;
     std::atomic<pid_t> threadId_{0};
     std::thread thread_;
 };
@@ -288,18 +293,18 @@ TEST(LinkFrame, ServerReceiveWithoutLimitWaitsForTheFrame)
     CLinkServer server(0);
     auto buffer = std::make_unique<LinkBuffer>();
     std::atomic<pid_t> readerId{0};
-    int length = 0;
+    LinkResult received;
     std::thread reader([&] {
         readerId = CurrentThreadId();
-        length = server.Receive(pair.near, *buffer, std::nullopt);
+        received = server.Receive(pair.near, *buffer, std::nullopt);
     });
     while (readerId == 0)
         std::this_thread::yield();
     EXPECT_TRUE(WaitUntilBlockedIn(readerId, {SYS_poll, SYS_ppoll}));
     ASSERT_EQ(::write(pair.far, ":0000001101N1000F2\r", 19), 19);
     reader.join();
-    EXPECT_EQ(FrameText(*buffer, length), ":0000001101N1000F2\r");
-    EXPECT_EQ(server.LastError(), LINK_OK);
+    EXPECT_EQ(received, LinkResult::Done(19));
+    EXPECT_EQ(FrameText(*buffer, received.value), ":0000001101N1000F2\r");
 }
 
 // The wait is poll(): a socket whose descriptor number is beyond what select() could take
@@ -321,11 +326,10 @@ TEST(LinkFrame, DescriptorNumbersHaveNoLimit)
     pair.near = kHighDescriptor;
 
     CLinkClient client;
-    ASSERT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), 17);
+    ASSERT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), LinkResult::Done(17));
     ASSERT_EQ(::write(pair.far, ":0000001101N1000F2\r", 19), 19);
     auto buffer = std::make_unique<LinkBuffer>();
-    EXPECT_EQ(client.ReceiveReply(pair.near, *buffer), 19);
-    EXPECT_EQ(client.LastError(), LINK_OK);
+    EXPECT_EQ(client.ReceiveReply(pair.near, *buffer), LinkResult::Done(19));
     RawConnection peer(pair.far);
     pair.far = -1;
     EXPECT_EQ(peer.Receive(17), ":0000000f01D00BB\r");

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <netinet/in.h>
@@ -84,6 +85,16 @@ bool WaitUntilTaken(int socket)
     return false;
 }
 
+int OpenDescriptorCount()
+{
+    int count = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        ++count;
+    return count - 1; // the listing's own descriptor
+}
+
 int UnusedPort()
 {
     sockaddr_in address{};
@@ -117,4 +128,11 @@ bool WaitUntilBlockedIn(pid_t thread, std::initializer_list<long> calls)
         ::sched_yield();
     }
     return false;
+}
+
+void PrintTo(const LinkResult& result, std::ostream* out)
+{
+    *out << result.value;
+    if (result.error != LINK_OK)
+        *out << " (LinkError " << result.error << ")";
 }

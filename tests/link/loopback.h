@@ -2,8 +2,11 @@
 // Two connected ends for tests of the link classes: a TCP connection on loopback, or a
 // local stream pair where a test must know when the reader has taken what was written.
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
+
+#include "link/link_error.h"
 
 struct SocketPair {
     SocketPair() = default;
@@ -24,6 +27,9 @@ bool MakeLocalPair(SocketPair& pair);
 // when that does not happen within a long bound.
 bool WaitUntilTaken(int socket);
 
+// The number of descriptors this process holds open.
+int OpenDescriptorCount();
+
 // A free TCP port on loopback that nothing listens on.
 int UnusedPort();
 
@@ -33,3 +39,6 @@ pid_t CurrentThreadId();
 // numbers, SYS_...), as /proc reports it; false when that does not happen within a long
 // bound. Lets a test act on a thread only once it is really waiting.
 bool WaitUntilBlockedIn(pid_t thread, std::initializer_list<long> calls);
+
+// How a failed expectation shows a link result: "17" or "-1 (LinkError 9)".
+void PrintTo(const LinkResult& result, std::ostream* out);

@@ -24,9 +24,8 @@ std::string Pattern(size_t size)
 // Sends on one end while the other receives one frame (a large frame does not fit the
 // socket buffers, so both must run at once). The received frame, or "" with its error.
 struct Exchange {
-    int sent = 0;
-    int received = 0;
-    int32_t receiveError = LINK_OK;
+    LinkResult sent;
+    LinkResult received;
     std::string frame;
 };
 
@@ -41,10 +40,9 @@ Exchange SendAndReceive(SendFn send)
     CLinkSocket receiver;
     std::thread reader([&] {
         result.received = receiver.ReceiveFrame(pair.far, *buffer, LinkWait(30s));
-        result.receiveError = receiver.LastError();
-        if (result.received > 0) {
-            result.frame.assign(buffer->data(), static_cast<size_t>(result.received));
-            EXPECT_EQ((*buffer)[static_cast<size_t>(result.received)], '\0');
+        if (result.received.Ok()) {
+            result.frame.assign(buffer->data(), static_cast<size_t>(result.received.value));
+            EXPECT_EQ((*buffer)[static_cast<size_t>(result.received.value)], '\0');
         }
     });
     result.sent = send(pair.near);
@@ -61,8 +59,8 @@ TEST_P(ReplySizeTest, ReplyPassesWhole)
     const Exchange e = SendAndReceive(
         [&](int s) { return server.SendReply(s, 3, "N00", 0, data.data(), static_cast<int>(data.size())); });
     const int total = GetParam() + 19;
-    EXPECT_EQ(e.sent, total);
-    ASSERT_EQ(e.received, total) << e.receiveError;
+    EXPECT_EQ(e.sent, LinkResult::Done(total));
+    ASSERT_EQ(e.received, LinkResult::Done(total));
     EXPECT_EQ(e.frame.substr(0, 16), std::string(":") + [&] {
         char digits[9];
         std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(total - 2));
@@ -78,8 +76,8 @@ TEST(LinkFrameSize, FullSizeReplyIsExactlyTheBuffer)
     const std::string data = Pattern(248045);
     CLinkServer server(0);
     const Exchange e = SendAndReceive([&](int s) { return server.SendReply(s, 1, "N01", 0, data.data(), 248045); });
-    EXPECT_EQ(e.sent, LINK_BUFFER_SIZE);
-    EXPECT_EQ(e.received, LINK_BUFFER_SIZE);
+    EXPECT_EQ(e.sent, LinkResult::Done(LINK_BUFFER_SIZE));
+    EXPECT_EQ(e.received, LinkResult::Done(LINK_BUFFER_SIZE));
     EXPECT_EQ(e.frame.substr(0, 9), ":0003c8fe");
 }
 
@@ -89,8 +87,8 @@ TEST(LinkFrameSize, LargestRequestPasses)
     CLinkClient client;
     const Exchange e =
         SendAndReceive([&](int s) { return client.SendRequest(s, 1, "W00", data.data(), 248047, false); });
-    EXPECT_EQ(e.sent, LINK_BUFFER_SIZE);
-    ASSERT_EQ(e.received, LINK_BUFFER_SIZE);
+    EXPECT_EQ(e.sent, LinkResult::Done(LINK_BUFFER_SIZE));
+    ASSERT_EQ(e.received, LinkResult::Done(LINK_BUFFER_SIZE));
     EXPECT_EQ(e.frame.substr(14, data.size()), data);
 }
 
@@ -100,24 +98,20 @@ TEST(LinkFrameSize, OversizeFramesFailAndSendNothing)
     ASSERT_TRUE(MakeTcpPair(pair));
     const std::string data = Pattern(248048);
     CLinkServer server(0);
-    EXPECT_EQ(server.SendReply(pair.near, 1, "N00", 0, data.data(), 248046), -1);
-    EXPECT_EQ(server.LastError(), LINK_ERR_FRAME_SIZE);
-    EXPECT_EQ(server.SendReply(pair.near, 1, "N00", 0, data.data(), -1), -1);
-    EXPECT_EQ(server.LastError(), LINK_ERR_FRAME_SIZE);
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N00", 0, data.data(), 248046), LinkResult::Failed(LINK_ERR_FRAME_SIZE));
+    EXPECT_EQ(server.SendReply(pair.near, 1, "N00", 0, data.data(), -1), LinkResult::Failed(LINK_ERR_FRAME_SIZE));
 
     CLinkClient client;
-    EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), 248048, false), -1);
-    EXPECT_EQ(client.LastError(), LINK_ERR_FRAME_SIZE);
+    EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), 248048, false), LinkResult::Failed(LINK_ERR_FRAME_SIZE));
     // Refused before connecting: a connect-first request does not connect either.
-    client.SetPeer("127.0.0.1", UnusedPort());
-    EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), 248048, true), -1);
-    EXPECT_EQ(client.LastError(), LINK_ERR_FRAME_SIZE);
+    ASSERT_EQ(client.SetPeer("127.0.0.1", UnusedPort()), LinkResult::Done());
+    EXPECT_EQ(client.SendRequest(pair.near, 1, "W00", data.data(), 248048, true), LinkResult::Failed(LINK_ERR_FRAME_SIZE));
 
     // Nothing of the refused frames went out: the first bytes the peer sees are the next frame's.
-    ASSERT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), 17);
+    ASSERT_EQ(client.SendRequest(pair.near, 1, "D00", nullptr, 0, false), LinkResult::Done(17));
     CLinkSocket receiver;
     auto buffer = std::make_unique<LinkBuffer>();
-    EXPECT_EQ(receiver.ReceiveFrame(pair.far, *buffer, LinkWait(5s)), 17);
+    EXPECT_EQ(receiver.ReceiveFrame(pair.far, *buffer, LinkWait(5s)), LinkResult::Done(17));
     EXPECT_EQ(std::string(buffer->data(), 17), ":0000000f01D00BB\r");
 }
 

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,45 @@ TEST(Files, FailedRenameLeavesNoTemporary)
     EXPECT_NE(error.find("target"), std::string::npos);
     EXPECT_TRUE(FolderExists(dir.Path() + "target"));
     EXPECT_EQ(ListTree(dir.Path()), "target\n");
+}
+
+// Writers of one path in several threads never share a temporary: the file ends as one
+// writer's whole contents, and nothing else is left in the folder.
+TEST(Files, ConcurrentWritersOfOnePathLeaveOneWholeFile)
+{
+    TempFolder dir;
+    const std::string path = dir.Path() + "shared.ini";
+    constexpr int kWriters = 2;
+    constexpr int kRounds = 200;
+    std::vector<std::string> contents;
+    for (int w = 0; w < kWriters; ++w)
+        contents.push_back(std::string(100000 + w * 7, static_cast<char>('a' + w)));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int round = 0; round < kRounds; ++round)
+                if (!WriteWholeFile(path, contents[static_cast<size_t>(w)]))
+                    ++failures;
+        });
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile(path, back));
+    EXPECT_TRUE(back == contents[0] || back == contents[1]) << back.size() << " bytes";
+    EXPECT_EQ(ListTree(dir.Path()), "shared.ini\n");
+}
+
+// The temporary beside the target is hidden and is named after the target, shortened where
+// a long name would leave no room for the rest.
+TEST(Files, LongTargetNamesStillGetATemporary)
+{
+    TempFolder dir;
+    std::string listed(250, 'n');
+    EXPECT_TRUE(WriteWholeFile(dir.Path() + listed, "x"));
+    listed.push_back('\n');
+    EXPECT_EQ(ListTree(dir.Path()), listed);
 }
 
 // A named pipe given as a file is refused at once; a child with an alarm shows it never waits.

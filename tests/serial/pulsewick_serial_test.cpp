@@ -4,7 +4,10 @@
 // line, hostile port names from the settings store, and a window that stays alive while an
 // exchange waits.
 #include <QComboBox>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "Pulsewick/pulsewick_strings.h"
 #include "platform/format.h"
@@ -157,13 +160,36 @@ TEST_F(PulsewickOnASerialLine, TheWindowStaysAliveWhileAnExchangeWaits)
     ASSERT_TRUE(peer_.Start({"--fault", "silent"}));
     StoreText("[ComSettingData]\r\nm_Timeout=400\r\n");
     RunProgram([&](CPulsewickDlg& dialog) {
-        // Timers due in the pause and in the wait for the answer run while the exchange does.
-        std::vector<bool> ranDuringTheExchange;
-        for (const int ms : {100, CSerialLink::kSettleMs + 200})
-            QTimer::singleShot(ms, &dialog, [&] { ranDuringTheExchange.push_back(dialog.IsExchanging()); });
+        // A window timer samples the exchange each time it runs. The pause runs a nested event
+        // loop; the wait for the answer lets the window breathe between its slices, outside
+        // any nested loop. Only the order of the samples counts, never when they came: the
+        // wait's first slice outlasts the timer's period, so the timer is due again by then.
+        struct Sample {
+            bool exchanging;
+            bool inNestedLoop;
+            std::string status;
+        };
+        std::vector<Sample> samples;
+        const int baseLevel = QThread::currentThread()->loopLevel();
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+            samples.push_back({dialog.IsExchanging(), QThread::currentThread()->loopLevel() > baseLevel, Status(dialog)});
+        });
+        timer.start(CSerialLink::kWaitSliceMs / 5);
         Send(dialog, QStringLiteral("abc"));
-        EXPECT_EQ(ranDuringTheExchange, (std::vector<bool>{true, true}));
+        timer.stop();
         EXPECT_EQ(Status(dialog), "The time-out was generated while receiving the response.");
+
+        const std::string awaiting = "The reception of the response is standing by. ";
+        const auto inPause = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) {
+            return s.exchanging && s.inNestedLoop && s.status == awaiting;
+        });
+        ASSERT_NE(inPause, samples.end()) << "no timer ran in the pause";
+        const auto inWait = std::find_if(inPause, samples.end(), [&](const Sample& s) {
+            return s.exchanging && !s.inNestedLoop && s.status == awaiting;
+        });
+        EXPECT_NE(inWait, samples.end()) << "no timer ran in the wait for the answer";
     });
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
 }
