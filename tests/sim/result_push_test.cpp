@@ -12,7 +12,6 @@
 #include <netinet/in.h>
 #include <ostream>
 #include <poll.h>
-#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
