@@ -1,6 +1,7 @@
 #include "dll/engine/record_engine.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -129,6 +130,7 @@ struct ReadKey {
     const char* name; // nullptr: the prefix itself (a nested record under its owner's key)
     int i;
     int j;
+    bool narrower = false; // read as the older, narrower record (OldKey::Narrower)
 
     std::string Full() const { return name ? MakeParamKey(*prefix, name, i, j) : *prefix; }
 };
@@ -138,10 +140,7 @@ ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element&
     ReadKey k{&recordKey, row.key, e.i, e.j};
     if (row.oldKey == OldKey::None)
         return k;
-    const int32_t version = TextVersionNumber();
-    // kNoVersionLimit is no bound at all: a version that saturated to it is still newer.
-    const bool belowUpper = row.newKeyBelow == kNoVersionLimit || version < row.newKeyBelow;
-    if (version > row.newKeyAbove && belowUpper)
+    if (TextVersionBetween(row.newKeyAbove, row.newKeyBelow))
         return k;
     switch (row.oldKey) {
     case OldKey::Renamed:
@@ -153,6 +152,10 @@ ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element&
     case OldKey::OwnerKey:
         k.name = nullptr;
         k.i = k.j = -1;
+        break;
+    case OldKey::Narrower:
+        k.name = row.oldName;
+        k.narrower = true;
         break;
     case OldKey::None:
         break;
@@ -261,34 +264,104 @@ void MemberFromText(const UnionTable& u, const UnionMember& member, const ParamK
 void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, uint8_t swap, const std::string& key,
                int index, int32_t camera);
 
-const Field* RowAt(std::span<const Field> rows, uint32_t offset)
+// The single integer row (or, with enums, enumeration row) at offset.
+const Field* ValueRowAt(std::span<const Field> rows, uint32_t offset, bool enums)
 {
     for (const Field& row : rows)
-        if (row.offset == offset && IsIntegerType(row.type) && row.count1 == 0)
+        if (row.offset == offset && row.count1 == 0 &&
+            (IsIntegerType(row.type) || (enums && row.type == FieldType::Enum)))
             return &row;
     return nullptr;
 }
 
-// The element number to store for a found one: renumbered for old data by the referenced
-// module, whose number is the one just read from the text (kept: the field's value before
-// any swap).
-int64_t ConvertElement(const Field& row, const ReadScope& s, int64_t elementNo)
+// The value a single integer or enumeration row takes when read, before any swap: the
+// text's whole number (an enumeration's by its name), else what the row keeps or stores
+// for a missing key. The copy holds a row read already in the target order, and a row
+// still to come as the caller passed it.
+int64_t ValueAsRead(const Field& source, const ReadScope& s, bool readAlready)
 {
     const FromTextCall& c = s.call;
-    const Field* moduleRow = RowAt(s.rows, row.moduleOffset);
-    if (!moduleRow || !FieldFits(*moduleRow, s.size))
-        return elementNo;
-    int64_t module = 0;
-    const Element scalar{moduleRow->offset, 0, -1, -1};
-    if (const std::string* text = FindLeaf(c.map, ReadKeyOf(*moduleRow, c.key, scalar))) {
-        module = ParseLong32(*text);
-    } else {
-        // Undo the swap its reading did.
-        module = LoadInt(moduleRow->type, c.record + moduleRow->offset, c.swap == 1 && moduleRow->swapped);
+    const int64_t kept =
+        LoadInt(ValueTypeOf(source), c.record + source.offset, readAlready && c.swap == 1 && source.swapped);
+    const ReadKey k = ReadKeyOf(source, c.key, Element{source.offset, 0, -1, -1});
+    if (source.missingStores && !HasKey(c.map, k.Full()))
+        return source.missingValue;
+    if (source.type == FieldType::Enum) {
+        static const ParamKeyMap noKeys;
+        return EnumReadText(*source.enumDef, k.Full(), c.map ? *c.map : noKeys, static_cast<int32_t>(kept));
     }
+    const std::string* text = FindLeaf(c.map, k);
+    return text ? ParseLong32(*text) : kept;
+}
+
+// The reference kind of an element number row; nothing when its source gives a value that
+// the row's list lacks.
+std::optional<int> ReferenceKindOf(const Field& row, const ReadScope& s)
+{
+    int64_t value = 0;
+    switch (row.kindFrom) {
+    case KindFrom::Fixed:
+        return row.elementKind;
+    case KindFrom::Index:
+        value = s.call.index;
+        break;
+    case KindFrom::Row: {
+        const Field* source = ValueRowAt(s.rows, row.kindOffset, true);
+        if (!source || !FieldFits(*source, s.size))
+            return std::nullopt;
+        value = ValueAsRead(*source, s, source < &row);
+        break;
+    }
+    }
+    for (uint16_t n = 0; n < row.kindCount; ++n)
+        if (row.kinds[n].value == value)
+            return row.kinds[n].kind;
+    return std::nullopt;
+}
+
+// The element number to store for a found one: renumbered for old data by the referenced
+// module, whose number is the one read from the text (kept: the field's value before any
+// swap), with the row's reference kind; as read when the row has no kind for this reading.
+int64_t ConvertElement(const Field& row, const ReadScope& s, int64_t elementNo)
+{
+    const std::optional<int> kind = ReferenceKindOf(row, s);
+    const Field* moduleRow = ValueRowAt(s.rows, row.moduleOffset, false);
+    if (!kind || !moduleRow || !FieldFits(*moduleRow, s.size))
+        return elementNo;
+    const int64_t module = ValueAsRead(*moduleRow, s, moduleRow < &row);
     return CElementNoConverter().Convert(TextVersionNumber(), static_cast<int32_t>(module),
-                                         static_cast<int32_t>(elementNo), GetCurrentModuleTable(), row.elementKind,
-                                         c.swap);
+                                         static_cast<int32_t>(elementNo), GetCurrentModuleTable(), *kind,
+                                         s.call.swap);
+}
+
+// The first single integer row of rows under key.
+const Field* IntegerRowNamed(std::span<const Field> rows, const char* key)
+{
+    for (const Field& row : rows)
+        if (IsIntegerType(row.type) && row.count1 == 0 && row.key && key && std::strcmp(row.key, key) == 0)
+            return &row;
+    return nullptr;
+}
+
+// A record read from the narrower record that older texts hold in its place: each value the
+// text has is narrowed to the older field's type and widened (sign- or zero-extended as that
+// type says) into the field of the same key; a field the text lacks keeps its value.
+void ReadNarrower(const RecordTable& table, const RecordTable* old, uint8_t* base, const ParamKeyMap* map,
+                  uint8_t swap, const std::string& key)
+{
+    for (const Field& row : table.fields) {
+        if (!IsIntegerType(row.type) || row.count1 != 0 || !FieldFits(row, table.size))
+            continue;
+        uint8_t* at = base + row.offset;
+        int64_t value = LoadInt(row.type, at, false);
+        const Field* narrow = old ? IntegerRowNamed(old->fields, row.key) : nullptr;
+        if (const std::string* text = narrow ? FindLeaf(map, ReadKey{&key, row.key, -1, -1}) : nullptr) {
+            uint8_t bytes[8] = {};
+            StoreInt(narrow->type, bytes, ParseLong32(*text), false);
+            value = LoadInt(narrow->type, bytes, false);
+        }
+        StoreInt(row.type, at, value, swap == 1 && row.swapped);
+    }
 }
 
 // The value read, or kept (as the PC-order number the copy holds), stored in the target order.
@@ -297,7 +370,7 @@ void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const st
     int64_t value = text ? ParseLong32(*text) : row.missingStores ? row.missingValue : LoadInt(row.type, at, false);
     if (row.rangeChecked && (value < row.rangeLow || value > row.rangeHigh))
         value = row.rangeStore;
-    if (text && row.elementKind >= 0)
+    if (text && row.IsElementNumber())
         value = ConvertElement(row, s, value);
     StoreInt(row.type, at, value, swapping);
 }
@@ -352,7 +425,10 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
         break;
     }
     case FieldType::Record:
-        ReadTable(*row.table, at, c.map, c.swap, k.Full(), -1, c.defaultCamera);
+        if (k.narrower)
+            ReadNarrower(*row.table, row.oldTable, at, c.map, c.swap, k.Full());
+        else
+            ReadTable(*row.table, at, c.map, c.swap, k.Full(), -1, c.defaultCamera);
         break;
     case FieldType::Conv: {
         const std::unique_ptr<CRecordConv> child = row.make();
@@ -415,6 +491,13 @@ void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, 
 
 // ---- SwapBytes ------------------------------------------------------------------------
 
+// What a union's block is converted as: the member chosen, else the union's row for
+// selectors that no member has (if any).
+const Field* SwappedAs(const UnionTable& u, const UnionMember* member)
+{
+    return member ? &member->field : u.swappedOtherwise;
+}
+
 void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index)
 {
     if (!FieldFits(row, size))
@@ -438,8 +521,8 @@ void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index
             RecordSwapBytes(*row.table, at, flag, -1);
             break;
         case FieldType::Union:
-            if (const UnionMember* member = SelectedMember(row, base, e, index, flag))
-                SwapRow(member->field, at, row.unionDef->size, flag, -1);
+            if (const Field* member = SwappedAs(*row.unionDef, SelectedMember(row, base, e, index, flag)))
+                SwapRow(*member, at, row.unionDef->size, flag, -1);
             break;
         case FieldType::Conv:
             row.make()->SwapBytes(at, flag, -1);
@@ -564,7 +647,7 @@ void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera)
 const UnionMember* UnionMemberBySelector(const UnionTable& u, int32_t selector)
 {
     for (const UnionMember& m : u.members)
-        if (m.selector == selector)
+        if (m.Selects(selector))
             return FieldFits(m.field, u.size) ? &m : nullptr;
     return nullptr;
 }
@@ -592,9 +675,9 @@ void UnionFromText(const UnionTable& u, const ParamKeyMap* map, void* data, uint
 
 int UnionSwapBytes(const UnionTable& u, void* data, int flag, int index)
 {
-    const UnionMember* member = UnionMemberOf(u, index, flag);
+    const Field* member = SwappedAs(u, UnionMemberOf(u, index, flag));
     if (member && data)
-        SwapRow(member->field, static_cast<uint8_t*>(data), u.size, flag, -1);
+        SwapRow(*member, static_cast<uint8_t*>(data), u.size, flag, -1);
     return 0;
 }
 

@@ -35,7 +35,8 @@ void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera);
 
 // Unions: index is the selector as the owner hands it over, in the record's byte order; it
 // is byte-reversed first when swap (in SwapBytes: flag) is 1. A selector that no member has
-// writes no line, reads nothing and converts nothing.
+// writes no line, reads nothing and converts nothing (SwapBytes converts the union's
+// swappedOtherwise row, when it has one).
 const UnionMember* UnionMemberOf(const UnionTable& u, int index, int swapOrFlag);
 // The member that selector (a number as read) chooses; nullptr when none does, or when the
 // member it names does not fit the union.

@@ -74,6 +74,25 @@ enum class OldKey : uint8_t {
     Renamed,  // under another name (oldName)
     NoIndex,  // every element of the array from the one key without index
     OwnerKey, // a nested record read with its owner's key as its own record key
+    Narrower, // a nested record that older texts hold as a record of narrower fields
+              // (oldTable) under oldName: each value is narrowed to the older field's type
+              // and widened into this record's field of the same key; a value the text
+              // lacks keeps the field
+};
+
+// Where the reference kind of an element number comes from (Field::ElementOf...).
+enum class KindFrom : uint8_t {
+    Fixed, // the row's own kind
+    Index, // the converter's index argument, through the row's kind list
+    Row,   // another row's value as read from the text (or kept), before any swap,
+           // through the row's kind list
+};
+
+// A value of the kind's source and the reference kind it gives. A value that the list
+// lacks leaves the element number as read.
+struct KindOf {
+    int32_t value;
+    int8_t kind;
 };
 
 enum class PresetKind : uint8_t { None, Integer, Real, Text, Each, DefaultCamera };
@@ -229,8 +248,13 @@ struct Field {
     int32_t newKeyBelow = kNoVersionLimit;
     const char* oldName = nullptr;
 
-    int8_t elementKind = -1;   // >= 0: an element number renumbered for old data
+    int8_t elementKind = -1;   // >= 0: an element number of this fixed kind, renumbered for old data
     uint32_t moduleOffset = 0; // the row holding the referenced module's number
+    KindFrom kindFrom = KindFrom::Fixed;
+    uint32_t kindOffset = 0;        // KindFrom::Row: the row whose value chooses the kind
+    const KindOf* kinds = nullptr;  // KindFrom::Index and Row
+    uint16_t kindCount = 0;
+    const RecordTable* oldTable = nullptr; // OldKey::Narrower
 
     bool sharesBytes = false; // may overlap other rows (the table checker allows it)
 
@@ -305,6 +329,36 @@ struct Field {
     {
         return With([&](Field& f) { f.elementKind = referenceKind; f.moduleOffset = moduleRowOffset; });
     }
+    // The same with the kind chosen by the converter's index argument (a place in the
+    // owner's array): kinds maps index values to kinds.
+    template <size_t N>
+    constexpr Field ElementOfByIndex(uint32_t moduleRowOffset, const KindOf (&kinds)[N]) const
+    {
+        return With([&](Field& f) {
+            f.moduleOffset = moduleRowOffset; f.kindFrom = KindFrom::Index; f.kinds = kinds;
+            f.kindCount = static_cast<uint16_t>(N);
+        });
+    }
+    // The same with the kind chosen by the value of the row at kindRowOffset (an integer or
+    // enumeration) as read, before or after this row in the table.
+    template <size_t N>
+    constexpr Field ElementOfByRow(uint32_t moduleRowOffset, uint32_t kindRowOffset, const KindOf (&kinds)[N]) const
+    {
+        return With([&](Field& f) {
+            f.moduleOffset = moduleRowOffset; f.kindFrom = KindFrom::Row; f.kindOffset = kindRowOffset;
+            f.kinds = kinds; f.kindCount = static_cast<uint16_t>(N);
+        });
+    }
+    constexpr bool IsElementNumber() const { return elementKind >= 0 || kindFrom != KindFrom::Fixed; }
+    // A nested record that texts outside the window hold as the narrower record old under
+    // name (OldKey::Narrower).
+    constexpr Field OldRecordOutside(int32_t above, int32_t below, const char* name, const RecordTable& old) const
+    {
+        return With([&](Field& f) {
+            f.oldKey = OldKey::Narrower; f.newKeyAbove = above; f.newKeyBelow = below; f.oldName = name;
+            f.oldTable = &old;
+        });
+    }
     constexpr Field SharesBytes() const
     {
         return With([](Field& f) { f.sharesBytes = true; });
@@ -334,17 +388,33 @@ struct RecordTable {
     std::span<const PresetAt> presets = {}; // written after the rows' presets
 };
 
-// One member of a union: the selector value that chooses it and the field that it is,
-// with its offset from the union's start. Its lines go under the union's key.
+inline constexpr int32_t kOneSelector = std::numeric_limits<int32_t>::min();
+
+// One member of a union: the selector value that chooses it (or the values selector to
+// last), and the field that it is, with its offset from the union's start. Its lines go
+// under the union's key.
 struct UnionMember {
     int32_t selector;
     Field field;
+    int32_t last = kOneSelector; // kOneSelector: selector alone
+
+    constexpr int32_t Last() const { return last == kOneSelector ? selector : last; }
+    constexpr bool Selects(int32_t value) const { return value >= selector && value <= Last(); }
 };
+
+// A member chosen by every selector from first to last.
+constexpr UnionMember UnionRange(int32_t first, int32_t last, const Field& field)
+{
+    return UnionMember{first, field, last};
+}
 
 struct UnionTable {
     const char* name;
     uint32_t size;
     std::span<const UnionMember> members;
+    // SwapBytes with a selector that no member has converts the block as this row;
+    // nullptr: the block stays as it is (ToText and FromText do nothing either way).
+    const Field* swappedOtherwise = nullptr;
 };
 
 // The integer types: written "%d", read with atol, stored in their low bits.

@@ -137,6 +137,9 @@ struct Checker {
             if (row.type != FieldType::Record && row.type != FieldType::Conv)
                 Problem(record, row, "owner's key as old key on a field that is no record");
             break;
+        case OldKey::Narrower:
+            CheckNarrower(record, row);
+            break;
         }
         if (row.oldKey != OldKey::None && row.newKeyAbove >= row.newKeyBelow)
             Problem(record, row, "version window is empty");
@@ -145,6 +148,29 @@ struct Checker {
             CheckNested(record, row, row.table);
         if (row.type == FieldType::Union)
             CheckNested(record, row, row.unionDef);
+    }
+
+    static bool SingleInteger(const Field& row) { return IsIntegerType(row.type) && row.count1 == 0; }
+
+    // The older, narrower record: every field of the record is a single integer that takes
+    // the value of the older field of its key, and every older field has such a field.
+    void CheckNarrower(const char* record, const Field& row)
+    {
+        if (row.type != FieldType::Record || !row.oldTable || !row.oldName || !*row.oldName) {
+            Problem(record, row, "narrower old record on a field that is no record, or without its table or name");
+            return;
+        }
+        if (!std::all_of(row.table->fields.begin(), row.table->fields.end(), SingleInteger))
+            Problem(record, row, "narrower old record for a record that holds more than single integers");
+        for (const Field& old : row.oldTable->fields) {
+            const bool matched = SingleInteger(old) && std::any_of(row.table->fields.begin(), row.table->fields.end(),
+                                                                   [&](const Field& f) {
+                                                                       return f.key && old.key &&
+                                                                              std::string(f.key) == old.key;
+                                                                   });
+            if (!matched)
+                Problem(record, row, Format("older field %s has no field of its key", old.key ? old.key : "no key"));
+        }
     }
 
     // A table that holds itself, directly or deeper down, would never end.
@@ -202,13 +228,21 @@ struct Checker {
                     }
                 }
             }
-            if (row.elementKind >= 0 &&
+            if (row.IsElementNumber() &&
                 std::none_of(before.begin(), before.end(), [&](const Field& b) {
-                    return b.offset == row.moduleOffset && IsIntegerType(b.type) && b.count1 == 0;
+                    return b.offset == row.moduleOffset && SingleInteger(b);
                 }))
                 Problem(record, row, "no integer row before the element number holds its module number");
-            if (row.elementKind >= 0 && (row.count1 != 0 || !IsIntegerType(row.type)))
+            if (row.IsElementNumber() && (row.count1 != 0 || !IsIntegerType(row.type)))
                 Problem(record, row, "element number that is no single integer");
+            if (row.kindFrom != KindFrom::Fixed && (!row.kinds || row.kindCount == 0))
+                Problem(record, row, "element number without its list of kinds");
+            if (row.kindFrom == KindFrom::Row &&
+                std::none_of(table.fields.begin(), table.fields.end(), [&](const Field& k) {
+                    return &k != &row && k.offset == row.kindOffset && k.count1 == 0 &&
+                           (IsIntegerType(k.type) || k.type == FieldType::Enum);
+                }))
+                Problem(record, row, "no integer or enumeration row holds the element number's kind");
 
             if (row.sharesBytes || FieldElementSize(row) == 0)
                 continue;
@@ -237,14 +271,23 @@ struct Checker {
         if (!seen.insert(&u).second)
             return;
         inProgress.push_back(&u);
-        std::set<int32_t> selectors;
-        for (const UnionMember& m : u.members) {
-            if (!selectors.insert(m.selector).second)
-                Problem(u.name, m.field, Format("selector %d used twice", m.selector));
+        for (size_t n = 0; n < u.members.size(); ++n) {
+            const UnionMember& m = u.members[n];
+            if (m.Last() < m.selector)
+                Problem(u.name, m.field, Format("selectors %d to %d are none", m.selector, m.Last()));
+            for (size_t before = 0; before < n; ++before) {
+                const UnionMember& b = u.members[before];
+                if (m.selector <= b.Last() && b.selector <= m.Last()) {
+                    Problem(u.name, m.field, Format("selector %d used twice", std::max(m.selector, b.selector)));
+                    break;
+                }
+            }
             CheckRow(u.name, m.field, u.size);
             if (m.field.type == FieldType::Union && !m.field.selector.IsIndex())
                 Problem(u.name, m.field, "a union member cannot hold the selector of a union");
         }
+        if (u.swappedOtherwise)
+            CheckRow(u.name, *u.swappedOtherwise, u.size);
         inProgress.pop_back();
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/numbers.h"
 
@@ -26,6 +27,12 @@ std::string GetTextVersion()
 int32_t TextVersionNumber()
 {
     return ParseLong32(GetTextVersion());
+}
+
+bool TextVersionBetween(int32_t above, int32_t below)
+{
+    const int32_t version = TextVersionNumber();
+    return version > above && (below == std::numeric_limits<int32_t>::max() || version < below);
 }
 
 void SetCurrentModuleTable(const void* table)

@@ -11,6 +11,9 @@ void SetTextVersion(const std::string& version);
 std::string GetTextVersion();
 // TextVersion as readers compare it: its leading decimal number, 0 when there is none.
 int32_t TextVersionNumber();
+// Whether that number lies strictly between above and below; a below of INT32_MAX is no
+// bound at all, so a version that saturated to it still lies below it.
+bool TextVersionBetween(int32_t above, int32_t below);
 
 // The start of the module table (the Set_Module block) of the object type being read; the
 // type code of module i is the int32 at byte 4096 + 4i.
