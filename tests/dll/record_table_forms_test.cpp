@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "dll/engine/element_no_converter.h"
 #include "dll/engine/record_table_check.h"
+#include "tests/dll/element_rule_test_support.h"
 #include "tests/dll/record_test_support.h"
 
 namespace {
@@ -46,49 +46,23 @@ inline constexpr Field kKindFirstFields[] = {
 inline constexpr RecordTable kKindFirstTable{"TestKindFirst", 12, kKindFirstFields};
 class CTestKindFirstConv final : public CTableConv<kKindFirstTable> {};
 
-struct Call {
-    int module;
-    int element;
-    int kind;
-    uint8_t swap;
-};
-std::vector<Call> calls;
-
-int Recording(int, int moduleIndex, int elementNo, const void*, int kind, uint8_t swap)
-{
-    calls.push_back({moduleIndex, elementNo, kind, swap});
-    return elementNo + 100 * (kind + 1);
-}
-
 // Module 2 is of type 6, whose renumbering records each call; the text is of version 4000000.
 class ElementKindTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        calls.clear();
-        previous_ = RegisterElementNoRule(6, &Recording);
-        StoreField(pcTable_.data() + kModuleTypeCodesOffset + 8, uint32_t{6});
-        StoreField(sensorTable_.data() + kModuleTypeCodesOffset + 8, SwapLong(6));
-    }
-    void TearDown() override { RegisterElementNoRule(6, previous_); }
-
     // The element stored at offset after reading text with swap and index.
     int32_t ElementRead(CRecordConv& conv, const std::string& text, Record start, uint8_t swap, int index,
                         uint32_t offset)
     {
-        const ScopedCurrentModuleTable table(swap == 1 ? sensorTable_.data() : pcTable_.data());
+        const ScopedCurrentModuleTable table(rule_.Table(swap));
         const ParamKeyMap map = MapOf(text);
         conv.FromText(&map, start.data(), swap, "R", index);
         const uint32_t stored = LoadField<uint32_t>(start.data() + offset);
         return static_cast<int32_t>(swap == 1 ? SwapLong(stored) : stored);
     }
 
-    std::vector<uint8_t> pcTable_ = std::vector<uint8_t>(kModuleTypeCodesOffset + 4 * kModuleCount, 0);
-    std::vector<uint8_t> sensorTable_ = std::vector<uint8_t>(kModuleTypeCodesOffset + 4 * kModuleCount, 0);
+    element_test::RecordingRule rule_{6, {2}};
+    const std::vector<element_test::Call>& calls = rule_.Calls();
     ScopedTextVersion version_{"4000000"};
-
-private:
-    ElementNoRule previous_ = nullptr;
 };
 
 TEST_F(ElementKindTest, IndexChoosesTheKind)
@@ -100,14 +74,14 @@ TEST_F(ElementKindTest, IndexChoosesTheKind)
     } cases[] = {{0, 2}, {1, 3}, {2, 4}, {3, -1}, {-1, -1}, {-2, -1}};
     for (const auto& c : cases) {
         for (uint8_t swap : {0, 1}) {
-            calls.clear();
+            rule_.Clear();
             const int32_t element = ElementRead(conv, "R.Module=2\nR.Element=5\n", Record(8, 0), swap, c.index, 4);
             if (c.kind < 0) {
                 EXPECT_EQ(element, 5) << "index " << c.index;
                 EXPECT_TRUE(calls.empty()) << "index " << c.index;
                 continue;
             }
-            EXPECT_EQ(element, 5 + 100 * (c.kind + 1)) << "index " << c.index;
+            EXPECT_EQ(element, element_test::Renumbered(5, c.kind)) << "index " << c.index;
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_EQ(calls[0].kind, c.kind);
             EXPECT_EQ(calls[0].module, 2); // the number read, before any swap
@@ -146,7 +120,7 @@ TEST_F(ElementKindTest, RowBehindChoosesTheKind)
     };
     for (const auto& c : cases) {
         for (uint8_t swap : {0, 1}) {
-            calls.clear();
+            rule_.Clear();
             Record start(12, 0);
             StoreField(start.data() + 8, c.kept);
             std::string text = "R.Module=2\nR.Element=3\n";
@@ -158,7 +132,7 @@ TEST_F(ElementKindTest, RowBehindChoosesTheKind)
                 EXPECT_EQ(element, 3) << what;
                 EXPECT_TRUE(calls.empty()) << what;
             } else {
-                EXPECT_EQ(element, 3 + 100 * (c.kind + 1)) << what;
+                EXPECT_EQ(element, element_test::Renumbered(3, c.kind)) << what;
                 ASSERT_EQ(calls.size(), 1u) << what;
                 EXPECT_EQ(calls[0].kind, c.kind) << what;
                 EXPECT_EQ(calls[0].swap, swap) << what;
@@ -172,12 +146,12 @@ TEST_F(ElementKindTest, RowBeforeChoosesTheKind)
 {
     CTestKindFirstConv conv;
     for (uint8_t swap : {0, 1}) {
-        calls.clear();
+        rule_.Clear();
         Record start(12, 0);
         StoreField(start.data(), int32_t{1});
         start[4] = 2;
-        EXPECT_EQ(ElementRead(conv, "R.Element=4\n", start, swap, -1, 8), 104) << "kept kind 1, swap " << int(swap);
-        EXPECT_EQ(ElementRead(conv, "R.Kind=0\nR.Element=4\n", start, swap, -1, 8), 204);
+        EXPECT_EQ(ElementRead(conv, "R.Element=4\n", start, swap, -1, 8), 1004) << "kept kind 1, swap " << int(swap);
+        EXPECT_EQ(ElementRead(conv, "R.Kind=0\nR.Element=4\n", start, swap, -1, 8), 2004);
         EXPECT_EQ(ElementRead(conv, "R.Kind=2\nR.Element=4\n", start, swap, -1, 8), 4);
         // The module's whole number as read: 258 is no module of the table.
         EXPECT_EQ(ElementRead(conv, "R.Kind=0\nR.Module=258\nR.Element=4\n", start, swap, -1, 8), 4);
