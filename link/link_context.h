@@ -5,13 +5,17 @@
 // application is theirs.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "link/busy_counter.h"
 #include "link/msg_queue.h"
 #include "link/result_store.h"
 
 // What the result server stores (only gleanor changes it; the loader's stays stopped).
+class CResultServer;
+
 enum SamplingState : int32_t {
     SAMPLING_STOPPED = 0,
     SAMPLING_RESULTS = 1,
@@ -35,7 +39,13 @@ struct LinkContext {
     std::atomic<int32_t> receivedResultCount{0};
     std::atomic<int32_t> receivedImageCount{0};
 
-    // The running result server belongs here; it comes with the server.
+    // The running result server, for the shut-down to reach its sockets; set and cleared by
+    // the server itself under the mutex.
+    std::mutex resultServerMutex;
+    CResultServer* resultServer = nullptr;
+    // How long a result connection waits for each part of a frame that has begun (between
+    // frames it waits without limit); a frame stalled longer ends the connection.
+    std::chrono::microseconds resultFrameWait = std::chrono::seconds(32);
 
     // The stores for a selector value read once, so that one frame's work stays with one store.
     CResultStore& StoreToFill(int32_t selector) { return stores[selector == 1 ? 1 : 0]; }

@@ -15,6 +15,9 @@ void CMsgQueue::SetNotifyWindow(Notify notify)
     auto shared = notify ? std::make_shared<const Notify>(std::move(notify)) : nullptr;
     std::lock_guard lock(mutex_);
     notify_ = std::move(shared);
+    // Threads waiting for the main window wait on their channel's wake-up.
+    for (std::condition_variable& arrived : arrived_)
+        arrived.notify_all();
 }
 
 int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
@@ -141,6 +144,23 @@ int CMsgQueue::Receive(int channel, QueueMessage& message)
     if (messageCount_-- == kMaxMessages)
         roomFreed_.notify_all();
     return 0;
+}
+
+bool CMsgQueue::WaitForMessage(int channel, std::chrono::milliseconds wait)
+{
+    if (!IsChannel(channel))
+        return false;
+    std::unique_lock lock(mutex_);
+    return arrived_[static_cast<size_t>(channel)].wait_for(lock, wait, [&] { return FindMessage(channel) >= 0; });
+}
+
+bool CMsgQueue::WaitForNotifyWindow(int channel)
+{
+    if (!IsChannel(channel))
+        return false;
+    std::unique_lock lock(mutex_);
+    arrived_[static_cast<size_t>(channel)].wait(lock, [&] { return notify_ || FindMessage(channel) >= 0; });
+    return notify_ != nullptr;
 }
 
 int CMsgQueue::SplitArgs(char* text, std::span<char*> args)

@@ -76,6 +76,14 @@ public:
     // the channel does not exist.
     int Receive(int channel, QueueMessage& message);
 
+    // Waits until a message for the channel is queued, at most for the time; true when one
+    // is. Takes nothing.
+    bool WaitForMessage(int channel, std::chrono::milliseconds wait);
+    // Waits until a notify callback is registered (true) or a message for the channel is
+    // queued while none is (false): a thread that posts to channel 0 waits here for the main
+    // window, and still hears its own channel meanwhile.
+    bool WaitForNotifyWindow(int channel);
+
     // Splits a text in place at blanks and tabs; blanks and tabs between double quotes do not
     // split, and an argument that begins with a double quote loses it and ends at the next
     // one (an unclosed quote runs to the end). Fills at most args.size() entries, which point

@@ -34,15 +34,11 @@ ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, const Re
     try {
         StoredRecord& copy = single.emplace_back();
         copy.data.assign(record.data, record.data + record.dataLength);
-        for (const ImageRecord& image : *record.images) {
-            if (image.buffer.empty() && image.fileName.empty())
-                continue;
-            try {
+        // An image that cannot be copied fails the whole record like the data: a result
+        // stored without one of its images would pass for complete.
+        for (const ImageRecord& image : *record.images)
+            if (!image.buffer.empty() || !image.fileName.empty())
                 copy.images.push_back(image);
-            } catch (const std::bad_alloc&) {
-                // An image that cannot be copied is dropped; the result is still stored.
-            }
-        }
         if (record.imageInfoLength > 0) {
             copy.imageInfo.assign(record.imageInfo, record.imageInfo + record.imageInfoLength);
             copy.name = record.name;

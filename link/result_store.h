@@ -52,9 +52,9 @@ public:
     CResultStore(const CResultStore&) = delete;
     CResultStore& operator=(const CResultStore&) = delete;
 
-    // Appends a deep copy under the key; nothing is appended on a failure. Images of length 0
-    // are kept when they have a name and dropped without; an image that cannot be copied is
-    // dropped. The name is kept only with image information.
+    // Appends a deep copy under the key; nothing is appended on a failure (11 when any part
+    // of the record, an image included, cannot be copied). Images of length 0 are kept when
+    // they have a name and dropped without. The name is kept only with image information.
     ResultStoreError AddRecord(int32_t station, int32_t type, const ResultRecord& record);
     // Fills `out` with the oldest record of the key (or the one at `index`, from 0).
     ResultStoreError GetFirstRecord(int32_t station, int32_t type, ResultRecord* out);

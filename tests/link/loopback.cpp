@@ -110,24 +110,55 @@ pid_t CurrentThreadId()
     return static_cast<pid_t>(::syscall(SYS_gettid));
 }
 
+namespace {
+
+// Whether the thread is blocked in one of the calls now. The first word of its syscall file
+// is the number of the call it is blocked in, "running" while it runs, -1 while it is
+// blocked outside a call.
+bool BlockedIn(const std::string& task, std::initializer_list<long> calls, bool& exists)
+{
+    std::ifstream in("/proc/self/task/" + task + "/syscall");
+    std::string word;
+    exists = static_cast<bool>(in >> word);
+    if (!exists || word == "running")
+        return false;
+    for (const long call : calls)
+        if (word == std::to_string(call))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool WaitUntilBlockedIn(pid_t thread, std::initializer_list<long> calls)
 {
-    const std::string file = "/proc/self/task/" + std::to_string(thread) + "/syscall";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        // The first word is the number of the call the thread is blocked in, "running"
-        // while it runs, -1 while it is blocked outside a call.
-        std::ifstream in(file);
-        std::string word;
-        if (!(in >> word))
+        bool exists = false;
+        if (BlockedIn(std::to_string(thread), calls, exists))
+            return true;
+        if (!exists)
             return false;
-        if (word != "running")
-            for (const long call : calls)
-                if (word == std::to_string(call))
-                    return true;
         ::sched_yield();
     }
     return false;
+}
+
+pid_t FindThreadBlockedIn(std::initializer_list<long> calls)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            bool exists = false;
+            const std::string task = it->path().filename().string();
+            if (BlockedIn(task, calls, exists))
+                return static_cast<pid_t>(std::stol(task));
+        }
+        ::sched_yield();
+    }
+    return 0;
 }
 
 void PrintTo(const LinkResult& result, std::ostream* out)

@@ -39,6 +39,9 @@ pid_t CurrentThreadId();
 // numbers, SYS_...), as /proc reports it; false when that does not happen within a long
 // bound. Lets a test act on a thread only once it is really waiting.
 bool WaitUntilBlockedIn(pid_t thread, std::initializer_list<long> calls);
+// Waits until some thread of this process is blocked in one of the calls and gives its id;
+// 0 when none is within a long bound.
+pid_t FindThreadBlockedIn(std::initializer_list<long> calls);
 
 // How a failed expectation shows a link result: "17" or "-1 (LinkError 9)".
 void PrintTo(const LinkResult& result, std::ostream* out);

@@ -560,4 +560,35 @@ TEST(MsgQueueTimers, CancelStopsTheTimerAndRemovesIt)
     EXPECT_STREQ(window.Messages().back().text, "10 600000") << "the cancelled id is free again";
 }
 
+// The waits of a thread that is not yet the queue's reader: for a message of its channel
+// (without taking it), and for the main window with an ear on its channel.
+TEST(MsgQueueThreads, WaitsForAMessageOrTheMainWindow)
+{
+    CMsgQueue queue;
+    EXPECT_FALSE(queue.WaitForMessage(QUEUE_SERVER, 0ms));
+    ASSERT_EQ(queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_QUIT), 0);
+    EXPECT_FALSE(queue.WaitForMessage(QUEUE_SERVER, 0ms)) << "another channel's message";
+    ASSERT_EQ(queue.Post(QUEUE_GUI, QUEUE_SERVER, WC_QUIT), 0);
+    EXPECT_TRUE(queue.WaitForMessage(QUEUE_SERVER, 0ms));
+    EXPECT_EQ(queue.CountMessages(QUEUE_SERVER), 1) << "nothing is taken";
+
+    // A message for the channel ends the wait for the window: false.
+    EXPECT_FALSE(queue.WaitForNotifyWindow(QUEUE_SERVER));
+    Take(queue, QUEUE_SERVER);
+    // The registration, made by another thread while this one waits, ends it: true.
+    std::atomic<pid_t> waiterId{0};
+    bool registered = false;
+    std::thread waiter([&] {
+        waiterId = CurrentThreadId();
+        registered = queue.WaitForNotifyWindow(QUEUE_SERVER);
+    });
+    while (waiterId == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(WaitUntilBlockedIn(waiterId, {SYS_futex}));
+    queue.SetNotifyWindow([] {});
+    waiter.join();
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(queue.WaitForNotifyWindow(QUEUE_SERVER)) << "already registered";
+}
+
 } // namespace

@@ -1,0 +1,528 @@
+#include "link/result_server.h"
+
+#include <new>
+#include <span>
+#include <sys/socket.h>
+#include <system_error>
+
+#include "link/file_util.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
+#include "platform/system_time.h"
+
+namespace {
+
+constexpr std::string_view kImageInfoName = "image.inf";
+
+// The comma-ended fields that open a frame's data (which begins with a comma); `rest` is
+// what follows the comma after the last one: the raw bytes, where the frame has them. False
+// when a field is missing.
+bool SplitFields(std::string_view data, std::span<std::string_view> fields, std::string_view& rest)
+{
+    if (data.empty() || data.front() != ',')
+        return false;
+    size_t at = 1;
+    for (std::string_view& field : fields) {
+        const size_t comma = data.find(',', at);
+        if (comma == std::string_view::npos)
+            return false;
+        field = data.substr(at, comma - at);
+        at = comma + 1;
+    }
+    rest = data.substr(at);
+    return true;
+}
+
+// A decimal number of one to nine digits and nothing else.
+bool ParseDecimal(std::string_view text, int& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    int parsed = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        parsed = parsed * 10 + (c - '0');
+    }
+    value = parsed;
+    return true;
+}
+
+// The value of two characters read as a hexadecimal byte; any other character counts as 0.
+int HexByte(std::string_view two)
+{
+    return static_cast<int>(CLinkSocket::ParseHex(two.substr(0, 2)) & 0xFF);
+}
+
+int ReadResultPort()
+{
+    CRda410spIni ini;
+    if (!ini.SetFileName(RDA410SP_INI_NAME))
+        return DEFAULT_HARVMONPORT;
+    return PortOrDefault(ini.GetEtherValue(ETHER_HARVMON), DEFAULT_HARVMONPORT);
+}
+
+} // namespace
+
+// ---- the server -------------------------------------------------------------------------
+
+CResultServer::CResultServer(LinkContext& context) : context_(context), link_(ReadResultPort())
+{
+    std::lock_guard lock(context_.resultServerMutex);
+    context_.resultServer = this;
+}
+
+CResultServer::~CResultServer()
+{
+    std::lock_guard lock(context_.resultServerMutex);
+    if (context_.resultServer == this)
+        context_.resultServer = nullptr;
+}
+
+void CResultServer::EnterConnection()
+{
+    std::lock_guard lock(mutex_);
+    ++connections_;
+}
+
+void CResultServer::LeaveConnection()
+{
+    std::lock_guard lock(mutex_);
+    // Told under the mutex: the listener may destroy the server as soon as it sees 0.
+    if (--connections_ <= 0)
+        noConnection_.notify_all();
+}
+
+bool CResultServer::WaitConnections(std::optional<std::chrono::milliseconds> wait)
+{
+    std::unique_lock lock(mutex_);
+    const auto none = [this] { return connections_ <= 0; };
+    if (!wait) {
+        noConnection_.wait(lock, none);
+        return true;
+    }
+    return noConnection_.wait_for(lock, *wait, none);
+}
+
+void CResultServer::ShutdownSockets()
+{
+    // Under the mutex, so that no socket is closed (and its number reused) meanwhile.
+    std::lock_guard lock(mutex_);
+    shuttingDown_ = true;
+    if (listenSocket_ >= 0)
+        ::shutdown(listenSocket_, SHUT_RDWR);
+    for (const int socket : sockets_)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+void CResultServer::RegisterSocket(int socket)
+{
+    std::lock_guard lock(mutex_);
+    sockets_.insert(socket);
+    if (shuttingDown_)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+void CResultServer::UnregisterSocket(int socket)
+{
+    std::lock_guard lock(mutex_);
+    sockets_.erase(socket);
+}
+
+int CResultServer::Run()
+{
+    CMsgQueue& queue = context_.queue;
+    UniqueFd listener;
+    int result = 0;
+    if (!link_.OpenListenSocket(listener).Ok()) {
+        result = -1;
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            listenSocket_ = listener.Get();
+            if (shuttingDown_)
+                ::shutdown(listenSocket_, SHUT_RDWR);
+        }
+        // A shut-down that came before this server entered the context finds only its quit.
+        if (queue.HasMessage(QUEUE_SERVER, WC_QUIT) == 1)
+            ShutdownSockets();
+        queue.PostInt(QUEUE_SERVER, QUEUE_GUI, WN_SERVER_LISTENING, listener.Get());
+
+        bool end = false;
+        while (!end) {
+            UniqueFd accepted;
+            if (link_.Accept(listener.Get(), accepted).Ok()) {
+                // Entered before the thread starts, so the end of Run cannot miss it.
+                EnterConnection();
+                try {
+                    std::thread(ResultConnectionThread, std::ref(*this), std::move(accepted)).detach();
+                } catch (const std::system_error&) {
+                    LeaveConnection(); // the socket went with the thread that never started
+                }
+                continue;
+            }
+            // The accept failed: a shut-down, or a fault that would fail again at once. Wait
+            // for a message a while rather than spin.
+            if (queue.CountMessages(QUEUE_SERVER) <= 0 && !queue.WaitForMessage(QUEUE_SERVER, kQuietAcceptWait))
+                continue;
+            while (queue.CountMessages(QUEUE_SERVER) > 0) {
+                QueueMessage message;
+                if (queue.Receive(QUEUE_SERVER, message) == 0 && message.code == WC_QUIT)
+                    end = true;
+            }
+        }
+        std::lock_guard lock(mutex_);
+        listenSocket_ = -1;
+        listener.Reset();
+    }
+    WaitConnections();
+    return result;
+}
+
+// ---- one connection ---------------------------------------------------------------------
+
+CResultConnection::CResultConnection(CResultServer& server, UniqueFd socket)
+    : server_(server), context_(server.Context()), queue_(server.Context().queue), socket_(std::move(socket))
+{
+}
+
+CResultConnection::~CResultConnection() = default;
+
+int CResultConnection::ReceiveLoop()
+{
+    const int socket = socket_.Get();
+    server_.RegisterSocket(socket);
+    {
+        auto buffer = std::make_unique<LinkBuffer>();
+        // Quiet between frames for as long as the sensor likes; inside a frame, each wait is
+        // bounded, so a stalled frame cannot hold the connection for ever.
+        const LinkWait frameWait(context_.resultFrameWait);
+        for (;;) {
+            const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait);
+            if (!received.Ok() || DispatchFrame(buffer->data(), received.value) != 0)
+                break;
+        }
+    }
+    server_.UnregisterSocket(socket);
+    ::shutdown(socket, SHUT_RDWR);
+    socket_.Reset();
+    data_ = Assembly{};
+    DropPending();
+    return 0;
+}
+
+int CResultConnection::DispatchFrame(const char* frame, int length)
+{
+    const std::string_view command(frame + LINK_COMMAND_OFFSET, 3);
+    station_ = static_cast<int>(CLinkSocket::ParseHex(std::string_view(frame + LINK_STATION_OFFSET, 2)));
+    queue_.Post(QUEUE_SERVER, QUEUE_GUI, WN_FRAME_RECEIVED);
+    // Between the command and the checksum.
+    const std::string_view data(frame + LINK_REQUEST_DATA_OFFSET,
+                                static_cast<size_t>(length - LINK_REQUEST_OVERHEAD));
+    const int32_t sampling = context_.samplingState.load();
+    const bool takesImages = sampling == SAMPLING_IMAGES || sampling == SAMPLING_RESULTS_AND_IMAGES;
+
+    Step step = Step::end;
+    if (command == "N10") {
+        step = OnSearchReply(data);
+    } else if (command == "N00") {
+        partKind_ = RESULT_PART_DATA;
+        step = OnResultPart(data);
+    } else if (command == "N01" || command == "N02") {
+        partKind_ = command == "N01" ? RESULT_PART_IMAGE : RESULT_PART_IMAGE_INFO;
+        step = takesImages ? OnResultPart(data) : Reply(command, 20) ? Step::goOn : Step::end;
+    }
+    return step == Step::end ? 1 : 0;
+}
+
+CResultConnection::Step CResultConnection::OnSearchReply(std::string_view data)
+{
+    std::string_view fields[2];
+    std::string_view rest;
+    if (!SplitFields(data, fields, rest))
+        return Step::end;
+    const std::string_view stationText = fields[0];
+    const std::string_view address = fields[1];
+    // The model runs to its comma, or to the end of the data.
+    const std::string_view model = rest.substr(0, rest.find(','));
+    if (stationText.empty() || stationText.size() > 2 || address.size() < 8 || model.size() > RESULT_MAX_MODEL)
+        return Step::end;
+    const int station = static_cast<int>(CLinkSocket::ParseHex(stationText));
+    Reply("N10", 0);
+    // The reply goes to the header's station, the search table takes the data's.
+    queue_.PostInt5Str(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, HexByte(address.substr(0, 2)),
+                       HexByte(address.substr(2, 2)), HexByte(address.substr(4, 2)), HexByte(address.substr(6, 2)),
+                       station, model);
+    return Step::end;
+}
+
+CResultConnection::Step CResultConnection::OnResultPart(std::string_view data)
+{
+    // One reading of each per frame: the frame's work stays with one store.
+    const int32_t sampling = context_.samplingState.load();
+    const int32_t selector = context_.storeSelector.load();
+    switch (partKind_) {
+    case RESULT_PART_DATA:
+        return OnData(data, sampling, selector);
+    case RESULT_PART_IMAGE:
+        return OnImage(data);
+    default:
+        return OnImageInfo(data);
+    }
+}
+
+bool CResultConnection::Join(Assembly& assembly, const Part& part, bool keep)
+{
+    if (part.index == 0) {
+        // A message begins only after the last one ended.
+        if (assembly.active)
+            return false;
+        assembly = Assembly{};
+        assembly.active = true;
+        assembly.parts = part.parts;
+        if (keep) {
+            try {
+                assembly.bytes.reserve(static_cast<size_t>(part.parts) * LINK_BLOCK_SIZE);
+            } catch (const std::bad_alloc&) {
+                assembly.bufferFailed = true;
+            }
+        }
+    } else if (!assembly.active || part.parts != assembly.parts || part.index != assembly.nextIndex) {
+        return false;
+    }
+    if (assembly.received + part.bytes.size() > static_cast<size_t>(assembly.parts) * LINK_BLOCK_SIZE)
+        return false;
+    assembly.received += part.bytes.size();
+    // Appended within the reserved room: never a reallocation.
+    if (keep && !assembly.bufferFailed)
+        assembly.bytes.insert(assembly.bytes.end(), part.bytes.begin(), part.bytes.end());
+    if (++assembly.nextIndex == assembly.parts)
+        assembly.active = false;
+    return true;
+}
+
+namespace {
+
+// Parts, index and length of a part frame, checked against the limits and the bytes present.
+bool ReadPartNumbers(std::string_view partsText, std::string_view indexText, std::string_view lengthText,
+                     std::string_view rest, int& parts, int& index, std::string_view& bytes)
+{
+    int length = 0;
+    if (!ParseDecimal(partsText, parts) || !ParseDecimal(indexText, index) || !ParseDecimal(lengthText, length))
+        return false;
+    if (parts < 1 || parts > RESULT_MAX_PARTS || index >= parts || static_cast<size_t>(length) > rest.size())
+        return false;
+    bytes = rest.substr(0, static_cast<size_t>(length));
+    return true;
+}
+
+} // namespace
+
+CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t sampling, int32_t selector)
+{
+    std::string_view fields[4];
+    std::string_view rest;
+    Part part;
+    int type = 0;
+    if (!SplitFields(data, fields, rest) || !ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts,
+                                                             part.index, part.bytes)
+        || !ParseDecimal(fields[2], type) || type > 0xFFFF)
+        return Step::end;
+    const bool keep = sampling == SAMPLING_RESULTS || sampling == SAMPLING_RESULTS_AND_IMAGES;
+    if (!Join(data_, part, keep))
+        return Step::end;
+    type_ = static_cast<uint16_t>(type);
+    if (data_.active)
+        return Step::goOn; // only the last part is answered
+
+    int status = 0;
+    if (sampling != SAMPLING_STOPPED && sampling != SAMPLING_OUTPUT_DATA) {
+        if (keep && data_.bufferFailed) {
+            status = 20; // the result was not kept: the sensor must not count it as stored
+        } else {
+            ResultRecord record;
+            record.data = keep && !data_.bytes.empty() ? data_.bytes.data() : nullptr;
+            record.dataLength = keep ? static_cast<uint32_t>(data_.bytes.size()) : 0;
+            record.images = &images_;
+            record.imageInfo = imageInfo_.empty() ? nullptr : imageInfo_.data();
+            record.imageInfoLength = static_cast<uint32_t>(imageInfo_.size());
+            try {
+                record.name = kImageInfoName;
+                record.arrivalTime = LocalSystemTime();
+                status = context_.StoreToFill(selector).AddRecord(station_, type_, record) == RESULT_STORE_OK ? 0 : 20;
+            } catch (const std::bad_alloc&) {
+                status = 20;
+            }
+            if (status == 0 && keep)
+                ++context_.receivedResultCount;
+        }
+    }
+    // The store keeps copies of its own.
+    data_ = Assembly{};
+    DropPending();
+    return Answer("N00", status);
+}
+
+// Called only while images are collected.
+CResultConnection::Step CResultConnection::OnImage(std::string_view data)
+{
+    std::string_view fields[4];
+    std::string_view rest;
+    if (!SplitFields(data, fields, rest))
+        return Step::end;
+    const std::string_view name = fields[2];
+    // A part without a file name is passed over: nothing kept, no reply, no notice.
+    if (name.empty())
+        return Step::goOn;
+    Part part;
+    if (!ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts, part.index, part.bytes))
+        return Step::end;
+    if (part.index == 0 && !image_.active) {
+        imageRefused_ = false;
+        imageName_.clear();
+    }
+    // The name becomes part of a path when the image is written: a part whose name fails the
+    // check is refused with 20 as it comes, as a refused image always is, and none of the
+    // image is kept.
+    std::string unused;
+    const bool nameRefused = !CFileUtil::JoinWireName("", name, unused);
+    if (nameRefused)
+        imageRefused_ = true;
+    if (!Join(image_, part, !imageRefused_))
+        return Step::end;
+    if (imageRefused_)
+        image_.bytes = {};
+    else
+        imageName_.assign(name);
+    if (image_.active) {
+        if (nameRefused && !Reply("N01", 20))
+            return Step::end;
+        return Step::goOn;
+    }
+
+    int status = 20;
+    if (!imageRefused_ && !image_.bufferFailed) {
+        try {
+            images_.push_back(ImageRecord{std::move(image_.bytes), imageName_});
+            status = 0;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    image_ = Assembly{};
+    imageName_.clear();
+    imageRefused_ = false;
+    if (status == 0)
+        ++context_.receivedImageCount;
+    return Answer("N01", status);
+}
+
+CResultConnection::Step CResultConnection::OnImageInfo(std::string_view data)
+{
+    std::string_view fields[1];
+    std::string_view rest;
+    int length = 0;
+    if (!SplitFields(data, fields, rest) || !ParseDecimal(fields[0], length) || length > LINK_BLOCK_SIZE
+        || static_cast<size_t>(length) > rest.size())
+        return Step::end;
+    // An N02 begins a new result: what was pending of the last one goes.
+    DropPending();
+    int status = 0;
+    try {
+        imageInfo_.assign(rest.begin(), rest.begin() + length);
+    } catch (const std::bad_alloc&) {
+        imageInfo_ = {};
+        status = 20;
+    }
+    return Answer("N02", status);
+}
+
+bool CResultConnection::Reply(std::string_view command, int status)
+{
+    return server_.Link().SendReply(socket_.Get(), station_, command, status, nullptr, 0).Ok();
+}
+
+CResultConnection::Step CResultConnection::Answer(std::string_view command, int status)
+{
+    if (!Reply(command, status))
+        return Step::end;
+    if (status == 0)
+        AnnounceStored();
+    return Step::goOn;
+}
+
+void CResultConnection::AnnounceStored()
+{
+    // The name text is always empty, so the notice's text ends in a blank.
+    queue_.PostInt4Str(QUEUE_SERVER, QUEUE_GUI, WN_RESULT_STORED, station_, type_, partKind_, 0, "");
+}
+
+void CResultConnection::DropPending()
+{
+    images_.clear();
+    imageInfo_ = {};
+    image_ = Assembly{};
+    imageName_.clear();
+    imageRefused_ = false;
+}
+
+// ---- threads and shut-down --------------------------------------------------------------
+
+void ResultConnectionThread(CResultServer& server, UniqueFd socket)
+{
+    {
+        CResultConnection connection(server, std::move(socket));
+        connection.ReceiveLoop();
+    }
+    // The last use of the server: it may be gone right after.
+    server.LeaveConnection();
+}
+
+int ResultServerThread(LinkContext& context)
+{
+    CMsgQueue& queue = context.queue;
+    while (!queue.WaitForNotifyWindow(QUEUE_SERVER)) {
+        bool quit = false;
+        while (queue.CountMessages(QUEUE_SERVER) > 0) {
+            QueueMessage message;
+            if (queue.Receive(QUEUE_SERVER, message) == 0 && message.code == WC_QUIT)
+                quit = true;
+        }
+        if (quit)
+            return 0;
+    }
+    context.busyCounter.Enter();
+    int result = 0;
+    {
+        CResultServer server(context);
+        result = server.Run();
+    }
+    context.busyCounter.Leave();
+    return result;
+}
+
+std::thread StartResultServer(LinkContext& context)
+{
+    return std::thread([&context] { ResultServerThread(context); });
+}
+
+void ShutDownResultServer(LinkContext& context)
+{
+    // The quit first: a server that is still starting finds it before it would wait.
+    context.queue.Post(QUEUE_GUI, QUEUE_SERVER, WC_QUIT);
+    std::lock_guard lock(context.resultServerMutex);
+    if (context.resultServer)
+        context.resultServer->ShutdownSockets();
+}
+
+int StopResultServer(LinkContext& context, std::thread& thread, std::chrono::milliseconds wait)
+{
+    ShutDownResultServer(context);
+    const bool ended = context.busyCounter.Wait(static_cast<int>(wait.count())) == 0;
+    if (thread.joinable()) {
+        if (ended)
+            thread.join();
+        else
+            thread.detach();
+    }
+    return ended ? 0 : -1;
+}

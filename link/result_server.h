@@ -1,0 +1,172 @@
+#pragma once
+// The result server, the party of channel 2: listens on the rda_opt_harvmon port for sensors
+// that connect on their own, and runs one reader thread per connection. A reader answers the
+// frames, joins the parts of results ("N00"), image files ("N01") and image information
+// ("N02") into records for the filling result store, and hands search answers ("N10") to the
+// client worker. Every number a sensor sends is checked before it is used: a frame that
+// breaks a rule ends its connection without a reply, and what was pending on it is dropped.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "link/link_context.h"
+#include "link/link_server.h"
+#include "link/result_store.h"
+#include "platform/unique_fd.h"
+
+// What a result frame carries.
+enum ResultPartKind : uint16_t {
+    RESULT_PART_DATA = 0,       // N00: result data
+    RESULT_PART_IMAGE = 1,      // N01: an image file
+    RESULT_PART_IMAGE_INFO = 2, // N02: the image information of the next result
+};
+
+// The most parts one result or image may come in: 64 x 247,808 bytes, about 15.9 MB, is
+// the most a connection ever reserves for one message.
+inline constexpr int RESULT_MAX_PARTS = 64;
+// The longest model text a search answer may carry.
+inline constexpr size_t RESULT_MAX_MODEL = 11;
+
+class CResultServer {
+public:
+    // How long a failing accept with no message queued waits for one before it tries again.
+    static constexpr std::chrono::milliseconds kQuietAcceptWait{100};
+
+    // Enters itself as the context's running server.
+    explicit CResultServer(LinkContext& context);
+    ~CResultServer();
+    CResultServer(const CResultServer&) = delete;
+    CResultServer& operator=(const CResultServer&) = delete;
+
+    // Listens, posts WN_SERVER_LISTENING, accepts until WC_QUIT arrives on channel 2, then
+    // waits for every connection thread to end. 0, or -1 when it could not listen.
+    int Run();
+
+    // The connection count: entered by the listener for each thread it starts, left by the
+    // thread as its very last use of the server.
+    void EnterConnection();
+    void LeaveConnection();
+    // Waits until no connection thread runs, at most for the time (none: without limit);
+    // false on time-out.
+    bool WaitConnections(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+
+    // Shuts the listening socket and every open connection down (from any thread), so that
+    // the accept wait and every reader wake up; connections accepted later are shut down at
+    // once.
+    void ShutdownSockets();
+
+    LinkContext& Context() { return context_; }
+    const CLinkServer& Link() const { return link_; }
+    int Port() const { return link_.Port(); }
+
+    // A connection's socket, known to ShutdownSockets from registration until it is closed.
+    // Register shuts a socket down at once once the server is shutting down.
+    void RegisterSocket(int socket);
+    void UnregisterSocket(int socket);
+
+private:
+    LinkContext& context_;
+    CLinkServer link_;
+    std::mutex mutex_; // the connection count, the open sockets and the shutting-down flag
+    std::condition_variable noConnection_;
+    int connections_ = 0;
+    int listenSocket_ = -1; // while Run listens
+    std::set<int> sockets_;
+    bool shuttingDown_ = false;
+};
+
+// One sensor connection: its socket, the message being joined and the parts of the result
+// being built.
+class CResultConnection {
+public:
+    CResultConnection(CResultServer& server, UniqueFd socket);
+    ~CResultConnection();
+    CResultConnection(const CResultConnection&) = delete;
+    CResultConnection& operator=(const CResultConnection&) = delete;
+
+    // Receives and handles frames until the peer closes, a receive fails (a frame stalled
+    // beyond the frame wait included) or a frame ends the connection; then shuts the socket
+    // down and closes it. Returns 0.
+    int ReceiveLoop();
+    // Handles one checked frame; 1 to end the connection, 0 to go on.
+    int DispatchFrame(const char* frame, int length);
+
+private:
+    // One message being joined from its parts: the parts it announced, the next index due,
+    // and the bytes so far (none when the buffer could not be had).
+    struct Assembly {
+        bool active = false;
+        int parts = 0;
+        int nextIndex = 0;
+        bool bufferFailed = false;
+        size_t received = 0; // bytes of the parts so far, kept or not
+        std::vector<char> bytes;
+    };
+    // What one part frame says.
+    struct Part {
+        int parts = 0;
+        int index = 0;
+        std::string_view name; // N01
+        int type = 0;          // N00
+        std::string_view bytes;
+    };
+    enum class Step { goOn, end };
+
+    Step OnSearchReply(std::string_view data);
+    Step OnResultPart(std::string_view data);
+    Step OnData(std::string_view data, int32_t sampling, int32_t selector);
+    Step OnImage(std::string_view data);
+    Step OnImageInfo(std::string_view data);
+
+    // Takes a part into the assembly after checking its place in the sequence and its size;
+    // false for a part that breaks them.
+    static bool Join(Assembly& assembly, const Part& part, bool keep);
+    // Replies with the command and status; false when the reply could not be sent.
+    bool Reply(std::string_view command, int status);
+    // Notice 23 for a part answered 00.
+    void AnnounceStored();
+    // The reply to the last part of a message, and its notice when it is 00.
+    Step Answer(std::string_view command, int status);
+    // Drops the images and the image information of the result being built.
+    void DropPending();
+
+    CResultServer& server_;
+    LinkContext& context_;
+    CMsgQueue& queue_;
+    UniqueFd socket_;
+    int station_ = 0;
+    uint16_t type_ = 0; // of the latest N00 on this connection
+    uint16_t partKind_ = RESULT_PART_DATA;
+    Assembly data_;
+    Assembly image_;
+    std::string imageName_;
+    bool imageRefused_ = false; // its name failed the check: answered 20, nothing kept
+    std::vector<char> imageInfo_;
+    bool imageInfoFailed_ = false;
+    ImageList images_;
+};
+
+// The thread procedure of channel 2: waits until the main window has registered for the
+// queue's notices, then runs a CResultServer inside the busy counter. -1 when the server
+// could not listen, else 0. A WC_QUIT that comes before the main window ends it at once.
+int ResultServerThread(LinkContext& context);
+// The thread procedure of one accepted connection; the listener has entered it already.
+void ResultConnectionThread(CResultServer& server, UniqueFd socket);
+
+// Starts ResultServerThread on a thread of its own.
+std::thread StartResultServer(LinkContext& context);
+// The shut-down of the result server, for programs and tests alike: posts WC_QUIT to channel
+// 2, then shuts the listening socket and every open connection down, so that the server
+// thread ends soon after (a server still starting finds the WC_QUIT and does not listen).
+void ShutDownResultServer(LinkContext& context);
+// ShutDownResultServer, then the wait for the busy counter, at most `wait`. When the thread
+// has ended, joins it and returns 0; otherwise lets it go and returns -1.
+int StopResultServer(LinkContext& context, std::thread& thread, std::chrono::milliseconds wait = std::chrono::seconds(10));

@@ -1,0 +1,702 @@
+// The result server on loopback: frames a test writes byte for byte on raw sockets (every
+// sampling state, search answers, hostile numbers and names, the end of connections and of
+// the server), then the simulated sensor pushing results and misbehaving on purpose. Frames
+// and replies are built here, never by the link code under test; nothing waits on a clock.
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/result_server.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "tests/link/loopback.h"
+#include "tests/support/main_window_stand_in.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+unsigned ByteSum(std::string_view bytes)
+{
+    unsigned sum = 0;
+    for (const char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    return sum & 0xFF;
+}
+
+// A sensor's request frame.
+std::string Request(int station, std::string_view command, std::string_view data)
+{
+    std::string frame = Format(":%08zx%02x", data.size() + 15, station) + std::string(command) + std::string(data);
+    return frame + Format("%02X\r", ByteSum(std::string_view(frame).substr(1)));
+}
+
+// The server's reply without data.
+std::string Reply(int station, std::string_view command, int status)
+{
+    std::string frame = Format(":%08x%02x", 17, station) + std::string(command) + Format("%02d", status);
+    return frame + Format("%02X\r", ByteSum(std::string_view(frame).substr(1)));
+}
+
+std::string N00(int parts, int index, int type, std::string_view bytes)
+{
+    return Format(",%d,%d,%d,%zu,", parts, index, type, bytes.size()) + std::string(bytes);
+}
+std::string N01(int parts, int index, std::string_view name, std::string_view bytes)
+{
+    return Format(",%d,%d,", parts, index) + std::string(name) + Format(",%zu,", bytes.size()) + std::string(bytes);
+}
+std::string N02(std::string_view bytes)
+{
+    return Format(",%zu,", bytes.size()) + std::string(bytes);
+}
+
+// Distinct bytes of any value for each seed.
+std::string Bytes(size_t count, int seed)
+{
+    std::string bytes(count, '\0');
+    uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// One stored result as plain bytes.
+struct Stored {
+    std::string data;
+    std::vector<std::pair<std::string, std::string>> images; // name, bytes
+    std::string info;
+    std::string name;
+};
+
+std::vector<Stored> Records(CResultStore& store, int station, int type)
+{
+    std::vector<Stored> records;
+    for (int i = 0; i < store.GetRecordCount(station, type); ++i) {
+        ResultRecord r;
+        EXPECT_EQ(store.GetRecordAt(station, type, i, &r), RESULT_STORE_OK);
+        Stored s;
+        if (r.data)
+            s.data.assign(r.data, r.dataLength);
+        for (const ImageRecord& image : *r.images)
+            s.images.emplace_back(image.fileName, std::string(image.buffer.begin(), image.buffer.end()));
+        if (r.imageInfo)
+            s.info.assign(r.imageInfo, r.imageInfoLength);
+        s.name = r.name;
+        records.push_back(std::move(s));
+    }
+    return records;
+}
+
+// The 64-bit FNV-1a hash the simulator reports, over what was stored: for every record its
+// image information, its images in order, then its data.
+std::string StoredHash(CResultStore& store, int station, int type)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&hash](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3ull;
+        }
+    };
+    for (const Stored& s : Records(store, station, type)) {
+        add(s.info);
+        for (const auto& image : s.images)
+            add(image.second);
+        add(s.data);
+    }
+    return Format("%016llx", static_cast<unsigned long long>(hash));
+}
+
+// The result server of a test: a program folder whose rda410sp.ini lets the system pick the
+// port, a link context, the main window's stand-in taking notices, and the server thread.
+class ResultServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini", "[Rda410sp]\nrda_opt_harvmon=0\n"));
+        context_.resultFrameWait = FrameWait();
+        server_ = StartResultServer(context_);
+        ASSERT_TRUE(window_.WaitForCode(WN_SERVER_LISTENING));
+        const int listener = std::atoi(Texts(WN_SERVER_LISTENING).at(0).c_str());
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        port_ = ntohs(address.sin_port);
+    }
+    void TearDown() override
+    {
+        if (server_.joinable()) {
+            EXPECT_EQ(StopResultServer(context_, server_), 0);
+        }
+    }
+    virtual std::chrono::microseconds FrameWait() const { return 32s; }
+
+    void SetSampling(SamplingState state) { context_.samplingState = state; }
+
+    // The texts of the notices of a code taken so far, in order.
+    std::vector<std::string> Texts(int32_t code) const
+    {
+        std::vector<std::string> texts;
+        for (const QueueMessage& m : window_.Messages())
+            if (m.code == code)
+                texts.emplace_back(m.text);
+        return texts;
+    }
+
+    bool Connect(RawConnection& peer) const { return peer.Connect(port_); }
+
+    // Sends the frames, closes the sending side and returns everything the server sent
+    // until it closed the connection.
+    std::string Exchange(int station, const std::vector<std::pair<std::string, std::string>>& frames)
+    {
+        RawConnection peer;
+        if (!Connect(peer)) {
+            ADD_FAILURE() << "cannot connect to the result server";
+            return {};
+        }
+        for (const auto& [command, data] : frames)
+            EXPECT_TRUE(peer.Send(Request(station, command, data)));
+        peer.ShutdownWrite();
+        return peer.ReceiveToEnd();
+    }
+
+    std::vector<std::string> SimArgs(std::vector<std::string> more) const
+    {
+        std::vector<std::string> args{"--result-port", std::to_string(port_)};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    ScopedProgramFolder program_;
+    LinkContext context_;
+    MainWindowStandIn window_{context_.queue};
+    std::thread server_;
+    int port_ = 0;
+};
+
+// ---- sampling states ----------------------------------------------------------------------
+
+struct StateCase {
+    const char* name;
+    SamplingState state;
+    int selector;
+    std::vector<int> replies; // status of each reply in order: N02, the N01 frames answered, N00
+    bool dataKept;
+    bool imagesKept;
+    bool stored;
+};
+
+class ResultServerStates : public ResultServerTest, public ::testing::WithParamInterface<StateCase> {};
+
+// N02, two image files of two parts each, and result data of three parts.
+TEST_P(ResultServerStates, OneResultWithTwoImages)
+{
+    const StateCase& c = GetParam();
+    SetSampling(c.state);
+    context_.storeSelector = c.selector;
+    const std::string info = "objtype = 0012\r\nimage = A001.bmp\r\nimage = A002.bmp\r\n";
+    const std::string image1 = Bytes(2 * LINK_BLOCK_SIZE - 5, 1);
+    const std::string image2 = Bytes(LINK_BLOCK_SIZE + 1, 2);
+    const std::string data = Bytes(2 * LINK_BLOCK_SIZE + 100, 3);
+    const auto part = [](const std::string& bytes, int index) {
+        return std::string_view(bytes).substr(static_cast<size_t>(index) * LINK_BLOCK_SIZE, LINK_BLOCK_SIZE);
+    };
+    const std::string got = Exchange(5, {{"N02", N02(info)},
+                                         {"N01", N01(2, 0, "A001.bmp", part(image1, 0))},
+                                         {"N01", N01(2, 1, "A001.bmp", part(image1, 1))},
+                                         {"N01", N01(2, 0, "A002.bmp", part(image2, 0))},
+                                         {"N01", N01(2, 1, "A002.bmp", part(image2, 1))},
+                                         {"N00", N00(3, 0, 12, part(data, 0))},
+                                         {"N00", N00(3, 1, 12, part(data, 1))},
+                                         {"N00", N00(3, 2, 12, part(data, 2))}});
+    std::string expected;
+    for (size_t i = 0; i < c.replies.size(); ++i) {
+        const bool last = i + 1 == c.replies.size();
+        expected += Reply(5, last ? "N00" : i == 0 ? "N02" : "N01", c.replies[i]);
+    }
+    EXPECT_EQ(got, expected);
+
+    // One notice 23 for each reply 00: station, type (of the latest N00), part kind, 0, "".
+    std::vector<std::string> notices;
+    for (size_t i = 0; i < c.replies.size(); ++i) {
+        if (c.replies[i] != 0)
+            continue;
+        const bool last = i + 1 == c.replies.size();
+        notices.push_back(Format("5 %d %d 0 ", last ? 12 : 0, last ? 0 : i == 0 ? 2 : 1));
+    }
+    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, notices.size()));
+    EXPECT_EQ(Texts(WN_RESULT_STORED), notices);
+    EXPECT_EQ(Texts(WN_FRAME_RECEIVED).size(), 8u);
+
+    CResultStore& filled = context_.stores[c.selector == 1 ? 1 : 0];
+    CResultStore& other = context_.stores[c.selector == 1 ? 0 : 1];
+    EXPECT_FALSE(other.HasRecords(-1, -1));
+    const std::vector<Stored> records = Records(filled, 5, 12);
+    ASSERT_EQ(records.size(), c.stored ? 1u : 0u);
+    EXPECT_EQ(context_.receivedResultCount, c.stored && c.dataKept ? 1 : 0);
+    EXPECT_EQ(context_.receivedImageCount, c.imagesKept ? 2 : 0);
+    if (!c.stored)
+        return;
+    const Stored& r = records[0];
+    EXPECT_EQ(r.data, c.dataKept ? data : std::string());
+    if (c.imagesKept) {
+        ASSERT_EQ(r.images.size(), 2u);
+        EXPECT_EQ(r.images[0], std::make_pair(std::string("A001.bmp"), image1));
+        EXPECT_EQ(r.images[1], std::make_pair(std::string("A002.bmp"), image2));
+        EXPECT_EQ(r.info, info);
+        EXPECT_EQ(r.name, "image.inf");
+    } else {
+        EXPECT_TRUE(r.images.empty());
+        EXPECT_TRUE(r.info.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sampling, ResultServerStates,
+    ::testing::Values(StateCase{"results_and_images", SAMPLING_RESULTS_AND_IMAGES, 0, {0, 0, 0, 0}, true, true, true},
+                      StateCase{"second_store", SAMPLING_RESULTS_AND_IMAGES, 1, {0, 0, 0, 0}, true, true, true},
+                      StateCase{"images", SAMPLING_IMAGES, 0, {0, 0, 0, 0}, false, true, true},
+                      StateCase{"results", SAMPLING_RESULTS, 0, {20, 20, 20, 20, 20, 0}, true, false, true},
+                      StateCase{"stopped", SAMPLING_STOPPED, 0, {20, 20, 20, 20, 20, 0}, false, false, false},
+                      StateCase{"output_data", SAMPLING_OUTPUT_DATA, 0, {20, 20, 20, 20, 20, 0}, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultServerTest, ImageNoticesCarryTheTypeOfTheLatestResult)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const std::string got = Exchange(1, {{"N02", N02("a")}, {"N01", N01(1, 0, "A.bmp", "x")}, {"N00", N00(1, 0, 7, "d")},
+                                         {"N02", N02("b")}, {"N01", N01(1, 0, "B.bmp", "y")}, {"N00", N00(1, 0, 9, "e")}});
+    EXPECT_EQ(got, Reply(1, "N02", 0) + Reply(1, "N01", 0) + Reply(1, "N00", 0) + Reply(1, "N02", 0)
+                       + Reply(1, "N01", 0) + Reply(1, "N00", 0));
+    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 6));
+    EXPECT_EQ(Texts(WN_RESULT_STORED),
+              (std::vector<std::string>{"1 0 2 0 ", "1 0 1 0 ", "1 7 0 0 ", "1 7 2 0 ", "1 7 1 0 ", "1 9 0 0 "}));
+    EXPECT_EQ(Records(context_.stores[0], 1, 7).at(0).images.at(0).second, "x");
+    EXPECT_EQ(Records(context_.stores[0], 1, 9).at(0).images.at(0).second, "y");
+}
+
+TEST_F(ResultServerTest, AnInformationFrameDropsThePendingImages)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const std::string got = Exchange(2, {{"N02", N02("first")}, {"N01", N01(1, 0, "A.bmp", "old")},
+                                         {"N02", N02("second")}, {"N01", N01(1, 0, "B.bmp", "new")},
+                                         {"N00", N00(1, 0, 3, "d")}});
+    EXPECT_EQ(got, Reply(2, "N02", 0) + Reply(2, "N01", 0) + Reply(2, "N02", 0) + Reply(2, "N01", 0) + Reply(2, "N00", 0));
+    const std::vector<Stored> records = Records(context_.stores[0], 2, 3);
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].images.size(), 1u);
+    EXPECT_EQ(records[0].images[0], std::make_pair(std::string("B.bmp"), std::string("new")));
+    EXPECT_EQ(records[0].info, "second");
+}
+
+// The bytes of a part run to its length; a comma behind them may be there or not.
+TEST_F(ResultServerTest, ACommaBehindTheBytesIsNotPartOfThem)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const std::string got = Exchange(3, {{"N02", N02("inf") + ","}, {"N01", N01(1, 0, "A.bmp", "img") + ","},
+                                         {"N00", N00(1, 0, 4, "dat") + ","}});
+    EXPECT_EQ(got, Reply(3, "N02", 0) + Reply(3, "N01", 0) + Reply(3, "N00", 0));
+    const std::vector<Stored> records = Records(context_.stores[0], 3, 4);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].info, "inf");
+    EXPECT_EQ(records[0].images.at(0).second, "img");
+    EXPECT_EQ(records[0].data, "dat");
+}
+
+// Any other command ends the connection without a reply, once its frame has been announced.
+TEST_F(ResultServerTest, AnotherCommandClosesAfterItsNotice)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    RawConnection peer;
+    ASSERT_TRUE(Connect(peer));
+    ASSERT_TRUE(peer.Send(Request(1, "D00", "")));
+    EXPECT_EQ(peer.ReceiveToEnd(), "");
+    ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
+    EXPECT_TRUE(Texts(WN_RESULT_STORED).empty());
+}
+
+// ---- search answers -------------------------------------------------------------------------
+
+struct SearchCase {
+    const char* name;
+    int headerStation;
+    std::string data;
+    std::string entered; // the text of 3001 to the worker; empty: no reply, nothing entered
+};
+
+class ResultServerSearch : public ResultServerTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(ResultServerSearch, AnswerIsRepliedToAndEntered)
+{
+    const SearchCase& c = GetParam();
+    const std::string got = Exchange(c.headerStation, {{"N10", c.data}});
+    if (c.entered.empty()) {
+        EXPECT_EQ(got, "");
+        EXPECT_EQ(context_.queue.CountMessages(QUEUE_WORKER), 0);
+        return;
+    }
+    // Replied to the station of the header; the connection ends after the reply.
+    EXPECT_EQ(got, Reply(c.headerStation, "N10", 0));
+    ASSERT_EQ(context_.queue.CountMessages(QUEUE_WORKER), 1);
+    QueueMessage message;
+    ASSERT_EQ(context_.queue.Receive(QUEUE_WORKER, message), 0);
+    EXPECT_EQ(message.code, WC_SEARCH_REPLY);
+    EXPECT_EQ(message.sender, static_cast<uint32_t>(QUEUE_SERVER));
+    EXPECT_EQ(std::string(message.text), c.entered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ResultServerSearch,
+    ::testing::Values(SearchCase{"station_1f", 0x1f, ",1f,c0a80114,RDA410K ,", "192 168 1 20 31 RDA410K "},
+                      SearchCase{"table_takes_data_station", 0x05, ",1F,0A000001,M,", "10 0 0 1 31 M"},
+                      SearchCase{"other_characters_count_0", 1, ",1,zza8011x,M,", "0 168 1 16 1 M"},
+                      SearchCase{"empty_model", 2, ",02,c0a80114,,", "192 168 1 20 2 "},
+                      SearchCase{"model_of_11", 2, ",02,c0a80114,ABCDEFGHIJK,", "192 168 1 20 2 ABCDEFGHIJK"},
+                      SearchCase{"model_to_the_end", 2, ",02,c0a80114,RDA", "192 168 1 20 2 RDA"},
+                      SearchCase{"model_of_12", 2, ",02,c0a80114,ABCDEFGHIJKL,", ""},
+                      SearchCase{"address_short", 2, ",02,c0a801,M,", ""},
+                      SearchCase{"station_missing", 2, ",,c0a80114,M,", ""},
+                      SearchCase{"station_too_long", 2, ",102,c0a80114,M,", ""},
+                      SearchCase{"fields_missing", 2, ",02,", ""}, SearchCase{"no_data", 2, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- numbers and names that are not trusted -------------------------------------------------
+
+struct BadFrameCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before; // accepted frames that get no reply
+    std::pair<std::string, std::string> bad;
+};
+
+class ResultServerBadFrames : public ResultServerTest, public ::testing::WithParamInterface<BadFrameCase> {};
+
+// A frame that breaks a rule ends its connection without a reply; what was pending on it is
+// dropped, and the next connection is served as ever.
+TEST_P(ResultServerBadFrames, EndTheConnectionAndDropWhatWasPending)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    std::vector<std::pair<std::string, std::string>> frames{{"N02", N02("info")}, {"N01", N01(1, 0, "A.bmp", "img")}};
+    frames.insert(frames.end(), GetParam().before.begin(), GetParam().before.end());
+    frames.push_back(GetParam().bad);
+    frames.push_back({"N00", N00(1, 0, 1, "never")});
+    EXPECT_EQ(Exchange(1, frames), Reply(1, "N02", 0) + Reply(1, "N01", 0));
+    EXPECT_FALSE(context_.stores[0].HasRecords(-1, -1));
+    EXPECT_EQ(context_.receivedResultCount, 0);
+
+    EXPECT_EQ(Exchange(1, {{"N00", N00(1, 0, 1, "next")}}), Reply(1, "N00", 0));
+    const std::vector<Stored> records = Records(context_.stores[0], 1, 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].data, "next");
+    EXPECT_TRUE(records[0].images.empty());
+    EXPECT_TRUE(records[0].info.empty());
+}
+
+const std::string kBeyondOneBuffer = Bytes(LINK_BLOCK_SIZE + 92, 9);
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ResultServerBadFrames,
+    ::testing::Values(
+        BadFrameCase{"parts_zero", {}, {"N00", N00(0, 0, 1, "ab")}},
+        BadFrameCase{"parts_beyond_limit", {}, {"N00", N00(RESULT_MAX_PARTS + 1, 0, 1, "ab")}},
+        BadFrameCase{"index_beyond_parts", {}, {"N00", N00(2, 2, 1, "ab")}},
+        BadFrameCase{"first_index_not_zero", {}, {"N00", N00(3, 1, 1, "ab")}},
+        BadFrameCase{"index_skipped", {{"N00", N00(3, 0, 1, "ab")}}, {"N00", N00(3, 2, 1, "ab")}},
+        BadFrameCase{"index_repeated", {{"N00", N00(3, 0, 1, "ab")}, {"N00", N00(3, 1, 1, "ab")}},
+                     {"N00", N00(3, 1, 1, "ab")}},
+        BadFrameCase{"index_zero_inside_a_message", {{"N00", N00(3, 0, 1, "ab")}}, {"N00", N00(3, 0, 1, "ab")}},
+        BadFrameCase{"parts_changed", {{"N00", N00(3, 0, 1, "ab")}}, {"N00", N00(4, 1, 1, "ab")}},
+        BadFrameCase{"length_beyond_the_bytes", {}, {"N00", ",1,0,1,5,abcd"}},
+        BadFrameCase{"bytes_beyond_the_parts", {}, {"N00", N00(1, 0, 1, kBeyondOneBuffer)}},
+        BadFrameCase{"type_beyond_65535", {}, {"N00", N00(1, 0, 65536, "ab")}},
+        BadFrameCase{"field_missing", {}, {"N00", ",1,0,1"}},
+        BadFrameCase{"number_not_decimal", {}, {"N00", ",1,0x,1,2,ab"}},
+        BadFrameCase{"number_negative", {}, {"N00", ",1,-1,1,2,ab"}},
+        BadFrameCase{"no_leading_comma", {}, {"N00", "1,0,1,2,ab"}},
+        BadFrameCase{"image_parts_beyond_limit", {}, {"N01", N01(1000000, 0, "B.bmp", "ab")}},
+        BadFrameCase{"image_index_skipped", {{"N01", N01(3, 0, "B.bmp", "ab")}}, {"N01", N01(3, 2, "B.bmp", "ab")}},
+        BadFrameCase{"image_length_beyond_the_bytes", {}, {"N01", ",1,0,B.bmp,9,ab"}},
+        BadFrameCase{"image_field_missing", {}, {"N01", ",1,0,B.bmp"}},
+        BadFrameCase{"information_length_beyond_the_bytes", {}, {"N02", ",9,ab"}},
+        BadFrameCase{"information_beyond_one_block", {}, {"N02", N02(kBeyondOneBuffer)}},
+        BadFrameCase{"information_field_missing", {}, {"N02", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ResultServerImageNames : public ResultServerTest, public ::testing::WithParamInterface<std::string> {};
+
+// A file name that could leave the result folder is refused with 20 on each part that
+// carries it, and nothing of the image is kept; the result itself is stored.
+TEST_P(ResultServerImageNames, AHostileNameIsRefused)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const std::string got = Exchange(4, {{"N02", N02("info")},
+                                         {"N01", N01(2, 0, GetParam(), "ab")},
+                                         {"N01", N01(2, 1, GetParam(), "cd")},
+                                         {"N01", N01(1, 0, "ok.bmp", "ef")},
+                                         {"N00", N00(1, 0, 6, "data")}});
+    EXPECT_EQ(got, Reply(4, "N02", 0) + Reply(4, "N01", 20) + Reply(4, "N01", 20) + Reply(4, "N01", 0)
+                       + Reply(4, "N00", 0));
+    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 3));
+    EXPECT_EQ(Texts(WN_RESULT_STORED), (std::vector<std::string>{"4 0 2 0 ", "4 0 1 0 ", "4 6 0 0 "}));
+    EXPECT_EQ(context_.receivedImageCount, 1);
+    const std::vector<Stored> records = Records(context_.stores[0], 4, 6);
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0].images.size(), 1u);
+    EXPECT_EQ(records[0].images[0].first, "ok.bmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ResultServerImageNames,
+                         ::testing::Values("..", "a/b", "a\\b", "C:x", ".x", std::string(300, 'x'), "tab\tname"));
+
+// A part without a file name is passed over without a reply; the connection goes on.
+TEST_F(ResultServerTest, AnImagePartWithoutANameIsPassedOver)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const std::string got = Exchange(4, {{"N02", N02("info")}, {"N01", ",1,0,,2,ab"}, {"N01", N01(1, 0, "ok.bmp", "ef")},
+                                         {"N00", N00(1, 0, 6, "data")}});
+    EXPECT_EQ(got, Reply(4, "N02", 0) + Reply(4, "N01", 0) + Reply(4, "N00", 0));
+    const std::vector<Stored> records = Records(context_.stores[0], 4, 6);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].images, (std::vector<std::pair<std::string, std::string>>{{"ok.bmp", "ef"}}));
+}
+
+// ---- the end of connections and of the server -----------------------------------------------
+
+// At shut-down a connection that stays silent and one stalled inside a frame are shut down
+// with the server: it ends within the busy counter's wait, and both sensors see the close.
+TEST_F(ResultServerTest, SilentAndStalledConnectionsEndWithTheServer)
+{
+    RawConnection silent;
+    ASSERT_TRUE(Connect(silent));
+    ASSERT_TRUE(silent.Send(Request(1, "N02", N02("x"))));
+    EXPECT_EQ(silent.Receive(19), Reply(1, "N02", 20)); // its reader runs
+    RawConnection stalled;
+    ASSERT_TRUE(Connect(stalled));
+    const std::string frame = Request(2, "N00", N00(1, 0, 1, "abcdef"));
+    ASSERT_TRUE(stalled.Send(frame.substr(0, frame.size() / 2)));
+    ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
+
+    EXPECT_EQ(StopResultServer(context_, server_), 0);
+    EXPECT_EQ(silent.ReceiveToEnd(), "");
+    EXPECT_EQ(stalled.ReceiveToEnd(), "");
+    EXPECT_EQ(context_.busyCounter.Wait(0), 0);
+}
+
+// A failing accept with no message queued waits for one instead of spinning: with the
+// listening socket shut down and no WC_QUIT, the server thread sits in a wait.
+TEST_F(ResultServerTest, AFailingAcceptWaitsForAMessage)
+{
+    const pid_t listener = FindThreadBlockedIn({SYS_accept4, SYS_accept});
+    ASSERT_GT(listener, 0);
+    {
+        std::lock_guard lock(context_.resultServerMutex);
+        ASSERT_NE(context_.resultServer, nullptr);
+        context_.resultServer->ShutdownSockets();
+    }
+    EXPECT_TRUE(WaitUntilBlockedIn(listener, {SYS_futex}));
+}
+
+// A shut-down that comes before the main window registered ends the server thread at once.
+TEST(ResultServerStart, AQuitBeforeTheMainWindowEndsTheThread)
+{
+    LinkContext context;
+    std::thread server = StartResultServer(context);
+    EXPECT_EQ(StopResultServer(context, server), 0);
+    EXPECT_EQ(context.queue.CountMessages(QUEUE_SERVER), 0);
+}
+
+// A port that cannot be listened on: no notice 3000, and the thread ends with its failure.
+TEST(ResultServerStart, APortInUseEndsTheServer)
+{
+    ScopedProgramFolder program;
+    UniqueFd taken(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(taken.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(taken.Get(), 1), 0);
+    ASSERT_EQ(::getsockname(taken.Get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    ASSERT_TRUE(WriteWholeFile(program.Path() + "rda410sp.ini",
+                               Format("[Rda410sp]\nrda_opt_harvmon=%d\n", ntohs(address.sin_port))));
+    LinkContext context;
+    MainWindowStandIn window(context.queue); // registered: the server goes ahead
+    EXPECT_EQ(ResultServerThread(context), -1);
+    EXPECT_EQ(context.queue.HasMessage(QUEUE_GUI, WN_SERVER_LISTENING), 0);
+    for (const QueueMessage& m : window.Messages())
+        EXPECT_NE(m.code, WN_SERVER_LISTENING);
+}
+
+class ResultServerShortFrameWait : public ResultServerTest {
+protected:
+    std::chrono::microseconds FrameWait() const override { return 200ms; }
+};
+
+// Between frames a sensor may stay quiet for as long as it likes; inside a frame each wait is
+// bounded: a stalled frame ends its connection, while an older quiet connection goes on.
+TEST_F(ResultServerShortFrameWait, AStalledFrameEndsItsConnectionOnly)
+{
+    RawConnection quiet;
+    ASSERT_TRUE(Connect(quiet));
+    ASSERT_TRUE(quiet.Send(Request(1, "N02", N02("x"))));
+    EXPECT_EQ(quiet.Receive(19), Reply(1, "N02", 20));
+
+    RawConnection stalled;
+    ASSERT_TRUE(Connect(stalled));
+    const std::string frame = Request(2, "N00", N00(1, 0, 1, "abcdef"));
+    ASSERT_TRUE(stalled.Send(frame.substr(0, frame.size() / 2)));
+    EXPECT_EQ(stalled.ReceiveToEnd(), "");
+
+    ASSERT_TRUE(quiet.Send(Request(1, "N00", N00(1, 0, 1, "d"))));
+    EXPECT_EQ(quiet.Receive(19), Reply(1, "N00", 0));
+}
+
+// ---- the simulated sensor pushing -----------------------------------------------------------
+
+struct PushLine {
+    std::string station;
+    long results = -1;
+    long images = -1;
+    long refused = -1;
+    std::string hash;
+};
+
+PushLine ParsePushLine(const std::string& line)
+{
+    PushLine p;
+    std::istringstream in(line);
+    std::string word, results, images, refused, hash;
+    in >> word >> p.station >> results >> p.results >> images >> p.images >> refused >> p.refused >> hash >> p.hash;
+    if (word != "push" || results != "results" || images != "images" || refused != "refused" || hash != "hash")
+        ADD_FAILURE() << "not a push line: '" << line << "'";
+    return p;
+}
+
+class ResultServerWithSim : public ResultServerTest {
+protected:
+    // Starts a simulator that pushes with the arguments and returns its end lines, one per
+    // station.
+    std::vector<PushLine> Push(const std::vector<std::string>& arguments, int stations = 1)
+    {
+        SimProcess sim;
+        std::vector<PushLine> lines;
+        if (!sim.Start(SimArgs(arguments)))
+            return lines;
+        for (int i = 0; i < stations; ++i)
+            lines.push_back(ParsePushLine(sim.ReadLine()));
+        EXPECT_EQ(sim.Stop(), 0);
+        return lines;
+    }
+    // What the store holds of a station agrees with what the simulator saw answered 00.
+    void ExpectStoredAsAnswered(const PushLine& line, int station)
+    {
+        EXPECT_EQ(context_.stores[0].GetRecordCount(station, 1), line.results) << line.station;
+        EXPECT_EQ(StoredHash(context_.stores[0], station, 1), line.hash) << line.station;
+    }
+};
+
+TEST_F(ResultServerWithSim, ResultsOfSeveralStationsAreStoredWhole)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const std::vector<PushLine> lines = Push({"--push", "3", "--stations", "01-03", "--images", "2", "--image-size",
+                                              "300000", "--data-size", "250000", "--part-size", "100000"},
+                                             3);
+    ASSERT_EQ(lines.size(), 3u);
+    for (int station = 1; station <= 3; ++station) {
+        const PushLine& line = lines[static_cast<size_t>(station - 1)];
+        EXPECT_EQ(line.station, Format("%02x", station));
+        EXPECT_EQ(line.results, 3);
+        EXPECT_EQ(line.images, 6);
+        EXPECT_EQ(line.refused, 0);
+        ExpectStoredAsAnswered(line, station);
+        for (const Stored& r : Records(context_.stores[0], station, 1)) {
+            EXPECT_EQ(r.data.size(), 250000u);
+            ASSERT_EQ(r.images.size(), 2u);
+            EXPECT_EQ(r.images[1].first, "A002.bmp");
+            EXPECT_NE(r.info.find("image = A002.bmp"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(context_.receivedResultCount, 9);
+    EXPECT_EQ(context_.receivedImageCount, 18);
+}
+
+TEST_F(ResultServerWithSim, CollectingResultsOnlyRefusesTheImages)
+{
+    SetSampling(SAMPLING_RESULTS);
+    const std::vector<PushLine> lines = Push({"--push", "2", "--images", "2", "--image-size", "1000"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].results, 2);
+    EXPECT_EQ(lines[0].images, 0);
+    EXPECT_EQ(lines[0].refused, 6); // each result's N02 and two images
+    ExpectStoredAsAnswered(lines[0], 1);
+}
+
+struct PushFaultCase {
+    const char* fault;
+    long results; // answered 00 before the fault, and stored
+    long images;
+    long refused;
+};
+
+class ResultServerPushFaults : public ResultServerWithSim, public ::testing::WithParamInterface<PushFaultCase> {
+protected:
+    // A stalled push ends by the frame wait rather than with the server.
+    std::chrono::microseconds FrameWait() const override { return 1s; }
+};
+
+// What was answered 00 before a fault is stored whole, the broken result is neither answered
+// nor stored, and the next sensor is served as ever.
+TEST_P(ResultServerPushFaults, StoreWhatWasAnsweredAndServeTheNext)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const PushFaultCase& c = GetParam();
+    const std::vector<PushLine> lines = Push({"--push", "3", "--images", "1", "--image-size", "3000", "--data-size",
+                                              "3000", "--part-size", "1000", "--fault", c.fault});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].results, c.results);
+    EXPECT_EQ(lines[0].images, c.images);
+    EXPECT_EQ(lines[0].refused, c.refused);
+    ExpectStoredAsAnswered(lines[0], 1);
+
+    const std::vector<PushLine> next = Push({"--push", "2", "--station", "32", "--images", "1", "--image-size", "500"});
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].results, 2);
+    ExpectStoredAsAnswered(next[0], 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ResultServerPushFaults,
+                         ::testing::Values(PushFaultCase{"pushdrop", 1, 1, 0}, PushFaultCase{"pushstall", 1, 1, 0},
+                                           PushFaultCase{"badindex", 0, 1, 0}, PushFaultCase{"hugeparts", 0, 0, 0},
+                                           PushFaultCase{"longlen", 0, 1, 0}, PushFaultCase{"badname", 3, 0, 3}),
+                         [](const auto& info) { return std::string(info.param.fault); });
+
+TEST_F(ResultServerWithSim, SearchAnswersReachTheWorker)
+{
+    const std::vector<PushLine> lines = Push({"--push", "1", "--stations", "1e-1f", "--fault", "n10"}, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> entered;
+    while (context_.queue.CountMessages(QUEUE_WORKER) > 0) {
+        QueueMessage message;
+        ASSERT_EQ(context_.queue.Receive(QUEUE_WORKER, message), 0);
+        EXPECT_EQ(message.code, WC_SEARCH_REPLY);
+        entered.emplace_back(message.text);
+    }
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, (std::vector<std::string>{"127 0 0 1 30 RDA410K ", "127 0 0 1 31 RDA410K "}));
+    EXPECT_FALSE(context_.stores[0].HasRecords(-1, -1));
+}
+
+} // namespace
