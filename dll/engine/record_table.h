@@ -74,6 +74,8 @@ enum class OldKey : uint8_t {
     Renamed,  // under another name (oldName)
     NoIndex,  // every element of the array from the one key without index
     OwnerKey, // a nested record read with its owner's key as its own record key
+    RenamedMilli, // an integer under oldName written as a double (x 1000 "%f"): the value
+                  // read is truncated toward zero, saturated at the 32-bit bounds, NaN 0
     Narrower, // a nested record that older texts hold as a record of narrower fields
               // (oldTable) under oldName: each value is narrowed to the older field's type
               // and widened into this record's field of the same key; a value the text
@@ -205,6 +207,10 @@ struct PresetAt {
     const char* text = nullptr;
     uint32_t size = 0; // text fields
     bool defaultCamera = false;
+    // A bit-field word that keeps its other bits: the bits of clearBits cleared, then those
+    // of value set, on the word as it stands in the record (preset::Bits).
+    bool keepsOtherBits = false;
+    uint32_t clearBits = 0;
 };
 
 struct Field {
@@ -639,6 +645,16 @@ constexpr PresetAt Text(uint32_t offset, uint32_t size, const char* text)
     p.type = FieldType::Text;
     p.text = text;
     p.size = size;
+    return p;
+}
+
+// A 32-bit bit-field word: the bits of clear cleared, the bits of set set, every other bit
+// kept. Like every preset it works on the word as a PC-order number, before the swap.
+constexpr PresetAt Bits(uint32_t offset, uint32_t set, uint32_t clear)
+{
+    PresetAt p = Int(FieldType::Bits32, offset, set);
+    p.keepsOtherBits = true;
+    p.clearBits = clear;
     return p;
 }
 

@@ -1,0 +1,135 @@
+// Rules of the module parameter blocks, on synthetic tables: a block converted over the part
+// of a larger buffer that its table names, presets that keep the other bits of a bit-field
+// word, and children handed an index of their owner's choosing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "dll/engine/byte_order.h"
+#include "tests/dll/modules_test_support.h"
+
+namespace {
+
+using modules_test::Placer;
+using modules_test::Record;
+using record_test::MapOf;
+using record_test::TextOf;
+
+// ---- A block that uses the first part of its buffer ---------------------------------------
+
+inline constexpr Field kItemWordFields[] = {row::Bits(0, "Item")};
+inline constexpr RecordTable kItemWordTable{"TestItemWord", 4, kItemWordFields};
+
+// Bits 0 and 1 set, bits 2 to 5 cleared, the rest kept; the word at 8 keeps bit 31 only.
+inline constexpr PresetAt kItemPresets[] = {preset::Bits(0, 0x03, 0x3C)};
+inline constexpr PresetAt kBlockPresets[] = {preset::Bits(8, 0, 0x7FFFFFFF), preset::I32(12, -1)};
+
+inline constexpr Field kBlockFields[] = {
+    row::I32(0, "Camera").PresetDefaultCamera(),
+    row::Rec(4, "Items", kItemWordTable).PresetInside(kItemPresets),
+    row::Bits(8, "Mask"),
+    row::I32(12, "Ref"),
+    row::I16(16, "Score").Preset(7000),
+    row::Flag(18, "Target").Array(2).MissingStores(1),
+};
+// The block uses 20 bytes of the 32 its owner gives it.
+inline constexpr uint32_t kBuffer = 32;
+inline constexpr RecordTable kBlockTable{"TestBlock", 20, kBlockFields, nullptr, ReadStart::Presets, kBlockPresets};
+class CTestBlockConv final : public CTableConv<kBlockTable> {};
+
+// What an empty text gives over a buffer of guard bytes; bytes 20 to 31 keep the guard.
+Record EmptyTextBlock(uint8_t guard, bool sensor, int32_t camera)
+{
+    Record r(kBuffer, guard);
+    const uint32_t guardWord = guard * 0x01010101u;
+    Placer p(r, sensor);
+    p.I32(0, camera);
+    for (uint32_t at : {4u, 8u})
+        p.Raw(at, {0, 0, 0, 0});
+    p.Word(4, (guardWord & ~0x3Cu) | 0x03u);
+    p.Word(8, guardWord & 0x80000000u);
+    p.I32(12, -1);
+    p.I16(16, 7000);
+    p.Raw(18, {1, 1});
+    return r;
+}
+
+TEST(RecordBlockRules, EmptyTextIntoGuardBytes)
+{
+    for (const uint8_t guard : {uint8_t{0x00}, uint8_t{0xA5}, uint8_t{0xFF}}) {
+        for (const uint8_t swap : {0, 1}) {
+            for (const int32_t camera : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "guard " << int(guard) << " swap " << int(swap));
+                CTestBlockConv conv;
+                conv.SetDefaultCamera(camera);
+                Record r(kBuffer, guard);
+                const ParamKeyMap none;
+                conv.FromText(&none, r.data(), swap, "B", -1);
+                // With swap 1 the kept bits are taken as they stand, as PC-order bits, and
+                // then mirrored with the rest.
+                EXPECT_EQ(r, EmptyTextBlock(guard, swap == 1, camera));
+            }
+        }
+    }
+}
+
+TEST(RecordBlockRules, SensorOrderPresetsAsTheyEnd)
+{
+    // The sensor-order bytes of the edge cases: FF FF FF FF for -1, 1B 58 for 7000, the
+    // item word 0x103 mirrored per byte.
+    CTestBlockConv conv;
+    Record r(kBuffer, 0);
+    r[5] = 0x01; // bit 8 of the item word, as the word stands
+    const ParamKeyMap none;
+    conv.FromText(&none, r.data(), 1, "B", -1);
+    EXPECT_EQ(Record(r.begin() + 4, r.begin() + 8), (Record{0xC0, 0x80, 0x00, 0x00}));
+    EXPECT_EQ(Record(r.begin() + 12, r.begin() + 16), (Record{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Record(r.begin() + 16, r.begin() + 18), (Record{0x1B, 0x58}));
+}
+
+TEST(RecordBlockRules, FoundKeysReplaceThePresets)
+{
+    CTestBlockConv conv;
+    Record r(kBuffer, 0xFF);
+    const ParamKeyMap map = MapOf("B.Items.Item=4\nB.Mask=-2\nB.Target_0=FALSE\nB.Target_1=false\n");
+    conv.FromText(&map, r.data(), 0, "B", -1);
+    EXPECT_EQ(LoadField<int32_t>(r.data() + 4), 4); // the whole word as read
+    EXPECT_EQ(LoadField<int32_t>(r.data() + 8), -2);
+    // Only the exact text FALSE is false.
+    EXPECT_EQ(r[18], 0);
+    EXPECT_EQ(r[19], 1);
+}
+
+TEST(RecordBlockRules, BytesBehindTheBlockAreNeverTouched)
+{
+    CTestBlockConv conv;
+    Record r(kBuffer, 0);
+    Placer p(r, false);
+    p.I32(0, 1);
+    p.Word(4, 0x103);
+    p.I32(12, 9);
+    p.I16(16, 300);
+    for (uint32_t at = 20; at < kBuffer; ++at)
+        r[at] = static_cast<uint8_t>(at);
+    const Record before = r;
+
+    EXPECT_EQ(TextOf(conv, r.data(), 0, "B"),
+              "B.Camera=1\nB.Items.Item=259\nB.Mask=0\nB.Ref=9\nB.Score=300\nB.Target_0=FALSE\nB.Target_1=FALSE\n");
+    EXPECT_EQ(r, before);
+
+    conv.SwapBytes(r.data(), 0, -1);
+    EXPECT_EQ(Record(r.begin() + 20, r.end()), Record(before.begin() + 20, before.end()));
+    EXPECT_EQ(TextOf(conv, r.data(), 1, "B"), TextOf(conv, before.data(), 0, "B"));
+    conv.SwapBytes(r.data(), 1, -1);
+    EXPECT_EQ(r, before);
+
+    const ParamKeyMap map = MapOf(TextOf(conv, before.data(), 0, "B"));
+    Record read(kBuffer, 0);
+    for (uint32_t at = 20; at < kBuffer; ++at)
+        read[at] = static_cast<uint8_t>(at);
+    conv.FromText(&map, read.data(), 0, "B", -1);
+    EXPECT_EQ(read, before);
+}
+
+} // namespace
