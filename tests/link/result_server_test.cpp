@@ -1,7 +1,8 @@
 // The result server on loopback: frames a test writes byte for byte on raw sockets (every
 // sampling state, search answers, hostile numbers and names, the end of connections and of
 // the server), then the simulated sensor pushing results and misbehaving on purpose. Frames
-// and replies are built here, never by the link code under test; nothing waits on a clock.
+// and replies come from the tests' own helpers, never from the link code under test; nothing
+// waits on a clock.
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -20,174 +21,11 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/link/loopback.h"
-#include "tests/support/main_window_stand_in.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_folder.h"
+#include "tests/link/result_server_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-unsigned ByteSum(std::string_view bytes)
-{
-    unsigned sum = 0;
-    for (const char c : bytes)
-        sum += static_cast<unsigned char>(c);
-    return sum & 0xFF;
-}
-
-// A sensor's request frame.
-std::string Request(int station, std::string_view command, std::string_view data)
-{
-    std::string frame = Format(":%08zx%02x", data.size() + 15, station) + std::string(command) + std::string(data);
-    return frame + Format("%02X\r", ByteSum(std::string_view(frame).substr(1)));
-}
-
-// The server's reply without data.
-std::string Reply(int station, std::string_view command, int status)
-{
-    std::string frame = Format(":%08x%02x", 17, station) + std::string(command) + Format("%02d", status);
-    return frame + Format("%02X\r", ByteSum(std::string_view(frame).substr(1)));
-}
-
-std::string N00(int parts, int index, int type, std::string_view bytes)
-{
-    return Format(",%d,%d,%d,%zu,", parts, index, type, bytes.size()) + std::string(bytes);
-}
-std::string N01(int parts, int index, std::string_view name, std::string_view bytes)
-{
-    return Format(",%d,%d,", parts, index) + std::string(name) + Format(",%zu,", bytes.size()) + std::string(bytes);
-}
-std::string N02(std::string_view bytes)
-{
-    return Format(",%zu,", bytes.size()) + std::string(bytes);
-}
-
-// Distinct bytes of any value for each seed.
-std::string Bytes(size_t count, int seed)
-{
-    std::string bytes(count, '\0');
-    uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
-// One stored result as plain bytes.
-struct Stored {
-    std::string data;
-    std::vector<std::pair<std::string, std::string>> images; // name, bytes
-    std::string info;
-    std::string name;
-};
-
-std::vector<Stored> Records(CResultStore& store, int station, int type)
-{
-    std::vector<Stored> records;
-    for (int i = 0; i < store.GetRecordCount(station, type); ++i) {
-        ResultRecord r;
-        EXPECT_EQ(store.GetRecordAt(station, type, i, &r), RESULT_STORE_OK);
-        Stored s;
-        if (r.data)
-            s.data.assign(r.data, r.dataLength);
-        for (const ImageRecord& image : *r.images)
-            s.images.emplace_back(image.fileName, std::string(image.buffer.begin(), image.buffer.end()));
-        if (r.imageInfo)
-            s.info.assign(r.imageInfo, r.imageInfoLength);
-        s.name = r.name;
-        records.push_back(std::move(s));
-    }
-    return records;
-}
-
-// The 64-bit FNV-1a hash the simulator reports, over what was stored: for every record its
-// image information, its images in order, then its data.
-std::string StoredHash(CResultStore& store, int station, int type)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    const auto add = [&hash](std::string_view bytes) {
-        for (const char c : bytes) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 0x100000001b3ull;
-        }
-    };
-    for (const Stored& s : Records(store, station, type)) {
-        add(s.info);
-        for (const auto& image : s.images)
-            add(image.second);
-        add(s.data);
-    }
-    return Format("%016llx", static_cast<unsigned long long>(hash));
-}
-
-// The result server of a test: a program folder whose rda410sp.ini lets the system pick the
-// port, a link context, the main window's stand-in taking notices, and the server thread.
-class ResultServerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini", "[Rda410sp]\nrda_opt_harvmon=0\n"));
-        context_.resultFrameWait = FrameWait();
-        server_ = StartResultServer(context_);
-        ASSERT_TRUE(window_.WaitForCode(WN_SERVER_LISTENING));
-        const int listener = std::atoi(Texts(WN_SERVER_LISTENING).at(0).c_str());
-        sockaddr_in address{};
-        socklen_t size = sizeof address;
-        ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
-        port_ = ntohs(address.sin_port);
-    }
-    void TearDown() override
-    {
-        if (server_.joinable()) {
-            EXPECT_EQ(StopResultServer(context_, server_), 0);
-        }
-    }
-    virtual std::chrono::microseconds FrameWait() const { return 32s; }
-
-    void SetSampling(SamplingState state) { context_.samplingState = state; }
-
-    // The texts of the notices of a code taken so far, in order.
-    std::vector<std::string> Texts(int32_t code) const
-    {
-        std::vector<std::string> texts;
-        for (const QueueMessage& m : window_.Messages())
-            if (m.code == code)
-                texts.emplace_back(m.text);
-        return texts;
-    }
-
-    bool Connect(RawConnection& peer) const { return peer.Connect(port_); }
-
-    // Sends the frames, closes the sending side and returns everything the server sent
-    // until it closed the connection.
-    std::string Exchange(int station, const std::vector<std::pair<std::string, std::string>>& frames)
-    {
-        RawConnection peer;
-        if (!Connect(peer)) {
-            ADD_FAILURE() << "cannot connect to the result server";
-            return {};
-        }
-        for (const auto& [command, data] : frames)
-            EXPECT_TRUE(peer.Send(Request(station, command, data)));
-        peer.ShutdownWrite();
-        return peer.ReceiveToEnd();
-    }
-
-    std::vector<std::string> SimArgs(std::vector<std::string> more) const
-    {
-        std::vector<std::string> args{"--result-port", std::to_string(port_)};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    }
-
-    ScopedProgramFolder program_;
-    LinkContext context_;
-    MainWindowStandIn window_{context_.queue};
-    std::thread server_;
-    int port_ = 0;
-};
 
 // ---- sampling states ----------------------------------------------------------------------
 
