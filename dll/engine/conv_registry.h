@@ -6,6 +6,7 @@
 //   RDA_REGISTER_TABLE_CONV(CPointXYConv);
 //   RDA_REGISTER_TABLE_CONV(CSystemConv, &NormaliseSystem);
 //   RDA_REGISTER_UNION_CONV(CTargetConv);
+//   RDA_REGISTER_CODE_CONV(CUIEnum, &NamedScreenIds);
 #include <cstdint>
 #include <vector>
 
@@ -16,11 +17,14 @@ struct ConvRegistration {
     const char* name;  // the class name
     uint32_t size;     // bytes of its record
     ConvFactory make;
-    // What the tests draw records from: the table, or for a union converter its members
-    // (index selects), or for an enumeration converter its codes. None: random bytes only.
+    // What the tests draw records from, exactly one of: the table, or for a union converter
+    // its members (index selects), or for an enumeration converter its codes, or for a
+    // converter of one 32-bit code in the record's byte order the codes it writes by name
+    // (a missing key, or a text that names none, keeps the field).
     const RecordTable* table = nullptr;
     const UnionTable* unionTable = nullptr;
     const EnumDef* enumDef = nullptr;
+    std::vector<int32_t> (*codes)() = nullptr;
     // Brings a drawn record into the form the converter always gives it where its table
     // cannot say so (a version text that FromText rewrites, a checksum that SwapBytes
     // recomputes); nullptr when the table says it all.
@@ -38,20 +42,26 @@ struct ConvRegistrar {
 template <class Conv>
 ConvRegistration TableConvEntry(const char* name, void (*normalise)(uint8_t*) = nullptr)
 {
-    return {name, Conv::kTable.size, &MakeConv<Conv>, &Conv::kTable, nullptr, nullptr, normalise};
+    return {name, Conv::kTable.size, &MakeConv<Conv>, &Conv::kTable, nullptr, nullptr, nullptr, normalise};
 }
 
 template <class Conv>
 ConvRegistration UnionConvEntry(const char* name)
 {
-    return {name, Conv::kUnion.size, &MakeConv<Conv>, nullptr, &Conv::kUnion, nullptr, nullptr};
+    return {name, Conv::kUnion.size, &MakeConv<Conv>, nullptr, &Conv::kUnion, nullptr, nullptr, nullptr};
 }
 
 template <class Conv>
 ConvRegistration EnumConvEntry(const char* name)
 {
     const uint32_t size = Conv::kDef.width == EnumWidth::Byte ? 1 : 4;
-    return {name, size, &MakeConv<Conv>, nullptr, nullptr, &Conv::kDef, nullptr};
+    return {name, size, &MakeConv<Conv>, nullptr, nullptr, &Conv::kDef, nullptr, nullptr};
+}
+
+template <class Conv>
+ConvRegistration CodeConvEntry(const char* name, std::vector<int32_t> (*codes)())
+{
+    return {name, 4, &MakeConv<Conv>, nullptr, nullptr, nullptr, codes, nullptr};
 }
 
 // The registration of one converter under its class name, spelled once.
@@ -65,4 +75,10 @@ ConvRegistration EnumConvEntry(const char* name)
     namespace {                                                          \
     const ConvRegistrar Conv##Registration{UnionConvEntry<Conv>(#Conv)}; \
     }                                                                    \
+    static_assert(true)
+
+#define RDA_REGISTER_CODE_CONV(Conv, codes)                                     \
+    namespace {                                                                 \
+    const ConvRegistrar Conv##Registration{CodeConvEntry<Conv>(#Conv, codes)}; \
+    }                                                                           \
     static_assert(true)

@@ -137,6 +137,10 @@ struct Checker {
             if (row.type != FieldType::Record && row.type != FieldType::Conv)
                 Problem(record, row, "owner's key as old key on a field that is no record");
             break;
+        case OldKey::RenamedMilli:
+            if (!SingleInteger(row) || !row.oldName || !*row.oldName)
+                Problem(record, row, "old key as a double on a field that is no single integer, or without a name");
+            break;
         case OldKey::Narrower:
             CheckNarrower(record, row);
             break;
@@ -306,4 +310,103 @@ std::vector<std::string> CheckUnionTable(const UnionTable& u)
     Checker checker;
     checker.CheckUnion(u);
     return checker.problems;
+}
+
+namespace {
+
+struct RowWalk {
+    const std::function<void(const Field&)>& visit;
+    std::set<const void*> seen;
+
+    void Row(const Field& row)
+    {
+        visit(row);
+        if (row.type == FieldType::Record && row.table)
+            Table(*row.table);
+        if (row.type == FieldType::Union && row.unionDef)
+            Union(*row.unionDef);
+    }
+    void Table(const RecordTable& table)
+    {
+        if (seen.insert(&table).second)
+            for (const Field& row : table.fields)
+                Row(row);
+    }
+    void Union(const UnionTable& u)
+    {
+        if (seen.insert(&u).second)
+            for (const UnionMember& m : u.members)
+                Row(m.field);
+    }
+};
+
+} // namespace
+
+void ForEachRow(const RecordTable& table, const std::function<void(const Field&)>& visit)
+{
+    RowWalk{visit, {}}.Table(table);
+}
+
+void ForEachRow(const UnionTable& u, const std::function<void(const Field&)>& visit)
+{
+    RowWalk{visit, {}}.Union(u);
+}
+
+std::vector<std::string> CheckConvRegistration(const ConvRegistration& entry,
+                                               std::span<const ConvRegistration> registered)
+{
+    std::vector<std::string> problems;
+    const bool named = entry.name && *entry.name;
+    const auto problem = [&](const std::string& what) {
+        problems.push_back(Format("%s: %s", named ? entry.name : "?", what.c_str()));
+    };
+    if (!named)
+        problem("registered without a name");
+    if (!entry.make || !entry.make())
+        problem("registered without a factory of its converter");
+    if (entry.size == 0)
+        problem("record of 0 bytes");
+    const int layouts = int(entry.table != nullptr) + int(entry.unionTable != nullptr) + int(entry.enumDef != nullptr) +
+                        int(entry.codes != nullptr);
+    if (layouts == 0)
+        problem("registered without a layout: no table, union, enumeration or codes to draw records from");
+    if (layouts > 1)
+        problem("registered with more than one layout");
+
+    const auto checkConvRows = [&](const Field& row) {
+        const auto isChild = [&](const ConvRegistration& r) { return r.make == row.make; };
+        if (row.type == FieldType::Conv && std::none_of(registered.begin(), registered.end(), isChild))
+            problem(Format("row at %u (%s): its converter is not registered", row.offset,
+                           row.key ? row.key : "no key"));
+    };
+    if (entry.table) {
+        if (entry.size != entry.table->size)
+            problem(Format("registered with %u bytes, its table has %u", entry.size, entry.table->size));
+        for (const std::string& p : CheckRecordTable(*entry.table))
+            problems.push_back(p);
+        ForEachRow(*entry.table, checkConvRows);
+    }
+    if (entry.unionTable) {
+        if (entry.size != entry.unionTable->size)
+            problem(Format("registered with %u bytes, its union has %u", entry.size, entry.unionTable->size));
+        if (entry.unionTable->members.empty())
+            problem("union without members");
+        for (const std::string& p : CheckUnionTable(*entry.unionTable))
+            problems.push_back(p);
+        ForEachRow(*entry.unionTable, checkConvRows);
+    }
+    if (entry.enumDef) {
+        if (entry.size != (entry.enumDef->width == EnumWidth::Byte ? 1u : 4u))
+            problem(Format("registered with %u bytes, its enumeration is %s", entry.size,
+                           entry.enumDef->width == EnumWidth::Byte ? "one byte" : "32-bit"));
+        if (entry.enumDef->members.empty())
+            problem("enumeration without codes");
+    }
+    if (entry.codes) {
+        if (entry.size != 4)
+            problem(Format("registered with %u bytes, its codes are 32-bit", entry.size));
+        if (entry.codes().empty())
+            problem("code list without codes");
+    }
+    return problems;
 }

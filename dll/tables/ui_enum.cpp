@@ -1,7 +1,25 @@
 #include "dll/tables/ui_enum.h"
 
+#include <vector>
+
 #include "dll/engine/byte_order.h"
+#include "dll/engine/conv_registry.h"
+#include "dll/tables/screen_id_tables.h"
 #include "dll/tables/screen_ids.h"
+
+namespace {
+
+// The identifiers the field writes by name: every named screen of every category.
+std::vector<int32_t> NamedScreenIds()
+{
+    std::vector<int32_t> ids;
+    for (const ScreenCategoryEntry& category : ScreenCategoryTable())
+        for (const ScreenIdEntry& entry : category.table)
+            ids.push_back(entry.id);
+    return ids;
+}
+
+} // namespace
 
 void CUIEnum::ToText(const void* data, CStdioFile* out, uint8_t swap, const std::string& key, int)
 {
@@ -32,3 +50,5 @@ int CUIEnum::SwapBytes(void* data, int flag, int index)
 {
     return SwapOneLong(data, flag, index);
 }
+
+RDA_REGISTER_CODE_CONV(CUIEnum, &NamedScreenIds);
