@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "dll/engine/record_table_check.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace record_test;
+using Record = std::vector<uint8_t>;
 
 std::string Joined(const std::vector<std::string>& lines)
 {
@@ -20,33 +22,11 @@ std::string Joined(const std::vector<std::string>& lines)
     return all;
 }
 
-void ExpectSoundEntry(const ConvRegistration& entry)
-{
-    SCOPED_TRACE(entry.name ? entry.name : "no name");
-    ASSERT_TRUE(entry.name && *entry.name);
-    ASSERT_NE(entry.make, nullptr);
-    EXPECT_NE(entry.make(), nullptr);
-    EXPECT_GT(entry.size, 0u);
-    EXPECT_LE(int(entry.table != nullptr) + int(entry.unionTable != nullptr) + int(entry.enumDef != nullptr), 1);
-    if (entry.table) {
-        EXPECT_EQ(entry.size, entry.table->size);
-        EXPECT_EQ(Joined(CheckRecordTable(*entry.table)), "");
-    }
-    if (entry.unionTable) {
-        EXPECT_EQ(entry.size, entry.unionTable->size);
-        EXPECT_EQ(Joined(CheckUnionTable(*entry.unionTable)), "");
-    }
-    if (entry.enumDef) {
-        EXPECT_EQ(entry.size, entry.enumDef->width == EnumWidth::Byte ? 1u : 4u);
-        EXPECT_FALSE(entry.enumDef->members.empty());
-    }
-}
-
 TEST(ConvRegistry, EveryRegisteredConverterIsSound)
 {
     std::set<std::string> names;
     for (const ConvRegistration& entry : RegisteredConverters()) {
-        ExpectSoundEntry(entry);
+        EXPECT_EQ(Joined(CheckConvRegistration(entry, RegisteredConverters())), "");
         EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " registered twice";
     }
 }
@@ -54,7 +34,7 @@ TEST(ConvRegistry, EveryRegisteredConverterIsSound)
 TEST(ConvRegistry, SyntheticConvertersAreSound)
 {
     for (const ConvRegistration& entry : kSyntheticConverters)
-        ExpectSoundEntry(entry);
+        EXPECT_EQ(Joined(CheckConvRegistration(entry, kSyntheticConverters)), "");
 }
 
 TEST(ConvRegistry, RegistrarAppends)
@@ -69,6 +49,51 @@ TEST(ConvRegistry, RegistrarAppends)
     EXPECT_STREQ(last.name, "CLateTestPointConv");
     EXPECT_EQ(last.table, &kPointTable);
     EXPECT_EQ(last.size, 8u);
+}
+
+// ---- What a text without the record's keys does -----------------------------------------
+
+// Every registered converter reads a text that lacks its keys as its rows say (kept values,
+// stored values, fixed values, zero bytes; record_test::MissingKeyRule), and with swap 1
+// ends exactly where SwapBytes from the PC's order takes that result: every value kept or
+// stored is then in the sensor's order.
+TEST(ConvRegistry, TextWithoutTheKeysDoesWhatTheRowsSay)
+{
+    const ScopedTextVersion version(kLibraryVersionText);
+    const ParamKeyMap unrelated = MapOf("Other.Kind=None\nOther.Lower=1\nK.Unknown=2\nK=3\n");
+    std::mt19937 rng(410u);
+    for (const ConvRegistration& entry : RegisteredConverters()) {
+        const auto conv = entry.make();
+        const auto normalised = [&](Record r) {
+            if (entry.normalise)
+                entry.normalise(r.data());
+            return r;
+        };
+        for (int index : IndicesOf(entry)) {
+            for (int n = 0; n < 6; ++n) {
+                Record before(entry.size);
+                for (size_t i = 0; i < before.size(); ++i)
+                    before[i] = n == 0 ? static_cast<uint8_t>(0x5A * (i + 1) + i / 3) : static_cast<uint8_t>(rng());
+                SetTextVersion(kLibraryVersionText); // the system file's reader sets it
+                Record pc = before;
+                conv->FromText(&unrelated, pc.data(), 0, "K", index);
+                SetTextVersion(kLibraryVersionText);
+                Record be = before;
+                conv->FromText(&unrelated, be.data(), 1, "K", SensorIndex(index));
+
+                // Bytes under rules of their own are taken as read.
+                const MissingKeyRule rule(entry, before, index);
+                Record expected = rule.Expected();
+                for (size_t i = 0; i < pc.size(); ++i)
+                    if (!rule.Known(i))
+                        expected[i] = pc[i];
+                ASSERT_EQ(pc, expected) << entry.name << " index " << index;
+                Record inSensorOrder = pc;
+                conv->SwapBytes(inSensorOrder.data(), 1, SensorIndex(index));
+                ASSERT_EQ(normalised(be), normalised(inSensorOrder)) << entry.name << " index " << index;
+            }
+        }
+    }
 }
 
 // ---- The checker finds what is wrong ----------------------------------------------------
@@ -115,6 +140,63 @@ inline constexpr PresetAt kFarTablePresets[] = {preset::I16(7, 1)};
 extern const RecordTable kLoopTable;
 inline constexpr Field kLoopFields[] = {row::I32(0, "A"), row::Rec(0, "Self", kLoopTable).SharesBytes()};
 constexpr RecordTable kLoopTable{"Loop", 4, kLoopFields};
+
+std::vector<int32_t> NoCodes()
+{
+    return {};
+}
+
+std::vector<int32_t> SomeCodes()
+{
+    return {1, 5};
+}
+
+TEST(ConvRegistrationCheck, FindsEachKindOfFault)
+{
+    const ConvRegistration point = TableConvEntry<CTestPointConv>("CTestPointConv");
+    const ConvRegistration sample = TableConvEntry<CTestSampleConv>("CTestSampleConv");
+    const ConvRegistration colour = EnumConvEntry<CEnumConv<kColourEnum>>("CTestColourEnum");
+    const ConvRegistration codes = CodeConvEntry<CTestPointConv>("CTestCodeConv", &SomeCodes);
+    const auto with = [](ConvRegistration entry, auto change) {
+        change(entry);
+        return entry;
+    };
+    const struct {
+        ConvRegistration entry;
+        std::vector<ConvRegistration> registered;
+        const char* problem; // nullptr: sound
+    } cases[] = {
+        {point, {point}, nullptr},
+        {sample, {point, sample}, nullptr},
+        {codes, {}, nullptr},
+        {with(point, [](ConvRegistration& e) { e.table = nullptr; }), {},
+         "CTestPointConv: registered without a layout"},
+        {with(point, [](ConvRegistration& e) { e.enumDef = &kColourEnum; }), {}, "more than one layout"},
+        {with(point, [](ConvRegistration& e) { e.size = 12; }), {}, "registered with 12 bytes, its table has 8"},
+        {with(point, [](ConvRegistration& e) { e.name = ""; }), {}, "?: registered without a name"},
+        {with(point, [](ConvRegistration& e) { e.make = nullptr; }), {}, "without a factory"},
+        {with(colour, [](ConvRegistration& e) { e.size = 1; }), {},
+         "registered with 1 bytes, its enumeration is 32-bit"},
+        {with(codes, [](ConvRegistration& e) { e.codes = &NoCodes; }), {}, "code list without codes"},
+        {with(codes, [](ConvRegistration& e) { e.size = 2; }), {}, "its codes are 32-bit"},
+        // The sample's child converter (the point) must be registered too.
+        {sample, {sample}, "CTestSampleConv: row at 100 (Extra): its converter is not registered"},
+        {with(point, [](ConvRegistration& e) {
+             e.table = nullptr;
+             e.unionTable = &kFigureUnion;
+             e.size = 4;
+         }),
+         {},
+         "registered with 4 bytes, its union has 8"},
+    };
+    for (const auto& c : cases) {
+        const std::string problems = Joined(CheckConvRegistration(c.entry, c.registered));
+        if (c.problem)
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << c.entry.name << ":\n" << problems;
+        else
+            EXPECT_EQ(problems, "") << c.entry.name;
+    }
+}
 
 TEST(RecordTableCheck, FindsEachKindOfFault)
 {

@@ -2,9 +2,12 @@
 // What the record engine's tests share: small records defined here that cover every field
 // type, the text of a converter in memory, and records drawn at random from a table (any
 // bytes, or only values the text form represents exactly).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,12 +16,26 @@
 
 #include "dll/engine/byte_order.h"
 #include "dll/engine/conv_registry.h"
+#include "dll/engine/element_no_converter.h"
 #include "dll/engine/enum_conv.h"
 #include "dll/engine/enum_def.h"
 #include "dll/engine/record_engine.h"
+#include "dll/engine/record_table_check.h"
 #include "dll/engine/text_version.h"
 
+// Test names and failure messages show a converter by its name, not its bytes.
+inline void PrintTo(const ConvRegistration& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
 namespace record_test {
+
+// A parameterised test over converters, named after each.
+inline std::string ConverterName(const testing::TestParamInfo<ConvRegistration>& info)
+{
+    return info.param.name;
+}
 
 // ---- Enumerations -----------------------------------------------------------------------
 
@@ -229,6 +246,7 @@ inline void StoreWidth(uint8_t* at, uint32_t width, int64_t value)
 }
 
 inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, int index);
+inline int DrawRepresentableEntry(const ConvRegistration& entry, uint8_t* at, Rng& rng);
 
 inline void DrawRepresentable(const RecordTable& table, uint8_t* base, Rng& rng, int index = -1)
 {
@@ -269,8 +287,9 @@ inline void DrawRepresentableElement(const Field& row, uint8_t* at, Rng& rng)
         DrawRepresentable(*row.table, at, rng);
         break;
     case FieldType::Conv:
-        if (const ConvRegistration* entry = EntryOfFactory(row.make); entry && entry->table)
-            DrawRepresentable(*entry->table, at, rng);
+        // A child is called with index -1, which chooses no member of a union.
+        if (const ConvRegistration* entry = EntryOfFactory(row.make); entry && !entry->unionTable)
+            DrawRepresentableEntry(*entry, at, rng);
         break;
     default:
         break;
@@ -288,6 +307,32 @@ inline int32_t DrawRepresentableUnion(const UnionTable& u, uint8_t* at, Rng& rng
     const UnionMember& m = DrawMember(u, rng);
     DrawRepresentableRows(std::span<const Field>(&m.field, 1), at, u.size, rng, -1);
     return m.selector;
+}
+
+// A code of a list, drawn.
+inline int32_t DrawCode(std::span<const int32_t> codes, Rng& rng)
+{
+    return codes[static_cast<size_t>(Uniform(rng, 0, static_cast<int64_t>(codes.size()) - 1))];
+}
+
+// A record of a registered converter's layout whose every value the text form represents,
+// in the PC's order; returns the index to call the converter with (a union's selector, else
+// -1). A layout of codes stores one of them in its first bytes.
+inline int DrawRepresentableEntry(const ConvRegistration& entry, uint8_t* at, Rng& rng)
+{
+    if (entry.table) {
+        DrawRepresentable(*entry.table, at, rng);
+    } else if (entry.unionTable) {
+        return DrawRepresentableUnion(*entry.unionTable, at, rng);
+    } else if (entry.enumDef) {
+        std::vector<int32_t> codes;
+        for (const EnumMember& m : entry.enumDef->members)
+            codes.push_back(m.value);
+        StoreWidth(at, entry.size, DrawCode(codes, rng));
+    } else if (entry.codes) {
+        StoreWidth(at, 4, DrawCode(entry.codes(), rng));
+    }
+    return -1;
 }
 
 // Stores the selector of element place of a union row so that the record, read in the
@@ -399,5 +444,286 @@ inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t 
         }
     }
 }
+
+// ---- Walking the registry --------------------------------------------------------------
+
+struct ExpectedRegistration {
+    const char* name;
+    uint32_t size;
+};
+
+// Each class registered once under its name, with its record size: a converter left out of
+// the registry would be missed by every test that walks it.
+inline void ExpectRegistered(std::span<const ExpectedRegistration> classes)
+{
+    for (const ExpectedRegistration& c : classes) {
+        const ConvRegistration* entry = RegisteredConverter(c.name);
+        ASSERT_NE(entry, nullptr) << c.name << " is not registered";
+        EXPECT_EQ(entry->size, c.size) << c.name;
+    }
+}
+
+inline const std::string kLibraryVersionText = std::to_string(kLibraryDataVersion);
+
+// The text versions the converters are read at: the library's own first, then each limit of
+// every version window that a registered layout names, and the versions either side of it.
+inline std::vector<std::string> TextVersionsToWalk()
+{
+    std::set<int64_t> versions;
+    const auto addWindow = [&](const Field& row) {
+        if (row.oldKey == OldKey::None)
+            return;
+        for (const int64_t limit : {int64_t{row.newKeyAbove}, int64_t{row.newKeyBelow}})
+            if (limit != kNoVersionLimit)
+                for (const int64_t v : {limit - 1, limit, limit + 1})
+                    if (v >= 0 && v != kLibraryDataVersion)
+                        versions.insert(v);
+    };
+    for (const ConvRegistration& entry : RegisteredConverters()) {
+        if (entry.table)
+            ForEachRow(*entry.table, addWindow);
+        if (entry.unionTable)
+            ForEachRow(*entry.unionTable, addWindow);
+    }
+    std::vector<std::string> texts{kLibraryVersionText};
+    for (const int64_t v : versions)
+        texts.push_back(std::to_string(v));
+    return texts;
+}
+
+// The indices a converter is called with: -1 for a record of fixed layout; for a union
+// each member's selector, one above them all and a negative one (which choose none).
+inline std::vector<int> IndicesOf(const ConvRegistration& entry)
+{
+    if (!entry.unionTable)
+        return {-1};
+    std::vector<int> indices{-7};
+    int highest = 0;
+    for (const UnionMember& m : entry.unionTable->members) {
+        indices.push_back(m.selector);
+        highest = std::max(highest, m.Last());
+    }
+    indices.push_back(highest + 1);
+    return indices;
+}
+
+// The index as an owner hands it over with swap or flag 1: in the sensor's order.
+inline int SensorIndex(int index)
+{
+    return index == -1 ? -1 : static_cast<int32_t>(SwapLong(static_cast<uint32_t>(index)));
+}
+
+inline void AddRowKeys(std::span<const Field> rows, const std::string& key, std::set<std::string>& keys);
+
+inline void AddTableKeys(const RecordTable& table, const std::string& key, std::set<std::string>& keys)
+{
+    AddRowKeys(table.fields, table.rootKey ? MakeParamKey(key, table.rootKey) : key, keys);
+}
+
+inline void AddEntryKeys(const ConvRegistration& entry, const std::string& key, std::set<std::string>& keys)
+{
+    if (entry.table) {
+        AddTableKeys(*entry.table, key, keys);
+    } else if (entry.unionTable) {
+        for (const UnionMember& m : entry.unionTable->members)
+            AddRowKeys(std::span<const Field>(&m.field, 1), key, keys);
+    } else {
+        keys.insert(key);
+    }
+}
+
+// The keys of one element of a row whose own key is at.
+inline void AddElementKeys(const Field& row, const std::string& at, std::set<std::string>& keys)
+{
+    switch (row.type) {
+    case FieldType::Record:
+        AddTableKeys(*row.table, at, keys);
+        break;
+    case FieldType::Conv:
+        if (const ConvRegistration* entry = EntryOfFactory(row.make))
+            AddEntryKeys(*entry, at, keys);
+        break;
+    case FieldType::Union:
+        for (const UnionMember& m : row.unionDef->members)
+            AddRowKeys(std::span<const Field>(&m.field, 1), at, keys);
+        break;
+    case FieldType::Bytes:
+    case FieldType::Hook:
+        break;
+    default:
+        keys.insert(at);
+        break;
+    }
+}
+
+inline void AddRowKeys(std::span<const Field> rows, const std::string& key, std::set<std::string>& keys)
+{
+    for (const Field& row : rows) {
+        const bool keyed = row.key && *row.key;
+        if (!keyed && row.type != FieldType::Union)
+            continue;
+        const uint32_t inner = row.count2 != 0 ? row.count2 : 1;
+        for (uint32_t e = 0; e < std::max<uint32_t>(row.count1, 1) * inner; ++e) {
+            int i = row.count1 == 0 ? -1 : static_cast<int>(e / inner);
+            int j = row.count2 == 0 ? -1 : static_cast<int>(e % inner);
+            if (row.keyIndicesReversed && row.count2 != 0)
+                std::swap(i, j);
+            AddElementKeys(row, keyed ? MakeParamKey(key, row.key, i, j) : key, keys);
+            // The forms of older texts: another name, no index, the owner's key.
+            if (row.oldName && *row.oldName)
+                AddElementKeys(row, MakeParamKey(key, row.oldName, i, j), keys);
+            if (row.oldKey == OldKey::NoIndex && keyed)
+                AddElementKeys(row, MakeParamKey(key, row.key), keys);
+            if (row.oldKey == OldKey::OwnerKey)
+                AddElementKeys(row, key, keys);
+        }
+    }
+}
+
+// Every key the converter's layout may read under key, in the form of every text version,
+// for every member of its unions.
+inline std::set<std::string> LayoutKeys(const ConvRegistration& entry, const std::string& key)
+{
+    std::set<std::string> keys;
+    AddEntryKeys(entry, key, keys);
+    return keys;
+}
+
+// What a text without any of a record's keys leaves in it, as the rows say (read in the
+// PC's order at the library's version): kept values, the value a row stores for a missing
+// key, an unmatched enumeration's fixed value, a kept value outside a row's range replaced,
+// zero bytes where a table starts from them. Bytes under rules of their own (a hook, a
+// preset, a child converter of unknown layout) are unknown.
+class MissingKeyRule {
+public:
+    // record: the record before reading, in the PC's order; index as the converter gets it.
+    MissingKeyRule(const ConvRegistration& entry, std::vector<uint8_t> record, int index)
+        : expected_(std::move(record)), known_(expected_.size(), true)
+    {
+        Entry(entry, 0, index);
+    }
+
+    const std::vector<uint8_t>& Expected() const { return expected_; }
+    bool Known(size_t at) const { return known_[at]; }
+
+private:
+    void Unknown(uint32_t at, uint32_t size)
+    {
+        std::fill(known_.begin() + at, known_.begin() + std::min<size_t>(at + size, known_.size()), false);
+    }
+
+    void Entry(const ConvRegistration& entry, uint32_t at, int index)
+    {
+        if (entry.table) {
+            Table(*entry.table, at, index);
+        } else if (entry.unionTable) {
+            if (const UnionMember* m = UnionMemberOf(*entry.unionTable, index, 0))
+                Rows(std::span<const Field>(&m->field, 1), at, entry.unionTable->size, -1);
+        } else if (entry.enumDef) {
+            Enum(*entry.enumDef, at);
+        } else if (!entry.codes) {
+            Unknown(at, entry.size);
+        }
+    }
+
+    void Enum(const EnumDef& def, uint32_t at)
+    {
+        if (def.unmatched == EnumUnmatched::FixedValue)
+            StoreWidth(&expected_[at], FixedTypeSize(EnumValueType(def)), def.fixedValue);
+    }
+
+    void MarkPresets(const RecordTable& table, uint32_t at)
+    {
+        for (const Field& row : table.fields) {
+            if (!FieldFits(row, table.size))
+                continue;
+            for (uint32_t e = 0; e < FieldElementCount(row); ++e) {
+                const uint32_t element = at + row.offset + e * FieldStride(row);
+                if (row.presetKind != PresetKind::None || row.presetInsideCount != 0)
+                    Unknown(element, FieldElementSize(row));
+                if (row.type == FieldType::Record)
+                    MarkPresets(*row.table, element);
+            }
+        }
+        for (const PresetAt& p : table.presets)
+            Unknown(at + p.offset, p.type == FieldType::Text ? p.size : FixedTypeSize(p.type));
+    }
+
+    void Table(const RecordTable& table, uint32_t at, int index = -1)
+    {
+        if (table.start == ReadStart::ZeroThenPresets)
+            std::fill(expected_.begin() + at, expected_.begin() + at + table.size, uint8_t{0});
+        if (table.start != ReadStart::Kept)
+            MarkPresets(table, at);
+        Rows(table.fields, at, table.size, index);
+    }
+
+    void Rows(std::span<const Field> rows, uint32_t at, uint32_t size, int index)
+    {
+        for (const Field& row : rows)
+            if (FieldFits(row, size))
+                for (uint32_t e = 0; e < FieldElementCount(row); ++e)
+                    Element(row, at, at + row.offset + e * FieldStride(row), e, index);
+    }
+
+    void Element(const Field& row, uint32_t record, uint32_t at, uint32_t place, int index)
+    {
+        uint8_t* bytes = &expected_[at];
+        const uint32_t size = FieldElementSize(row);
+        if (IsIntegerType(row.type)) {
+            int64_t value = row.missingStores ? row.missingValue : LoadInt(row.type, bytes, false);
+            if (row.rangeChecked && (value < row.rangeLow || value > row.rangeHigh))
+                value = row.rangeStore;
+            StoreWidth(bytes, size, value);
+            return;
+        }
+        switch (row.type) {
+        case FieldType::Flag:
+        case FieldType::Enum:
+            if (row.missingStores)
+                StoreWidth(bytes, size, row.missingValue);
+            else if (row.type == FieldType::Enum)
+                Enum(*row.enumDef, at);
+            break;
+        case FieldType::Float:
+            if (row.missingStores)
+                StoreField(bytes, static_cast<float>(row.missingValue));
+            break;
+        case FieldType::Double:
+            if (row.missingStores)
+                StoreField(bytes, static_cast<double>(row.missingValue));
+            break;
+        case FieldType::Text:
+            if (row.missingStores)
+                std::memset(bytes, 0, size);
+            break;
+        case FieldType::Record:
+            Table(*row.table, at);
+            break;
+        case FieldType::Conv:
+            if (const ConvRegistration* entry = EntryOfFactory(row.make))
+                Entry(*entry, at, -1);
+            else
+                Unknown(at, size);
+            break;
+        case FieldType::Union: {
+            // Chosen by its selector as it now stands, as the reader chooses it.
+            const int32_t selector = ReadSelector(row.selector, &expected_[record], place, index, 0);
+            if (const UnionMember* m = UnionMemberBySelector(*row.unionDef, selector))
+                Rows(std::span<const Field>(&m->field, 1), at, row.unionDef->size, -1);
+            break;
+        }
+        case FieldType::Hook:
+            if (row.hooks->fromText)
+                Unknown(0, static_cast<uint32_t>(known_.size())); // a hook may change anything
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::vector<uint8_t> expected_;
+    std::vector<bool> known_;
+};
 
 } // namespace record_test
