@@ -1,68 +1,23 @@
-// Hostile texts for every converter of the tool sub-records: numbers far beyond their
-// field, texts far beyond theirs, empty values, a double-byte lead byte with nothing after
-// it, and union selectors that no member has. Whatever the text says, a converter writes
-// only its own record (the buffers carry guard bytes around it, and the sanitizer build
-// sees the heap) and what it stores is written and read back unchanged afterwards.
+// Hostile texts for every registered converter, at every text version the layouts' version
+// windows name: numbers far beyond their field, texts far beyond theirs, empty values, a
+// double-byte lead byte with nothing after it, and union selectors that no member has,
+// under every key the layout may read (older forms included). Whatever the text says, a
+// converter writes only its own record (the buffers carry guard bytes around it, and the
+// sanitizer build sees the heap), ToText changes nothing, and what a text stores is written
+// and read back unchanged afterwards by the library's own text form.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "dll/engine/byte_order.h"
 #include "dll/engine/conv_registry.h"
+#include "dll/engine/text_version.h"
 #include "tests/dll/record_test_support.h"
 
 namespace {
 
 using Record = std::vector<uint8_t>;
-
-const char* const kToolConverters[] = {
-    "CCharRangeConv", "CPointXYConv", "CLowerUpperConv", "CLowerUpperTwinConv",
-    "CCaptureRunSettingConv", "CGSearchRunSettingConv", "CEdgeRunSettingConv", "CAreaRunSettingConv",
-    "CBlobRunSettingConv", "CPositionRunSettingConv", "CPInRunSettingConv", "CPOutRunSettingConv",
-    "CNumericRunSettingConv", "CGeometryRunSettingConv", "CJumpRunSettingConv", "CLuxRunSettingConv",
-    "CASearchRunSettingConv", "CCSearchRunSettingConv", "CDefectRunSettingConv", "CJPOutRunSettingConv",
-    "CLSearchRunSettingConv", "CShapeRunSettingConv", "CPitchRunSettingConv", "CPointRunSettingConv",
-    "CShiftRunSettingConv", "CFrameRunSettingConv", "CObjectRunSettingConv", "CRunSettingConv",
-    "CWindowSettingConv", "CRunZoomConv",
-    "CShapeAreaConv", "CShapeAreaFigureConv", "CCircleConv", "CEdgeCircleConv", "CEdgeEllipseConv",
-    "CCrossCursorConv", "CDoubleCircleConv", "CShortArcConv", "CMeasurementAreaConv", "CMeasurementAreaAutoConv",
-    "CGSearchMeasurementConv", "CGSearchDetailConv", "CGSearchJudgementConv",
-    "CEdgeMeasurementConv", "CEdgeThresConv", "CEdgeAdjustModeConv", "CEdgeJugementConv", "CAreaJudgeAreaConv",
-    "CGammaBrightPointConv", "CCaptureGammaConv", "CCaptureRangeConv", "CRefrenceImageConv", "CCalibrationConv",
-    "CPreprocessConv", "CPreprocessStepConv", "CPreprocessOperationConv", "CGraySettingConv", "CMagnificationConv",
-    "CFilterSettingConv", "CFilterDetailConv", "CTargetConv", "CBinarizeInvertConv", "CNoiseRemoveConv",
-};
-
-// A union is tried with each member's selector, one no member has, and a negative one.
-std::vector<int> IndicesOf(const ConvRegistration& entry)
-{
-    if (!entry.unionTable)
-        return {-1};
-    std::vector<int> indices{-7};
-    int highest = 0;
-    for (const UnionMember& m : entry.unionTable->members) {
-        indices.push_back(m.selector);
-        highest = std::max(highest, m.selector);
-    }
-    indices.push_back(highest + 1);
-    return indices;
-}
-
-// The text with every value replaced by hostile.
-std::string WithValues(const std::string& text, const std::string& hostile)
-{
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end - start);
-        out += line.substr(0, line.find('=') + 1) + hostile + "\n";
-        start = end + 1;
-    }
-    return out;
-}
 
 const std::string kHostileValues[] = {
     "99999999999999999999999",
@@ -80,73 +35,140 @@ const std::string kHostileValues[] = {
     "TRUE\r",
 };
 
-TEST(ToolBadInput, HostileValuesStayInsideTheRecordAndSettle)
+// A record of thousands of lines costs milliseconds for each text it reads and writes.
+bool IsLarge(const ConvRegistration& entry)
+{
+    return entry.size > 4096;
+}
+
+// The hostile values tried at a version: all of them at the library's own and three at each
+// other; for a large record three and one. Each version takes the next ones in turn.
+std::vector<std::string> ValuesAt(size_t versionPlace, const ConvRegistration& entry)
+{
+    const size_t count =
+        versionPlace == 0 ? (IsLarge(entry) ? 3 : std::size(kHostileValues)) : (IsLarge(entry) ? 1 : 3);
+    std::vector<std::string> values;
+    for (size_t v = 0; v < count; ++v)
+        values.push_back(kHostileValues[(versionPlace * count + v) % std::size(kHostileValues)]);
+    return values;
+}
+
+// The byte orders tried at a version: both, but for a large record at the other versions one,
+// in turn.
+std::vector<uint8_t> SwapsAt(size_t versionPlace, const ConvRegistration& entry)
+{
+    if (versionPlace == 0 || !IsLarge(entry))
+        return {0, 1};
+    return {static_cast<uint8_t>(versionPlace % 2)};
+}
+
+Record Normalised(const ConvRegistration& entry, const uint8_t* record)
+{
+    Record r(record, record + entry.size);
+    if (entry.normalise)
+        entry.normalise(r.data());
+    return r;
+}
+
+// Every key with the same value, as a text.
+std::string TextOfKeys(const std::set<std::string>& keys, const std::string& value)
+{
+    std::string text;
+    for (const std::string& key : keys)
+        text += key + "=" + value + "\n";
+    return text;
+}
+
+std::set<std::string> KeysOfText(const std::string& text)
+{
+    std::set<std::string> keys;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        keys.insert(line.substr(0, line.find('=')));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return keys;
+}
+
+class ConverterBadInput : public testing::TestWithParam<ConvRegistration> {};
+
+TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
 {
     constexpr size_t kGuard = 24;
-    for (const char* version : {"", "4000000", "5000000", "5000717", "9000000"}) {
-        const record_test::ScopedTextVersion scoped(version);
-        for (const char* name : kToolConverters) {
-            const ConvRegistration* entry = record_test::RegisteredConverter(name);
-            ASSERT_NE(entry, nullptr) << name << " is not registered";
-            const auto conv = entry->make();
-            for (int index : IndicesOf(*entry)) {
-                // Texts older than 5000000 hold the frame word's flags in another order: its
-                // own text read back moves them, by design.
-                const bool frameWord = std::string(name) == "CFrameRunSettingConv" ||
-                                       (std::string(name) == "CRunSettingConv" && index == 24);
-                const bool movesFrameFlags = frameWord && std::string(version) < "5000000";
-                for (uint8_t swap : {0, 1}) {
-                    const int passed =
-                        swap == 1 && index != -1 ? static_cast<int32_t>(SwapLong(static_cast<uint32_t>(index))) : index;
-                    Record buffer(kGuard + entry->size + kGuard);
-                    for (size_t i = 0; i < buffer.size(); ++i)
-                        buffer[i] = static_cast<uint8_t>(0x6B ^ (11 * i));
-                    const Record original = buffer;
-                    uint8_t* record = buffer.data() + kGuard;
-                    // The keys the record writes, and under older versions the ones it reads.
-                    std::string keys = record_test::TextOf(*conv, record, swap, "K", passed);
-                    keys += "K.Left=1\nK.Top=1\nK.Right=1\nK.Bottom=1\n";
-                    for (const std::string& hostile : kHostileValues) {
-                        const ParamKeyMap map = record_test::MapOf(WithValues(keys, hostile));
-                        conv->FromText(&map, record, swap, "K", passed);
-                        // A code without a name is written under the name its enumeration
-                        // gives such codes, which reads back as another code (and may choose
-                        // another union member): the text settles in its second pass.
-                        std::string text;
-                        for (int pass = 0; pass < 2; ++pass) {
-                            text = record_test::TextOf(*conv, record, swap, "K", passed);
-                            const ParamKeyMap again = record_test::MapOf(text);
-                            conv->FromText(&again, record, swap, "K", passed);
-                        }
-                        if (!movesFrameFlags) {
-                            EXPECT_EQ(record_test::TextOf(*conv, record, swap, "K", passed), text)
-                                << name << " index " << index << " swap " << int(swap) << " version " << version;
-                        }
-                        const Record settled = buffer;
-                        // Out of the record's order and back again restores what was stored.
-                        const int sensorIndex =
-                            index == -1 ? -1 : static_cast<int32_t>(SwapLong(static_cast<uint32_t>(index)));
-                        if (swap == 1) {
-                            conv->SwapBytes(record, 0, index);
-                            conv->SwapBytes(record, 1, sensorIndex);
-                        } else {
-                            conv->SwapBytes(record, 1, sensorIndex);
-                            conv->SwapBytes(record, 0, index);
-                        }
-                        EXPECT_EQ(buffer, settled) << name << " index " << index << " swap " << int(swap);
-                        EXPECT_EQ(Record(buffer.begin(), buffer.begin() + kGuard),
-                                  Record(original.begin(), original.begin() + kGuard))
-                            << name << " index " << index << " value " << hostile;
-                        EXPECT_EQ(Record(buffer.end() - kGuard, buffer.end()),
-                                  Record(original.end() - kGuard, original.end()))
-                            << name << " index " << index << " value " << hostile;
-                        if (HasFailure())
-                            return;
+    const record_test::ScopedTextVersion restored(record_test::kLibraryVersionText);
+    const std::vector<std::string> versions = record_test::TextVersionsToWalk();
+    const ConvRegistration& entry = GetParam();
+    const auto conv = entry.make();
+    const std::set<std::string> layoutKeys = record_test::LayoutKeys(entry, "K");
+    for (size_t v = 0; v < versions.size(); ++v) {
+        const std::string& version = versions[v];
+        for (int index : record_test::IndicesOf(entry)) {
+            for (uint8_t swap : SwapsAt(v, entry)) {
+                const int passed = swap == 1 ? record_test::SensorIndex(index) : index;
+                const std::string where = std::string(entry.name) + " index " + std::to_string(index) + " swap " +
+                                          std::to_string(swap) + " version " + version;
+                Record buffer(kGuard + entry.size + kGuard);
+                for (size_t i = 0; i < buffer.size(); ++i)
+                    buffer[i] = static_cast<uint8_t>(0x6B ^ (11 * i));
+                const Record original = buffer;
+                uint8_t* record = buffer.data() + kGuard;
+                const std::string written = record_test::TextOf(*conv, record, swap, "K", passed);
+                ASSERT_EQ(buffer, original) << where << ": ToText changed the record";
+                // The keys the record writes (a hook's among them) and those it may read.
+                std::set<std::string> keys = KeysOfText(written);
+                keys.insert(layoutKeys.begin(), layoutKeys.end());
+
+                // Its own text too, but for a large record only at the library's version.
+                std::vector<std::string> texts;
+                if (v == 0 || !IsLarge(entry))
+                    texts.push_back(written);
+                for (const std::string& hostile : ValuesAt(v, entry))
+                    texts.push_back(TextOfKeys(keys, hostile));
+                for (const std::string& input : texts) {
+                    SetTextVersion(version); // the system file's reader sets it from its text
+                    const ParamKeyMap map = record_test::MapOf(input);
+                    conv->FromText(&map, record, swap, "K", passed);
+                    EXPECT_EQ(Record(buffer.begin(), buffer.begin() + kGuard),
+                              Record(original.begin(), original.begin() + kGuard))
+                        << where;
+                    EXPECT_EQ(Record(buffer.end() - kGuard, buffer.end()),
+                              Record(original.end() - kGuard, original.end()))
+                        << where;
+
+                    // A code without a name is written under the name its enumeration
+                    // gives such codes, which reads back as another code (and may choose
+                    // another union member): the text settles in its second pass, read
+                    // in the library's own form.
+                    SetTextVersion(record_test::kLibraryVersionText);
+                    std::string text;
+                    for (int pass = 0; pass < 2; ++pass) {
+                        text = record_test::TextOf(*conv, record, swap, "K", passed);
+                        const ParamKeyMap again = record_test::MapOf(text);
+                        conv->FromText(&again, record, swap, "K", passed);
                     }
+                    EXPECT_EQ(record_test::TextOf(*conv, record, swap, "K", passed), text) << where;
+
+                    // Out of the record's order and back again restores what was stored
+                    // (but what SwapBytes recomputes, such as a checksum).
+                    const Record settled = Normalised(entry, record);
+                    if (swap == 1) {
+                        conv->SwapBytes(record, 0, index);
+                        conv->SwapBytes(record, 1, record_test::SensorIndex(index));
+                    } else {
+                        conv->SwapBytes(record, 1, record_test::SensorIndex(index));
+                        conv->SwapBytes(record, 0, index);
+                    }
+                    EXPECT_EQ(Normalised(entry, record), settled) << where;
+                    if (HasFailure())
+                        return;
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Registered, ConverterBadInput, testing::ValuesIn(RegisteredConverters()),
+                         record_test::ConverterName);
 
 } // namespace
