@@ -1,5 +1,6 @@
-// Every shared small record is in the converter registry (so the table check and the text
-// and byte-order properties walk it), and what an empty text does to each.
+// Every shared small record is in the converter registry under its class name and with its
+// record size (so the table check, the text and byte-order properties and the tests of
+// texts without keys and of hostile texts walk it), and what SwapBytes does to each.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,76 +12,17 @@ namespace {
 
 using namespace modules_test;
 
-// Each converter with its record size, and whether a key missing from the text keeps its
-// field (true) or clears it (false).
-const struct {
-    const char* name;
-    uint32_t size;
-    bool keeps;
-} kSmallRecords[] = {
-    {"CEllipseConv", 8, true},
-    {"CLineConv", 8, true},
-    {"CPointConv", 4, true},
-    {"CPolygonConv", 130, true},
-    {"CRectConv", 8, true},
-    {"CShortRotateRectConv", 10, false},
-    {"CEdgeEllipseConv", 12, true},
-    {"CShortRangeConv", 4, true},
-    {"CUCharRangeConv", 2, true},
-    {"CULongRangeConv", 8, true},
-    {"CLinkConv", 16, false},
-    {"CBinarizeSettingConv", 12, true},
-    {"CTriggerExternalConv", 4, true},
-    {"CTriggerInternalConv", 2, true},
-    {"CTriggerRunSettingConv", 4, true},
-    {"CWaitRunSettingConv", 4, true},
-    {"CVariableConv", 24, true},
-};
-
-TEST(SmallRecords, EveryConverterIsRegisteredWithItsTable)
+TEST(SmallRecords, EveryConverterIsRegisteredWithItsSize)
 {
-    for (const auto& r : kSmallRecords) {
-        const ConvRegistration* entry = record_test::RegisteredConverter(r.name);
-        ASSERT_NE(entry, nullptr) << r.name;
-        EXPECT_EQ(entry->size, r.size) << r.name;
-        EXPECT_NE(entry->table, nullptr) << r.name;
-    }
-    const ConvRegistration* target = record_test::RegisteredConverter("CTargetConv");
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->size, 4u);
-    EXPECT_NE(target->unionTable, nullptr);
-}
-
-// An empty text keeps every field of a keeping record: as it was with swap 0, and with
-// swap 1 each kept value taken as a PC-order number and stored in the sensor's order, as a
-// read one would be (which is what SwapBytes gives). A clearing record becomes zero bytes.
-TEST(SmallRecords, EmptyTextKeepsOrClears)
-{
-    std::mt19937 rng(410u);
-    const ParamKeyMap empty;
-    for (const auto& r : kSmallRecords) {
-        const ConvRegistration* entry = record_test::RegisteredConverter(r.name);
-        ASSERT_NE(entry, nullptr) << r.name;
-        const auto conv = entry->make();
-        for (int n = 0; n < 20; ++n) {
-            Record old(r.size);
-            for (auto& b : old)
-                b = static_cast<uint8_t>(rng());
-            Record kept = old;
-            conv->FromText(&empty, kept.data(), 0, "K", -1);
-            Record swapped = old;
-            conv->FromText(&empty, swapped.data(), 1, "K", -1);
-            if (r.keeps) {
-                EXPECT_EQ(kept, old) << r.name;
-                Record expected = old;
-                conv->SwapBytes(expected.data(), 0, -1);
-                EXPECT_EQ(swapped, expected) << r.name;
-            } else {
-                EXPECT_EQ(kept, Record(r.size, 0)) << r.name;
-                EXPECT_EQ(swapped, Record(r.size, 0)) << r.name;
-            }
-        }
-    }
+    const record_test::ExpectedRegistration smallRecords[] = {
+        {"CEllipseConv", 8},         {"CLineConv", 8},           {"CPointConv", 4},
+        {"CPolygonConv", 130},       {"CRectConv", 8},           {"CShortRotateRectConv", 10},
+        {"CEdgeEllipseConv", 12},    {"CShortRangeConv", 4},     {"CUCharRangeConv", 2},
+        {"CULongRangeConv", 8},      {"CLinkConv", 16},          {"CBinarizeSettingConv", 12},
+        {"CTriggerExternalConv", 4}, {"CTriggerInternalConv", 2}, {"CTriggerRunSettingConv", 4},
+        {"CWaitRunSettingConv", 4},  {"CVariableConv", 24},      {"CTargetConv", 4},
+    };
+    record_test::ExpectRegistered(smallRecords);
 }
 
 // The polygon's own body: each of its 32 points as a point, then PointNum.
