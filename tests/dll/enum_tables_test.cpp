@@ -6,7 +6,6 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,45 +36,17 @@ std::set<std::string> ClassesWhere(bool (*predicate)(const EnumDef&))
     return names;
 }
 
-TEST(EnumTables, Census)
+// The census of the classes (how many, their widths, older names and policies) is their
+// rows below, each checked against its definition (EveryClassAsItsRowReads). What no row
+// says: the fixed names that belong to no value of their class.
+TEST(EnumTables, FixedNamesOfNoValue)
 {
-    const auto defs = AllEnumDefs();
-    EXPECT_EQ(defs.size(), 113U);
-    std::map<EnumNoName, int> noName;
-    std::map<EnumUnmatched, int> unmatched;
-    std::map<int32_t, int> fixedValues;
-    for (const EnumDef* def : defs) {
-        ++noName[def->noName];
-        ++unmatched[def->unmatched];
-        if (def->unmatched == EnumUnmatched::FixedValue)
-            ++fixedValues[def->fixedValue];
-    }
-    EXPECT_EQ(noName[EnumNoName::EmptyValue], 24);
-    EXPECT_EQ(noName[EnumNoName::NoLine], 2);
-    EXPECT_EQ(noName[EnumNoName::FixedName], 87);
-    EXPECT_EQ(unmatched[EnumUnmatched::Kept], 82);
-    EXPECT_EQ(unmatched[EnumUnmatched::FixedValue], 31);
-    EXPECT_EQ(fixedValues, (std::map<int32_t, int>{{0, 29}, {2, 1}, {3, 1}}));
-    EXPECT_EQ(FindDef("CDigitEnum")->fixedValue, 3);
-    EXPECT_EQ(FindDef("CDisplayTriggerEnum")->fixedValue, 2);
-
     using Names = std::set<std::string>;
-    EXPECT_EQ(ClassesWhere([](const EnumDef& d) { return d.width == EnumWidth::Byte; }),
-              (Names{"CBinarizeEnum", "CDigitEnum", "CDivisionEnum"}));
-    EXPECT_EQ(ClassesWhere([](const EnumDef& d) { return !d.aliases.empty(); }),
-              (Names{"CCameraKindEnum", "CDesignationEnum", "CMethodEnum", "COutputControlEnum", "CSortLabelEnum",
-                     "CTextSizeEnum"}));
-    EXPECT_EQ(ClassesWhere([](const EnumDef& d) { return d.noName == EnumNoName::NoLine; }),
-              (Names{"CColorEnum", "CWindowLineSizeEnum"}));
-    // Three fixed names belong to no value.
     EXPECT_EQ(ClassesWhere([](const EnumDef& d) {
                   int32_t v = 0;
                   return d.noName == EnumNoName::FixedName && !EnumValueOf(d, d.fixedName, v);
               }),
               (Names{"CDisplayTriggerEnum", "CFrameDetailSorttypeEnum", "CSortTypeEnum"}));
-    EXPECT_STREQ(FindDef("CDisplayTriggerEnum")->fixedName, "Trigger_Max");
-    EXPECT_STREQ(FindDef("CFrameDetailSorttypeEnum")->fixedName, "ScanningLines");
-    EXPECT_STREQ(FindDef("CSortTypeEnum")->fixedName, "ScanningLines");
 }
 
 TEST(EnumTables, ValuesNeedNotBeContiguous)
@@ -419,6 +390,13 @@ TEST(EnumClasses, EveryClassIsARegisteredConverter)
         EXPECT_EQ(entry->size, def->width == EnumWidth::Byte ? 1u : 4u);
         EXPECT_EQ(entry->table, nullptr);
     }
+    // And every enumeration registered is one of the classes defined.
+    std::set<const EnumDef*> registered;
+    for (const ConvRegistration& entry : RegisteredConverters())
+        if (entry.enumDef) {
+            EXPECT_TRUE(registered.insert(entry.enumDef).second) << entry.name;
+        }
+    EXPECT_EQ(registered, std::set<const EnumDef*>(AllEnumDefs().begin(), AllEnumDefs().end()));
     EXPECT_EQ(&CCameraEnum::kDef, &kCameraEnum);
     EXPECT_EQ(&CDigitEnum::kDef, &kDigitEnum);
 }
