@@ -1,5 +1,7 @@
 #include "dll/engine/record_engine.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -131,6 +133,7 @@ struct ReadKey {
     int i;
     int j;
     bool narrower = false; // read as the older, narrower record (OldKey::Narrower)
+    bool milli = false;    // an integer read from a double's text (OldKey::RenamedMilli)
 
     std::string Full() const { return name ? MakeParamKey(*prefix, name, i, j) : *prefix; }
 };
@@ -156,6 +159,10 @@ ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element&
     case OldKey::Narrower:
         k.name = row.oldName;
         k.narrower = true;
+        break;
+    case OldKey::RenamedMilli:
+        k.name = row.oldName;
+        k.milli = true;
         break;
     case OldKey::None:
         break;
@@ -264,6 +271,25 @@ void MemberFromText(const UnionTable& u, const UnionMember& member, const ParamK
 void ReadTable(const RecordTable& table, uint8_t* base, const ParamKeyMap* map, uint8_t swap, const std::string& key,
                int index, int32_t camera);
 
+// A double as a 32-bit integer: truncated toward zero inside the range, saturated outside
+// it, NaN 0 (a plain conversion of such values would be undefined).
+int64_t TruncatedToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(INT32_MIN))
+        return INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX))
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+// The number a found text gives an integer row: its whole number, or a double's truncated.
+int64_t IntegerOfText(const ReadKey& k, const std::string& text)
+{
+    return k.milli ? TruncatedToInt32(ParseParamDouble(text)) : ParseLong32(text);
+}
+
 // The single integer row (or, with enums, enumeration row) at offset.
 const Field* ValueRowAt(std::span<const Field> rows, uint32_t offset, bool enums)
 {
@@ -291,7 +317,7 @@ int64_t ValueAsRead(const Field& source, const ReadScope& s, bool readAlready)
         return EnumReadText(*source.enumDef, k.Full(), c.map ? *c.map : noKeys, static_cast<int32_t>(kept));
     }
     const std::string* text = FindLeaf(c.map, k);
-    return text ? ParseLong32(*text) : kept;
+    return text ? IntegerOfText(k, *text) : kept;
 }
 
 // The reference kind of an element number row; nothing when its source gives a value that
@@ -365,9 +391,10 @@ void ReadNarrower(const RecordTable& table, const RecordTable* old, uint8_t* bas
 }
 
 // The value read, or kept (as the PC-order number the copy holds), stored in the target order.
-void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const std::string* text, bool swapping)
+void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const ReadKey& k, bool swapping)
 {
-    int64_t value = text ? ParseLong32(*text) : row.missingStores ? row.missingValue : LoadInt(row.type, at, false);
+    const std::string* text = FindLeaf(s.call.map, k);
+    int64_t value = text ? IntegerOfText(k, *text) : row.missingStores ? row.missingValue : LoadInt(row.type, at, false);
     if (row.rangeChecked && (value < row.rangeLow || value > row.rangeHigh))
         value = row.rangeStore;
     if (text && row.IsElementNumber())
@@ -382,7 +409,7 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
     const bool swapping = c.swap == 1 && row.swapped;
     const ReadKey k = ReadKeyOf(row, c.key, e);
     if (IsIntegerType(row.type)) {
-        IntegerFromText(row, s, at, FindLeaf(c.map, k), swapping);
+        IntegerFromText(row, s, at, k, swapping);
         return;
     }
     switch (row.type) {

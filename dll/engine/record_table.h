@@ -74,6 +74,8 @@ enum class OldKey : uint8_t {
     Renamed,  // under another name (oldName)
     NoIndex,  // every element of the array from the one key without index
     OwnerKey, // a nested record read with its owner's key as its own record key
+    RenamedMilli, // an integer under oldName written as a double (x 1000 "%f"): the value
+                  // read is truncated toward zero, saturated at the 32-bit bounds, NaN 0
     Narrower, // a nested record that older texts hold as a record of narrower fields
               // (oldTable) under oldName: each value is narrowed to the older field's type
               // and widened into this record's field of the same key; a value the text

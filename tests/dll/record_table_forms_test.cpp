@@ -1,10 +1,11 @@
 // Table forms beyond a fixed layout: element numbers whose reference kind the converter's
 // index (a place in the owner's array) or another field's value as read chooses; union
 // members chosen by ranges of selectors, with a fixed layout that SwapBytes converts for a
-// selector no member has; and nested records that older texts hold as a record of narrower
-// fields under another key.
+// selector no member has; nested records that older texts hold as a record of narrower
+// fields under another key; and integers that older texts hold as doubles.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "dll/engine/record_table_check.h"
@@ -382,6 +383,63 @@ TEST(OldNarrowerRecord, WrittenInTheNewerForm)
     EXPECT_EQ(TextOf(conv, r.data(), 0, "J"), "J.Count.Lower=-3\nJ.Count.Upper=1000\nJ.Label=0\n");
 }
 
+// ---- Integers that older texts hold as doubles ----------------------------------------
+
+inline constexpr Field kScaleFields[] = {
+    row::I32(0, "Camera").OldKeyOutside(5000000, 9000000, OldKey::RenamedMilli, "Constant"),
+    row::I32(4, "Label"),
+};
+inline constexpr RecordTable kScaleTable{"TestScale", 8, kScaleFields};
+class CTestScaleConv final : public CTableConv<kScaleTable> {};
+
+// The camera read from text under version, from a record holding 7 (in the record's order).
+int32_t CameraRead(const char* version, const std::string& text, uint8_t swap)
+{
+    ScopedTextVersion scoped(version);
+    CTestScaleConv conv;
+    Record r(8, 0);
+    StoreField(r.data(), int32_t{7});
+    const ParamKeyMap map = MapOf(text);
+    conv.FromText(&map, r.data(), swap, "S", -1);
+    const uint32_t stored = LoadField<uint32_t>(r.data());
+    return static_cast<int32_t>(swap == 1 ? SwapLong(stored) : stored);
+}
+
+// Outside the window the double's text in thousandths, truncated toward zero; beyond the
+// 32-bit range saturated, NaN 0; a missing line keeps the value.
+TEST(OldMilliInteger, TruncatedSaturatedOrKept)
+{
+    const struct {
+        const char* version;
+        const char* text;
+        int32_t camera;
+    } cases[] = {
+        {"4000000", "S.Constant=2000.000000\nS.Camera=5\n", 2},
+        {"4000000", "S.Constant=2500.000000\n", 2},
+        {"4000000", "S.Constant=-999.000000\n", 0},
+        {"4000000", "S.Constant=-2500\n", -2},
+        {"9000000", "S.Constant=3999.999\n", 3},
+        {"5000000", "S.Constant=1000\n", 1},
+        {"4000000", "S.Constant=nan\n", 0},
+        {"4000000", "S.Constant=-nan\n", 0},
+        {"4000000", "S.Constant=inf\n", INT32_MAX},
+        {"4000000", "S.Constant=-inf\n", INT32_MIN},
+        {"4000000", "S.Constant=1e300\n", INT32_MAX},
+        {"4000000", "S.Constant=-1e300\n", INT32_MIN},
+        {"4000000", "S.Constant=2147483647999\n", INT32_MAX},
+        {"4000000", "S.Constant=2147483646999\n", 2147483646},
+        {"4000000", "S.Constant=-2147483648999\n", INT32_MIN},
+        {"4000000", "S.Constant=x\n", 0},
+        {"4000000", "S.Camera=5\n", 7},
+        {"5000717", "S.Constant=2000.000000\nS.Camera=5\n", 5},
+        {"5000717", "S.Constant=2000.000000\n", 7},
+        {"8999999", "S.Camera=-5\n", -5},
+    };
+    for (const auto& c : cases)
+        for (uint8_t swap : {0, 1})
+            EXPECT_EQ(CameraRead(c.version, c.text, swap), c.camera) << c.version << " " << c.text << " swap " << int(swap);
+}
+
 // ---- The table check -------------------------------------------------------------------
 
 inline constexpr Field kNoKindRowFields[] = {
@@ -408,6 +466,10 @@ inline constexpr UnionTable kOverlapUnion{"Overlap", 4, kOverlapMembers};
 inline constexpr Field kFarOtherwise = row::I32(2, "Far");
 inline constexpr UnionTable kFarOtherwiseUnion{"FarOtherwise", 4, kOverlapMembers, &kFarOtherwise};
 
+inline constexpr Field kMilliDoubleFields[] = {
+    row::Double(0, "A").OldKeyOutside(1, 2, OldKey::RenamedMilli, "OldA"),
+    row::I32(8, "B").OldKeyOutside(1, 2, OldKey::RenamedMilli),
+};
 inline constexpr Field kLeafNarrowerFields[] = {
     row::I32(0, "A").OldRecordOutside(1, 2, "OldA", kNarrowTable),
 };
@@ -432,7 +494,8 @@ std::string Problems(const std::vector<std::string>& lines)
 
 TEST(TableForms, CheckFindsMisplacedForms)
 {
-    for (const RecordTable* sound : {&kAdjustTable, &kInfoTable, &kKindFirstTable, &kFormulaTable, &kCountTable})
+    for (const RecordTable* sound : {&kAdjustTable, &kInfoTable, &kKindFirstTable, &kFormulaTable, &kCountTable,
+                                     &kScaleTable})
         EXPECT_EQ(Problems(CheckRecordTable(*sound)), "") << sound->name;
     EXPECT_EQ(Problems(CheckUnionTable(kTermUnion)), "");
     const struct {
@@ -442,6 +505,8 @@ TEST(TableForms, CheckFindsMisplacedForms)
         {{"NoKindRow", 12, kNoKindRowFields}, "no integer or enumeration row holds the element number's kind"},
         {{"KindOnItself", 8, kKindOnItselfFields}, "no integer or enumeration row holds the element number's kind"},
         {{"IndexKindFirst", 8, kIndexKindFirstFields}, "holds its module number"},
+        {{"MilliDouble", 12, kMilliDoubleFields}, "(A): old key as a double on a field that is no single integer"},
+        {{"MilliDouble", 12, kMilliDoubleFields}, "(B): old key as a double on a field that is no single integer, or without a name"},
         {{"LeafNarrower", 4, kLeafNarrowerFields}, "narrower old record on a field that is no record"},
         {{"MixedNarrower", 12, kMixedNarrowerFields}, "holds more than single integers"},
         {{"StrayNarrower", 8, kStrayNarrowerFields}, "older field Middle has no field of its key"},
