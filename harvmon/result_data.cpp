@@ -1,29 +1,10 @@
 #include "harvmon/result_data.h"
 
+#include <charconv>
 #include <cstring>
 #include <ctime>
 
 #include "platform/format.h"
-
-std::optional<RawValue> ReadRawValue(std::span<const char> data, int64_t offset, int32_t size)
-{
-    const int width = ValueWidth(size);
-    if (offset < 0 || offset > static_cast<int64_t>(data.size()) - width)
-        return std::nullopt;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + offset;
-    RawValue value;
-    if (width <= 4) {
-        value.isInteger = true;
-        for (int i = width - 1; i >= 0; --i)
-            value.integer = value.integer << 8 | bytes[i];
-    } else {
-        uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i)
-            bits = bits << 8 | bytes[i];
-        std::memcpy(&value.real, &bits, sizeof bits);
-    }
-    return value;
-}
 
 std::optional<int32_t> ReadWord(std::span<const char> data, int64_t offset)
 {
@@ -39,7 +20,18 @@ void AppendValueText(std::string& out, double value, int width, int decimals)
         width = 4;
         decimals = 1;
     }
-    out += Format("%*.*f", width, decimals, value);
+    // printf's "%*.*f" without its cost per call: to_chars gives the same exactly rounded
+    // digits, whatever the process locale; what does not fit the buffer goes through Format.
+    char text[128];
+    const std::to_chars_result done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (done.ec != std::errc()) {
+        out += Format("%*.*f", width, decimals, value);
+        return;
+    }
+    const auto length = static_cast<size_t>(done.ptr - text);
+    if (length < static_cast<size_t>(width))
+        out.append(static_cast<size_t>(width) - length, ' ');
+    out.append(text, length);
 }
 
 std::string ValueText(double value, int width, int decimals)

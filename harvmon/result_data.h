@@ -4,6 +4,7 @@
 // item's size: 1 to 4 bytes an unsigned integer, least significant byte first; any other
 // size an 8-byte IEEE double. Every read checks that the data holds all the bytes it needs.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,8 +29,26 @@ struct RawValue {
 };
 
 // The value of an item of `size` at `offset`; none when the data does not hold all its bytes
-// (a negative offset included).
-std::optional<RawValue> ReadRawValue(std::span<const char> data, int64_t offset, int32_t size);
+// (a negative offset included). Inline: the statistics read every value of every record on
+// each refresh.
+inline std::optional<RawValue> ReadRawValue(std::span<const char> data, int64_t offset, int32_t size)
+{
+    const int width = ValueWidth(size);
+    if (offset < 0 || offset > static_cast<int64_t>(data.size()) - width)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + offset;
+    uint64_t bits = 0;
+    for (int i = width - 1; i >= 0; --i)
+        bits = bits << 8 | bytes[i];
+    RawValue value;
+    if (width <= 4) {
+        value.isInteger = true;
+        value.integer = static_cast<uint32_t>(bits);
+    } else {
+        std::memcpy(&value.real, &bits, sizeof bits);
+    }
+    return value;
+}
 // The int32 word at `offset`; none when it does not fit.
 std::optional<int32_t> ReadWord(std::span<const char> data, int64_t offset);
 

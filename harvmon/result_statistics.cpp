@@ -75,6 +75,8 @@ bool JudgementShown(const std::string& judgement, bool showOk, bool showNg, bool
 
 const ImageRecord* PictureOfBlock(const KeptRecord& record, int64_t blockOffset)
 {
+    if (record.images.empty())
+        return nullptr;
     const std::optional<BlockWords> words = ReadBlockWords(record, blockOffset);
     if (!words)
         return nullptr;
@@ -220,6 +222,9 @@ void CResultStatistics::Compute(int map)
     for (const std::shared_ptr<const KeptRecord>& record : recent_) {
         if (!record->HasData())
             continue;
+        // The items of one module block share its picture: found once per block.
+        int64_t pictureBlock = -1;
+        const ImageRecord* picture = nullptr;
         for (Item& item : items) {
             if (!item.position)
                 continue;
@@ -233,11 +238,17 @@ void CResultStatistics::Compute(int map)
                 continue;
             if (!item.set) {
                 item.set = &sets[item.key];
-                if (item.set->values.empty())
+                if (item.set->values.empty()) {
                     item.set->maximum = item.set->minimum = value;
+                    item.set->values.reserve(recent_.size());
+                }
+            }
+            if (blockOffset != pictureBlock) {
+                pictureBlock = blockOffset;
+                picture = PictureOfBlock(*record, blockOffset);
             }
             ItemValueSet& set = *item.set;
-            set.values.push_back({value, record, PictureOfBlock(*record, blockOffset)});
+            set.values.push_back({value, record, picture});
             set.maximum = std::max(set.maximum, value);
             set.minimum = std::min(set.minimum, value);
             set.sum += value;

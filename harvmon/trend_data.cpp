@@ -179,7 +179,9 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
         if (found == lists_[l].entries.end())
             continue;
         std::list<TrendEntry>& entries = found->second;
+        bool firstRow = true;
         while (!entries.empty()) {
+            const size_t rowStart = text.size();
             const TrendEntry& entry = entries.front();
             const SystemTime& t = entry.arrivalTime;
             text += Format("%04d/%02d/%02d,%02d:%02d:%02d,", t.year, t.month, t.day, t.hour, t.minute, t.second);
@@ -193,6 +195,11 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
             if (!cancelled)
                 text += kCsvLineEnd;
             written[l].splice(written[l].end(), entries, entries.begin());
+            if (firstRow) {
+                // Rows are about as long as the first: the text grows once for the list.
+                firstRow = false;
+                text.reserve(text.size() + (text.size() - rowStart + 8) * entries.size());
+            }
             if (cancelled || Cancelled(request.cancel)) {
                 // The rest of the list being written is dropped with the cancelled file.
                 entries.clear();

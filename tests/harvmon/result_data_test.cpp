@@ -1,6 +1,7 @@
 // Reading values from result data: the sizes, the bounds, the walk over module blocks, the
 // value texts and the order of arrival times.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -116,6 +117,29 @@ TEST(ResultData, ValueTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValueText(c.value, c.width, c.decimals), c.text) << c.value << " " << c.width << " " << c.decimals;
+
+    // Every text is printf's "%W.Df", for values of every magnitude, halfway cases, negative
+    // zero, NaN and formats wider than any buffer.
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-300, 5e-324, 1e300, -1e300,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(), inf, 4294967295.0, 123456.789};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 300; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double value = 0;
+        std::memcpy(&value, &state, sizeof value);
+        values.push_back(value);
+        values.push_back(static_cast<double>(static_cast<int64_t>(state % 2000001) - 1000000) / 1000.0);
+    }
+    const std::pair<int, int> formats[] = {{4, 1}, {8, 3}, {0, 0}, {12, 6}, {1, 20}, {30, 2}, {5, 400}, {300, 1}};
+    for (double value : values)
+        for (const auto& [width, decimals] : formats) {
+            char expected[1024];
+            std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, value);
+            ASSERT_EQ(ValueText(value, width, decimals), expected) << value << " " << width << "." << decimals;
+        }
 }
 
 TEST(ResultData, Keys)
