@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dll/engine/element_no_converter.h"
 #include "dll/engine/text_version.h"
+#include "tests/dll/element_rule_test_support.h"
 #include "tests/dll/judge_range_test_support.h"
 
 namespace {
@@ -15,6 +15,12 @@ namespace {
 using namespace modules_test;
 using judge_range_test::PlaceRanges;
 using judge_range_test::RangesText;
+
+// What the recording renumbering stores for a geometry condition's element.
+int32_t Renumbered(int32_t element)
+{
+    return element_test::Renumbered(element, kGeometryConditionReference);
+}
 
 TEST(GeometryRecords, Golden)
 {
@@ -55,41 +61,13 @@ TEST(GeometryRecords, Golden)
 
 // ---- Module references --------------------------------------------------------------------
 
-struct Call {
-    int version;
-    int module;
-    int element;
-    const void* table;
-    int kind;
-    uint8_t swap;
-};
-std::vector<Call> calls;
-
-// Records each call and answers a number of its own, so the test sees it stored.
-int Recording(int version, int moduleIndex, int elementNo, const void* table, int kind, uint8_t swap)
-{
-    calls.push_back({version, moduleIndex, elementNo, table, kind, swap});
-    return elementNo + 500;
-}
-
 // Module 9 is a blob module (type 6), whose renumbering records each call.
 class GeometryReference : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        calls.clear();
-        previous_ = RegisterElementNoRule(6, &Recording);
-        StoreField(pcTable_.data() + kModuleTypeCodesOffset + 4 * 9, uint32_t{6});
-        StoreField(sensorTable_.data() + kModuleTypeCodesOffset + 4 * 9, SwapLong(6));
-    }
-    void TearDown() override { RegisterElementNoRule(6, previous_); }
-
-    const uint8_t* Table(uint8_t swap) const { return swap == 1 ? sensorTable_.data() : pcTable_.data(); }
-
     // The record read from text with the module table of the swap's order in place.
     Record ReadWithTable(CRecordConv& conv, const std::string& text, Record start, uint8_t swap)
     {
-        const ScopedCurrentModuleTable table(Table(swap));
+        const ScopedCurrentModuleTable table(rule_.Table(swap));
         return Read(conv, text, start, swap, "G");
     }
 
@@ -103,11 +81,7 @@ protected:
         return r;
     }
 
-    std::vector<uint8_t> pcTable_ = std::vector<uint8_t>(kModuleTypeCodesOffset + 4 * kModuleCount, 0);
-    std::vector<uint8_t> sensorTable_ = std::vector<uint8_t>(kModuleTypeCodesOffset + 4 * kModuleCount, 0);
-
-private:
-    ElementNoRule previous_ = nullptr;
+    element_test::RecordingRule rule_{6, {9}};
 };
 
 // A found element of old data passes through the referenced module's renumbering with kind
@@ -122,18 +96,17 @@ TEST_F(GeometryReference, FoundElementIsRenumberedForOldData)
     for (const auto& c : cases) {
         const record_test::ScopedTextVersion version(c.version);
         for (uint8_t swap : {0, 1}) {
-            calls.clear();
+            rule_.Clear();
             const Record r = ReadWithTable(conv, "G.GeometryConditionModule=9\nG.GeometryConditionElement=7\n",
                                            Record(8, 0), swap);
-            EXPECT_EQ(r, Condition(9, c.renumbered ? 507 : 7, swap)) << c.version << " swap " << int(swap);
-            ASSERT_EQ(calls.size(), c.renumbered ? 1u : 0u) << c.version;
+            EXPECT_EQ(r, Condition(9, c.renumbered ? Renumbered(7) : 7, swap)) << c.version << " swap " << int(swap);
+            ASSERT_EQ(rule_.Calls().size(), c.renumbered ? 1u : 0u) << c.version;
             if (c.renumbered) {
-                EXPECT_EQ(calls[0].version, atoi(c.version));
-                EXPECT_EQ(calls[0].module, 9);
-                EXPECT_EQ(calls[0].element, 7);
-                EXPECT_EQ(calls[0].table, Table(swap));
-                EXPECT_EQ(calls[0].kind, 5);
-                EXPECT_EQ(calls[0].swap, swap);
+                EXPECT_EQ(rule_.Calls()[0].version, std::atoi(c.version));
+                EXPECT_EQ(rule_.Calls()[0].module, 9);
+                EXPECT_EQ(rule_.Calls()[0].element, 7);
+                EXPECT_EQ(rule_.Calls()[0].kind, 5);
+                EXPECT_EQ(rule_.Calls()[0].swap, swap);
             }
         }
     }
@@ -146,11 +119,11 @@ TEST_F(GeometryReference, KeptModuleNumberNamesTheModule)
     CGeometryConditionConv conv;
     const record_test::ScopedTextVersion version("4000000");
     for (uint8_t swap : {0, 1}) {
-        calls.clear();
+        rule_.Clear();
         const Record r = ReadWithTable(conv, "G.GeometryConditionElement=3\n", Condition(9, 0, 0), swap);
-        EXPECT_EQ(r, Condition(9, 503, swap)) << "swap " << int(swap);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].module, 9);
+        EXPECT_EQ(r, Condition(9, Renumbered(3), swap)) << "swap " << int(swap);
+        ASSERT_EQ(rule_.Calls().size(), 1u);
+        EXPECT_EQ(rule_.Calls()[0].module, 9);
     }
 }
 
@@ -162,10 +135,10 @@ TEST_F(GeometryReference, MissingElementIsNeverRenumbered)
     for (const char* v : {"4000000", "5000717"}) {
         const record_test::ScopedTextVersion version(v);
         for (uint8_t swap : {0, 1}) {
-            calls.clear();
+            rule_.Clear();
             const Record r = ReadWithTable(conv, "G.GeometryConditionModule=9\n", Condition(3, 44, 0), swap);
             EXPECT_EQ(r, Condition(9, 44, swap)) << v << " swap " << int(swap);
-            EXPECT_TRUE(calls.empty()) << v;
+            EXPECT_TRUE(rule_.Calls().empty()) << v;
         }
     }
 }
@@ -183,17 +156,17 @@ TEST_F(GeometryReference, EachConditionOfTheMeasurement)
                              "G.GeometryMeasCondition_2.GeometryConditionModule=9\n"
                              "G.GeometryMeasCondition_2.GeometryConditionElement=3\n";
     for (uint8_t swap : {0, 1}) {
-        calls.clear();
+        rule_.Clear();
         const Record r = ReadWithTable(conv, text, Record(28, 0), swap);
         Record expected(28, 0);
         Placer e(expected, swap == 1);
-        const int32_t stored[] = {9, 501, 3, 2, 9, 503};
+        const int32_t stored[] = {9, Renumbered(1), 3, 2, 9, Renumbered(3)};
         for (uint32_t k = 0; k < 6; ++k)
             e.I32(4 + 4 * k, stored[k]);
         EXPECT_EQ(r, expected) << "swap " << int(swap);
-        ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].element, 1);
-        EXPECT_EQ(calls[1].element, 3);
+        ASSERT_EQ(rule_.Calls().size(), 2u);
+        EXPECT_EQ(rule_.Calls()[0].element, 1);
+        EXPECT_EQ(rule_.Calls()[1].element, 3);
     }
 }
 
