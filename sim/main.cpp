@@ -5,8 +5,11 @@
 #include <pthread.h>
 #include <thread>
 
+#include "platform/files.h"
 #include "sim/result_push.h"
+#include "sim/search_answer.h"
 #include "sim/serial_peer.h"
+#include "sim/sim_journal.h"
 #include "sim/sim_options.h"
 #include "sim/sim_sensor.h"
 #include "sim/tool_port.h"
@@ -33,18 +36,30 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (!options.dataDir.empty() && !FolderExists(options.dataDir)) {
+        std::fprintf(stderr, "rda410sim: no such folder: %s\n", options.dataDir.c_str());
+        return 1;
+    }
+    SimJournal journal;
+    if (!journal.Open(options.journal, error)) {
+        std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
+        return 1;
+    }
     const SimSensor sensor(options);
     SimSerialPeer serialPeer(options, sensor);
     if (!serialPeer.Start(error)) {
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
         return 1;
     }
-    SimToolPort toolPort(options, sensor);
-    if (!toolPort.Listen(error)) {
+    SimToolPort toolPort(options, sensor, journal);
+    SimSearch search(options);
+    if (!toolPort.Listen(error) || !search.Start(error)) {
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
         return 1;
     }
     std::printf("tool-port %d\n", toolPort.Port());
+    if (options.searchPort >= 0)
+        std::printf("search-port %d\n", search.Port());
     if (!serialPeer.TtyPath().empty())
         std::printf("serial-port %s %s\n", SimSerialPeer::kPortName, serialPeer.TtyPath().c_str());
     std::fflush(stdout);
@@ -54,6 +69,7 @@ int main(int argc, char** argv)
     SimPusher pusher(options);
     if (options.push.results > 0 && !pusher.Start(error)) {
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
+        search.Stop();
         toolPort.Stop();
         server.join();
         serialPeer.Stop();
@@ -62,6 +78,7 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&stopSignals, &signal);
     pusher.Stop();
+    search.Stop();
     toolPort.Stop();
     server.join();
     serialPeer.Stop();

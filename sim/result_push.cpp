@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/format.h"
+#include "sim/search_answer.h"
 #include "sim/sim_frame.h"
 #include "sim/sim_result.h"
 
@@ -63,7 +64,7 @@ private:
 
     enum class Outcome { accepted, refused, ended };
 
-    bool Has(SimFault fault) const { return options_.faults.count(fault) != 0; }
+    bool Has(SimFault fault) const { return options_.faults.Has(fault); }
     bool Connect();
     // Waits until the socket shows one of the events or the push is stopped; the events seen,
     // 0 when stopped or the wait failed.
@@ -342,10 +343,8 @@ bool StationPush::SendSearchAnswer()
     sockaddr_in local{};
     socklen_t size = sizeof local;
     ::getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &size);
-    const uint32_t a = ntohl(local.sin_addr.s_addr);
-    const std::string frame = EncodeRequest(
-        station_, "N10",
-        Format(",%02x,%02x%02x%02x%02x,", station_, a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF) + options_.model + ",");
+    const std::string frame =
+        EncodeRequest(station_, "N10", SearchAnswerData(station_, ntohl(local.sin_addr.s_addr), options_.model));
     if (!SendFrame(frame, frame.size()))
         return false;
     message_.framesSent = 1;
@@ -434,10 +433,7 @@ bool SimPusher::Start(std::string& error)
         error = std::string("no event: ") + std::strerror(errno);
         return false;
     }
-    const int first = push.firstStation >= 0 ? push.firstStation : options_.station;
-    const int last = push.firstStation >= 0 ? push.lastStation : options_.station;
-    for (int station = first; station <= last; ++station)
-        stations_.push_back(station);
+    stations_ = SimStations(options_);
     counts_.resize(stations_.size());
     for (size_t i = 0; i < stations_.size(); ++i)
         senders_.emplace_back([this, i] {

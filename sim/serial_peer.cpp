@@ -16,6 +16,7 @@
 #include "platform/serial_ports.h"
 #include "platform/serial_termios.h"
 #include "sim/serial_frame.h"
+#include "sim/sim_text.h"
 
 namespace {
 
@@ -32,26 +33,6 @@ const char* ParityName(int parity)
     default:
         return "none";
     }
-}
-
-// C escapes for everything but printable ASCII, so a report line stays one line.
-std::string Escaped(std::string_view bytes)
-{
-    std::string text;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\')
-            text.append(1, '\\').append(1, c);
-        else if (c == '\r')
-            text += "\\r";
-        else if (c == '\n')
-            text += "\\n";
-        else if (u < 0x20 || u > 0x7E)
-            text += Format("\\x%02X", u);
-        else
-            text += c;
-    }
-    return text;
 }
 
 // The port folder, created when missing. The default one lies in the user's private lock
@@ -231,16 +212,16 @@ bool SimSerialPeer::Serve(const std::string& frame)
     Report(Format("frame=\"%s\" check=%s checksum=%s baud=%d databits=%d parity=%s stopbits=%d",
                   Escaped(frame).c_str(), checked.check, checked.checksum, line.baudRate, line.dataBits,
                   ParityName(line.parity), line.stopBits == kStopBitsTwo ? 2 : 1));
-    if (checked.check != std::string_view("ok") || options_.faults.count(SimFault::silent))
+    if (checked.check != std::string_view("ok") || options_.faults.Has(SimFault::silent))
         return true;
 
     std::string reply = options_.serial.reply;
     if (!options_.serial.scripted) {
         const SimRequest request = SerialRequest(checked.command, sensor_.Station());
-        const SimReply answer = sensor_.Answer(request);
-        reply = EncodeReply(request.station, request.command, answer.status, answer.data);
+        const SimAnswer answer = sensor_.Answer(request);
+        reply = EncodeReply(request.station, request.command, answer.status, ReplyData(answer, options_.faults.Any()));
     }
-    if (options_.faults.count(SimFault::dropmid)) {
+    if (options_.faults.Has(SimFault::drop)) {
         SendReply(std::string_view(reply).substr(0, reply.size() / 2));
         HangUp();
         Report("hangup");

@@ -2,18 +2,58 @@
 
 #include <string_view>
 
+#include "platform/format.h"
+
+namespace {
+
+// Far beyond any wait a test sets, far below an overflow of a time.
+constexpr long kLongestLateMs = 3600000;
+
+} // namespace
+
+std::vector<int> SimStations(const SimOptions& options)
+{
+    std::vector<int> stations;
+    if (options.push.firstStation < 0)
+        return {options.station};
+    for (int station = options.push.firstStation; station <= options.push.lastStation; ++station)
+        stations.push_back(station);
+    return stations;
+}
+
+std::string SimToolAddress(const SimOptions& options, int station)
+{
+    return options.push.firstStation < 0 ? options.toolAddress : Format("127.0.1.%d", station);
+}
+
 std::string SimUsage()
 {
     return "usage: rda410sim [--tool-addr ADDRESS] [--tool-port PORT] [--station N] [--model TEXT]\n"
-           "                 [--version N] [--fault NAME]... [--serial [--serial-OPTION]...]\n"
+           "                 [--version N] [--data-dir FOLDER] [--search-port PORT] [--journal FILE]\n"
+           "                 [--late-ms MS] [--fault NAME[:CMD[:N]]]... [--serial [--serial-OPTION]...]\n"
            "                 [--push N [--PUSH-OPTION]...]\n"
-           "  --tool-addr  address the tool port listens on (default 127.0.0.1)\n"
+           "  --tool-addr  address the tool port listens on (default 127.0.0.1); with --stations\n"
+           "               station s listens on 127.0.1.s instead, every station on one port\n"
            "  --tool-port  tool port (default 2001; 0 picks a free one); once listening the\n"
            "               line \"tool-port N\" is printed\n"
            "  --station    station number 0 to 255 (default 1)\n"
            "  --model      model field, up to 8 characters (default \"RDA410K \")\n"
-           "  --version    data version (default 5000717)\n"
-           "  --fault      misbehave on purpose: " + SimFaultNames() + "\n" + SimSerialUsage()
+           "  --version    data version (default 5000717); up to 1010909 P11 and P31 come whole\n"
+           "  --data-dir   the sensor's setting data: system.sys, NNNN.typ .inf .bif .bmp .jp2 .dcd\n"
+           "               .dci, fileformat/NNNN.inf, image/<group>/image.inf with the group's\n"
+           "               images, snapshot.bmp (default: none, every list empty)\n"
+           "  --search-port  answer the search \"rda410req\" on this UDP port (0 picks a free one;\n"
+           "               then \"search-port N\" is printed): each station connects to the\n"
+           "               asker's address at --result-port and sends N10 (default: no search)\n"
+           "  --journal    write a line per tool-port connection opened or closed and per\n"
+           "               request to FILE (\"-\": standard output):\n"
+           "                 open C SS ADDRESS:PORT\n"
+           "                 request C SS CMD STATUS BYTES[ FIELDS]\n"
+           "                 close C SS REASON (peer, bad-frame, drop, send, stop)\n"
+           "  --late-ms    the delay of the faults late and searchdelay (default 2000)\n"
+           "  --fault      misbehave on purpose; CMD limits a reply fault to one command word,\n"
+           "               N to the Nth such request (busy: the number of busy answers):\n"
+           "               " + SimFaultNames() + "\n" + SimSerialUsage()
         + SimPushUsage();
 }
 
@@ -54,8 +94,19 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
         } else if (name == "--model" && std::string_view(value).size() <= 8) {
             options.model = value;
             options.model.resize(8, ' ');
-        } else if (name == "--fault" && SimFaultFromName(value)) {
-            options.faults.insert(*SimFaultFromName(value));
+        } else if (name == "--data-dir" && *value != '\0') {
+            options.dataDir = value;
+        } else if (name == "--journal" && *value != '\0') {
+            options.journal = value;
+        } else if (name == "--late-ms" && ReadDecimal(value, 0, kLongestLateMs, number)) {
+            options.lateMs = static_cast<int>(number);
+        } else if (name == "--search-port" && ReadDecimal(value, 0, 65535, number)) {
+            options.searchPort = static_cast<int>(number);
+        } else if (name == "--fault") {
+            const std::optional<SimFaultRule> rule = SimFaultRuleFromText(value, error);
+            if (!rule)
+                return false;
+            options.faults.Add(*rule);
         } else {
             error = BadValue(argv[i - 1], value);
             return false;

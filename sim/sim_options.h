@@ -1,7 +1,7 @@
 #pragma once
 // The simulated sensor's command line.
-#include <set>
 #include <string>
+#include <vector>
 
 #include "sim/push_options.h"
 #include "sim/serial_options.h"
@@ -13,10 +13,20 @@ struct SimOptions {
     int station = 1;
     std::string model = "RDA410K "; // 8 characters, blanks filling it up
     long version = 5000717;
-    std::set<SimFault> faults;
+    std::string dataDir;  // --data-dir: the setting data the tool port serves; empty: none
+    std::string journal;  // --journal: the journal's file, "-" standard output; empty: none
+    int lateMs = 2000;    // --late-ms: the delay of the faults late and searchdelay
+    int searchPort = -1;  // --search-port: the UDP search port; 0 a free one; -1 no search
+    SimFaults faults;
     SimSerialOptions serial;
     SimPushOptions push;
 };
+
+// The stations of the run: every station of --stations, or the one of --station.
+std::vector<int> SimStations(const SimOptions& options);
+// Where a station's tool port listens: 127.0.1.s for each station of --stations, otherwise
+// --tool-addr.
+std::string SimToolAddress(const SimOptions& options, int station);
 
 // Reads the arguments into `options`; false with a message in `error` for an unknown
 // option, a missing or bad value. `help` is set by --help.

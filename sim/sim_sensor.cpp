@@ -1,6 +1,13 @@
 #include "sim/sim_sensor.h"
 
+#include <optional>
+#include <string_view>
+
+#include "platform/format.h"
+
 namespace {
+
+using Content = SimAnswer::Content;
 
 constexpr size_t kReplyOverhead = 19;
 
@@ -14,13 +21,249 @@ std::string FullSizeData()
     return data;
 }
 
+// Part numbers beyond this are refused (so a part's offset never overflows).
+constexpr size_t kMostPartDigits = 9;
+constexpr size_t kTypeDigits = 4;
+
+// When a file comes in parts: always, never, or only from kSimFirstBlockVersion on.
+enum class Parts { whole, always, blockMode };
+// What names the file after the part field.
+enum class Naming {
+    fixed,      // nothing: the file of `name`
+    type,       // the type: NNNN + `name`
+    formatType, // the type: fileformat/NNNN.inf
+    group,      // the group: image/<group>/`name`
+    groupImage, // the group and the image's file name
+};
+
+struct FileCommand {
+    std::string_view command;
+    Parts parts;
+    Naming naming;
+    std::string_view name;
+    Content content;
+};
+
+constexpr FileCommand kFileCommands[] = {
+    {"P00", Parts::whole, Naming::fixed, "system.sys", Content::file},
+    {"I00", Parts::always, Naming::fixed, "snapshot.bmp", Content::file},
+    {"P11", Parts::blockMode, Naming::type, ".typ", Content::file},
+    {"P13", Parts::whole, Naming::type, ".inf", Content::file},
+    {"P21", Parts::always, Naming::type, ".bmp", Content::file},
+    {"P23", Parts::whole, Naming::type, ".bif", Content::file},
+    {"P25", Parts::always, Naming::type, ".jp2", Content::file},
+    {"P31", Parts::blockMode, Naming::type, ".dcd", Content::file},
+    {"P33", Parts::whole, Naming::type, ".dci", Content::file},
+    {"M00", Parts::always, Naming::formatType, "", Content::file},
+    {"I31", Parts::whole, Naming::group, "image.inf", Content::imageInfo},
+    {"I33", Parts::always, Naming::groupImage, "", Content::file},
+};
+
+// The type lists: the types that have a file of the extension.
+struct ListCommand {
+    std::string_view command;
+    std::string_view extension;
+};
+
+constexpr ListCommand kListCommands[] = {{"P10", ".typ"}, {"P20", ".bif"}, {"P30", ".dcd"}};
+
+// The field I30 asks with.
+constexpr std::string_view kImageMemory = "memory";
+
+// The fields of a request's data: none for no data; nullopt when the data is not fields
+// each behind a comma with a comma after the last.
+std::optional<std::vector<std::string>> SplitFields(std::string_view data)
+{
+    std::vector<std::string> fields;
+    if (data.empty())
+        return fields;
+    if (data.size() < 2 || data.front() != ',' || data.back() != ',')
+        return std::nullopt;
+    data = data.substr(1, data.size() - 2);
+    for (size_t comma; (comma = data.find(',')) != std::string_view::npos; data.remove_prefix(comma + 1))
+        fields.emplace_back(data.substr(0, comma));
+    fields.emplace_back(data);
+    return fields;
+}
+
+// A decimal number of at most `digits` digits and nothing else.
+std::optional<long> Decimal(std::string_view text, size_t digits)
+{
+    if (text.empty() || text.size() > digits)
+        return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+size_t NamingFields(Naming naming)
+{
+    switch (naming) {
+    case Naming::fixed:
+        return 0;
+    case Naming::groupImage:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+SimAnswer Served(Content content, std::vector<std::string> fields)
+{
+    SimAnswer answer;
+    answer.status = "00";
+    answer.content = content;
+    answer.fields = std::move(fields);
+    return answer;
+}
+
+SimAnswer List(Content content, const std::vector<std::string>& names)
+{
+    std::vector<std::string> fields{std::to_string(names.size())};
+    fields.insert(fields.end(), names.begin(), names.end());
+    return Served(content, std::move(fields));
+}
+
+std::vector<std::string> TypeNames(const std::vector<int>& types)
+{
+    std::vector<std::string> names;
+    for (const int type : types)
+        names.push_back(Format("%04d", type));
+    return names;
+}
+
+void SetLength(SimAnswer& answer, long long length)
+{
+    if (answer.lengthField >= 0)
+        answer.fields[static_cast<size_t>(answer.lengthField)] = std::to_string(length);
+}
+
 } // namespace
 
-SimReply SimSensor::Answer(const SimRequest& request) const
+std::string SimAnswer::Data() const
 {
-    if (options_.faults.count(SimFault::fullsize))
-        return {"00", FullSizeData()};
+    if (fields.empty() && !hasBytes)
+        return {};
+    std::string data;
+    data.reserve(bytes.size() + 16 * fields.size() + 2);
+    for (const std::string& field : fields)
+        data.append(1, ',').append(field);
+    if (hasBytes)
+        data.append(1, ',').append(bytes);
+    data += ',';
+    return data;
+}
+
+SimAnswer SimSensor::Answer(const SimRequest& request) const
+{
+    const std::optional<std::vector<std::string>> fields = SplitFields(request.data);
+    if (!fields)
+        return {};
     if (request.command == "D00")
-        return {"00", "," + options_.model + "," + std::to_string(options_.version) + ","};
-    return {"20", ""};
+        return fields->empty() ? Served(Content::version, {options_.model, std::to_string(options_.version)}) : SimAnswer{};
+    for (const ListCommand& list : kListCommands)
+        if (request.command == list.command)
+            return fields->empty() ? List(Content::typeList, TypeNames(folder_.Types(list.extension))) : SimAnswer{};
+    if (request.command == "I30")
+        return *fields == std::vector<std::string>{std::string(kImageMemory)} ? List(Content::groupList, folder_.Groups())
+                                                                              : SimAnswer{};
+    return AnswerFile(request, *fields);
+}
+
+SimAnswer SimSensor::AnswerFile(const SimRequest& request, const std::vector<std::string>& fields) const
+{
+    const FileCommand* command = nullptr;
+    for (const FileCommand& c : kFileCommands)
+        if (request.command == c.command)
+            command = &c;
+    if (!command)
+        return {};
+    const bool parted =
+        command->parts == Parts::always || (command->parts == Parts::blockMode && options_.version >= kSimFirstBlockVersion);
+    if (fields.size() != (parted ? 1 : 0) + NamingFields(command->naming))
+        return {};
+    long part = 0;
+    if (parted) {
+        const std::optional<long> p = Decimal(fields[0], kMostPartDigits);
+        if (!p)
+            return {};
+        part = *p;
+    }
+    const size_t nameAt = parted ? 1 : 0;
+    std::optional<std::string> path;
+    switch (command->naming) {
+    case Naming::fixed:
+        path = folder_.RootFile(command->name);
+        break;
+    case Naming::type:
+    case Naming::formatType:
+        if (const std::optional<long> type = Decimal(fields[nameAt], kTypeDigits))
+            path = command->naming == Naming::type ? folder_.TypeFile(static_cast<int>(*type), command->name)
+                                                   : folder_.FormatFile(static_cast<int>(*type));
+        break;
+    case Naming::group:
+        path = folder_.GroupFile(fields[nameAt], command->name);
+        break;
+    case Naming::groupImage:
+        path = folder_.GroupFile(fields[nameAt], fields[nameAt + 1]);
+        break;
+    }
+    if (!path)
+        return {};
+
+    const size_t partSize = options_.push.partSize;
+    uint64_t size = 0;
+    SimAnswer answer = Served(command->content, {});
+    answer.hasBytes = true;
+    if (!parted) {
+        // A file larger than the largest frame is not read whole (the tool port refuses
+        // any reply that does not fit one frame).
+        if (!ReadFileSlice(*path, 0, kSimMaxFrame, size, answer.bytes) || answer.bytes.size() < size)
+            return {};
+        answer.fields = {std::to_string(size)};
+        answer.lengthField = 0;
+        return answer;
+    }
+    if (!ReadFileSlice(*path, static_cast<uint64_t>(part) * partSize, partSize, size, answer.bytes))
+        return {};
+    const uint64_t total = size == 0 ? 1 : (size + partSize - 1) / partSize;
+    if (static_cast<uint64_t>(part) >= total)
+        return {};
+    answer.fields = {std::to_string(total), std::to_string(answer.bytes.size())};
+    answer.totalField = 0;
+    answer.lengthField = 1;
+    return answer;
+}
+
+std::string ReplyData(const SimAnswer& answer, const SimFaultSet& faults)
+{
+    return faults.Has(SimFault::fullsize) ? FullSizeData() : answer.Data();
+}
+
+void SpoilAnswer(const SimFaultSet& faults, SimAnswer& answer)
+{
+    if (faults.Has(SimFault::hostile)) {
+        if (answer.content == Content::groupList) {
+            for (const std::string& name : {std::string(".."), std::string("a\\b"), std::string(300, 'x')})
+                answer.fields.push_back(name);
+            answer.fields[0] = std::to_string(answer.fields.size() - 1);
+        } else if (answer.content == Content::imageInfo) {
+            // The last "image = " has nothing behind it: six characters would run past the bytes.
+            answer.bytes += "image = ../../x\r\nimage = ";
+            SetLength(answer, static_cast<long long>(answer.bytes.size()));
+        }
+    }
+    const bool list = answer.content == Content::typeList || answer.content == Content::groupList;
+    if (faults.Has(SimFault::shortlist) && list)
+        answer.fields[0] = std::to_string(answer.fields.size());
+    if (faults.Has(SimFault::zerototal) && answer.totalField >= 0)
+        answer.fields[static_cast<size_t>(answer.totalField)] = "0";
+    if (faults.Has(SimFault::lenlong))
+        SetLength(answer, static_cast<long long>(answer.bytes.size()) + 1);
+    if (faults.Has(SimFault::lenshort))
+        SetLength(answer, static_cast<long long>(answer.bytes.size()) - 1);
 }

@@ -5,14 +5,23 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/format.h"
 
 namespace {
 
 // The pause between the bytes of a trickled frame: long enough that a reader sees the
 // frame in pieces.
 constexpr timespec kTricklePause{0, 1000000};
+// A reply frame's size without its data.
+constexpr size_t kReplyOverhead = 19;
+// How often a free port is drawn again when another program holds it at a later station's
+// address.
+constexpr int kBindAttempts = 20;
 
 bool SendBytes(int socket, const char* bytes, size_t count)
 {
@@ -30,60 +39,104 @@ bool SendBytes(int socket, const char* bytes, size_t count)
 
 } // namespace
 
-SimToolPort::~SimToolPort()
+bool SimToolPort::BindAll(int port)
 {
-    if (listenSocket_ >= 0)
-        ::close(listenSocket_);
+    endpoints_.clear();
+    for (const int station : SimStations(options_)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (::inet_pton(AF_INET, SimToolAddress(options_, station).c_str(), &address.sin_addr) != 1) {
+            errno = EINVAL;
+            return false;
+        }
+        Endpoint endpoint{station, UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))};
+        const int on = 1;
+        if (!endpoint.socket || ::setsockopt(endpoint.socket.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+            || ::bind(endpoint.socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(endpoint.socket.Get(), 16) != 0)
+            return false;
+        if (port == 0) {
+            socklen_t size = sizeof address;
+            ::getsockname(endpoint.socket.Get(), reinterpret_cast<sockaddr*>(&address), &size);
+            port = ntohs(address.sin_port);
+        }
+        endpoints_.push_back(std::move(endpoint));
+    }
+    port_ = port;
+    return true;
 }
 
 bool SimToolPort::Listen(std::string& error)
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(options_.toolPort));
-    if (::inet_pton(AF_INET, options_.toolAddress.c_str(), &address.sin_addr) != 1) {
-        error = "not an IPv4 address: " + options_.toolAddress;
+    stopEvent_.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!stopEvent_) {
+        error = std::string("no event: ") + std::strerror(errno);
         return false;
     }
-    listenSocket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    if (listenSocket_ < 0 || ::setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
-        || ::bind(listenSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(listenSocket_, 16) != 0) {
-        error = "cannot listen on " + options_.toolAddress + ":" + std::to_string(options_.toolPort) + ": "
-            + std::strerror(errno);
+    bool bound = BindAll(options_.toolPort);
+    for (int attempt = 1; !bound && options_.toolPort == 0 && errno == EADDRINUSE && attempt < kBindAttempts; ++attempt)
+        bound = BindAll(0);
+    if (!bound) {
+        const int failed = errno;
+        const std::vector<int> stations = SimStations(options_);
+        error = Format("cannot listen on %s:%d: %s", SimToolAddress(options_, stations[endpoints_.size()]).c_str(),
+                       options_.toolPort, std::strerror(failed));
+        endpoints_.clear();
         return false;
     }
-    socklen_t size = sizeof address;
-    ::getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
     return true;
 }
 
 void SimToolPort::Run()
 {
+    std::vector<pollfd> entries;
+    for (const Endpoint& e : endpoints_)
+        entries.push_back({e.socket.Get(), POLLIN, 0});
+    entries.push_back({stopEvent_.Get(), POLLIN, 0});
     while (!stopping_) {
-        const int socket = ::accept4(listenSocket_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket < 0) {
-            if (stopping_ || (errno != EINTR && errno != ECONNABORTED))
-                break;
-            continue;
+        if (::poll(entries.data(), entries.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
         }
-        Reap(false);
-        auto connection = std::make_unique<Connection>();
-        connection->socket = socket;
-        Connection& c = *connection;
-        const std::lock_guard lock(mutex_);
-        connections_.push_back(std::move(connection));
-        c.thread = std::thread([this, &c] { Serve(c); });
+        if (entries.back().revents != 0)
+            break;
+        for (size_t i = 0; i < endpoints_.size(); ++i)
+            if (entries[i].revents != 0)
+                Accept(endpoints_[i]);
     }
     Reap(true);
+}
+
+void SimToolPort::Accept(const Endpoint& endpoint)
+{
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    UniqueFd socket(::accept4(endpoint.socket.Get(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC));
+    if (!socket)
+        return;
+    Reap(false);
+    auto connection = std::make_unique<Connection>();
+    connection->socket = std::move(socket);
+    connection->station = endpoint.station;
+    connection->number = ++accepted_;
+    char address[INET_ADDRSTRLEN] = "";
+    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    journal_.Opened(connection->number, connection->station, Format("%s:%d", address, ntohs(peer.sin_port)));
+    Connection& c = *connection;
+    const std::lock_guard lock(mutex_);
+    connections_.push_back(std::move(connection));
+    c.thread = std::thread([this, &c] { Serve(c); });
 }
 
 void SimToolPort::Stop()
 {
     stopping_ = true;
-    ::shutdown(listenSocket_, SHUT_RDWR);
+    if (stopEvent_) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stopEvent_.Get(), &one, sizeof one);
+    }
 }
 
 void SimToolPort::Reap(bool all)
@@ -96,44 +149,83 @@ void SimToolPort::Reap(bool all)
             continue;
         }
         if (all)
-            ::shutdown(c.socket, SHUT_RDWR); // wakes a thread waiting for a request
+            ::shutdown(c.socket.Get(), SHUT_RDWR); // wakes a thread waiting for a request
         if (c.thread.joinable())
             c.thread.join();
-        ::close(c.socket);
         it = connections_.erase(it);
     }
 }
 
 void SimToolPort::Serve(Connection& connection)
 {
-    const int socket = connection.socket;
-    if (options_.faults.count(SimFault::trickle)) {
+    const int socket = connection.socket.Get();
+    if (options_.faults.Has(SimFault::trickle)) {
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
+    const char* reason = nullptr;
     SimRequest request;
-    while (!stopping_ && ReadRequest(socket, request) == SimRead::ok) {
-        if (options_.faults.count(SimFault::silent))
-            continue;
-        const SimReply reply = sensor_.Answer(request);
-        std::string frame = EncodeReply(sensor_.Station(), request.command, reply.status, reply.data);
-        for (const SimFault fault : options_.faults)
-            SpoilFrame(fault, frame);
-        if (options_.faults.count(SimFault::dropmid)) {
-            SendBytes(socket, frame.data(), frame.size() / 2);
-            break;
-        }
-        if (!Send(socket, frame))
-            break;
+    while (!reason) {
+        const SimRead read = ReadRequest(socket, request);
+        if (read == SimRead::ok)
+            reason = Reply(connection, request);
+        else
+            reason = read == SimRead::bad ? "bad-frame" : (stopping_ ? "stop" : "peer");
     }
     // The peer sees the end at once; the descriptor is closed when the thread is joined.
     ::shutdown(socket, SHUT_RDWR);
+    journal_.Closed(connection.number, connection.station, reason);
     connection.done = true;
 }
 
-bool SimToolPort::Send(int socket, const std::string& frame)
+const char* SimToolPort::Reply(const Connection& connection, const SimRequest& request)
 {
-    if (!options_.faults.count(SimFault::trickle))
+    const SimFaultSet faults = faults_.Take(request.command);
+    if (faults.Has(SimFault::silent)) {
+        journal_.Request(connection.number, connection.station, request.command, "-", 0, request.data);
+        return nullptr;
+    }
+    SimAnswer answer;
+    if (faults.Has(SimFault::busy) || faults.Has(SimFault::busyforever)) {
+        answer.status = "61";
+    } else if (faults.Has(SimFault::refuse)) {
+        answer.status = "41";
+    } else {
+        answer = sensor_.Answer(request);
+        SpoilAnswer(faults, answer);
+    }
+    std::string data = ReplyData(answer, faults);
+    if (data.size() + kReplyOverhead > kSimMaxFrame) {
+        // More than one frame holds: the sensor cannot send it.
+        answer = SimAnswer{};
+        data.clear();
+    }
+    std::string frame = EncodeReply(connection.station, request.command, answer.status, data);
+    SpoilFrame(faults, frame);
+    journal_.Request(connection.number, connection.station, request.command, answer.status, answer.bytes.size(),
+                     request.data);
+    if (faults.Has(SimFault::late) && !Pause(options_.lateMs))
+        return "stop";
+    if (faults.Has(SimFault::drop)) {
+        SendBytes(connection.socket.Get(), frame.data(), frame.size() / 2);
+        return "drop";
+    }
+    if (!Send(connection.socket.Get(), frame, faults.Has(SimFault::trickle)))
+        return stopping_ ? "stop" : "send";
+    return nullptr;
+}
+
+bool SimToolPort::Pause(int ms)
+{
+    pollfd stop{stopEvent_.Get(), POLLIN, 0};
+    while (::poll(&stop, 1, ms) < 0 && errno == EINTR) {
+    }
+    return stop.revents == 0;
+}
+
+bool SimToolPort::Send(int socket, const std::string& frame, bool trickle)
+{
+    if (!trickle)
         return SendBytes(socket, frame.data(), frame.size());
     for (const char byte : frame) {
         if (stopping_ || !SendBytes(socket, &byte, 1))

@@ -1,47 +1,72 @@
 #pragma once
-// The simulated sensor's tool port: accepts connections and serves each in its own thread,
-// any number of requests per connection, until Stop.
+// The simulated sensor's tool port: one listening socket per station (all on one port),
+// each connection served in its own thread, any number of requests per connection, until
+// Stop. The faults act on the replies; the journal records connections and requests.
 #include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/unique_fd.h"
+#include "sim/sim_journal.h"
 #include "sim/sim_sensor.h"
 
 class SimToolPort {
 public:
-    SimToolPort(const SimOptions& options, const SimSensor& sensor) : options_(options), sensor_(sensor) {}
-    ~SimToolPort();
+    SimToolPort(const SimOptions& options, const SimSensor& sensor, SimJournal& journal)
+        : options_(options), sensor_(sensor), journal_(journal), faults_(options.faults)
+    {
+    }
+    ~SimToolPort() { Stop(); }
     SimToolPort(const SimToolPort&) = delete;
     SimToolPort& operator=(const SimToolPort&) = delete;
 
-    // Binds and listens; false with a message.
+    // Binds and listens at every station's address; false with a message.
     bool Listen(std::string& error);
     int Port() const { return port_; }
     // Accepts and serves until Stop; then ends every connection and waits for its thread.
     void Run();
-    // Safe from another thread: wakes Run's accept.
+    // Safe from another thread: wakes Run and every wait of a connection.
     void Stop();
 
 private:
+    struct Endpoint {
+        int station = 0;
+        UniqueFd socket;
+    };
     struct Connection {
-        int socket = -1;
+        UniqueFd socket;
+        int station = 0;
+        long number = 0;
         std::thread thread;
         std::atomic<bool> done{false};
     };
 
+    // Binds every station's address at the port (0: a free one for the first, the same for
+    // the others); false with errno set.
+    bool BindAll(int port);
+    void Accept(const Endpoint& endpoint);
     void Serve(Connection& connection);
-    bool Send(int socket, const std::string& frame);
+    // Answers one request as the faults say: the reason the connection ends, or nullptr.
+    const char* Reply(const Connection& connection, const SimRequest& request);
+    bool Send(int socket, const std::string& frame, bool trickle);
+    // A pause that Stop ends early; false when stopped.
+    bool Pause(int ms);
     // Joins and closes the connections whose threads have ended (all of them with `all`,
     // after waking them).
     void Reap(bool all);
 
     const SimOptions& options_;
     const SimSensor& sensor_;
-    int listenSocket_ = -1;
+    SimJournal& journal_;
+    SimFaultCounter faults_;
+    std::vector<Endpoint> endpoints_;
+    UniqueFd stopEvent_; // readable once Stop was called
     int port_ = 0;
+    long accepted_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::list<std::unique_ptr<Connection>> connections_;

@@ -155,11 +155,21 @@ TEST(SimToolPort, StopsCleanlyWhileTrickling)
 
 TEST(SimCommandLine, RefusesBadOptions)
 {
-    for (const char* args : {"--fault nosuchfault", "--station 256", "--tool-port x", "--model TOOLONGMODEL", "--bogus 1"}) {
+    for (const char* args : {"--fault nosuchfault", "--station 256", "--tool-port x", "--model TOOLONGMODEL", "--bogus 1",
+                             // NAME:CMD:N: a command word of three characters, N from 1, and
+                             // neither on a fault that acts on the whole run
+                             "--fault busy:P0", "--fault busy:P000", "--fault busy:P00:0", "--fault refuse:P00:x",
+                             "--fault late:P00:", "--fault busyforever:P00:2", "--fault dupsearch:P00",
+                             "--fault searchdelay:I30:1", "--fault n10:N10", "--late-ms -1", "--search-port 65536",
+                             "--journal"}) {
         const int status = std::system((SimExecutablePath() + " " + args + " 2>/dev/null").c_str());
         ASSERT_TRUE(WIFEXITED(status)) << args;
         EXPECT_EQ(WEXITSTATUS(status), 2) << args;
     }
+    // A folder of setting data that is not there ends the start.
+    const int status = std::system((SimExecutablePath() + " --tool-port 0 --data-dir /no/such/folder 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 } // namespace
