@@ -190,6 +190,23 @@ const UnionMember* SelectedMember(const Field& row, const uint8_t* base, const E
     return UnionMemberBySelector(*row.unionDef, ReadSelector(row.selector, base, e.place, index, swapOrFlag));
 }
 
+// The index a nested record or child converter of the row gets for element e; -1 when
+// the row names none, or names a word that does not lie inside the owner's record.
+int ChildIndexOf(const Field& row, const uint8_t* base, uint32_t size, const Element& e)
+{
+    switch (row.childIndex) {
+    case ChildIndex::None:
+        break;
+    case ChildIndex::Place:
+        return static_cast<int>(e.place);
+    case ChildIndex::Word:
+        if (static_cast<uint64_t>(row.childIndexOffset) + 4 <= size)
+            return static_cast<int32_t>(LoadInt(FieldType::I32, base + row.childIndexOffset, false));
+        break;
+    }
+    return -1;
+}
+
 std::string UnionKeyOf(const Field& row, const std::string& recordKey, const Element& e)
 {
     return row.key ? MakeParamKey(recordKey, row.key, e.i, e.j) : recordKey;
@@ -200,7 +217,7 @@ std::string UnionKeyOf(const Field& row, const std::string& recordKey, const Ele
 void MemberToText(const UnionTable& u, const UnionMember& member, const uint8_t* block, CStdioFile* out, uint8_t swap,
                   const std::string& key);
 
-void ElementToText(const Field& row, const ToTextCall& c, const Element& e)
+void ElementToText(const Field& row, const ToTextCall& c, const Element& e, int child)
 {
     const uint8_t* at = c.record + e.offset;
     const bool swapping = c.swap == 1 && row.swapped;
@@ -225,10 +242,10 @@ void ElementToText(const Field& row, const ToTextCall& c, const Element& e)
         EnumFieldToText(*row.enumDef, at, c.out, row.swapped ? c.swap : 0, MakeParamKey(c.key, row.key, e.i, e.j));
         break;
     case FieldType::Record:
-        RecordToText(*row.table, at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), -1);
+        RecordToText(*row.table, at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), child);
         break;
     case FieldType::Conv:
-        row.make()->ToText(at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), -1);
+        row.make()->ToText(at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), child);
         break;
     default:
         break;
@@ -252,7 +269,8 @@ void RowToText(const Field& row, WriteScope& s)
         });
         return;
     }
-    ForEachElement(row, [&](const Element& e) { ElementToText(row, c, e); });
+    ForEachElement(row,
+                   [&](const Element& e) { ElementToText(row, c, e, ChildIndexOf(row, c.record, s.size, e)); });
 }
 
 // One member's lines under the union's key, from the union's block.
@@ -455,12 +473,13 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
         if (k.narrower)
             ReadNarrower(*row.table, row.oldTable, at, c.map, c.swap, k.Full());
         else
-            ReadTable(*row.table, at, c.map, c.swap, k.Full(), -1, c.defaultCamera);
+            ReadTable(*row.table, at, c.map, c.swap, k.Full(), ChildIndexOf(row, c.record, s.size, e),
+                      c.defaultCamera);
         break;
     case FieldType::Conv: {
         const std::unique_ptr<CRecordConv> child = row.make();
         child->CopyDefaultCamera(&c.defaultCamera);
-        child->FromText(c.map, at, c.swap, k.Full(), -1);
+        child->FromText(c.map, at, c.swap, k.Full(), ChildIndexOf(row, c.record, s.size, e));
         break;
     }
     default:
@@ -545,14 +564,14 @@ void SwapRow(const Field& row, uint8_t* base, uint32_t size, int flag, int index
                 EnumFieldSwapBytes(*row.enumDef, at);
             break;
         case FieldType::Record:
-            RecordSwapBytes(*row.table, at, flag, -1);
+            RecordSwapBytes(*row.table, at, flag, ChildIndexOf(row, base, size, e));
             break;
         case FieldType::Union:
             if (const Field* member = SwappedAs(*row.unionDef, SelectedMember(row, base, e, index, flag)))
                 SwapRow(*member, at, row.unionDef->size, flag, -1);
             break;
         case FieldType::Conv:
-            row.make()->SwapBytes(at, flag, -1);
+            row.make()->SwapBytes(at, flag, ChildIndexOf(row, base, size, e));
             break;
         default:
             if (row.swapped)

@@ -97,6 +97,14 @@ struct KindOf {
     int8_t kind;
 };
 
+// The index argument a nested record or child converter is called with.
+enum class ChildIndex : uint8_t {
+    None,  // -1
+    Place, // the element's place in the row's array: 0, 1, ...
+    Word,  // the 32-bit word at Field::childIndexOffset of the owner's record as it stands
+           // when the row's turn comes (a mode read or converted by a row before)
+};
+
 enum class PresetKind : uint8_t { None, Integer, Real, Text, Each, DefaultCamera };
 
 // Where FromText starts from.
@@ -264,6 +272,9 @@ struct Field {
 
     bool sharesBytes = false; // may overlap other rows (the table checker allows it)
 
+    ChildIndex childIndex = ChildIndex::None; // Record and Conv rows
+    uint32_t childIndexOffset = 0;
+
     // Modifiers: each returns a copy of the row with one property set.
     constexpr Field Array(uint16_t n) const
     {
@@ -364,6 +375,17 @@ struct Field {
             f.oldKey = OldKey::Narrower; f.newKeyAbove = above; f.newKeyBelow = below; f.oldName = name;
             f.oldTable = &old;
         });
+    }
+    // A nested record or child converter called with its place in the row's array as index.
+    constexpr Field IndexIsPlace() const
+    {
+        return With([](Field& f) { f.childIndex = ChildIndex::Place; });
+    }
+    // The same with the 32-bit word at offset of the owner's record as index, as the word
+    // stands when this row's turn comes in each operation.
+    constexpr Field IndexFromWordAt(uint32_t offset) const
+    {
+        return With([&](Field& f) { f.childIndex = ChildIndex::Word; f.childIndexOffset = offset; });
     }
     constexpr Field SharesBytes() const
     {

@@ -132,4 +132,98 @@ TEST(RecordBlockRules, BytesBehindTheBlockAreNeverTouched)
     EXPECT_EQ(read, before);
 }
 
+// ---- Children handed an index --------------------------------------------------------------
+
+// A child whose layout its index chooses, read as a PC-order number in either byte order.
+inline constexpr UnionMember kPlaceMembers[] = {
+    {0, row::I32(0, "X")},
+    {1, row::I16(0, "Y")},
+    {2, row::U8(0, "Z")},
+};
+inline constexpr UnionTable kPlaceUnion{"TestPlace", 4, kPlaceMembers};
+inline constexpr Field kPlaceChildFields[] = {
+    row::Union(0, nullptr, kPlaceUnion, selector::Index(SelectorOrder::Pc)),
+};
+inline constexpr RecordTable kPlaceChildTable{"TestPlaceChild", 4, kPlaceChildFields};
+inline constexpr Field kPlaceOwnerFields[] = {
+    row::Rec(0, "Part", kPlaceChildTable).Array(3).IndexIsPlace(),
+};
+inline constexpr RecordTable kPlaceOwnerTable{"TestPlaceOwner", 12, kPlaceOwnerFields};
+class CPlaceOwnerConv final : public CTableConv<kPlaceOwnerTable> {};
+
+// A child that reads its owner's mode word, handed over as it stands: in the record's order,
+// which the child's union takes as such (reversed when swap or flag is 1).
+inline constexpr UnionMember kModeMembers[] = {
+    {0, row::U8(0, "P").Array(4)},
+    {1, row::I16(0, "P").Array(2)},
+};
+inline constexpr UnionTable kModeUnion{"TestModePoints", 4, kModeMembers};
+inline constexpr Field kModeChildFields[] = {
+    row::UnionByIndex(0, nullptr, kModeUnion),
+};
+inline constexpr RecordTable kModeChildTable{"TestModeChild", 4, kModeChildFields};
+inline constexpr Field kModeOwnerFields[] = {
+    row::I32(0, "Mode"),
+    row::Rec(4, "Judge", kModeChildTable).IndexFromWordAt(0),
+};
+inline constexpr RecordTable kModeOwnerTable{"TestModeOwner", 8, kModeOwnerFields};
+class CModeOwnerConv final : public CTableConv<kModeOwnerTable> {};
+
+// The same word named outside the owner's record: the child gets -1.
+inline constexpr Field kModeOutsideFields[] = {
+    row::I32(0, "Mode"),
+    row::Rec(4, "Judge", kModeChildTable).IndexFromWordAt(6),
+};
+inline constexpr RecordTable kModeOutsideTable{"TestModeOutside", 8, kModeOutsideFields};
+class CModeOutsideConv final : public CTableConv<kModeOutsideTable> {};
+
+TEST(RecordBlockRules, ChildIndexGoldens)
+{
+    using modules_test::Golden;
+    const Golden goldens[] = {
+        {"place", &MakeConv<CPlaceOwnerConv>, 12, "O",
+         [](Placer& p) {
+             p.I32(0, -2);
+             p.I16(4, 300);
+             p.U8(8, 7);
+         },
+         "O.Part_0.X=-2\nO.Part_1.Y=300\nO.Part_2.Z=7\n"},
+        {"mode 0", &MakeConv<CModeOwnerConv>, 8, "O",
+         [](Placer& p) {
+             p.I32(0, 0);
+             p.Raw(4, {1, 2, 3, 250});
+         },
+         "O.Mode=0\nO.Judge.P_0=1\nO.Judge.P_1=2\nO.Judge.P_2=3\nO.Judge.P_3=250\n"},
+        {"mode 1", &MakeConv<CModeOwnerConv>, 8, "O",
+         [](Placer& p) {
+             p.I32(0, 1);
+             p.I16(4, -300);
+             p.I16(6, 513);
+         },
+         "O.Mode=1\nO.Judge.P_0=-300\nO.Judge.P_1=513\n"},
+        {"mode without layout", &MakeConv<CModeOwnerConv>, 8, "O", [](Placer& p) { p.I32(0, 2); }, "O.Mode=2\n"},
+        {"word outside the record", &MakeConv<CModeOutsideConv>, 8, "O", [](Placer& p) { p.I32(0, 0); },
+         "O.Mode=0\n"},
+    };
+    for (const Golden& g : goldens)
+        modules_test::ExpectGolden(g);
+}
+
+TEST(RecordBlockRules, ChildReadsTheModeJustRead)
+{
+    // The mode read from the text, not the one the record held, chooses the child's layout.
+    CModeOwnerConv conv;
+    for (const uint8_t swap : {0, 1}) {
+        Record r(8, 0);
+        Placer(r, swap == 1).I32(0, 0);
+        const ParamKeyMap map = MapOf("O.Mode=1\nO.Judge.P_0=258\nO.Judge.P_2=9\n");
+        conv.FromText(&map, r.data(), swap, "O", -1);
+        Record expected(8, 0);
+        Placer p(expected, swap == 1);
+        p.I32(0, 1);
+        p.I16(4, 258);
+        EXPECT_EQ(r, expected) << "swap " << int(swap);
+    }
+}
+
 } // namespace
