@@ -1,5 +1,5 @@
 #pragma once
-// The Qt test executables' framework headers, compiled once and reused by each of them.
+// The Qt test executables' framework headers, compiled once for each of them.
 #include "tests/support/test_pch.h"
 
 #include <QtTest/QTest>

@@ -1,6 +1,6 @@
 #pragma once
 // The framework headers every test source includes, compiled once per build and reused by
-// every test executable of the same kind (test_pch_host, qt_test_pch_host).
+// every plain test executable (test_pch_host); the Qt ones add qt_test_pch.h.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
