@@ -1,0 +1,478 @@
+// What the result server and gleanor's writer pass cost: 256 simulated stations (00 to ff)
+// push results of two images each on loopback at once, first into the result server with a
+// drain thread that empties the non-filling store into files every 5 ms and then flips the
+// selector, then, with the same switches (so the same bytes), into a plain socket sink that
+// reads frames by their length field, answers last parts and discards them, while a plain
+// loop writes the drained files' bytes again. Counters: records lost (answered 00 against
+// drained, with the simulator's hashes), MB/s and results/s of both, and the two ratios.
+//
+// The total pushed per phase is --total_mb=N (default 512; about 4096 for the full figure).
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "link/link_context.h"
+#include "link/link_server.h"
+#include "link/result_server.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStations = 256;
+constexpr int kImages = 2;
+constexpr long kImageSize = 100000;
+constexpr long kDataSize = 20000;
+constexpr long kResultBytes = kImages * kImageSize + kDataSize;
+constexpr int kResultType = 1; // the type the simulator pushes its results as
+constexpr auto kDrainPeriod = std::chrono::milliseconds(5);
+// How long the end lines of one push may take (the 4 GB run included).
+constexpr auto kPushWait = std::chrono::minutes(10);
+
+long g_totalMb = 512;
+
+long ResultsPerStation()
+{
+    return std::max(1L, g_totalMb * 1000000 / (kStations * kResultBytes));
+}
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// 64-bit FNV-1a, continued from `hash`, as the simulator's end lines state it.
+uint64_t Fnv1a(uint64_t hash, std::string_view bytes)
+{
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull;
+
+// One simulator end line: "push SS results R images I refused M hash H".
+struct PushLine {
+    int station = -1;
+    long results = 0;
+    uint64_t hash = 0;
+};
+
+PushLine ParsePushLine(const std::string& line)
+{
+    PushLine p;
+    std::istringstream in(line);
+    std::string push, station, results, images, refused, hash, hashText;
+    long imageCount = 0, refusedCount = 0;
+    in >> push >> station >> results >> p.results >> images >> imageCount >> refused >> refusedCount >> hash >> hashText;
+    if (!in || push != "push" || results != "results" || hash != "hash")
+        return PushLine{};
+    p.station = static_cast<int>(std::strtol(station.c_str(), nullptr, 16));
+    p.hash = std::strtoull(hashText.c_str(), nullptr, 16);
+    return p;
+}
+
+// Runs the simulator's push at the port and returns its end lines (fewer when it fails) and
+// how long the push took, from its start to the last end line.
+std::vector<PushLine> Push(int port, Clock::duration& took)
+{
+    SimProcess sim;
+    std::vector<PushLine> lines;
+    const Clock::time_point start = Clock::now();
+    if (!sim.Start({"--result-host", "127.0.0.1", "--result-port", std::to_string(port), "--stations", "00-ff",
+                    "--push", std::to_string(ResultsPerStation()), "--images", std::to_string(kImages),
+                    "--image-size", std::to_string(kImageSize), "--data-size", std::to_string(kDataSize)}))
+        return lines;
+    for (int i = 0; i < kStations; ++i) {
+        const PushLine line = ParsePushLine(sim.ReadLine(i == 0 ? kPushWait : SimProcess::kLineWait));
+        if (line.station < 0)
+            break;
+        lines.push_back(line);
+    }
+    took = Clock::now() - start;
+    sim.Stop();
+    return lines;
+}
+
+long Answered(const std::vector<PushLine>& lines)
+{
+    long results = 0;
+    for (const PushLine& line : lines)
+        results += line.results;
+    return results;
+}
+
+// Writes the bytes as a new file; false when any step fails.
+bool WriteBytes(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ok = n > 0;
+        if (ok)
+            bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// The files the drain wrote and the time its writes took.
+struct WriteTally {
+    std::vector<std::string> names;
+    int64_t bytes = 0;
+    Clock::duration writing{};
+    bool failed = false;
+
+    void Write(const std::string& path, std::string_view bytes_)
+    {
+        const Clock::time_point start = Clock::now();
+        failed |= !WriteBytes(path, bytes_);
+        writing += Clock::now() - start;
+        bytes += static_cast<int64_t>(bytes_.size());
+    }
+};
+
+// gleanor's writer pass: every period it empties the store that is not filling into files,
+// one per result part, then flips the selector; on Finish, two more passes take both stores.
+class DrainThread {
+public:
+    DrainThread(LinkContext& context, std::string folder) : context_(context), folder_(std::move(folder))
+    {
+        hashes_.fill(kFnvBasis);
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                std::this_thread::sleep_for(kDrainPeriod);
+                Pass();
+            }
+            Pass();
+            Pass();
+        });
+    }
+    ~DrainThread() { Finish(); }
+    void Finish()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    const std::array<uint64_t, kStations>& Hashes() const { return hashes_; }
+    const std::array<long, kStations>& Drained() const { return drained_; }
+    const WriteTally& Tally() const { return tally_; }
+
+private:
+    void Pass()
+    {
+        CResultStore& store = context_.StoreToDrain(context_.storeSelector.load());
+        for (int station = 0; station < kStations; ++station) {
+            ResultRecord record;
+            while (store.GetFirstRecord(station, kResultType, &record) == RESULT_STORE_OK) {
+                Write(station, record);
+                store.RemoveFirstRecord(station, kResultType);
+            }
+        }
+        context_.FlipStoreSelector();
+    }
+
+    void Write(int station, const ResultRecord& record)
+    {
+        const std::string stem = folder_ + Format("%02x_%06ld_", station, drained_[station]++);
+        uint64_t& hash = hashes_[station];
+        if (record.imageInfo) {
+            const std::string_view info(record.imageInfo, record.imageInfoLength);
+            Keep(stem + "image.inf", info);
+            hash = Fnv1a(hash, info);
+        }
+        int index = 0;
+        for (const ImageRecord& image : *record.images) {
+            // The names came from the wire; the files are named by their place instead.
+            const std::string_view bytes(image.buffer.data(), image.buffer.size());
+            Keep(stem + Format("image%d.bmp", ++index), bytes);
+            hash = Fnv1a(hash, bytes);
+        }
+        const std::string_view data(record.data ? record.data : "", record.data ? record.dataLength : 0);
+        Keep(stem + "result.dat", data);
+        hash = Fnv1a(hash, data);
+    }
+
+    void Keep(const std::string& path, std::string_view bytes)
+    {
+        tally_.Write(path, bytes);
+        tally_.names.push_back(path);
+    }
+
+    LinkContext& context_;
+    const std::string folder_;
+    std::atomic<bool> stop_{false};
+    std::array<uint64_t, kStations> hashes_{};
+    std::array<long, kStations> drained_{};
+    WriteTally tally_;
+    std::thread thread_;
+};
+
+// The main window's side of the queue, as small as it can be: every notice is taken on the
+// posting thread as soon as it is queued (so the queue never fills), and the listening
+// socket is kept from WN_SERVER_LISTENING.
+void TakeNotices(CMsgQueue& queue, std::atomic<int>& listener)
+{
+    queue.SetNotifyWindow([&queue, &listener] {
+        QueueMessage message;
+        if (queue.Receive(QUEUE_GUI, message) == 0 && message.code == WN_SERVER_LISTENING)
+            listener = std::atoi(message.text);
+    });
+}
+
+int LocalPort(int socket)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+// Reads exactly `count` bytes; false when the peer closes or the read fails.
+bool ReadExactly(int socket, char* into, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = ::recv(socket, into, count, 0);
+        if (n <= 0)
+            return false;
+        into += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The plain sink: one thread per connection reading frames by their length field and
+// answering the last part of every message 00.
+class PlainSink {
+public:
+    PlainSink() : link_(0)
+    {
+        if (!link_.OpenListenSocket(listener_).Ok())
+            return;
+        port_ = link_.Port();
+        acceptor_ = std::thread([this] {
+            for (;;) {
+                UniqueFd socket;
+                if (!link_.Accept(listener_.Get(), socket).Ok())
+                    return;
+                std::lock_guard lock(mutex_);
+                connections_.emplace_back([this, s = std::make_shared<UniqueFd>(std::move(socket))] { Serve(s->Get()); });
+            }
+        });
+    }
+    ~PlainSink()
+    {
+        if (listener_)
+            ::shutdown(listener_.Get(), SHUT_RDWR);
+        if (acceptor_.joinable())
+            acceptor_.join();
+        for (std::thread& t : connections_)
+            t.join();
+    }
+    int Port() const { return port_; }
+
+private:
+    void Serve(int socket)
+    {
+        auto frame = std::make_unique<LinkBuffer>();
+        char* bytes = frame->data();
+        while (ReadExactly(socket, bytes, LINK_HEADER_SIZE)) {
+            const uint32_t length = CLinkSocket::ParseHex(std::string_view(bytes + 1, 8));
+            // The frame is ':', the counted bytes and CR.
+            if (length < LINK_MIN_LENGTH_FIELD || length + 2 > LINK_BUFFER_SIZE
+                || !ReadExactly(socket, bytes + LINK_HEADER_SIZE, length + 2 - LINK_HEADER_SIZE))
+                return;
+            const int station = static_cast<int>(CLinkSocket::ParseHex(std::string_view(bytes + LINK_STATION_OFFSET, 2)));
+            const std::string_view command(bytes + LINK_COMMAND_OFFSET, 3);
+            // N00 and N01 open with ",parts,index,"; N02 is one frame.
+            bool last = command == "N02";
+            if (command == "N00" || command == "N01") {
+                const char* end = bytes + length - 1;
+                char* at = nullptr;
+                const long parts = std::strtol(bytes + LINK_REQUEST_DATA_OFFSET + 1, &at, 10);
+                const long index = at < end ? std::strtol(at + 1, nullptr, 10) : -1;
+                last = index == parts - 1;
+            }
+            if (last && !link_.SendReply(socket, station, command, 0, nullptr, 0).Ok())
+                return;
+        }
+    }
+
+    CLinkServer link_;
+    UniqueFd listener_;
+    int port_ = 0;
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> connections_;
+};
+
+// The plain writes: every file the drain wrote is read back (not timed) and its bytes written
+// again as a new file, timed as the drain's writes were; both copies are removed after.
+WriteTally PlainWrites(const std::vector<std::string>& drained)
+{
+    WriteTally tally;
+    std::string bytes;
+    for (const std::string& path : drained) {
+        if (!ReadWholeFile(path, bytes)) {
+            tally.failed = true;
+            continue;
+        }
+        const std::string copy = path + ".plain";
+        tally.Write(copy, bytes);
+        ::unlink(copy.c_str());
+        ::unlink(path.c_str());
+    }
+    return tally;
+}
+
+double Rate(int64_t bytes, Clock::duration took)
+{
+    const double s = Seconds(took);
+    return s > 0 ? static_cast<double>(bytes) / s : 0;
+}
+
+void ResultPush(benchmark::State& state)
+{
+    const long perStation = ResultsPerStation();
+    for (auto _ : state) {
+        ScopedProgramFolder program;
+        TempFolder files;
+        if (!WriteWholeFile(program.Path() + "rda410sp.ini", "[Rda410sp]\nrda_opt_harvmon=0\n")) {
+            state.SkipWithError("cannot write rda410sp.ini");
+            return;
+        }
+
+        // The result server with the drain.
+        LinkContext context;
+        context.samplingState = SAMPLING_RESULTS_AND_IMAGES;
+        std::atomic<int> listener{-1};
+        TakeNotices(context.queue, listener);
+        std::thread server = StartResultServer(context);
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+        while (listener.load() < 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int serverPort = listener.load() < 0 ? 0 : LocalPort(listener.load());
+        Clock::duration serverTook{};
+        std::vector<PushLine> served;
+        auto drain = std::make_unique<DrainThread>(context, files.Path());
+        if (serverPort > 0)
+            served = Push(serverPort, serverTook);
+        const bool stopped = StopResultServer(context, server) == 0;
+        drain->Finish();
+        context.queue.SetNotifyWindow({});
+        if (!stopped || served.size() != kStations) {
+            state.SkipWithError("the push into the result server did not complete");
+            return;
+        }
+
+        // The plain sink, with the plain writes beside it.
+        WriteTally plain;
+        std::thread writer([&] { plain = PlainWrites(drain->Tally().names); });
+        Clock::duration sinkTook{};
+        std::vector<PushLine> sunk;
+        {
+            PlainSink sink;
+            if (sink.Port() > 0)
+                sunk = Push(sink.Port(), sinkTook);
+        }
+        writer.join();
+        if (sunk.size() != kStations || drain->Tally().failed || plain.failed) {
+            state.SkipWithError("the push into the sink or a file write failed");
+            return;
+        }
+
+        long lost = 0;
+        long hashMismatches = 0;
+        for (const PushLine& line : served) {
+            lost += std::max(0L, line.results - drain->Drained()[line.station]);
+            hashMismatches += line.hash != drain->Hashes()[line.station];
+        }
+        const long serverResults = Answered(served);
+        const long sinkResults = Answered(sunk);
+        const double serverRate = Rate(serverResults * kResultBytes, serverTook);
+        const double sinkRate = Rate(sinkResults * kResultBytes, sinkTook);
+        const double drainWriteRate = Rate(drain->Tally().bytes, drain->Tally().writing);
+        const double plainWriteRate = Rate(plain.bytes, plain.writing);
+
+        state.counters["results_per_station"] = static_cast<double>(perStation);
+        state.counters["server_unanswered"] = static_cast<double>(kStations * perStation - serverResults);
+        state.counters["sink_unanswered"] = static_cast<double>(kStations * perStation - sinkResults);
+        state.counters["records_lost"] = static_cast<double>(lost);
+        state.counters["hash_mismatches"] = static_cast<double>(hashMismatches);
+        state.counters["server_MBps"] = serverRate / 1e6;
+        state.counters["sink_MBps"] = sinkRate / 1e6;
+        state.counters["server_results_per_s"] = serverResults / Seconds(serverTook);
+        state.counters["sink_results_per_s"] = sinkResults / Seconds(sinkTook);
+        state.counters["server_vs_sink"] = sinkRate > 0 ? serverRate / sinkRate : 0;
+        state.counters["drain_write_MBps"] = drainWriteRate / 1e6;
+        state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
+        state.counters["drain_vs_plain_writes"] = plainWriteRate > 0 ? drainWriteRate / plainWriteRate : 0;
+    }
+}
+
+BENCHMARK(ResultPush)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Takes --total_mb=N out of the arguments before the benchmark library reads them.
+bool TakeTotal(int& argc, char** argv)
+{
+    constexpr std::string_view option = "--total_mb=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, option.size()) == option) {
+            g_totalMb = std::strtol(argv[i] + option.size(), nullptr, 10);
+            if (g_totalMb <= 0) {
+                std::fprintf(stderr, "--total_mb needs a number of megabytes above 0\n");
+                return false;
+            }
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!TakeTotal(argc, argv))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("%d stations x %ld results of %ld bytes (%d images of %ld, data %ld): %.0f MB per phase\n", kStations,
+                ResultsPerStation(), kResultBytes, kImages, kImageSize, kDataSize,
+                static_cast<double>(kStations) * ResultsPerStation() * kResultBytes / 1e6);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
