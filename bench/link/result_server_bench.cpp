@@ -334,7 +334,8 @@ private:
 };
 
 // The plain writes: every file the drain wrote is read back (not timed) and its bytes written
-// again as a new file, timed as the drain's writes were; both copies are removed after.
+// again as a new file, timed as the drain's writes were. Both copies stay until the run ends,
+// so that the plain writes meet as much unwritten page cache as the drain's did.
 WriteTally PlainWrites(const std::vector<std::string>& drained)
 {
     WriteTally tally;
@@ -344,10 +345,7 @@ WriteTally PlainWrites(const std::vector<std::string>& drained)
             tally.failed = true;
             continue;
         }
-        const std::string copy = path + ".plain";
-        tally.Write(copy, bytes);
-        ::unlink(copy.c_str());
-        ::unlink(path.c_str());
+        tally.Write(path + ".plain", bytes);
     }
     return tally;
 }
