@@ -183,6 +183,7 @@ public:
     const std::array<uint64_t, kStations>& Hashes() const { return hashes_; }
     const std::array<long, kStations>& Drained() const { return drained_; }
     const WriteTally& Tally() const { return tally_; }
+    long OutOfOrder() const { return outOfOrder_; }
 
 private:
     void Pass()
@@ -206,6 +207,13 @@ private:
             const std::string_view info(record.imageInfo, record.imageInfoLength);
             Keep(stem + "image.inf", info);
             hash = Fnv1a(hash, info);
+            // The simulator numbers its results from 1 in "capture = "; a lower number than the
+            // station's last one drained tells a hash mismatch that is only the order.
+            if (const size_t at = info.find("capture = "); at != std::string_view::npos) {
+                const long capture = std::strtol(std::string(info.substr(at + 10, 20)).c_str(), nullptr, 10);
+                outOfOrder_ += capture < lastCapture_[station];
+                lastCapture_[station] = capture;
+            }
         }
         int index = 0;
         for (const ImageRecord& image : *record.images) {
@@ -230,6 +238,8 @@ private:
     std::atomic<bool> stop_{false};
     std::array<uint64_t, kStations> hashes_{};
     std::array<long, kStations> drained_{};
+    std::array<long, kStations> lastCapture_{};
+    long outOfOrder_ = 0;
     WriteTally tally_;
     std::thread thread_;
 };
@@ -424,6 +434,7 @@ void ResultPush(benchmark::State& state)
         state.counters["sink_unanswered"] = static_cast<double>(kStations * perStation - sinkResults);
         state.counters["records_lost"] = static_cast<double>(lost);
         state.counters["hash_mismatches"] = static_cast<double>(hashMismatches);
+        state.counters["drained_out_of_order"] = static_cast<double>(drain->OutOfOrder());
         state.counters["server_MBps"] = serverRate / 1e6;
         state.counters["sink_MBps"] = sinkRate / 1e6;
         state.counters["server_results_per_s"] = serverResults / Seconds(serverTook);
