@@ -1,5 +1,7 @@
 #include "dll/engine/element_no_converter.h"
 
+#include <cstddef>
+
 #include "dll/engine/byte_order.h"
 
 namespace {
@@ -9,6 +11,14 @@ namespace {
 ElementNoRule Rules[kModuleTypeCount + 1] = {};
 
 } // namespace
+
+const uint8_t* ModuleParameterBlock(const void* moduleTable, int moduleIndex)
+{
+    if (!moduleTable || moduleIndex < 0 || moduleIndex >= kModuleCount)
+        return nullptr;
+    return static_cast<const uint8_t*>(moduleTable) + kModuleParametersOffset +
+           static_cast<size_t>(moduleIndex) * kModuleParameterSize;
+}
 
 int ConvertElementNoDefault(int, int, int elementNo, const void*, int, uint8_t)
 {

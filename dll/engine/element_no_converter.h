@@ -9,6 +9,13 @@ inline constexpr int32_t kLibraryDataVersion = 5000717;
 inline constexpr int kModuleCount = 128;
 inline constexpr int kModuleTypeCount = 25; // module type codes 1 to 25
 inline constexpr uint32_t kModuleTypeCodesOffset = 4096; // in the module table
+inline constexpr uint32_t kModuleParametersOffset = 4608; // module i's block at 4608 + 1736 i
+inline constexpr uint32_t kModuleParameterSize = 1736;
+
+// The parameter block of module moduleIndex in the module table; nullptr for an index
+// outside 0 to 127 or without a table. The renumberings read a module's settings through
+// it, so they never read outside the table.
+const uint8_t* ModuleParameterBlock(const void* moduleTable, int moduleIndex);
 
 // A per-type renumbering: (version, moduleIndex, elementNo, moduleTable, referenceKind,
 // swap) -> the element number to store.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dll/engine/byte_order.h"
+#include "dll/engine/element_no_converter.h"
 #include "tests/dll/modules_test_support.h"
 
 namespace {
@@ -224,6 +225,19 @@ TEST(RecordBlockRules, ChildReadsTheModeJustRead)
         p.I16(4, 258);
         EXPECT_EQ(r, expected) << "swap " << int(swap);
     }
+}
+
+// ---- A module's parameter block in the module table ------------------------------------------
+
+TEST(RecordBlockRules, ModuleParameterBlockOnlyInsideTheTable)
+{
+    const std::vector<uint8_t> table(kModuleParametersOffset + kModuleCount * kModuleParameterSize, 0);
+    EXPECT_EQ(ModuleParameterBlock(table.data(), 0), table.data() + 4608);
+    EXPECT_EQ(ModuleParameterBlock(table.data(), 127), table.data() + 4608 + 127 * 1736);
+    EXPECT_EQ(table.size(), 226816u); // the module table: names, codes and the 128 blocks
+    for (const int outside : {-1, 128, 1000, -2147483647 - 1, 2147483647})
+        EXPECT_EQ(ModuleParameterBlock(table.data(), outside), nullptr) << outside;
+    EXPECT_EQ(ModuleParameterBlock(nullptr, 0), nullptr);
 }
 
 } // namespace
