@@ -30,6 +30,12 @@ int ConvertElementNoDefault(int version, int moduleIndex, int elementNo, const v
 // it replaces. Each renumbering converter registers itself from its own file at start-up.
 ElementNoRule RegisterElementNoRule(int32_t moduleType, ElementNoRule rule);
 
+// Registers a renumbering at start-up, as a static object of the converter's own file:
+//   const ElementNoRuleRegistrar kRenumbering{3, &CGraySearchParameterConv::ConvertOldElementNo};
+struct ElementNoRuleRegistrar {
+    ElementNoRuleRegistrar(int32_t moduleType, ElementNoRule rule) { RegisterElementNoRule(moduleType, rule); }
+};
+
 class CElementNoConverter {
 public:
     // The element number to store for a reference read from text: unchanged for data of
