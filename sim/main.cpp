@@ -58,10 +58,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("tool-port %d\n", toolPort.Port());
-    if (options.searchPort >= 0)
-        std::printf("search-port %d\n", search.Port());
     if (!serialPeer.TtyPath().empty())
         std::printf("serial-port %s %s\n", SimSerialPeer::kPortName, serialPeer.TtyPath().c_str());
+    if (options.searchPort >= 0)
+        std::printf("search-port %d\n", search.Port());
     std::fflush(stdout);
 
     std::thread server([&toolPort] { toolPort.Run(); });

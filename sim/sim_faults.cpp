@@ -1,6 +1,7 @@
 #include "sim/sim_faults.h"
 
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "sim/option_read.h"
@@ -102,11 +103,20 @@ std::optional<SimFaultRule> SimFaultRuleFromText(std::string_view text, std::str
     return rule;
 }
 
-std::string SimFaultNames()
+std::string SimFaultNames(size_t indent, size_t width)
 {
     std::string names;
-    for (const FaultName& f : kFaultNames)
-        names += (names.empty() ? "" : ", ") + std::string(f.name);
+    size_t lineStart = 0;
+    for (const FaultName& f : kFaultNames) {
+        const std::string name = std::string(f.name) + (&f == std::end(kFaultNames) - 1 ? "" : ",");
+        if (names.size() - lineStart + name.size() + 1 > width - indent && names.size() > lineStart) {
+            names += "\n" + std::string(indent, ' ');
+            lineStart = names.size();
+        } else if (names.size() > lineStart) {
+            names += ' ';
+        }
+        names += name;
+    }
     return names;
 }
 

@@ -63,7 +63,9 @@ struct SimFaultRule {
 // Reads "NAME[:CMD[:N]]"; nullopt with a message for an unknown name, a CMD that is not
 // three characters, a bad N, or a CMD or N on a fault that is not one of a reply.
 std::optional<SimFaultRule> SimFaultRuleFromText(std::string_view text, std::string& error);
-std::string SimFaultNames(); // for the usage text
+// The names for the usage text: lines of at most `width` characters, each after the first
+// behind `indent` blanks.
+std::string SimFaultNames(size_t indent, size_t width);
 
 // The --fault switches of one run.
 class SimFaults {

@@ -53,7 +53,7 @@ std::string SimUsage()
            "  --late-ms    the delay of the faults late and searchdelay (default 2000)\n"
            "  --fault      misbehave on purpose; CMD limits a reply fault to one command word,\n"
            "               N to the Nth such request (busy: the number of busy answers):\n"
-           "               " + SimFaultNames() + "\n" + SimSerialUsage()
+           "               " + SimFaultNames(15, 88) + "\n" + SimSerialUsage()
         + SimPushUsage();
 }
 
