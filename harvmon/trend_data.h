@@ -36,8 +36,9 @@ struct TrendCsvRequest {
     std::string path;
     // As a thread the writer appends to an existing file; inline it writes the file anew.
     bool asThread = false;
-    const CsvCancelFlag* cancel = nullptr; // may be none
-    CsvProgress* progress = nullptr;       // may be none
+    // Both may be none; a thread uses them until it ends, so they must live that long.
+    const CsvCancelFlag* cancel = nullptr;
+    CsvProgress* progress = nullptr;
     TextLanguage language = TextLanguage::English;
 };
 
