@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "Pulsewick/pulsewick_strings.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "ui/list_controls.h"
@@ -307,11 +310,21 @@ TEST_F(SettingsDialog, AFailedSaveShows15AndLeavesTheOldFileWhole)
 {
     const std::string path = SettingsFile("kept.ini");
     ASSERT_TRUE(WriteWholeFile(path, "the old settings\r\n"));
-    // The file is written beside its place first; make that impossible.
-    ASSERT_TRUE(CreateFolder(path + ".tmp-" + std::to_string(::getpid())));
     RunSettings([&](CSignalSetDlg& d) {
         host_.QueueFile(path);
-        d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
+        {
+            // The settings cannot be written whole: files of this process stop at 64 bytes
+            // while the first save runs (a limit that holds for root too).
+            rlimit kept{};
+            ::getrlimit(RLIMIT_FSIZE, &kept);
+            const auto keptSignal = ::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = kept;
+            small.rlim_cur = 64;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
+            ::setrlimit(RLIMIT_FSIZE, &kept);
+            ::signal(SIGXFSZ, keptSignal);
+        }
         host_.QueueFile(SettingsFile("no-such-folder/x.ini"));
         d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
         d.Item<QPushButton>(IDC_SAVE_SETTING)->click(); // the chooser cancelled: nothing
