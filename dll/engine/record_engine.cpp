@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "dll/engine/byte_order.h"
 #include "dll/engine/element_no_converter.h"
 #include "dll/engine/text_version.h"
 #include "platform/cp932.h"
@@ -636,6 +637,42 @@ void ApplyPresetAt(const PresetAt& p, uint8_t* base, uint32_t size, int32_t came
         StoreInt(p.type, at, p.defaultCamera ? camera : p.value, false);
 }
 
+bool NamesCode(const EnumDef& def, const uint8_t* at)
+{
+    if (def.width == EnumWidth::Byte)
+        return EnumNameOf(def, at[0]) != nullptr;
+    const auto code = LoadField<uint32_t>(at);
+    return EnumNameOf(def, static_cast<int32_t>(code)) || EnumNameOf(def, static_cast<int32_t>(SwapLong(code)));
+}
+
+// rows of a record at base, whose start FromText reads from (presets written) at start.
+void PresetNamelessRows(std::span<const Field> rows, uint32_t size, uint8_t* base, const uint8_t* start)
+{
+    for (const Field& row : rows) {
+        if (!FieldFits(row, size))
+            continue;
+        ForEachElement(row, [&](const Element& e) {
+            uint8_t* at = base + e.offset;
+            if (row.type == FieldType::Record) {
+                PresetNamelessRows(row.table->fields, row.table->size, at, start + e.offset);
+                return;
+            }
+            if (row.type != FieldType::Enum || NamesCode(*row.enumDef, at))
+                return;
+            const EnumDef& def = *row.enumDef;
+            const FieldType type = ValueTypeOf(row);
+            int32_t named = 0;
+            int64_t value = def.unmatched == EnumUnmatched::FixedValue ? def.fixedValue
+                                                                        : LoadInt(type, start + e.offset, false);
+            if (def.noName == EnumNoName::FixedName && def.fixedName && EnumValueOf(def, def.fixedName, named))
+                value = named;
+            if (def.noName == EnumNoName::NoLine && row.missingStores)
+                value = row.missingValue;
+            StoreInt(type, at, value, false);
+        });
+    }
+}
+
 } // namespace
 
 // ---- Records --------------------------------------------------------------------------
@@ -691,6 +728,19 @@ void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera)
     }
     for (const PresetAt& p : table.presets)
         ApplyPresetAt(p, base, table.size, defaultCamera);
+}
+
+void PresetNamelessCodes(const RecordTable& table, void* data, int32_t defaultCamera)
+{
+    if (!data)
+        return;
+    auto* bytes = static_cast<uint8_t*>(data);
+    std::vector<uint8_t> start(bytes, bytes + table.size);
+    if (table.start == ReadStart::ZeroThenPresets)
+        std::memset(start.data(), 0, start.size());
+    if (table.start != ReadStart::Kept)
+        ApplyPresets(table, start.data(), defaultCamera);
+    PresetNamelessRows(table.fields, table.size, bytes, start.data());
 }
 
 // ---- Unions ---------------------------------------------------------------------------

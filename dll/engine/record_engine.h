@@ -32,6 +32,13 @@ void RecordFromText(const RecordTable& table, const ParamKeyMap* map, void* data
 int RecordSwapBytes(const RecordTable& table, void* data, int flag, int index);
 // Writes the presets of the table's rows, of its nested tables and the table's own list.
 void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera);
+// A PC-order record with each enumeration code that has no name of its own replaced by
+// what FromText reads back from its line (the fixed name, an empty value or no line): the
+// fixed name's code, the enumeration's fixed value, or the preset the read starts from (the
+// code itself when the table keeps the record). A code is nameless when it names nothing in
+// either byte order. Nested records are walked, unions and child converters are not. For
+// the registry's normalisers.
+void PresetNamelessCodes(const RecordTable& table, void* data, int32_t defaultCamera = 0);
 
 // Unions: index is the selector as the owner hands it over, in the record's byte order; it
 // is byte-reversed first when swap (in SwapBytes: flag) is 1. A selector that no member has

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "dll/engine/byte_order.h"
 #include "dll/engine/conv_registry.h"
-#include "dll/engine/enum_def.h"
 #include "dll/engine/element_no_converter.h"
 #include "dll/engine/field_access.h"
 #include "dll/engine/text_version.h"
@@ -53,43 +51,6 @@ void SwapFlagFromEndian(const Field& row, Call& call)
 void StoreChecksum(const Field& row, SwapCall& call)
 {
     call.record[row.offset] = SystemChecksum(call.record);
-}
-
-// The preset FromText starts a row's element from (0 when the row names none).
-int64_t PresetOf(const Field& row, uint32_t place)
-{
-    if (row.presetKind == PresetKind::Integer)
-        return row.presetValue;
-    if (row.presetKind == PresetKind::Each && place < row.presetEachCount)
-        return row.presetEach[place];
-    return 0;
-}
-
-bool HasName(const EnumDef& def, uint32_t code)
-{
-    return EnumNameOf(def, static_cast<int32_t>(code)) != nullptr;
-}
-
-// An enumeration that writes a code without a name as no name at all reads the preset back,
-// since FromText starts from the presets. A code is nameless here when it names nothing in
-// either byte order; it then becomes the preset in the PC's order, the order of a drawn record.
-void PresetNamelessCodes(const RecordTable& table, uint8_t* base)
-{
-    for (const Field& row : table.fields) {
-        for (uint32_t place = 0; place < FieldElementCount(row); ++place) {
-            uint8_t* at = base + row.offset + place * FieldStride(row);
-            if (row.type == FieldType::Record) {
-                PresetNamelessCodes(*row.table, at);
-                continue;
-            }
-            if (row.type != FieldType::Enum || row.enumDef->width != EnumWidth::Int32 ||
-                row.enumDef->noName == EnumNoName::FixedName)
-                continue;
-            const uint32_t code = LoadField<uint32_t>(at);
-            if (!HasName(*row.enumDef, code) && !HasName(*row.enumDef, SwapLong(code)))
-                StoreField(at, static_cast<int32_t>(PresetOf(row, place)));
-        }
-    }
 }
 
 // What FromText gives the bytes that the text does not carry: the library's data version,
