@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "dll/engine/record_engine.h"
 #include "platform/format.h"
@@ -190,6 +191,148 @@ struct Checker {
             CheckUnion(*row.unionDef);
     }
 
+    // ---- Line keys: what the rows write, below the record's key ----------------------
+
+    static constexpr int kMaxDepth = 32; // a table that holds itself is reported elsewhere
+
+    // A line key; open: a child converter or hook writes what its code says, so the key
+    // itself and every key under it.
+    struct LineKey {
+        std::string key;
+        bool open;
+    };
+
+    // The first segment of the keys of one element's lines, the row that writes them (a
+    // member, for a union without a key) and the table's row it belongs to.
+    struct Head {
+        std::string key;
+        const Field* row;
+        const Field* origin;
+    };
+
+    template <class Visit>
+    static void ForEachIndex(const Field& row, Visit visit)
+    {
+        if (row.count1 == 0) {
+            visit(-1, -1);
+            return;
+        }
+        const int inner = row.count2 != 0 ? row.count2 : 1;
+        for (int a = 0; a < row.count1; ++a) {
+            for (int b = 0; b < inner; ++b) {
+                int i = a;
+                int j = row.count2 != 0 ? b : -1;
+                if (row.keyIndicesReversed && row.count2 != 0)
+                    std::swap(i, j);
+                visit(i, j);
+            }
+        }
+    }
+
+    static void AddHeads(const Field& row, const Field& origin, std::vector<Head>& heads, int depth)
+    {
+        if (row.type == FieldType::Union && (!row.key || !*row.key)) {
+            if (row.unionDef && depth < kMaxDepth)
+                for (const UnionMember& m : row.unionDef->members)
+                    AddHeads(m.field, origin, heads, depth + 1);
+            return;
+        }
+        if (!row.key || !*row.key || row.type == FieldType::Bytes)
+            return;
+        ForEachIndex(row, [&](int i, int j) { heads.push_back({MakeParamKey("", row.key, i, j), &row, &origin}); });
+    }
+
+    // The lines of one element of row under its complete key.
+    static void AddLines(const Field& row, const std::string& key, std::vector<LineKey>& lines, int depth)
+    {
+        switch (row.type) {
+        case FieldType::Record:
+            if (row.table && depth < kMaxDepth)
+                for (const Field& inner : row.table->fields)
+                    AddRowLines(inner, key, lines, depth + 1);
+            break;
+        case FieldType::Union:
+            if (row.unionDef && depth < kMaxDepth)
+                for (const UnionMember& m : row.unionDef->members)
+                    AddRowLines(m.field, key, lines, depth + 1);
+            break;
+        case FieldType::Conv:
+        case FieldType::Hook:
+            lines.push_back({key, true});
+            break;
+        case FieldType::Bytes:
+            break;
+        default:
+            lines.push_back({key, false});
+            break;
+        }
+    }
+
+    static void AddRowLines(const Field& row, const std::string& prefix, std::vector<LineKey>& lines, int depth)
+    {
+        if (row.type == FieldType::Union && (!row.key || !*row.key)) {
+            AddLines(row, prefix, lines, depth); // the members' lines stand under the owner's key
+            return;
+        }
+        if (!row.key || !*row.key)
+            return;
+        ForEachIndex(row, [&](int i, int j) { AddLines(row, MakeParamKey(prefix, row.key, i, j), lines, depth); });
+    }
+
+    static bool Covers(const LineKey& open, const std::string& key)
+    {
+        return open.open && key.compare(0, open.key.size(), open.key) == 0 &&
+               (key.size() == open.key.size() || key[open.key.size()] == '.');
+    }
+
+    // A line key both write; "" when none.
+    static std::string SharedLine(const std::vector<LineKey>& a, const std::vector<LineKey>& b)
+    {
+        for (const LineKey& x : a)
+            for (const LineKey& y : b)
+                if (x.key == y.key || Covers(x, y.key) || Covers(y, x.key))
+                    return x.key.size() >= y.key.size() ? x.key : y.key;
+        return {};
+    }
+
+    // Rows of one record that would write the same line. One name may serve a value and a
+    // nested record (K.Cell and K.Cell.Lower): only lines are compared, and only between
+    // rows whose elements' keys begin alike.
+    void CheckLineKeys(const RecordTable& table)
+    {
+        std::vector<Head> heads;
+        for (const Field& row : table.fields)
+            AddHeads(row, row, heads, 0);
+        std::stable_sort(heads.begin(), heads.end(), [](const Head& a, const Head& b) { return a.key < b.key; });
+        std::set<std::pair<const Field*, const Field*>> reported;
+        for (size_t from = 0; from < heads.size();) {
+            size_t to = from + 1;
+            while (to < heads.size() && heads[to].key == heads[from].key)
+                ++to;
+            for (size_t b = from + 1; b < to; ++b) {
+                for (size_t a = from; a < b; ++a) {
+                    const Head& first = heads[a];
+                    const Head& second = heads[b];
+                    if (first.origin == second.origin || reported.count({first.origin, second.origin}))
+                        continue;
+                    std::vector<LineKey> firstLines;
+                    std::vector<LineKey> secondLines;
+                    AddLines(*first.row, first.key, firstLines, 0);
+                    AddLines(*second.row, second.key, secondLines, 0);
+                    const std::string shared = SharedLine(firstLines, secondLines);
+                    if (shared.empty())
+                        continue;
+                    // The sort kept the table's order: the second is the later row.
+                    reported.insert({first.origin, second.origin});
+                    Problem(table.name, *second.origin,
+                            Format("key used twice in the record: the line %s, which the row at %u writes too",
+                                   shared.c_str(), first.origin->offset));
+                }
+            }
+            from = to;
+        }
+    }
+
     void CheckTable(const RecordTable& table)
     {
         if (!seen.insert(&table).second)
@@ -201,7 +344,7 @@ struct Checker {
         if (table.rootKey && !*table.rootKey)
             problems.push_back(Format("%s: empty root key", record ? record : "?"));
 
-        std::set<std::string> keys;
+        CheckLineKeys(table);
         struct Span {
             uint64_t from;
             uint64_t to;
@@ -211,8 +354,6 @@ struct Checker {
         for (size_t r = 0; r < table.fields.size(); ++r) {
             const Field& row = table.fields[r];
             CheckRow(record, row, table.size);
-            if (row.key && *row.key && !keys.insert(row.key).second)
-                Problem(record, row, "key used twice in the record");
             if (!FieldFits(row, table.size))
                 continue;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The soundness check of record tables, run over every registered converter by the tests:
-// keys unique within a record, every row inside its record and no two rows on the same
+// line keys unique within a record, every row inside its record and no two rows on the same
 // bytes (unless a row says it shares them), each text form valid for its type, selectors,
 // element references, presets and version rules that point where they should; and of the
 // registry's entries, each with one layout that records can be drawn from.
