@@ -172,8 +172,8 @@ TEST(BlobDefectShapeRecords, MissingLabelNumbers)
         bool cleared;
     } cases[] = {
         {"defect LabelNum", &MakeConv<CDefectDetailesConv>, 20, 16, 2, "K.Order=BinOrderAreaAscend\n", true},
-        {"blob BlobDetailLabelNum", &MakeConv<CBlobDetailConv>, 28, 16, 2, "K.BlobDetailDeviate.DeviateSettingLabel=1\n",
-         false},
+        {"blob BlobDetailLabelNum", &MakeConv<CBlobDetailConv>, 28, 16, 2,
+         "K.BlobDetailDeviate.DeviateSettingLabel=1\n", false},
         {"blob deviation label", &MakeConv<CBlobDetailConv>, 28, 20, 2, "K.BlobDetailLabelNum=4\n", true},
         {"deviation label", &MakeConv<CDeviateSettingConv>, 8, 0, 2, "K.DeviateSettingPosition=CenterPosition\n",
          true},
