@@ -382,11 +382,11 @@ inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, ui
 }
 
 // Random bytes, with limits. A double beyond a million loses digits to the factor 1000 and
-// "%f" on every pass through the text, so doubles are always kept within it (or NaN or an
-// infinity). FirstPass adds what the first pass must carry through unchanged: values
-// inside a row's range (outside it they are replaced when read), a NUL in the texts that
-// are written whole without one, and union selectors that name a member (or nothing is
-// written to read back).
+// "%f" on every pass through the text, so doubles are always kept within it, read in either
+// byte order (or NaN or an infinity). FirstPass adds what the first pass must carry through
+// unchanged: values inside a row's range (outside it they are replaced when read), a NUL in
+// the texts that are written whole without one, and union selectors that name a member (or
+// nothing is written to read back).
 enum class RandomLimits { DoublesOnly, FirstPass };
 
 inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t size, Rng& rng, RandomLimits limits);
@@ -412,6 +412,9 @@ inline void DrawRandomRows(std::span<const Field> rows, uint8_t* base, uint32_t 
                 const double value = LoadField<double>(at);
                 if (std::isfinite(value) && std::fabs(value) > 1e6)
                     StoreField(at, std::uniform_real_distribution<double>(-1e6, 1e6)(rng));
+                // Read in the sensor's order (swap 1) this byte leads the value: kept below 0x40
+                // it gives a value below 2, so the double is within bounds in either order.
+                at[0] &= 0x3F;
             } else if (row.rangeChecked && firstPass) {
                 StoreWidth(at, FixedTypeSize(row.type), Uniform(rng, row.rangeLow, row.rangeHigh));
             } else if (row.type == FieldType::Text && row.fit == TextFit::StoredTerminated && firstPass) {

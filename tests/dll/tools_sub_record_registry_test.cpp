@@ -1,11 +1,15 @@
-// Every converter of the shared sub-records, areas and figures, edge and area records and
-// gray search records is in the converter registry under its class name, with its own table
-// (so the table check, the text and byte-order properties and the tests of texts without
-// keys and of hostile texts walk it), and the figure union keeps inside its bytes.
+// Every converter of the shared sub-records, areas and figures, edge and area records, gray
+// and frame search records, output and reference records and numeric calculation records is
+// in the converter registry under its class name, with its own table or union (so the table
+// check, the text and byte-order properties and the tests of texts without keys and of
+// hostile texts walk it), and the figure union keeps inside its bytes.
 #include <gtest/gtest.h>
 
 #include "dll/tools/edge_area.h"
+#include "dll/tools/frame_search.h"
 #include "dll/tools/gray_search.h"
+#include "dll/tools/numeric_calc.h"
+#include "dll/tools/output_references.h"
 #include "dll/tools/shape_areas.h"
 #include "dll/tools/sub_records.h"
 #include "tests/dll/modules_test_support.h"
@@ -41,6 +45,36 @@ const ToolRecord kToolRecords[] = {
     {"CGSearchMeasurementConv", &MakeConv<CGSearchMeasurementConv>, kGSearchMeasurementTable},
     {"CGSearchDetailConv", &MakeConv<CGSearchDetailConv>, kGSearchDetailTable},
     {"CGSearchJudgementConv", &MakeConv<CGSearchJudgementConv>, kGSearchJudgementTable},
+    {"CFrameAreaConv", &MakeConv<CFrameAreaConv>, kFrameAreaTable},
+    {"CFrameThresholdConv", &MakeConv<CFrameThresholdConv>, kFrameThresholdTable},
+    {"CFrameDetailConv", &MakeConv<CFrameDetailConv>, kFrameDetailTable},
+    {"CAccuracySettingConv", &MakeConv<CAccuracySettingConv>, kAccuracySettingTable},
+    {"CFrameJudgementConv", &MakeConv<CFrameJudgementConv>, kFrameJudgementTable},
+    {"COutputTotalConv", &MakeConv<COutputTotalConv>, kOutputTotalTable},
+    {"COutputDataConv", &MakeConv<COutputDataConv>, kOutputDataTable},
+    {"CSelectMeasurementConv", &MakeConv<CSelectMeasurementConv>, kSelectMeasurementTable},
+    {"COutputImageConv", &MakeConv<COutputImageConv>, kOutputImageTable},
+    {"CJumpObjectConv", &MakeConv<CJumpObjectConv>, kJumpObjectTable},
+    {"CJudgeModuleConv", &MakeConv<CJudgeModuleConv>, kJudgeModuleTable},
+    {"CPositionAdjustConv", &MakeConv<CPositionAdjustConv>, kPositionAdjustTable},
+    {"CModuleObjectDetailesConv", &MakeConv<CModuleObjectDetailesConv>, kModuleObjectDetailesTable},
+    {"CNumericFormulaConv", &MakeConv<CNumericFormulaConv>, kNumericFormulaTable},
+    {"CModuleElementInfoConv", &MakeConv<CModuleElementInfoConv>, kModuleElementInfoTable},
+    {"CNumericJudgementConv", &MakeConv<CNumericJudgementConv>, kNumericJudgementTable},
+    {"CNumericPermuteConv", &MakeConv<CNumericPermuteConv>, kNumericPermuteTable},
+    {"CNumericSubstituteConv", &MakeConv<CNumericSubstituteConv>, kNumericSubstituteTable},
+};
+
+// The unions, each with its converter class.
+struct ToolUnion {
+    const char* name;
+    ConvFactory make;
+    const UnionTable& table;
+};
+
+const ToolUnion kToolUnions[] = {
+    {"CShapeAreaFigureConv", &MakeConv<CShapeAreaFigureConv>, kShapeAreaFigureUnion},
+    {"CNumericInfoConv", &MakeConv<CNumericInfoConv>, kNumericInfoUnion},
 };
 
 // The registry entry of a converter class, found by its factory.
@@ -53,11 +87,15 @@ TEST(ToolSubRecordRegistry, EveryConverterIsRegisteredUnderItsName)
         EXPECT_EQ(entry->table, &r.table) << r.name;
         EXPECT_EQ(entry->size, r.table.size) << r.name;
     }
-    const ConvRegistration* figure = record_test::EntryOfFactory(&MakeConv<CShapeAreaFigureConv>);
-    ASSERT_NE(figure, nullptr);
-    EXPECT_STREQ(figure->name, "CShapeAreaFigureConv");
-    EXPECT_EQ(figure->unionTable, &kShapeAreaFigureUnion);
-    EXPECT_EQ(figure->size, 130u);
+    for (const ToolUnion& u : kToolUnions) {
+        const ConvRegistration* entry = record_test::EntryOfFactory(u.make);
+        ASSERT_NE(entry, nullptr) << u.name;
+        EXPECT_STREQ(entry->name, u.name);
+        EXPECT_EQ(entry->unionTable, &u.table) << u.name;
+        EXPECT_EQ(entry->size, u.table.size) << u.name;
+    }
+    EXPECT_EQ(kShapeAreaFigureUnion.size, 130u);
+    EXPECT_EQ(kNumericInfoUnion.size, 16u);
 }
 
 // The figure union in a larger buffer, as a shape area holds it: each member, and a shape
