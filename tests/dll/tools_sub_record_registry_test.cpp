@@ -1,16 +1,24 @@
 // Every converter of the shared sub-records, areas and figures, edge and area records, gray
-// and frame search records, output and reference records and numeric calculation records is
-// in the converter registry under its class name, with its own table or union (so the table
-// check, the text and byte-order properties and the tests of texts without keys and of
-// hostile texts walk it), and the figure union keeps inside its bytes.
+// and frame search records, angle, circle and line search records, output and reference
+// records, numeric calculation records, blob, defect and shape records, geometry records,
+// pitch, point, lux and shift records is in the converter registry under its class name,
+// with its own table or union (so the table check, the text and byte-order properties and
+// the tests of texts without keys and of hostile texts walk it), and the figure union keeps
+// inside its bytes.
 #include <gtest/gtest.h>
 
+#include "dll/tools/angle_circle_line_search.h"
+#include "dll/tools/blob_defect_shape.h"
 #include "dll/tools/edge_area.h"
 #include "dll/tools/frame_search.h"
+#include "dll/tools/geometry.h"
 #include "dll/tools/gray_search.h"
 #include "dll/tools/numeric_calc.h"
 #include "dll/tools/output_references.h"
+#include "dll/tools/pitch.h"
+#include "dll/tools/point_lux.h"
 #include "dll/tools/shape_areas.h"
+#include "dll/tools/shift.h"
 #include "dll/tools/sub_records.h"
 #include "tests/dll/modules_test_support.h"
 
@@ -63,6 +71,44 @@ const ToolRecord kToolRecords[] = {
     {"CNumericJudgementConv", &MakeConv<CNumericJudgementConv>, kNumericJudgementTable},
     {"CNumericPermuteConv", &MakeConv<CNumericPermuteConv>, kNumericPermuteTable},
     {"CNumericSubstituteConv", &MakeConv<CNumericSubstituteConv>, kNumericSubstituteTable},
+    {"CNoiseModeConv", &MakeConv<CNoiseModeConv>, kNoiseModeTable},
+    {"CASearchJudgeConv", &MakeConv<CASearchJudgeConv>, kASearchJudgeTable},
+    {"CCSearchMesurmentConv", &MakeConv<CCSearchMesurmentConv>, kCSearchMesurmentTable},
+    {"CCSearchThresholdConv", &MakeConv<CCSearchThresholdConv>, kCSearchThresholdTable},
+    {"CCSearchDetailsConv", &MakeConv<CCSearchDetailsConv>, kCSearchDetailsTable},
+    {"CCSearchJudgeConv", &MakeConv<CCSearchJudgeConv>, kCSearchJudgeTable},
+    {"CLSearchDetailsConv", &MakeConv<CLSearchDetailsConv>, kLSearchDetailsTable},
+    {"CLSearchJudgeConv", &MakeConv<CLSearchJudgeConv>, kLSearchJudgeTable},
+    {"CBlobItemConv", &MakeConv<CBlobItemConv>, kBlobItemTable},
+    {"CDefectItemConv", &MakeConv<CDefectItemConv>, kDefectItemTable},
+    {"CShapeItemsConv", &MakeConv<CShapeItemsConv>, kShapeItemsTable},
+    {"CBlobNoiseRemoveConv", &MakeConv<CBlobNoiseRemoveConv>, kBlobNoiseRemoveTable},
+    {"CBlobDetailConv", &MakeConv<CBlobDetailConv>, kBlobDetailTable},
+    {"CDeviateSettingConv", &MakeConv<CDeviateSettingConv>, kDeviateSettingTable},
+    {"CDefectDetailesConv", &MakeConv<CDefectDetailesConv>, kDefectDetailesTable},
+    {"CShapeDetailesConv", &MakeConv<CShapeDetailesConv>, kShapeDetailesTable},
+    {"CBlobJudgeConv", &MakeConv<CBlobJudgeConv>, kBlobJudgeTable},
+    {"CDefectJudgeConv", &MakeConv<CDefectJudgeConv>, kDefectJudgeTable},
+    {"CShapeJudgementConv", &MakeConv<CShapeJudgementConv>, kShapeJudgementTable},
+    {"CGeometryConditionConv", &MakeConv<CGeometryConditionConv>, kGeometryConditionTable},
+    {"CGeometryMeasConv", &MakeConv<CGeometryMeasConv>, kGeometryMeasTable},
+    {"CGeometryJudgeConv", &MakeConv<CGeometryJudgeConv>, kGeometryJudgeTable},
+    {"CPitchItemsConv", &MakeConv<CPitchItemsConv>, kPitchItemsTable},
+    {"CPitchAreaConv", &MakeConv<CPitchAreaConv>, kPitchAreaTable},
+    {"CModulePitchDetailesConv", &MakeConv<CModulePitchDetailesConv>, kModulePitchDetailesTable},
+    {"CPitchJudgeConv", &MakeConv<CPitchJudgeConv>, kPitchJudgeTable},
+    {"CPitchThresholdConv", &MakeConv<CPitchThresholdConv>, kPitchThresholdTable},
+    {"CPointSizeConv", &MakeConv<CPointSizeConv>, kPointSizeTable},
+    {"CPointProcessConv", &MakeConv<CPointProcessConv>, kPointProcessTable},
+    {"CPointAreaConv", &MakeConv<CPointAreaConv>, kPointAreaTable},
+    {"CPointDetailConv", &MakeConv<CPointDetailConv>, kPointDetailTable},
+    {"CPointJudgeConv", &MakeConv<CPointJudgeConv>, kPointJudgeTable},
+    {"CModuleLuxIlluminationConv", &MakeConv<CModuleLuxIlluminationConv>, kModuleLuxIlluminationTable},
+    {"CShiftAreaShiftConv", &MakeConv<CShiftAreaShiftConv>, kShiftAreaShiftTable},
+    {"CShiftAreaConv", &MakeConv<CShiftAreaConv>, kShiftAreaTable},
+    {"CShiftDetailsConv", &MakeConv<CShiftDetailsConv>, kShiftDetailsTable},
+    {"CShiftJudgeConv", &MakeConv<CShiftJudgeConv>, kShiftJudgeTable},
+    {"CShiftThresholdConv", &MakeConv<CShiftThresholdConv>, kShiftThresholdTable},
 };
 
 // The unions, each with its converter class.
