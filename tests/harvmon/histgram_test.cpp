@@ -113,6 +113,55 @@ TEST_F(Histgram, IntegerItemsAndModuleHeaders)
     EXPECT_EQ(items[2]->width, 12);
 }
 
+// Bad input, case by case: what each record gives the histograms of its items.
+TEST(HistgramBadInput, Cases)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<int> sizes; // of the items, all of module 1
+        std::string data;
+        int result;
+        std::vector<Bins> bins; // of the items counted, in order
+    };
+    const auto data = [] { return ResultDataBuilder().Module(0, 1); };
+    const Case cases[] = {
+        {"data shorter than the first item", {4}, data().Unsigned(7, 3).Bytes(), 0, {}},
+        {"data shorter than the second item", {2, 4}, data().Unsigned(7, 2).Unsigned(1, 3).Bytes(), 0, {{{7, 1}}}},
+        {"no data at all", {1}, "", 0, {}},
+        {"only the module words", {1}, data().Bytes(), 0, {}},
+        {"size 0 reads a double", {0, 1}, data().Double(2.5).Unsigned(9, 1).Bytes(), 0, {{{2.5, 1}}, {{9, 1}}}},
+        {"size 5 reads a double", {5, 1}, data().Double(-1).Unsigned(9, 1).Bytes(), 0, {{{-1, 1}}, {{9, 1}}}},
+        {"size 7 reads a double", {7}, data().Double(0.25).Bytes(), 0, {{{0.25, 1}}}},
+        {"size 12 reads a double", {12, 2}, data().Double(3).Unsigned(513, 2).Bytes(), 0, {{{3, 1}}, {{513, 1}}}},
+        {"size 5 with 5 bytes left", {5}, data().Unsigned(1, 5).Bytes(), 0, {}},
+        {"NaN is not counted", {8, 1}, data().Double(nan).Unsigned(4, 1).Bytes(), 0, {{{4, 1}}}},
+        {"infinities are counted", {8, 8}, data().Double(-inf).Double(inf).Bytes(), 0, {{{-inf, 1}}, {{inf, 1}}}},
+    };
+    for (const Case& c : cases) {
+        CHistgramData histgram;
+        int index = 0;
+        for (int size : c.sizes) {
+            const std::string name = "item" + std::to_string(index++);
+            histgram.AddItemDef(1, 2, MakeItem(1, "M", "-1", name.c_str(), size, 4, 1));
+        }
+        EXPECT_EQ(histgram.AddRecord(1, 2, c.data.data(), static_cast<uint32_t>(c.data.size()),
+                                     MakeTime(2024, 1, 1, 0, 0, 0)),
+                  c.result)
+            << c.what;
+        std::vector<Bins> bins;
+        for (const HistgramItem* item : histgram.Histgrams(1, 2))
+            bins.push_back(BinsOf(item));
+        EXPECT_EQ(bins, c.bins) << c.what;
+    }
+    // A key without items.
+    CHistgramData histgram;
+    const std::string bytes = ResultDataBuilder().Module(0, 1).Double(1).Bytes();
+    EXPECT_EQ(histgram.AddRecord(1, 2, bytes.data(), static_cast<uint32_t>(bytes.size()), MakeTime(2024, 1, 1, 0, 0, 0)), 1);
+    EXPECT_EQ(histgram.AddRecord(1, 2, nullptr, 0, MakeTime(2024, 1, 1, 0, 0, 0)), 1);
+}
+
 TEST_F(Histgram, KeyWithoutItemsChangesNothing)
 {
     AddDoubleItem();

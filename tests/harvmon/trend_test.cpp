@@ -402,4 +402,32 @@ TEST(TrendRace, AddRecordWhileCsvThreadsWrite)
     EXPECT_EQ(trend.EntryCount(0, 1, 2) + trend.EntryCount(1, 1, 2), 0u);
 }
 
+// Two objects start CSV threads from two threads at once: each start waits for the copy of
+// its own thread, none for another's ("SetupCopy" is one event for the process).
+TEST(TrendRace, ThreadStartsOfTwoObjects)
+{
+    TempFolder folder;
+    const auto starter = [&folder](int station) {
+        CTrendData trend;
+        trend.AddItemDef(station, 2, MakeItem(3, "Area", "-1", "N", 4, 1, 0));
+        TrendCsvRequest request;
+        request.station = station;
+        request.type = 2;
+        request.path = folder.Path() + std::to_string(station) + ".csv";
+        request.asThread = true;
+        int started = 0;
+        for (uint32_t i = 0; i < 100; ++i) {
+            const std::string bytes = ResultDataBuilder().Module(0, 1).Unsigned(i, 4).Bytes();
+            trend.AddRecord(station, 2, bytes.data(), static_cast<uint32_t>(bytes.size()), MakeTime(2024, 3, 1, 10, 0, 0));
+            started += trend.WriteCsv(request) == TREND_CSV_DONE;
+            trend.JoinCsvThread();
+        }
+        return started;
+    };
+    std::future<int> a = std::async(std::launch::async, starter, 1);
+    std::future<int> b = std::async(std::launch::async, starter, 2);
+    EXPECT_EQ(a.get(), 100);
+    EXPECT_EQ(b.get(), 100);
+}
+
 } // namespace
