@@ -23,7 +23,8 @@ void AppendValueText(std::string& out, double value, int width, int decimals)
     // printf's "%*.*f" without its cost per call: to_chars gives the same exactly rounded
     // digits, whatever the process locale; what does not fit the buffer goes through Format.
     char text[128];
-    const std::to_chars_result done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    const std::to_chars_result done =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (done.ec != std::errc()) {
         out += Format("%*.*f", width, decimals, value);
         return;

@@ -151,8 +151,9 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
         if (progress)
             progress->Progress(counter);
     } else {
-        std::string lines[3] = {",,", ",,",
-                                CsvText(IDS_CSV_RESULT_DATE, language) + "," + CsvText(IDS_CSV_RESULT_TIME, language) + ","};
+        const std::string& date = CsvText(IDS_CSV_RESULT_DATE, language);
+        const std::string& time = CsvText(IDS_CSV_RESULT_TIME, language);
+        std::string lines[3] = {",,", ",,", date + "," + time + ","};
         for (const ResultItemDef& item : defs) {
             const std::string model = FieldText(item.modelNo);
             lines[0] += CsvModuleText(item.moduleNo, language);
