@@ -47,6 +47,12 @@ size_t Count(const std::string& text, const std::string& line)
     return n;
 }
 
+TEST(CustomScreenBlock, Registered)
+{
+    const record_test::ExpectedRegistration blocks[] = {{"CSetCustomConv", kBlockSize}};
+    record_test::ExpectRegistered(blocks);
+}
+
 // Visible, Screen, Select_Menu, then every entry of each list, used or not, and the grid.
 TEST(CustomScreenBlock, LinesInFieldOrderWithEveryEntry)
 {

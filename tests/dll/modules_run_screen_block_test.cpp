@@ -39,6 +39,12 @@ std::string WordLines(const std::string& text)
     return words;
 }
 
+TEST(RunScreenBlock, Registered)
+{
+    const record_test::ExpectedRegistration blocks[] = {{"CSetRunConv", kSetRunSize}};
+    record_test::ExpectRegistered(blocks);
+}
+
 // The table the converter runs holds every row inside the block and the codes behind it,
 // and each word's selector in a row before the words.
 TEST(RunScreenBlock, TableWithModuleCodesChecks)
