@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
+#include "dll/engine/text_version.h"
+#include "tests/dll/element_rule_test_support.h"
 #include "tests/dll/modules_block_test_support.h"
 
 namespace {
@@ -15,13 +19,39 @@ using block_test::EmptyCase;
 TEST(ControlParameters, Registered)
 {
     const record_test::ExpectedRegistration blocks[] = {
-        {"CWaitParameterConv", 4}, {"CPInParameterConv", 16}, {"CPOutParameterConv", 34}};
+        {"CTriggerParameterConv", 12}, {"CWaitParameterConv", 4},     {"CPInParameterConv", 16},
+        {"CPOutParameterConv", 34},    {"CPositionParameterConv", 32},
+    };
     record_test::ExpectRegistered(blocks);
 }
 
 TEST(ControlParameters, Golden)
 {
     const Golden cases[] = {
+        // The external word mirrors the bits of each byte in the sensor's order; the two bytes
+        // behind the period are not converted.
+        {"trigger", &MakeConv<CTriggerParameterConv>, 12, "Set_Module.Parameter_5.TriggerParameter",
+         [](Placer& p) {
+             p.I32(0, 1);
+             p.Word(4, 0x80000105u);
+             p.I16(8, 60000);
+         },
+         "Set_Module.Parameter_5.TriggerParameter.Select=Internal\n"
+         "Set_Module.Parameter_5.TriggerParameter.External.TriggerExternal=-2147483387\n"
+         "Set_Module.Parameter_5.TriggerParameter.Internal.Time=60000\n"},
+        {"position", &MakeConv<CPositionParameterConv>, 32, "P",
+         [](Placer& p) {
+             p.I32(0, 5);
+             p.I32(4, 1);
+             for (uint32_t r = 0; r < 3; ++r) {
+                 p.I32(8 + 8 * r, static_cast<int32_t>(r * 50) - 1);
+                 p.I32(12 + 8 * r, static_cast<int32_t>(0x01020300 + r));
+             }
+         },
+         "P.PositionCamera=CameraNotSelect\nP.PositionAdjustMode=AdjustModeTheta\n"
+         "P.PositionAdjust_0.PositionAdjustModule=-1\nP.PositionAdjust_0.PositionAdjustElement=16909056\n"
+         "P.PositionAdjust_1.PositionAdjustModule=49\nP.PositionAdjust_1.PositionAdjustElement=16909057\n"
+         "P.PositionAdjust_2.PositionAdjustModule=99\nP.PositionAdjust_2.PositionAdjustElement=16909058\n"},
         {"wait", &MakeConv<CWaitParameterConv>, 4, "Set_Module.Parameter_4.WaitParameter",
          [](Placer& p) { p.I32(0, 500); }, "Set_Module.Parameter_4.WaitParameter.ModuleWaitTime=500\n"},
         {"wait, negative", &MakeConv<CWaitParameterConv>, 4, "W", [](Placer& p) { p.I32(0, -0x01020304); },
@@ -61,6 +91,26 @@ TEST(ControlParameters, Golden)
 TEST(ControlParameters, EmptyTextGivesThePresets)
 {
     {
+        SCOPED_TRACE("trigger: all four sources set, the word's other bits kept");
+        block_test::ExpectEmptyTextGives(&MakeConv<CTriggerParameterConv>, "Set_Module.Parameter_0.TriggerParameter",
+                                         [](Placer& p, const EmptyCase&) {
+                                             p.I32(0, 0);
+                                             p.Word(4, 0xF);
+                                             p.I16(8, 1);
+                                         });
+    }
+    {
+        SCOPED_TRACE("position: the camera from the default camera");
+        block_test::ExpectEmptyTextGives(&MakeConv<CPositionParameterConv>,
+                                         "Set_Module.Parameter_0.PositionParameter",
+                                         [](Placer& p, const EmptyCase& c) {
+                                             p.I32(0, c.camera);
+                                             p.I32(4, 0);
+                                             for (uint32_t at = 8; at < 32; at += 4)
+                                                 p.I32(at, -1);
+                                         });
+    }
+    {
         SCOPED_TRACE("wait: no preset, yet a missing key stores 0");
         block_test::ExpectEmptyTextGives(&MakeConv<CWaitParameterConv>, "Set_Module.Parameter_0.WaitParameter",
                                          [](Placer& p, const EmptyCase&) { p.I32(0, 0); });
@@ -82,11 +132,33 @@ TEST(ControlParameters, EmptyTextGivesThePresets)
                                              p.I16(32, 1);
                                          });
     }
-    // The sensor's order of the output time, spelled out.
+    // The sensor's order of the output time and of the external word, spelled out.
     CPOutParameterConv pout;
     const Record read = Read(pout, "", Record(34, 0), 1, "O");
     EXPECT_EQ(read[32], 0x00);
     EXPECT_EQ(read[33], 0x01);
+    CTriggerParameterConv trigger;
+    const Record external = Read(trigger, "", Record(12, 0), 1, "T");
+    EXPECT_EQ(Record(external.begin() + 4, external.begin() + 8), (Record{0xF0, 0, 0, 0}));
+}
+
+// A text without the external word sets the four sources and keeps the word's other bits, as
+// a PC-order word, whatever order the result is stored in.
+TEST(ControlParameters, TriggerSourcesKeepTheOtherBits)
+{
+    CTriggerParameterConv conv;
+    for (bool sensor : {false, true}) {
+        Record block(12, 0);
+        Placer(block, false).Word(4, 256);
+        Record expected = Read(conv, "", Record(12, 0), sensor ? 1 : 0, "T");
+        std::fill(expected.begin() + 4, expected.begin() + 8, uint8_t{0});
+        Placer(expected, sensor).Word(4, 271);
+        EXPECT_EQ(Read(conv, "T.Select=External\n", block, sensor ? 1 : 0, "T"), expected) << "sensor " << sensor;
+        // A word in the text replaces the whole word.
+        std::fill(expected.begin() + 4, expected.begin() + 8, uint8_t{0});
+        Placer(expected, sensor).Word(4, 2);
+        EXPECT_EQ(Read(conv, "T.External.TriggerExternal=2\n", block, sensor ? 1 : 0, "T"), expected);
+    }
 }
 
 // A line changes only its own field of the preset block; a byte takes the low 8 bits of the
@@ -129,6 +201,59 @@ TEST(ControlParameters, MissingWaitTimeIsZero)
         Record block(4, 0);
         Placer(block, sensor).I32(0, 500);
         EXPECT_EQ(Read(conv, "P.Other=1\n", block, sensor ? 1 : 0, "P"), Record(4, 0));
+    }
+}
+
+// The three references pass their element numbers of older texts through the renumbering of
+// the module they name as the X (kind 2), Y (3) and angle (4) source, by their place.
+TEST(ControlParameters, PositionReferencesOfOlderData)
+{
+    element_test::RecordingRule rule(6, {9});
+    const std::string text = "P.PositionAdjust_0.PositionAdjustModule=9\nP.PositionAdjust_0.PositionAdjustElement=3\n"
+                             "P.PositionAdjust_1.PositionAdjustModule=9\nP.PositionAdjust_1.PositionAdjustElement=4\n"
+                             "P.PositionAdjust_2.PositionAdjustModule=9\nP.PositionAdjust_2.PositionAdjustElement=5\n";
+    CPositionParameterConv conv;
+    for (uint8_t swap : {0, 1}) {
+        const ScopedCurrentModuleTable table(rule.Table(swap));
+        const record_test::ScopedTextVersion version("4000000");
+        rule.Clear();
+        const Record r = Read(conv, text, Record(32, 0), swap, "P");
+        Record expected = Read(conv, "", Record(32, 0), swap, "P");
+        Placer p(expected, swap == 1);
+        for (uint32_t i = 0; i < 3; ++i) {
+            p.I32(8 + 8 * i, 9);
+            p.I32(12 + 8 * i, element_test::Renumbered(static_cast<int>(3 + i), static_cast<int>(2 + i)));
+        }
+        EXPECT_EQ(r, expected) << "swap " << int(swap);
+        ASSERT_EQ(rule.Calls().size(), 3u);
+        for (uint32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(rule.Calls()[i].module, 9);
+            EXPECT_EQ(rule.Calls()[i].element, static_cast<int>(3 + i));
+            EXPECT_EQ(rule.Calls()[i].kind, static_cast<int>(2 + i));
+            EXPECT_EQ(rule.Calls()[i].swap, swap);
+        }
+    }
+}
+
+// Through the gray search's own renumbering: the angle source of a module with both search
+// models enabled, old element 2, is 0 today; from 5000717 on the number is stored as read.
+TEST(ControlParameters, PositionAngleOfAnOlderGraySearch)
+{
+    const std::string text = "P.PositionAdjust_2.PositionAdjustModule=4\nP.PositionAdjust_2.PositionAdjustElement=2\n";
+    CPositionParameterConv conv;
+    for (bool sensor : {false, true}) {
+        block_test::ModuleTable modules(sensor);
+        modules.Code(4, 3);
+        modules.Values().I32(block_test::ModuleTable::At(4, 428), 1);
+        modules.Values().I32(block_test::ModuleTable::At(4, 712), 1);
+        const ScopedCurrentModuleTable table(modules.Data());
+        for (const auto& [version, stored] : {std::pair{"4000000", 0}, std::pair{"5000717", 2}}) {
+            const record_test::ScopedTextVersion v(version);
+            const Record r = Read(conv, text, Record(32, 0), modules.Swap(), "P");
+            Record expected(4, 0);
+            Placer(expected, sensor).I32(0, stored);
+            EXPECT_EQ(Record(r.begin() + 28, r.end()), expected) << version << " sensor " << sensor;
+        }
     }
 }
 
