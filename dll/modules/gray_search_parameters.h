@@ -8,6 +8,7 @@
 #include "dll/enums/enum_tables.h"
 #include "dll/engine/record_engine.h"
 #include "dll/modules/preprocess_preset.h"
+#include "dll/modules/shape_area_presets.h"
 #include "dll/tools/gray_search.h"
 #include "dll/tools/preprocess.h"
 #include "dll/tools/shape_areas.h"
@@ -15,7 +16,6 @@
 
 namespace gray_search_presets {
 
-inline constexpr PresetAt kMask[] = {preset::I32(0, 0)}; // Shape: None
 inline constexpr PresetAt kStandard[] = {preset::I32(0, -1), preset::I32(4, -1)};
 inline constexpr PresetAt kInitialAdjust[] = {preset::I32(0, 0), preset::I32(4, 0)};
 
@@ -93,7 +93,7 @@ inline constexpr Field kGraySearchParameterFields[] = {
     row::Rec(8, "Preprocess", kPreprocessTable).PresetInside(kPreprocessPresets),
     row::Rec(428, "Measurement", kGSearchMeasurementTable).Array(2),
     row::Flag(996, "MaskTarget").Array(4).Preset(1).MissingStores(1),
-    row::Rec(1000, "Mask", kShapeAreaTable).Array(4).PresetInside(gray_search_presets::kMask),
+    row::Rec(1000, "Mask", kShapeAreaTable).Array(4).PresetInside(shape_area_presets::kNone),
     row::Rec(1544, "Detail", kGSearchDetailTable).PresetInside(gray_search_presets::kDetail),
     row::Rec(1596, "Standard", kPointXYTable).Array(2).PresetInside(gray_search_presets::kStandard),
     row::Rec(1612, "InitialAdjust", kPointXYTable).PresetInside(gray_search_presets::kInitialAdjust),
