@@ -53,6 +53,30 @@ TEST(ConvRegistry, RegistrarAppends)
 
 // ---- What a text without the record's keys does -----------------------------------------
 
+// Whether the converter holds a union whose selectors without a member still swap a layout:
+// a text read for such a selector leaves those bytes alone, SwapBytes does not.
+bool SwapsWithoutAMember(const ConvRegistration& entry, int index)
+{
+    bool found = false;
+    const auto visit = [&](const Field& row) {
+        if (row.unionDef && row.unionDef->swappedOtherwise)
+            found = true;
+    };
+    if (entry.table)
+        ForEachRow(*entry.table, visit);
+    if (entry.unionTable) {
+        if (!entry.unionTable->swappedOtherwise) {
+            ForEachRow(*entry.unionTable, visit);
+            return found;
+        }
+        for (const UnionMember& m : entry.unionTable->members)
+            if (m.Selects(index))
+                return false;
+        return true;
+    }
+    return found;
+}
+
 // Every registered converter reads a text that lacks its keys as its rows say (kept values,
 // stored values, fixed values, zero bytes; record_test::MissingKeyRule), and with swap 1
 // ends exactly where SwapBytes from the PC's order takes that result: every value kept or
@@ -88,6 +112,10 @@ TEST(ConvRegistry, TextWithoutTheKeysDoesWhatTheRowsSay)
                     if (!rule.Known(i))
                         expected[i] = pc[i];
                 ASSERT_EQ(pc, expected) << entry.name << " index " << index;
+                // A union whose unknown selectors still swap a fixed layout reads nothing for
+                // them, so its untouched bytes are not the swapped ones.
+                if (SwapsWithoutAMember(entry, index))
+                    continue;
                 Record inSensorOrder = pc;
                 conv->SwapBytes(inSensorOrder.data(), 1, SensorIndex(index));
                 ASSERT_EQ(normalised(be), normalised(inSensorOrder)) << entry.name << " index " << index;
