@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "dll/engine/byte_order.h"
 #include "dll/engine/element_no_converter.h"
+#include "dll/engine/text_version.h"
 #include "tests/dll/modules_test_support.h"
 
 namespace block_test {
@@ -170,5 +172,34 @@ private:
     bool sensor_;
     Record bytes_ = Record(kModuleParametersOffset + kModuleCount * kModuleParameterSize, 0);
 };
+
+// A module table in either byte order whose module is a gray search with both search models
+// enabled, and the element number a block read from text stores at elementAt, at each data
+// version of versions (with the number expected there).
+struct StoredElement {
+    const char* version;
+    int32_t stored;
+};
+
+inline void ExpectGraySearchElement(ConvFactory make, uint32_t size, int module, const std::string& text,
+                                    uint32_t elementAt, std::initializer_list<StoredElement> versions)
+{
+    const auto conv = make();
+    for (const bool sensor : {false, true}) {
+        ModuleTable modules(sensor);
+        modules.Code(module, 3);
+        modules.Values().I32(ModuleTable::At(module, 428), 1);
+        modules.Values().I32(ModuleTable::At(module, 712), 1);
+        const ScopedCurrentModuleTable table(modules.Data());
+        for (const StoredElement& v : versions) {
+            const record_test::ScopedTextVersion version(v.version);
+            const Record r = modules_test::Read(*conv, text, Record(size, 0), modules.Swap(), "P");
+            Record expected(4, 0);
+            Placer(expected, sensor).I32(0, v.stored);
+            EXPECT_EQ(Record(r.begin() + elementAt, r.begin() + elementAt + 4), expected)
+                << v.version << " sensor " << sensor;
+        }
+    }
+}
 
 } // namespace block_test

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "dll/engine/text_version.h"
 #include "tests/dll/element_rule_test_support.h"
@@ -239,22 +238,10 @@ TEST(ControlParameters, PositionReferencesOfOlderData)
 // models enabled, old element 2, is 0 today; from 5000717 on the number is stored as read.
 TEST(ControlParameters, PositionAngleOfAnOlderGraySearch)
 {
-    const std::string text = "P.PositionAdjust_2.PositionAdjustModule=4\nP.PositionAdjust_2.PositionAdjustElement=2\n";
-    CPositionParameterConv conv;
-    for (bool sensor : {false, true}) {
-        block_test::ModuleTable modules(sensor);
-        modules.Code(4, 3);
-        modules.Values().I32(block_test::ModuleTable::At(4, 428), 1);
-        modules.Values().I32(block_test::ModuleTable::At(4, 712), 1);
-        const ScopedCurrentModuleTable table(modules.Data());
-        for (const auto& [version, stored] : {std::pair{"4000000", 0}, std::pair{"5000717", 2}}) {
-            const record_test::ScopedTextVersion v(version);
-            const Record r = Read(conv, text, Record(32, 0), modules.Swap(), "P");
-            Record expected(4, 0);
-            Placer(expected, sensor).I32(0, stored);
-            EXPECT_EQ(Record(r.begin() + 28, r.end()), expected) << version << " sensor " << sensor;
-        }
-    }
+    block_test::ExpectGraySearchElement(
+        &MakeConv<CPositionParameterConv>, 32, 4,
+        "P.PositionAdjust_2.PositionAdjustModule=4\nP.PositionAdjust_2.PositionAdjustElement=2\n", 28,
+        {{"4000000", 0}, {"5000717", 2}});
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 #include "dll/engine/text_version.h"
 #include "tests/dll/element_rule_test_support.h"
@@ -199,22 +198,9 @@ TEST(JumpParameters, JPOutElementOfOlderData)
 // enabled, old judgement element 12 is 10 today.
 TEST(JumpParameters, JPOutElementOfAnOlderGraySearch)
 {
-    const std::string text = "P.JudgeModule_3.Module=4\nP.JudgeModule_3.Element=12\n";
-    CJPOutParamConv conv;
-    for (bool sensor : {false, true}) {
-        block_test::ModuleTable modules(sensor);
-        modules.Code(4, 3);
-        modules.Values().I32(block_test::ModuleTable::At(4, 428), 1);
-        modules.Values().I32(block_test::ModuleTable::At(4, 712), 1);
-        const ScopedCurrentModuleTable table(modules.Data());
-        for (const auto& [version, stored] : {std::pair{"4000000", 10}, std::pair{"5000717", 12}}) {
-            const ScopedTextVersion v(version);
-            const Record r = Read(conv, text, Record(kJPOutSize, 0), modules.Swap(), "P");
-            Record expected(4, 0);
-            Placer(expected, sensor).I32(0, stored);
-            EXPECT_EQ(Record(r.begin() + 36 + 36, r.begin() + 40 + 36), expected) << version << " sensor " << sensor;
-        }
-    }
+    block_test::ExpectGraySearchElement(&MakeConv<CJPOutParamConv>, kJPOutSize, 4,
+                                        "P.JudgeModule_3.Module=4\nP.JudgeModule_3.Element=12\n", 36 + 36,
+                                        {{"4000000", 10}, {"5000717", 12}});
 }
 
 } // namespace
