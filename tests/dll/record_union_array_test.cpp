@@ -181,7 +181,7 @@ TEST(RecordUnionArray, SwapBytesConvertsEachBlockByItsOwnCode)
 // ---- The byte order a selector is read in -----------------------------------------------
 
 // Always the PC's order: right for text in the PC's order, and for SwapBytes from the
-// sensor's order into the PC's with either flag (as Parts 3.102 and 3.122 assume).
+// sensor's order into the PC's with either flag (as a caller that always converts that way assumes).
 TEST(RecordUnionArray, SelectorAlwaysInThePcOrder)
 {
     CPcBlocksConv conv;
