@@ -8,7 +8,7 @@
 #include "dll/enums/enum_tables.h"
 #include "dll/engine/record_engine.h"
 #include "dll/modules/preprocess_preset.h"
-#include "dll/modules/shape_area_presets.h"
+#include "dll/modules/block_presets.h"
 #include "dll/tools/gray_search.h"
 #include "dll/tools/preprocess.h"
 #include "dll/tools/shape_areas.h"
@@ -16,8 +16,6 @@
 
 namespace gray_search_presets {
 
-inline constexpr PresetAt kStandard[] = {preset::I32(0, -1), preset::I32(4, -1)};
-inline constexpr PresetAt kInitialAdjust[] = {preset::I32(0, 0), preset::I32(4, 0)};
 
 // The detail record: element n of each pair belongs to model n.
 inline constexpr PresetAt kDetail[] = {
@@ -93,10 +91,10 @@ inline constexpr Field kGraySearchParameterFields[] = {
     row::Rec(8, "Preprocess", kPreprocessTable).PresetInside(kPreprocessPresets),
     row::Rec(428, "Measurement", kGSearchMeasurementTable).Array(2),
     row::Flag(996, "MaskTarget").Array(4).Preset(1).MissingStores(1),
-    row::Rec(1000, "Mask", kShapeAreaTable).Array(4).PresetInside(shape_area_presets::kNone),
+    row::Rec(1000, "Mask", kShapeAreaTable).Array(4).PresetInside(block_presets::kNoShape),
     row::Rec(1544, "Detail", kGSearchDetailTable).PresetInside(gray_search_presets::kDetail),
-    row::Rec(1596, "Standard", kPointXYTable).Array(2).PresetInside(gray_search_presets::kStandard),
-    row::Rec(1612, "InitialAdjust", kPointXYTable).PresetInside(gray_search_presets::kInitialAdjust),
+    row::Rec(1596, "Standard", kPointXYTable).Array(2).PresetInside(block_presets::kUnsetPoint),
+    row::Rec(1612, "InitialAdjust", kPointXYTable).PresetInside(block_presets::kOriginPoint),
     row::I32(1620, "InitialFintAngle").Preset(0),
     row::I32(1624, "StandardAngle").Preset(0),
     row::Rec(1628, "Judgement", kGSearchJudgementTable).PresetInside(gray_search_presets::kJudgement),

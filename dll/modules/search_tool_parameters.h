@@ -5,7 +5,7 @@
 #include "dll/enums/enum_tables.h"
 #include "dll/engine/record_engine.h"
 #include "dll/modules/preprocess_preset.h"
-#include "dll/modules/shape_area_presets.h"
+#include "dll/modules/block_presets.h"
 #include "dll/tools/angle_circle_line_search.h"
 #include "dll/tools/preprocess.h"
 #include "dll/tools/shape_areas.h"
@@ -13,7 +13,6 @@
 
 namespace search_tool_presets {
 
-inline constexpr PresetAt kOrigin[] = {preset::I32(0, 0), preset::I32(4, 0)};
 // A two-level binarize record's range: 20 to 255 (binarize and inversion as they were).
 inline constexpr PresetAt kThresholdRange[] = {preset::U8(8, 20), preset::U8(9, 255)};
 
@@ -68,8 +67,8 @@ inline constexpr Field kASearchParamFields[] = {
     row::Enum(0, "Camera", kCameraEnum).PresetDefaultCamera(),
     row::I32(4, "RefImageNum").Preset(-1),
     row::Rec(8, "Preprocess", kPreprocessTable).PresetInside(kPreprocessPresets),
-    row::Rec(428, "Measurement", kShapeAreaTable).PresetInside(shape_area_presets::kCentreRect),
-    row::Rec(564, "InitialAdjust", kPointXYTable).PresetInside(search_tool_presets::kOrigin),
+    row::Rec(428, "Measurement", kShapeAreaTable).PresetInside(block_presets::kCentreRectArea),
+    row::Rec(564, "InitialAdjust", kPointXYTable).PresetInside(block_presets::kOriginPoint),
     row::I32(572, "InitialAngle").Preset(0),
     row::Rec(576, "Detailes", kNoiseModeTable),
     row::Rec(580, "Threshold", kBinarizeInvertTable).PresetInside(search_tool_presets::kThresholdRange),
@@ -88,11 +87,11 @@ inline constexpr Field kCSearchParamFields[] = {
     row::Rec(428, "Mesurment", kCSearchMesurmentTable).PresetInside(search_tool_presets::kCSearchMesurment),
     row::Rec(704, "Mask", kShapeAreaTable).Array(4),
     row::Rec(1248, "Threshold", kCSearchThresholdTable).PresetInside(search_tool_presets::kCSearchThreshold),
-    row::Rec(1272, "Standard", kPointXYTable).PresetInside(search_tool_presets::kOrigin),
+    row::Rec(1272, "Standard", kPointXYTable).PresetInside(block_presets::kOriginPoint),
     row::Rec(1280, "NoiseRemove", kNoiseRemoveTable).Array(4),
     row::Rec(1312, "Details", kCSearchDetailsTable).PresetInside(search_tool_presets::kCSearchDetails),
     row::Rec(1320, "Judge", kCSearchJudgeTable).PresetInside(search_tool_presets::kCSearchJudge),
-    row::Rec(1364, "InitialAdjust", kPointXYTable).PresetInside(search_tool_presets::kOrigin),
+    row::Rec(1364, "InitialAdjust", kPointXYTable).PresetInside(block_presets::kOriginPoint),
     row::I32(1372, "InitialAngle").Preset(0),
 };
 inline constexpr RecordTable kCSearchParamTable{"CSearchParam", 1376, kCSearchParamFields, nullptr,
@@ -104,12 +103,12 @@ inline constexpr Field kLSearchParamFields[] = {
     row::Enum(0, "Camera", kCameraEnum).PresetDefaultCamera(),
     row::I32(4, "RefimageNum").Preset(-1),
     row::Rec(8, "Preprocess", kPreprocessTable).PresetInside(kPreprocessPresets),
-    row::Rec(428, "Measurement", kShapeAreaTable).PresetInside(shape_area_presets::kCentreRect),
+    row::Rec(428, "Measurement", kShapeAreaTable).PresetInside(block_presets::kCentreRectArea),
     row::Enum(564, "Object", kLSearchObjectEnum),
     row::Rec(568, "Threshold", kBinarizeInvertTable).PresetInside(search_tool_presets::kThresholdRange),
     row::Rec(580, "Details", kLSearchDetailsTable).PresetInside(search_tool_presets::kLSearchDetails),
     row::Rec(596, "Judge", kLSearchJudgeTable).PresetInside(search_tool_presets::kLSearchJudge),
-    row::Rec(640, "InitialAdjust", kPointXYTable).PresetInside(search_tool_presets::kOrigin),
+    row::Rec(640, "InitialAdjust", kPointXYTable).PresetInside(block_presets::kOriginPoint),
     row::I32(648, "InitialAngle").Preset(0),
 };
 inline constexpr RecordTable kLSearchParamTable{"LSearchParam", 652, kLSearchParamFields, nullptr,

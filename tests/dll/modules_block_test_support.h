@@ -133,6 +133,15 @@ inline void PlacePreprocessPreset(Placer& p, uint32_t at)
     p.I32(at + 416, 3);
 }
 
+// The start of an image tool's block: the default camera, no reference image (-1) and the
+// preprocessing preset.
+inline void PlaceImageToolStart(Placer& p, const EmptyCase& c)
+{
+    p.I32(0, c.camera);
+    p.I32(4, -1);
+    PlacePreprocessPreset(p, 8);
+}
+
 // A shape area's shape and, for a rectangle, its four sides.
 inline void PlaceRect(Placer& p, uint32_t shapeArea, int left, int top, int right, int bottom)
 {

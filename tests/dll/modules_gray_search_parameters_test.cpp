@@ -21,9 +21,7 @@ const std::string kKey = "Set_Module.Parameter_5.GraySearchParameter";
 
 void PlaceGraySearchPresets(Placer& p, const EmptyCase& c)
 {
-    p.I32(0, c.camera);
-    p.I32(4, -1);
-    PlacePreprocessPreset(p, 8);
+    PlaceImageToolStart(p, c);
     // Model 0: enabled, rectangular reference area, search area 20, 20, 491, 459.
     p.I32(428, 1);
     p.I32(440, 1);

@@ -16,14 +16,6 @@ const std::string kAKey = "Set_Module.Parameter_1.ASearchParam";
 const std::string kCKey = "Set_Module.Parameter_2.CSearchParam";
 const std::string kLKey = "Set_Module.Parameter_3.LSearchParam";
 
-// Camera, reference image -1 and the preprocessing preset: the start of all three.
-void PlaceSearchStart(Placer& p, const EmptyCase& c)
-{
-    p.I32(0, c.camera);
-    p.I32(4, -1);
-    PlacePreprocessPreset(p, 8);
-}
-
 void PlaceCentreRect(Placer& p, uint32_t shapeArea)
 {
     PlaceRect(p, shapeArea, 192, 176, 319, 303);
@@ -37,7 +29,7 @@ void PlaceThresholdRange(Placer& p, uint32_t at)
 
 void PlaceASearchPresets(Placer& p, const EmptyCase& c)
 {
-    PlaceSearchStart(p, c);
+    PlaceImageToolStart(p, c);
     PlaceCentreRect(p, 428);
     PlaceRange(p, 564, 0, 0);
     p.I32(572, 0);
@@ -50,7 +42,7 @@ void PlaceASearchPresets(Placer& p, const EmptyCase& c)
 
 void PlaceCSearchPresets(Placer& p, const EmptyCase& c)
 {
-    PlaceSearchStart(p, c);
+    PlaceImageToolStart(p, c);
     p.I32(428, 0);
     PlaceCentreRect(p, 432);
     p.I32(568, 11);
@@ -75,7 +67,7 @@ void PlaceCSearchPresets(Placer& p, const EmptyCase& c)
 
 void PlaceLSearchPresets(Placer& p, const EmptyCase& c)
 {
-    PlaceSearchStart(p, c);
+    PlaceImageToolStart(p, c);
     PlaceCentreRect(p, 428);
     PlaceThresholdRange(p, 568);
     p.I32(580, 10);
