@@ -20,4 +20,33 @@ inline constexpr PresetAt kUnsetPoint[] = {preset::I32(0, -1), preset::I32(4, -1
 // A record that starts with its coordinate mode: AdjustedCoordinate.
 inline constexpr PresetAt kAdjustedCoordinate[] = {preset::I32(0, 1)};
 
+// A measurement area (method at 0, the hand-drawn shape area from 4) drawn by hand as the
+// centre rectangle 192, 176, 319, 303.
+inline constexpr PresetAt kManualCentreRectMeasurement[] = {
+    preset::I32(0, 0), // MeasurementAreaMethod: Manual
+    preset::I32(4, 1), // Manual.Shape: Rect
+    preset::I16(8, 192), preset::I16(10, 176), preset::I16(12, 319), preset::I16(14, 303),
+};
+
+// A binarize setting without automatic threshold, light and dark, not inverted, levels 128
+// to 255.
+inline constexpr PresetAt kBinarizeThreshold[] = {
+    preset::U8(0, 0),   // Binarize: AutoDisable
+    preset::U8(1, 0),   // Division: Light_Dark
+    preset::I32(4, 0),  // Target
+    preset::U8(8, 128), // Range.UCharLower
+    preset::U8(9, 255), // Range.UCharUpper
+};
+
+// A noise-removal entry that removes nothing, once.
+inline constexpr PresetAt kNoNoiseRemoval[] = {preset::I32(0, 0), preset::U8(4, 1)};
+
+// The labelling tools' noise record: four such entries and an area filter that passes 0 to
+// 245760 pixels (the whole image).
+inline constexpr PresetAt kLabelNoise[] = {
+    preset::I32(0, 0),  preset::U8(4, 1),  preset::I32(8, 0),  preset::U8(12, 1),
+    preset::I32(16, 0), preset::U8(20, 1), preset::I32(24, 0), preset::U8(28, 1),
+    preset::I32(32, 0), preset::I32(36, 245760),
+};
+
 } // namespace block_presets
