@@ -16,6 +16,8 @@ inline constexpr PresetAt kNoShape[] = {preset::I32(0, 0)};
 // A point of two 32-bit coordinates: at the origin, or not set (-1, -1).
 inline constexpr PresetAt kOriginPoint[] = {preset::I32(0, 0), preset::I32(4, 0)};
 inline constexpr PresetAt kUnsetPoint[] = {preset::I32(0, -1), preset::I32(4, -1)};
+// A standard point not yet taught: -2000000000 on both axes, far outside any image.
+inline constexpr PresetAt kUntaughtPoint[] = {preset::I32(0, -2000000000), preset::I32(4, -2000000000)};
 
 // A record that starts with its coordinate mode: AdjustedCoordinate.
 inline constexpr PresetAt kAdjustedCoordinate[] = {preset::I32(0, 1)};
