@@ -1,5 +1,7 @@
 #pragma once
 // Presets that several parameter blocks write into their nested records before they read.
+#include <cstddef>
+
 #include "dll/engine/record_table.h"
 
 namespace block_presets {
@@ -50,5 +52,43 @@ inline constexpr PresetAt kLabelNoise[] = {
     preset::I32(16, 0), preset::U8(20, 1), preset::I32(24, 0), preset::U8(28, 1),
     preset::I32(32, 0), preset::I32(36, 245760),
 };
+
+// The ranges of a labelling tool's judgement (designation at 0, label at 4, one range per
+// item from 8): up to 255 labels, area and periphery up to the whole image, Feret diameters,
+// centres of gravity and centres inside the image, angles of -90000 to 90000.
+inline constexpr PresetAt kLabelJudgeRanges[] = {
+    preset::I32(8, 0),       preset::I32(12, 255),    // Count
+    preset::I32(16, 0),      preset::I32(20, 245760), // Area
+    preset::I32(24, 0),      preset::I32(28, 245760), // Periphery
+    preset::I32(32, 0),      preset::I32(36, 512000), // FeretX
+    preset::I32(40, 0),      preset::I32(44, 480000), // FeretY
+    preset::I32(48, 0),      preset::I32(52, 511999), // GravityX
+    preset::I32(56, 0),      preset::I32(60, 479999), // GravityY
+    preset::I32(64, 0),      preset::I32(68, 511999), // CenterX
+    preset::I32(72, 0),      preset::I32(76, 479999), // CenterY
+    preset::I32(80, -90000), preset::I32(84, 90000),  // Angle
+};
+
+// Several lists as one, for a record whose presets are partly shared; later lists are
+// written after earlier ones.
+//   inline constexpr auto kJudgement = block_presets::Join(kOwnStart, kLabelJudgeRanges);
+//   row::Rec(1364, "DefectJudgement", kDefectJudgeTable).PresetInside(kJudgement.at)
+template <size_t N>
+struct PresetList {
+    PresetAt at[N];
+};
+
+template <size_t... Ns>
+consteval PresetList<(Ns + ...)> Join(const PresetAt (&... lists)[Ns])
+{
+    PresetList<(Ns + ...)> joined{};
+    size_t n = 0;
+    const auto append = [&](const auto& list) {
+        for (const PresetAt& p : list)
+            joined.at[n++] = p;
+    };
+    (append(lists), ...);
+    return joined;
+}
 
 } // namespace block_presets
