@@ -53,6 +53,14 @@ inline constexpr PresetAt kLabelNoise[] = {
     preset::I32(32, 0), preset::I32(36, 245760),
 };
 
+// An edge threshold record (the division at 0, two edge thresholds of three bytes from 4):
+// not divided, both thresholds difference 50, width 6, flat width 4.
+inline constexpr PresetAt kUndividedEdgeThresholds[] = {
+    preset::I32(0, 0), // DivideThresholdNonDivide
+    preset::U8(4, 50), preset::U8(5, 6), preset::U8(6, 4), // threshold 0
+    preset::U8(7, 50), preset::U8(8, 6), preset::U8(9, 4), // threshold 1
+};
+
 // The ranges of a labelling tool's judgement (designation at 0, label at 4, one range per
 // item from 8): up to 255 labels, area and periphery up to the whole image, Feret diameters,
 // centres of gravity and centres inside the image, angles of -90000 to 90000.

@@ -52,11 +52,6 @@ inline constexpr PresetAt kPitchMeasurement[] = {
     preset::I32(12, 1),  // PitchAreaArea.Shape: Rect
     preset::I16(16, 0),  preset::I16(18, 0), preset::I16(20, 511), preset::I16(22, 479),
 };
-inline constexpr PresetAt kPitchThreshold[] = {
-    preset::I32(0, 0), // PitchThresholdDivide: DivideThresholdNonDivide
-    preset::U8(4, 50), preset::U8(5, 6), preset::U8(6, 4), // PitchThresholdDivideThreshold_0
-    preset::U8(7, 50), preset::U8(8, 6), preset::U8(9, 4), // PitchThresholdDivideThreshold_1
-};
 inline constexpr PresetAt kPitchDetailes[] = {
     preset::I32(0, 0), preset::I32(4, 9999),  // LightRange
     preset::I32(8, 0), preset::I32(12, 9999), // DarkRange
@@ -112,7 +107,7 @@ inline constexpr Field kPitchParamFields[] = {
     row::Rec(432, "ModulePitchItems", kPitchItemsTable).PresetInside(edge_pitch_presets::kPitchItems),
     row::Rec(436, "ModulePitchMeasurement", kPitchAreaTable).PresetInside(edge_pitch_presets::kPitchMeasurement),
     row::Rec(584, "ModulePitchMask", kShapeAreaTable).Array(4).PresetInside(block_presets::kNoShape),
-    row::Rec(1128, "ModulePitchThreshold", kPitchThresholdTable).PresetInside(edge_pitch_presets::kPitchThreshold),
+    row::Rec(1128, "ModulePitchThreshold", kPitchThresholdTable).PresetInside(block_presets::kUndividedEdgeThresholds),
     row::Rec(1140, "ModulePitchInitialAdjust", kPointXYTable).PresetInside(block_presets::kOriginPoint),
     row::I32(1148, "ModulePitchInitialAngle").Preset(0),
     row::Rec(1152, "ModulePitchDetailes", kModulePitchDetailesTable).PresetInside(edge_pitch_presets::kPitchDetailes),
