@@ -107,7 +107,8 @@ std::string FieldText(const uint8_t* at, uint32_t size, TextFit fit)
     return std::string(text.substr(0, WholeCharsWithin(text, WrittenCapacity(size, fit))));
 }
 
-// The text up to its first NUL, cut to the field, the rest of the field zero.
+} // namespace
+
 void StoreText(uint8_t* at, uint32_t size, TextFit fit, std::string_view text)
 {
     if (size == 0)
@@ -117,6 +118,8 @@ void StoreText(uint8_t* at, uint32_t size, TextFit fit, std::string_view text)
     std::memcpy(at, text.data(), n);
     std::memset(at + n, 0, size - n);
 }
+
+namespace {
 
 // The writers' and readers' key: prefix "." name ["_" i] ["_" j]; nothing without a prefix
 // or a name, as the line primitives have it.

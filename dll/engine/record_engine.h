@@ -18,6 +18,7 @@
 // - No row outside the record is ever touched: a row that does not fit is skipped.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dll/engine/enum_def.h"
 #include "dll/engine/field_access.h" // the geometry of a row and its typed values
@@ -53,6 +54,11 @@ void UnionToText(const UnionTable& u, const void* data, CStdioFile* out, uint8_t
 void UnionFromText(const UnionTable& u, const ParamKeyMap* map, void* data, uint8_t swap, const std::string& key,
                    int index, int32_t defaultCamera);
 int UnionSwapBytes(const UnionTable& u, void* data, int flag, int index);
+
+// A text field of size bytes as FromText stores it: the text up to its first NUL, as many
+// whole code page 932 characters as the fit allows (size - 1 and a NUL, or size for
+// TextFit::Full), the rest of the field zero.
+void StoreText(uint8_t* at, uint32_t size, TextFit fit, std::string_view text);
 
 // One enumerated field at field under its complete key: 32-bit fields in the record's byte
 // order (reversed when swap is exactly 1), byte fields never swapped.
