@@ -1,0 +1,224 @@
+#pragma once
+// The client worker, the party of queue channel 1: every exchange the PC starts with a sensor
+// (the search, the request/reply transactions on a sensor's tool port, the reads). The GUI
+// posts a WorkerCode with a short text; the worker answers with notices to channel 0 and steps
+// its transfers by posting codes to itself, so that a cancel the GUI posts in between is
+// dispatched before the next step. One transfer at a time, in one set of fields.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "link/host_address.h"
+#include "link/link_client.h"
+#include "link/link_context.h"
+#include "platform/unique_fd.h"
+
+// The second argument of WC_READ_START, WC_IMAGE_START and WC_WRITE_START; the values match
+// WorkFolderKind, so a kind also names its working folder.
+enum TransferKind : int32_t {
+    TRANSFER_PARAMETERS = 0,   // system file or version (single), per-type files (list)
+    TRANSFER_IMAGES = 2,       // the sensor's image memory (list)
+    TRANSFER_SNAPSHOT = 3,     // one image into the snapshot folder (single)
+    TRANSFER_NOTHING = 5,      // reported done at once (single)
+    TRANSFER_FILE_FORMATS = 6, // one station's file formats (single)
+    TRANSFER_UPGRADE = 7,      // firmware upgrade (write)
+    TRANSFER_MODE_CHANGE = 9,  // write
+    TRANSFER_VALUE_READ = 10,  // write
+};
+
+// The numbers the worker's failures travel as, in its own error codes and in its notices.
+enum TransferError : int32_t {
+    TE_HOST_NAME = 1,             // the PC's host name could not be read
+    TE_HOST_RESOLVE = 2,          // the host name could not be resolved
+    TE_HOST_NO_IPV4 = 3,          // the host has no IPv4 address
+    TE_SEARCH_SEND = 4,           // the search broadcast could not be sent
+    TE_NO_SENSOR = 5,             // no sensor answered (the loader's transfer dialog posts it)
+    TE_INVALID_REQUEST = 6,       // empty name, refused kind, or no client socket
+    TE_STATION_ADDRESS = 7,       // the station's address could not be set
+    TE_DUPLICATE_STATION = 8,     // a search found a station number more than once
+    TE_UNKNOWN_STATION = 9,       // not in the StationTable, or its version could not be read
+    TE_STOPPED = 15,              // WC_READ_STOP, WC_WRITE_STOP
+    TE_SEND_FILE_OPEN = 20,
+    TE_WRITE_REQUEST = 22,
+    TE_WRITE_INCOMPLETE = 23,
+    TE_UPGRADE_REFUSED_50 = 24,
+    TE_UPGRADE_REFUSED_60 = 25,
+    TE_UPGRADE_FILES = 33,
+    TE_READ_SETUP = 34,           // a read could not be set up
+    TE_FILE_CREATE = 39,          // a received file could not be created
+    TE_FILE_WRITE = 40,           // a received file could not be written whole; or no version
+    TE_REPLY = 41,                // a reply or list could not be handled, or an unknown kind
+};
+
+// Reply statuses as the worker reads them (hexadecimal).
+inline constexpr int LINK_STATUS_OK = 0x00;
+inline constexpr int LINK_STATUS_BUSY = 0x61;
+// Handed on in place of the status when a transaction got no valid reply.
+inline constexpr int LINK_STATUS_NO_REPLY = 48;
+// The constant second number of WN_READ_FAILED.
+inline constexpr int READ_FAILED_MARK = 38;
+
+// What the worker knows of each station: found by the search or entered by hand.
+struct StationEntry {
+    uint8_t found = 0;
+    Ipv4Address address{};
+    char model[9] = {}; // the sensor's 8-character model, zero-terminated
+};
+using StationTable = std::array<StationEntry, 256>;
+
+// An image of a group in a list read.
+struct TransferItem {
+    std::string name; // six characters
+    int32_t state = 0; // 0 not started, 1 in progress, 2 done
+};
+// A type number or an image group of a list read.
+struct TransferEntry {
+    std::string name; // as received
+    int32_t state = 0; // 0 not started, 1 in progress, 2 done
+    std::vector<TransferItem> items;
+};
+// What a list read's set-up fetched and its run works through.
+struct TransferList {
+    std::vector<TransferEntry> entries;
+};
+
+// The worker's settings that are not the programs' to change: tests shorten the reply wait
+// and stand the PC's network in.
+struct ClientWorkerOptions {
+    std::chrono::microseconds replyWait = CLinkClient::kReplyWait;
+    HostNetwork network;
+};
+
+class CClientWorker {
+public:
+    // Every step keeps the pauses that pace a sensor.
+    static constexpr std::chrono::milliseconds kTransactPause{30};
+    static constexpr std::chrono::milliseconds kBusyPause{100};
+    // Receives tried for one reply when each times out.
+    static constexpr int kReplyTries = 3;
+    // How long the search collects answers.
+    static constexpr int kSearchMs = 1000;
+    static constexpr int kMaxName = 255; // read and write names
+
+    explicit CClientWorker(LinkContext& context, ClientWorkerOptions options = {});
+    // Posts WN_ONLINE_STOPPED, which the GUIs expect at the worker's end.
+    ~CClientWorker();
+    CClientWorker(const CClientWorker&) = delete;
+    CClientWorker& operator=(const CClientWorker&) = delete;
+
+    // Receives on channel 1 and dispatches until WC_QUIT. Returns 0.
+    int Run();
+    // 1 for WC_QUIT, else 0; codes no handler knows are dropped.
+    int Dispatch(const QueueMessage& message);
+
+    // Opens the station socket for the current station and sets the peer address (the tool
+    // port of rda410sp.ini); does not connect. 0, -1 (no socket: error 6) or -2 (address:
+    // error 7).
+    int ConnectStation(int* error = nullptr);
+    // Closes the station socket if one is open. Returns 0.
+    int CloseStation();
+    // One request and its reply: the reply's length, -1 (no valid reply) or -2 (not sent).
+    int SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply, bool connectFirst);
+    // One transaction with the busy repetition. `status` gets the reply's status, or
+    // LINK_STATUS_NO_REPLY when the transaction failed without a refusing status. 0, or -1
+    // when it failed. After a failed exchange the station socket is opened afresh, so a late
+    // reply never answers a later request.
+    int Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply);
+    // Transact with the fields written as the requests carry them: each behind a comma, a
+    // comma after the last; no fields, no data.
+    int TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,
+                       LinkBuffer& reply);
+
+    const StationTable& Stations() const { return stations_; }
+    int CurrentStation() const { return currentStation_; }
+    bool Armed() const { return armed_ != 0; }
+
+private:
+    using Args = std::span<char* const>;
+
+    // The machines.
+    void OnRead(const QueueMessage& message, Args args);
+    void ReadState(int32_t code, Args args);
+    void StartRead(Args args, bool list);
+    int ArmRead();
+    int ArmListRead();
+    void RunRead();
+    void RunListRead();
+    // Ends a transfer: disarmed, socket closed, list freed.
+    void EndTransfer();
+    // The first argument of a start names a station that is known; fills the current fields.
+    bool TakeStart(Args args);
+    void DeleteTempFolder();
+    // Closes the station socket and opens it again, unconnected, for the current station.
+    void ReopenStation();
+
+    // The search.
+    void OnSearch(const QueueMessage& message, Args args);
+    void StartSearch(Args args);
+    void OnSearchReply(Args args);
+    void EndSearch();
+    void FindHostAddress();
+    int SendSearchRequest();
+    void OnSetStationIp(Args args);
+
+    // Posts to channel 0 and to the worker's own channel.
+    CMsgQueue& Queue() { return context_.queue; }
+
+    // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits.
+    bool ReadCancelled();
+    // A read step's failure, dispatched after the step returns.
+    void PostReadError(int error);
+    void PostImageError(int error);
+
+    // read steps (client_reads.cpp)
+    int ReadVersion(std::string* model, int32_t* version);
+    void OnReadVersion(int station);
+    int ReadSystemFile();
+    int ReadSnapshotImage();
+    int ReadFileFormats();
+    int ReadTypeList();
+    int ReadImageTypeList();
+    int ReadDataList();
+    int ReadImageGroups();
+    int ReadTypeFiles();
+    int ReadReferenceImages();
+    int ReadDataFiles();
+    int ReadGroupImages();
+    void FreeTransferList();
+
+    LinkContext& context_;
+    ClientWorkerOptions options_;
+    CLinkClient link_;
+    UniqueFd stationSocket_;
+    Ipv4Address hostAddress1_{};
+    Ipv4Address hostAddress2_{};
+    bool hasHostAddress2_ = false;
+    StationTable stations_{};
+    int32_t armed_ = 0;     // a transfer is set up or running; 2 while a search runs
+    int32_t kind_ = -1;     // TransferKind of the transfer; the mode during a search
+    int32_t searchDuplicateRule_ = 0;
+    int32_t searchStation_ = 0;
+    int32_t duplicateCount_ = 0;
+    std::string readName_;  // the start's third argument, then the file being worked on
+    std::string writeName_;
+    int32_t currentStation_ = 0;
+    int32_t connectNeeded_ = 1; // the next request connects first
+    static constexpr int kOwnChannel = QUEUE_WORKER;
+    std::unique_ptr<TransferList> transferList_;
+    int32_t lastReceiveResult_ = 0;
+    // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
+    std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
+};
+
+// The thread procedure of channel 1: waits until the main window has registered for the
+// queue's notices (a WC_QUIT before that ends it at once; other messages stay queued), then
+// runs a CClientWorker inside the busy counter. Returns 0.
+int ClientWorkerThread(LinkContext& context, ClientWorkerOptions options = {});
+// Starts ClientWorkerThread on a thread of its own.
+std::thread StartClientWorker(LinkContext& context, ClientWorkerOptions options = {});

@@ -1,0 +1,134 @@
+#include "tests/link/worker_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "link/rda410sp_ini.h"
+#include "link/result_server.h"
+#include "platform/files.h"
+
+void PrintTo(const Notice& notice, std::ostream* out)
+{
+    *out << notice.code << " \"" << notice.text << "\"";
+}
+
+void WorkerTest::TearDown()
+{
+    if (worker_.joinable()) {
+        EXPECT_TRUE(StopWorker());
+    }
+    if (server_.joinable()) {
+        EXPECT_EQ(StopResultServer(context_, server_), 0);
+    }
+    if (sim_.Running()) {
+        EXPECT_EQ(sim_.Stop(), 0);
+    }
+}
+
+bool WorkerTest::StartSim(std::vector<std::string> arguments, bool journal)
+{
+    const bool search = std::find(arguments.begin(), arguments.end(), "--search-port") != arguments.end();
+    arguments.insert(arguments.end(), {"--data-dir", DataDir()});
+    if (journal)
+        arguments.insert(arguments.end(), {"--journal", "-"});
+    if (!sim_.Start(arguments))
+        return false;
+    SetEther(ETHER_TOOLPORT, sim_.ToolPort());
+    if (search) {
+        const std::string line = sim_.ReadLine();
+        if (line.rfind("search-port ", 0) != 0) {
+            ADD_FAILURE() << "no search port: " << line;
+            return false;
+        }
+        searchPort_ = std::atoi(line.c_str() + 12);
+        SetEther(ETHER_BROADCASTPORT, searchPort_);
+    }
+    return true;
+}
+
+void WorkerTest::StartWorker(ClientWorkerOptions options)
+{
+    worker_ = StartClientWorker(context_, std::move(options));
+}
+
+bool WorkerTest::StopWorker()
+{
+    PostToWorker(WC_QUIT);
+    // The result server, when one runs, stays in the busy counter: wait for the worker's
+    // own last notice instead.
+    const bool ended = window_.WaitForCode(WN_ONLINE_STOPPED);
+    if (worker_.joinable()) {
+        if (ended)
+            worker_.join();
+        else
+            worker_.detach();
+    }
+    return ended;
+}
+
+int WorkerTest::StartServer()
+{
+    SetEther(ETHER_HARVMON, 0);
+    server_ = StartResultServer(context_);
+    if (!window_.WaitForCode(WN_SERVER_LISTENING))
+        return 0;
+    std::lock_guard lock(context_.resultServerMutex);
+    const int port = context_.resultServer ? context_.resultServer->Port() : 0;
+    SetEther(ETHER_HARVMON, port);
+    return port;
+}
+
+void WorkerTest::EnterStation(int station, int a, int b, int c, int d)
+{
+    context_.queue.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, a, b, c, d, station);
+}
+
+void WorkerTest::SetEther(int option, int value)
+{
+    CRda410spIni ini;
+    ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+    ini.SetEtherValue(option, value);
+}
+
+std::vector<Notice> WorkerTest::Notices(std::vector<int32_t> without) const
+{
+    std::vector<Notice> notices;
+    for (const QueueMessage& m : window_.Messages())
+        if (std::find(without.begin(), without.end(), m.code) == without.end())
+            notices.push_back({m.code, m.text});
+    return notices;
+}
+
+std::vector<std::string> WorkerTest::Texts(int32_t code) const
+{
+    std::vector<std::string> texts;
+    for (const QueueMessage& m : window_.Messages())
+        if (m.code == code)
+            texts.emplace_back(m.text);
+    return texts;
+}
+
+std::vector<std::string> WorkerTest::JournalUntil(std::string_view prefix)
+{
+    std::vector<std::string> lines;
+    for (;;) {
+        lines.push_back(sim_.ReadLine());
+        if (lines.back().empty() || lines.back().rfind(prefix, 0) == 0)
+            return lines;
+    }
+}
+
+void WorkerTest::PutSimFile(const std::string& name, std::string_view bytes)
+{
+    const std::filesystem::path path = DataDir() + name;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(WriteWholeFile(path.string(), bytes));
+}
+
+std::string FileText(const std::string& path)
+{
+    std::string text;
+    return ReadWholeFile(path, text) ? text : std::string("<missing>");
+}
