@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -9,14 +10,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 
 #include "ui/menu.h"
 #include "ui/screen_text.h"
 #include "ui/spin_button.h"
+#include "ui/tab_control.h"
 #include "ui/win_app.h"
 
 namespace {
@@ -163,6 +168,40 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         widget = new CSpinButton(this, dynamic_cast<QLineEdit*>(previous), (control.style & kSpinSetBuddyInt) != 0,
                                  [this, id = control.id](int delta) { return OnDeltaPos(id, delta); });
         break;
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        widget = bar;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* check = new QCheckBox(text, this);
+        connect(check, &QCheckBox::clicked, this, [this, id = control.id] { OnCommand(id); });
+        widget = check;
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        widget = combo;
+        break;
+    }
+    case ControlKind::ReportList: {
+        auto* report = new QTreeWidget(this);
+        report->setRootIsDecorated(false);
+        report->setSelectionMode(QAbstractItemView::SingleSelection);
+        report->setSelectionBehavior(QAbstractItemView::SelectRows);
+        report->setColumnCount(0);
+        report->header()->setStretchLastSection(false);
+        widget = report;
+        break;
+    }
+    case ControlKind::TabControl:
+        widget = new CTabControl(this);
+        break;
     }
     widget->setObjectName(QStringLiteral("control%1").arg(control.id));
     widget->setGeometry(control.x, control.y + MenuHeight(), control.width, control.height);
@@ -208,6 +247,8 @@ void CDialog::SetDlgItemText(int id, const QString& text)
     QWidget* item = GetDlgItem(id);
     if (auto* edit = dynamic_cast<QLineEdit*>(item))
         edit->setText(text);
+    else if (auto* combo = dynamic_cast<QComboBox*>(item); combo && combo->isEditable())
+        combo->setEditText(text);
     else if (auto* lines = dynamic_cast<QPlainTextEdit*>(item))
         lines->setPlainText(CrLfToScreenLines(text));
     else if (auto* button = dynamic_cast<QAbstractButton*>(item))
@@ -223,6 +264,8 @@ QString CDialog::GetDlgItemText(int id) const
     QWidget* item = GetDlgItem(id);
     if (auto* edit = dynamic_cast<QLineEdit*>(item))
         return edit->text();
+    if (auto* combo = dynamic_cast<QComboBox*>(item))
+        return combo->currentText();
     if (auto* lines = dynamic_cast<QPlainTextEdit*>(item))
         return ScreenLinesToCrLf(lines->toPlainText());
     if (auto* button = dynamic_cast<QAbstractButton*>(item))

@@ -56,12 +56,23 @@ struct FileDialogRequest {
     unsigned flags = 0;
 };
 
+// A folder chooser: the folder it opens at, and whether it lists files besides folders
+// (only a folder can be chosen either way).
+struct FolderDialogRequest {
+    QWidget* owner = nullptr;
+    QString title;
+    std::string initialFolder; // empty: the chooser's own start
+    bool includeFiles = false;
+};
+
 class IDialogHost {
 public:
     virtual ~IDialogHost() = default;
     virtual int MessageBox(const MessageBoxRequest& request) = 0;
     // The chosen file's path; nullopt when the user cancelled.
     virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+    // The chosen folder's path, whole however long; nullopt when the user cancelled.
+    virtual std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) = 0;
     // Runs the dialog modally and returns how it ended.
     virtual int RunModal(CDialog& dialog) = 0;
 };

@@ -19,6 +19,11 @@ enum class ControlKind {
     ListBox,       // one selection at most
     DropDownList,  // a list that drops down, each entry with its item data
     SpinButton,    // up and down arrows for the control just before it in the table
+    ProgressBar,   // a bar from 0 to 100 until the program sets another range
+    CheckBox,      // checked and unchecked by a click, which also gives its command
+    ComboBox,      // a typed text with a list that drops down
+    ReportList,    // rows of columns with a header (the program adds the columns)
+    TabControl,    // tabs that carry pages (CTabControl)
 };
 
 // Styles of a spin button.

@@ -85,6 +85,20 @@ std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest
     return QFile::encodeName(chooser.selectedFiles().front()).toStdString();
 }
 
+std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogRequest& request)
+{
+    QFileDialog chooser(request.owner, request.title);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly, !request.includeFiles);
+    if (!request.initialFolder.empty())
+        chooser.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.initialFolder)));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(chooser.selectedFiles().front()).toStdString();
+}
+
 int CScreenDialogHost::RunModal(CDialog& dialog)
 {
     return dialog.RunModalLoop();

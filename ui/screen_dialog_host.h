@@ -7,6 +7,7 @@ class CScreenDialogHost : public IDialogHost {
 public:
     int MessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
     int RunModal(CDialog& dialog) override;
 };
 

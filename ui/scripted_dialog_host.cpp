@@ -22,14 +22,30 @@ int CScriptedDialogHost::MessageBox(const MessageBoxRequest& request)
     return answer;
 }
 
+namespace {
+
+// The next queued path; "cancelled" when none is queued.
+std::optional<std::string> TakePath(std::deque<std::optional<std::string>>& answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
 std::optional<std::string> CScriptedDialogHost::ChooseFile(const FileDialogRequest& request)
 {
     fileRequests_.push_back(request);
-    if (fileAnswers_.empty())
-        return std::nullopt;
-    auto answer = std::move(fileAnswers_.front());
-    fileAnswers_.pop_front();
-    return answer;
+    return TakePath(fileAnswers_);
+}
+
+std::optional<std::string> CScriptedDialogHost::ChooseFolder(const FolderDialogRequest& request)
+{
+    folderRequests_.push_back(request);
+    return TakePath(folderAnswers_);
 }
 
 int CScriptedDialogHost::RunModal(CDialog& dialog)

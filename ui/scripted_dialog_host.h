@@ -1,5 +1,5 @@
 #pragma once
-// The dialog host of a test: message boxes and file choosers take the answers queued for
+// The dialog host of a test: message boxes, file and folder choosers take the answers queued for
 // them (OK and "cancelled" when none is queued) and keep what was asked; a modal dialog is
 // initialised and handed to the script queued for it, and ends as the script ends it. It
 // never waits for anyone, so no test blocks on a modal box.
@@ -15,6 +15,7 @@ public:
 
     void QueueMessageAnswer(int answer) { messageAnswers_.push_back(answer); }
     void QueueFile(std::optional<std::string> path) { fileAnswers_.push_back(std::move(path)); }
+    void QueueFolder(std::optional<std::string> path) { folderAnswers_.push_back(std::move(path)); }
     void QueueModal(ModalScript script) { modalScripts_.push_back(std::move(script)); }
     // Called for every message box as it is shown, before it is answered.
     void OnMessage(std::function<void(const MessageBoxRequest&)> watcher) { messageWatcher_ = std::move(watcher); }
@@ -23,21 +24,25 @@ public:
     // The string ids of the message boxes shown so far, in order.
     std::vector<uint32_t> MessageIds() const;
     const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
+    const std::vector<FolderDialogRequest>& FolderRequests() const { return folderRequests_; }
     // The template ids of the dialogs run modally so far, in order.
     const std::vector<int>& ModalDialogs() const { return modalDialogs_; }
     void ClearMessages() { messages_.clear(); }
 
     int MessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
     // A dialog that its script leaves open ends with IDCANCEL.
     int RunModal(CDialog& dialog) override;
 
 private:
     std::deque<int> messageAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;
+    std::deque<std::optional<std::string>> folderAnswers_;
     std::deque<ModalScript> modalScripts_;
     std::function<void(const MessageBoxRequest&)> messageWatcher_;
     std::vector<MessageBoxRequest> messages_;
     std::vector<FileDialogRequest> fileRequests_;
+    std::vector<FolderDialogRequest> folderRequests_;
     std::vector<int> modalDialogs_;
 };

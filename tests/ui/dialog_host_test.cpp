@@ -71,6 +71,25 @@ TEST_F(DialogHost, FileChoosersAreAnsweredAndKept)
     EXPECT_EQ(host_.FileRequests()[0].title, QStringLiteral("Save"));
 }
 
+TEST_F(DialogHost, FolderChoosersAreAnsweredAndKept)
+{
+    FolderDialogRequest request;
+    request.title = QStringLiteral("Select a folder");
+    request.initialFolder = "/tmp/start";
+    request.includeFiles = true;
+    // A chosen path is handed over whole, however long.
+    const std::string deep = "/tmp/" + std::string(300, 'x');
+    host_.QueueFolder(deep);
+    EXPECT_EQ(host_.ChooseFolder(request), deep);
+    EXPECT_EQ(host_.ChooseFolder(FolderDialogRequest{}), std::nullopt); // nothing queued: cancelled
+    ASSERT_EQ(host_.FolderRequests().size(), 2u);
+    EXPECT_EQ(host_.FolderRequests()[0].title, QStringLiteral("Select a folder"));
+    EXPECT_EQ(host_.FolderRequests()[0].initialFolder, "/tmp/start");
+    EXPECT_TRUE(host_.FolderRequests()[0].includeFiles);
+    EXPECT_FALSE(host_.FolderRequests()[1].includeFiles);
+    EXPECT_TRUE(host_.FileRequests().empty());
+}
+
 TEST_F(DialogHost, TheScreensFileFilter)
 {
     EXPECT_EQ(ScreenFileFilter(QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||")),

@@ -1,13 +1,16 @@
 // Dialogs built from their templates: controls by id, commands, Enter and Esc, the close
 // box, pages inside a window, spin buttons and menus.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include "ui/scripted_dialog_host.h"
 #include "ui/screen_dialog_host.h"
 #include "ui/spin_button.h"
+#include "ui/tab_control.h"
 
 namespace {
 
@@ -45,6 +49,39 @@ TEST_F(Dialog, BuildsEveryControlOfItsTemplateAtItsPlace)
     EXPECT_NE(dialog.Item<QComboBox>(kDropDown), nullptr);
     EXPECT_EQ(dialog.Item<QComboBox>(kEdit), nullptr);
     EXPECT_TRUE(dialog.Item<CSpinButton>(kSpin)->Buddy() == dialog.Item<QLineEdit>(kNumber));
+    ASSERT_NE(dialog.Item<QProgressBar>(kProgress), nullptr);
+    EXPECT_EQ(dialog.Item<QProgressBar>(kProgress)->minimum(), 0);
+    EXPECT_EQ(dialog.Item<QProgressBar>(kProgress)->maximum(), 100);
+    EXPECT_EQ(dialog.Item<QProgressBar>(kProgress)->value(), 0);
+    EXPECT_NE(dialog.Item<QCheckBox>(kCheck), nullptr);
+    ASSERT_NE(dialog.Item<QComboBox>(kCombo), nullptr);
+    EXPECT_TRUE(dialog.Item<QComboBox>(kCombo)->isEditable());
+    EXPECT_FALSE(dialog.Item<QComboBox>(kDropDown)->isEditable());
+    EXPECT_NE(dialog.Item<QTreeWidget>(kReport), nullptr);
+    EXPECT_NE(dialog.Item<CTabControl>(kTabs), nullptr);
+}
+
+TEST_F(Dialog, CheckBoxesAndComboBoxes)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    dialog.show();
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kCheck));
+    dialog.Item<QCheckBox>(kCheck)->click();
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kCheck));
+    EXPECT_EQ(dialog.commands, std::vector<int>{kCheck});
+    dialog.CheckDlgButton(kCheck, false);
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kCheck));
+    EXPECT_EQ(dialog.commands, std::vector<int>{kCheck}) << "a check by the program gives no command";
+
+    // A combo box's text is its typed text, which need not be one of its entries.
+    dialog.Item<QComboBox>(kCombo)->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    dialog.SetDlgItemText(kCombo, QStringLiteral("typed"));
+    EXPECT_EQ(dialog.GetDlgItemText(kCombo), QStringLiteral("typed"));
+    EXPECT_EQ(dialog.Item<QComboBox>(kCombo)->count(), 2);
+    dialog.Item<QComboBox>(kDropDown)->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    dialog.Item<QComboBox>(kDropDown)->setCurrentIndex(1);
+    EXPECT_EQ(dialog.GetDlgItemText(kDropDown), QStringLiteral("b"));
 }
 
 TEST_F(Dialog, TextsOfControls)

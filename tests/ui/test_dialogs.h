@@ -23,6 +23,11 @@ enum : int {
     kGroup = 50,
     kList = 60,
     kDropDown = 70,
+    kProgress = 80,
+    kCheck = 81,
+    kCombo = 82,
+    kReport = 83,
+    kTabs = 84,
     kMenuItem = 100,
     kOtherItem = 101,
 };
@@ -40,6 +45,11 @@ inline constexpr ControlTemplate kControls[] = {
     {kLines, ControlKind::MultiLineEdit, 10, 145, 200, 60},
     {kList, ControlKind::ListBox, 220, 110, 70, 60},
     {kDropDown, ControlKind::DropDownList, 220, 175, 70, 24},
+    {kProgress, ControlKind::ProgressBar, 300, 5, 150, 20},
+    {kCheck, ControlKind::CheckBox, 300, 30, 150, 22, "Check"},
+    {kCombo, ControlKind::ComboBox, 300, 55, 150, 24},
+    {kReport, ControlKind::ReportList, 300, 85, 150, 80},
+    {kTabs, ControlKind::TabControl, 300, 170, 150, 80},
     {IDOK, ControlKind::PushButton, 100, 215, 80, 28, "OK"},
     {IDCANCEL, ControlKind::PushButton, 190, 215, 80, 28, "Cancel"},
 };
@@ -48,9 +58,9 @@ inline constexpr MenuItemTemplate kItems[] = {{kMenuItem, "Item"}, {0, ""}, {kOt
 inline constexpr MenuPopupTemplate kPopups[] = {{"Popup", kItems}};
 inline constexpr MenuTemplate kMenu{200, kPopups};
 
-inline constexpr DialogTemplate kPlain{1, 300, 250, "Plain", kControls};
-inline constexpr DialogTemplate kWithMenu{2, 300, 250, "With menu", kControls, false, &kMenu};
-inline constexpr DialogTemplate kPage{3, 300, 250, "", kControls, true};
+inline constexpr DialogTemplate kPlain{1, 460, 250, "Plain", kControls};
+inline constexpr DialogTemplate kWithMenu{2, 460, 250, "With menu", kControls, false, &kMenu};
+inline constexpr DialogTemplate kPage{3, 460, 250, "", kControls, true};
 
 inline constexpr StringEntry kStrings[] = {
     {1, "First", "最初"},
