@@ -1,0 +1,64 @@
+#pragma once
+// What the read steps of the client worker share. The pieces they take out of a sensor's
+// reply: the data behind the status is fields, each behind a comma, and (for a file) the
+// file bytes behind the comma that ends the length field; nothing in it is trusted before it
+// is checked against the frame's own bytes. And the file a read writes what arrives into.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/link_frame.h"
+#include "platform/unique_fd.h"
+
+// The data of a received reply frame: behind the status, before the checksum. Empty for a
+// frame too short to be a reply.
+std::string_view ReplyData(const LinkBuffer& reply);
+
+// One reply that carries file bytes: ",total,length,bytes," or ",length,bytes,".
+struct ReplyFile {
+    uint32_t totalParts = 1;
+    std::string_view bytes;
+};
+
+enum class ReplyShape {
+    ok,
+    // The fields are not decimal, or the frame does not hold exactly `length` bytes behind
+    // the length field and then one closing comma or nothing (nothing only when the bytes
+    // do not end in a comma themselves): the exchange failed.
+    malformed,
+    // A total of 0 parts: a file that could never be finished.
+    zeroTotal,
+};
+
+// Takes a file reply's total parts (only `withTotal`), length and bytes.
+ReplyShape TakeFileReply(std::string_view data, bool withTotal, ReplyFile& file);
+
+// Takes a list reply ",count,name,...,name,": the first `count` names. False when the count
+// is not decimal or fewer names follow it.
+bool TakeListReply(std::string_view data, std::vector<std::string>& names);
+
+// A type number of a list: at most five decimal digits, 0 to 65,535.
+bool IsTypeName(std::string_view name);
+
+// A version reply ",model,version,": the model and the version read as decimal. False when
+// the reply has not both fields.
+bool TakeVersionReply(std::string_view data, std::string& model, int32_t& version);
+
+// A progress in percent, rounded down to a multiple of 5; 0 for nothing to do.
+int ProgressPercent(uint64_t done, uint64_t total);
+
+// A file that received bytes go into, closed when it goes.
+class ReceivedFile {
+public:
+    // Creates the file, or empties one of that name. False when it cannot be made.
+    bool Create(const std::string& path);
+    // Writes all the bytes; false on a short write.
+    bool Write(std::string_view bytes);
+    bool IsOpen() const { return fd_.IsOpen(); }
+    // False when the last bytes could not be stored.
+    bool Close();
+
+private:
+    UniqueFd fd_;
+};
