@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "ui/menu.h"
@@ -201,6 +202,9 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
     }
     case ControlKind::TabControl:
         widget = new CTabControl(this);
+        break;
+    case ControlKind::HorizontalScrollBar:
+        widget = new QScrollBar(Qt::Horizontal, this);
         break;
     }
     widget->setObjectName(QStringLiteral("control%1").arg(control.id));

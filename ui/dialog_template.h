@@ -24,6 +24,7 @@ enum class ControlKind {
     ComboBox,      // a typed text with a list that drops down
     ReportList,    // rows of columns with a header (the program adds the columns)
     TabControl,    // tabs that carry pages (CTabControl)
+    HorizontalScrollBar, // a scroll bar lying across
 };
 
 // Styles of a spin button.
