@@ -1,7 +1,22 @@
-// The client worker's thread, its receive loop and its dispatch.
+// The client worker's thread, its receive loop, its dispatch and the error and cancel posts
+// that every transfer step shares.
 #include "link/client_worker.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
 #include "link/worker_code.h"
+
+// Codes without a route are taken off the queue and dropped. The writes, the upgrade, the
+// control commands and the online reception get their routes beside these.
+const CClientWorker::Route CClientWorker::kRoutes[] = {
+    {WC_SEARCH, WC_SEARCH, &CClientWorker::OnSearch},
+    {WC_SEARCH_TIMEOUT, WC_SEARCH_TIMEOUT, &CClientWorker::OnSearch},
+    {WC_SEARCH_REPLY, WC_SEARCH_REPLY, &CClientWorker::OnSearch},
+    {WC_SET_STATION_IP, WC_SET_STATION_IP, &CClientWorker::OnSetStationIp},
+};
 
 CClientWorker::CClientWorker(LinkContext& context, ClientWorkerOptions options)
     : context_(context), options_(std::move(options))
@@ -26,7 +41,58 @@ int CClientWorker::Run()
 
 int CClientWorker::Dispatch(const QueueMessage& message)
 {
-    return message.code == WC_QUIT ? 1 : 0;
+    if (message.code == WC_QUIT)
+        return 1;
+    char text[CMsgQueue::kArgBufferSize] = {};
+    std::strncpy(text, message.text, sizeof text - 1);
+    std::array<char*, CMsgQueue::kMaxArgs> args{};
+    const int count = CMsgQueue::SplitArgs(text, args);
+    for (const Route& route : kRoutes)
+        if (message.code >= route.first && message.code <= route.last) {
+            (this->*route.handler)(message, Args(args.data(), static_cast<size_t>(count)));
+            break;
+        }
+    return 0;
+}
+
+int CClientWorker::ArgInt(Args args, size_t index)
+{
+    if (index >= args.size())
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(args[index], &end, 10);
+    if (end == args[index] || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return 0;
+    return static_cast<int>(value);
+}
+
+bool CClientWorker::ReadCancelled()
+{
+    if (Queue().CountMessages(kOwnChannel) <= 0)
+        return false;
+    for (const int32_t code : {WC_READ_CANCEL, WC_READ_STOP, WC_READ_ERROR})
+        if (Queue().HasMessage(kOwnChannel, code) == 1)
+            return true;
+    return false;
+}
+
+bool CClientWorker::CancelQueued()
+{
+    return Queue().CountMessages(kOwnChannel) > 0
+           && (Queue().HasMessage(kOwnChannel, WC_READ_CANCEL) == 1 || Queue().HasMessage(kOwnChannel, WC_READ_STOP) == 1);
+}
+
+void CClientWorker::PostReadError(int error)
+{
+    if (!CancelQueued())
+        Queue().PostInt(kOwnChannel, kOwnChannel, WC_READ_ERROR, error);
+}
+
+void CClientWorker::PostImageError(int error)
+{
+    if (!CancelQueued())
+        Queue().PostInt(kOwnChannel, kOwnChannel, WC_IMAGE_ERROR, error);
 }
 
 int ClientWorkerThread(LinkContext& context, ClientWorkerOptions options)
@@ -49,5 +115,6 @@ int ClientWorkerThread(LinkContext& context, ClientWorkerOptions options)
 
 std::thread StartClientWorker(LinkContext& context, ClientWorkerOptions options)
 {
-    return std::thread([&context, options = std::move(options)]() mutable { ClientWorkerThread(context, std::move(options)); });
+    return std::thread(
+        [&context, options = std::move(options)]() mutable { ClientWorkerThread(context, std::move(options)); });
 }

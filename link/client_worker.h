@@ -142,37 +142,49 @@ public:
 private:
     using Args = std::span<char* const>;
 
-    // The machines.
+    // One entry of the dispatch table: the codes first to last go to the handler.
+    struct Route {
+        int32_t first;
+        int32_t last;
+        void (CClientWorker::*handler)(const QueueMessage&, Args);
+    };
+    static const Route kRoutes[];
+    // An argument of a message as a decimal number; missing or not a number: 0.
+    static int ArgInt(Args args, size_t index);
+
+    // The read machines (codes 2040 to 2045 and 2050 to 2055).
     void OnRead(const QueueMessage& message, Args args);
-    void ReadState(int32_t code, Args args);
     void StartRead(Args args, bool list);
+    // Set-up by kind: 0, or the TransferError that makes the set-up fail.
     int ArmRead();
     int ArmListRead();
     void RunRead();
     void RunListRead();
-    // Ends a transfer: disarmed, socket closed, list freed.
+    // Ends a transfer: disarmed, station socket closed.
     void EndTransfer();
-    // The first argument of a start names a station that is known; fills the current fields.
-    bool TakeStart(Args args);
     void DeleteTempFolder();
     // Closes the station socket and opens it again, unconnected, for the current station.
     void ReopenStation();
+    void OnVersionCode(const QueueMessage& message, Args args);
 
-    // The search.
+    // The search (codes 5, 2001, 3001) and the station entered by hand (6).
     void OnSearch(const QueueMessage& message, Args args);
     void StartSearch(Args args);
     void OnSearchReply(Args args);
     void EndSearch();
     void FindHostAddress();
     int SendSearchRequest();
-    void OnSetStationIp(Args args);
+    void OnSetStationIp(const QueueMessage& message, Args args);
 
-    // Posts to channel 0 and to the worker's own channel.
     CMsgQueue& Queue() { return context_.queue; }
 
     // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits.
     bool ReadCancelled();
-    // A read step's failure, dispatched after the step returns.
+    // A cancel or stop of the GUI waits: it ends the transfer, so no error is posted beside it.
+    bool CancelQueued();
+    // A read step's failure, dispatched after the step returns; the steps post their errors
+    // only through these. Nothing is posted while a cancel or stop waits: that ends the
+    // transfer, with its own notice.
     void PostReadError(int error);
     void PostImageError(int error);
 
@@ -201,7 +213,8 @@ private:
     bool hasHostAddress2_ = false;
     StationTable stations_{};
     int32_t armed_ = 0;     // a transfer is set up or running; 2 while a search runs
-    int32_t kind_ = -1;     // TransferKind of the transfer; the mode during a search
+    int32_t kind_ = -1;     // TransferKind of the transfer
+    int32_t searchMode_ = 0; // low eight bits of the search's first argument
     int32_t searchDuplicateRule_ = 0;
     int32_t searchStation_ = 0;
     int32_t duplicateCount_ = 0;
@@ -212,6 +225,9 @@ private:
     static constexpr int kOwnChannel = QUEUE_WORKER;
     std::unique_ptr<TransferList> transferList_;
     int32_t lastReceiveResult_ = 0;
+    // Numbers each set-up; its connected code carries it, so that the code of a set-up that a
+    // later start replaced runs nothing.
+    int32_t setupNumber_ = 0;
     // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
     std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
 };

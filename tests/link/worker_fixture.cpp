@@ -80,6 +80,20 @@ int WorkerTest::StartServer()
     return port;
 }
 
+void WorkerTest::PostText(int32_t code, std::string_view text)
+{
+    if (text.empty()) {
+        context_.queue.Post(QUEUE_GUI, QUEUE_WORKER, code);
+        return;
+    }
+    const size_t blank = text.find(' ');
+    const int first = std::atoi(std::string(text.substr(0, blank)).c_str());
+    if (blank == std::string_view::npos)
+        context_.queue.PostInt(QUEUE_GUI, QUEUE_WORKER, code, first);
+    else
+        context_.queue.PostIntStr(QUEUE_GUI, QUEUE_WORKER, code, first, text.substr(blank + 1));
+}
+
 void WorkerTest::EnterStation(int station, int a, int b, int c, int d)
 {
     context_.queue.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, a, b, c, d, station);

@@ -48,10 +48,9 @@ protected:
 
     // Posts from channel 0 to the worker, as the GUI does.
     void PostToWorker(int32_t code) { context_.queue.Post(QUEUE_GUI, QUEUE_WORKER, code); }
-    void PostToWorker(int32_t code, int a, int b, std::string_view text)
-    {
-        context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, code, a, b, text);
-    }
+    // Posts any text made of a number and what follows it (or nothing), as the GUI's post
+    // operations make them.
+    void PostText(int32_t code, std::string_view text);
     // Enters the station by hand (WC_SET_STATION_IP) at the address, four numbers.
     void EnterStation(int station, int a = 127, int b = 0, int c = 0, int d = 1);
     // Sets a key of rda410sp.ini.

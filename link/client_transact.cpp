@@ -1,0 +1,116 @@
+// The station socket and the request/reply transaction with its busy repetition.
+#include <sys/socket.h>
+#include <thread>
+
+#include "link/client_worker.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
+#include "platform/format.h"
+
+int CClientWorker::ConnectStation(int* error)
+{
+    int code = 0;
+    int result = 0;
+    // A socket still open from a transfer that never ended is closed, not leaked.
+    CloseStation();
+    if (!link_.OpenSocket(stationSocket_).Ok()) {
+        result = -1;
+        code = TE_INVALID_REQUEST;
+    }
+    if (code == 0) {
+        CRda410spIni ini;
+        ini.SetFileName(RDA410SP_INI_NAME);
+        const int port = PortOrDefault(ini.GetEtherValue(ETHER_TOOLPORT), DEFAULT_TOOLPORT);
+        const Ipv4Address& a = stations_[static_cast<size_t>(currentStation_ & 0xff)].address;
+        if (!link_.SetPeer(Format("%d.%d.%d.%d", a[0], a[1], a[2], a[3]), port).Ok()) {
+            result = -2;
+            code = TE_STATION_ADDRESS;
+            CloseStation();
+        }
+    }
+    if (error != nullptr)
+        *error = code;
+    return result;
+}
+
+int CClientWorker::CloseStation()
+{
+    if (stationSocket_) {
+        ::shutdown(stationSocket_.Get(), SHUT_RDWR);
+        stationSocket_.Reset();
+    }
+    connectNeeded_ = 1;
+    return 0;
+}
+
+void CClientWorker::ReopenStation()
+{
+    ConnectStation(nullptr);
+}
+
+int CClientWorker::SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply,
+                                  bool connectFirst)
+{
+    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst).Ok())
+        return -2;
+    for (int attempt = 0; attempt < kReplyTries; ++attempt) {
+        const LinkResult received = link_.ReceiveReply(stationSocket_.Get(), reply);
+        if (received.Ok())
+            return received.value; // the zero behind it is in place
+        if (received.error != LINK_ERR_RECEIVE_WAIT)
+            return -1;
+    }
+    return -1;
+}
+
+int CClientWorker::Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply)
+{
+    std::this_thread::sleep_for(kTransactPause);
+    bool failed = false;
+    for (;;) {
+        status = LINK_STATUS_OK;
+        const int received = SendAndReceive(command, data, length, reply, connectNeeded_ != 0);
+        // A frame too short to hold a status is no reply.
+        bool exchangeFailed = received < LINK_REPLY_OVERHEAD;
+        if (!exchangeFailed) {
+            connectNeeded_ = 0;
+            status = static_cast<LinkStatus>(
+                CLinkSocket::ParseHex(std::string_view(reply.data() + LINK_STATUS_OFFSET, 2)));
+            exchangeFailed = std::string_view(reply.data() + LINK_COMMAND_OFFSET, 3) != command;
+        }
+        if (exchangeFailed) {
+            failed = true;
+            // Whatever the sensor still sends for this request must not answer the next one.
+            ReopenStation();
+        }
+        if (!failed && status != LINK_STATUS_OK && status != LINK_STATUS_BUSY)
+            failed = true;
+        if (status != LINK_STATUS_BUSY)
+            break;
+        std::this_thread::sleep_for(kBusyPause);
+        Queue().Post(kOwnChannel, QUEUE_GUI, WN_BUSY);
+        if (kind_ != TRANSFER_UPGRADE && Queue().CountMessages(kOwnChannel) > 0
+            && (Queue().HasMessage(kOwnChannel, WC_READ_CANCEL) == 1
+                || Queue().HasMessage(kOwnChannel, WC_WRITE_CANCEL) == 1)) {
+            failed = true;
+            break;
+        }
+        reply.fill(0);
+    }
+    if (status == LINK_STATUS_OK && failed)
+        status = LINK_STATUS_NO_REPLY;
+    return failed ? -1 : 0;
+}
+
+int CClientWorker::TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,
+                                  LinkBuffer& reply)
+{
+    std::string data;
+    for (const std::string_view field : fields) {
+        data += ',';
+        data += field;
+    }
+    if (!data.empty())
+        data += ',';
+    return Transact(command, data.data(), static_cast<int>(data.size()), status, reply);
+}
