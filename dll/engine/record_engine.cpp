@@ -1,5 +1,6 @@
 #include "dll/engine/record_engine.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -256,25 +257,26 @@ void ElementToText(const Field& row, const ToTextCall& c, const Element& e, int 
     }
 }
 
-void RowToText(const Field& row, WriteScope& s)
+// only: the one element to write (its place), else every element.
+void RowToText(const Field& row, WriteScope& s, std::optional<uint32_t> only = std::nullopt)
 {
     if (!FieldFits(row, s.size))
         return;
     ToTextCall& c = s.call;
     if (row.type == FieldType::Hook) {
-        if (row.hooks->toText)
+        if (row.hooks->toText && (!only || *only == 0))
             row.hooks->toText(row, c);
         return;
     }
-    if (row.type == FieldType::Union) {
-        ForEachElement(row, [&](const Element& e) {
-            if (const UnionMember* member = SelectedMember(row, c.record, e, c.index, c.swap))
-                MemberToText(*row.unionDef, *member, c.record + e.offset, c.out, c.swap, UnionKeyOf(row, c.key, e));
-        });
-        return;
-    }
-    ForEachElement(row,
-                   [&](const Element& e) { ElementToText(row, c, e, ChildIndexOf(row, c.record, s.size, e)); });
+    ForEachElement(row, [&](const Element& e) {
+        if (only && e.place != *only)
+            return;
+        if (row.type != FieldType::Union) {
+            ElementToText(row, c, e, ChildIndexOf(row, c.record, s.size, e));
+        } else if (const UnionMember* member = SelectedMember(row, c.record, e, c.index, c.swap)) {
+            MemberToText(*row.unionDef, *member, c.record + e.offset, c.out, c.swap, UnionKeyOf(row, c.key, e));
+        }
+    });
 }
 
 // One member's lines under the union's key, from the union's block.
@@ -478,11 +480,12 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
             ReadNarrower(*row.table, row.oldTable, at, c.map, c.swap, k.Full());
         else
             ReadTable(*row.table, at, c.map, c.swap, k.Full(), ChildIndexOf(row, c.record, s.size, e),
-                      c.defaultCamera);
+                      row.handsDefaultCamera ? c.defaultCamera : 0);
         break;
     case FieldType::Conv: {
         const std::unique_ptr<CRecordConv> child = row.make();
-        child->CopyDefaultCamera(&c.defaultCamera);
+        if (row.handsDefaultCamera)
+            child->CopyDefaultCamera(&c.defaultCamera);
         child->FromText(c.map, at, c.swap, k.Full(), ChildIndexOf(row, c.record, s.size, e));
         break;
     }
@@ -687,8 +690,17 @@ void RecordToText(const RecordTable& table, const void* data, CStdioFile* out, u
         return;
     const std::string recordKey = table.rootKey ? MakeParamKey(key, table.rootKey) : key;
     WriteScope s{{static_cast<const uint8_t*>(data), out, recordKey, index, swap}, table.size};
+    if (!table.linesByElement) {
+        for (const Field& row : table.fields)
+            RowToText(row, s);
+        return;
+    }
+    uint32_t elements = 0;
     for (const Field& row : table.fields)
-        RowToText(row, s);
+        elements = std::max(elements, FieldElementCount(row));
+    for (uint32_t place = 0; place < elements; ++place)
+        for (const Field& row : table.fields)
+            RowToText(row, s, place);
 }
 
 void RecordFromText(const RecordTable& table, const ParamKeyMap* map, void* data, uint8_t swap,

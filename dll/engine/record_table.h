@@ -271,6 +271,9 @@ struct Field {
     const RecordTable* oldTable = nullptr; // OldKey::Narrower
 
     bool sharesBytes = false; // may overlap other rows (the table checker allows it)
+    // Record and Conv rows: FromText hands the converter's DefaultCamera to the nested
+    // record or child converter (false: it reads with camera 0, as a child never given one).
+    bool handsDefaultCamera = true;
 
     ChildIndex childIndex = ChildIndex::None; // Record and Conv rows
     uint32_t childIndexOffset = 0;
@@ -391,6 +394,11 @@ struct Field {
     {
         return With([](Field& f) { f.sharesBytes = true; });
     }
+    // A nested record or child converter that is not given the DefaultCamera.
+    constexpr Field WithoutDefaultCamera() const
+    {
+        return With([](Field& f) { f.handsDefaultCamera = false; });
+    }
     // A union: the byte order its selector is read in (SelectorOrder::AsRecord unless said).
     constexpr Field SelectorIn(SelectorOrder order) const
     {
@@ -414,6 +422,10 @@ struct RecordTable {
     const char* rootKey = nullptr; // the root of a file: its key is the parent key + rootKey
     ReadStart start = ReadStart::Kept;
     std::span<const PresetAt> presets = {}; // written after the rows' presets
+    // ToText writes the rows' arrays element by element: element 0 of every row, then
+    // element 1 of every row, and so on (parallel arrays whose text groups each element's
+    // fields). FromText and SwapBytes run row by row as always.
+    bool linesByElement = false;
 };
 
 inline constexpr int32_t kOneSelector = std::numeric_limits<int32_t>::min();
