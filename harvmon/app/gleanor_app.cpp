@@ -1,0 +1,141 @@
+#include "harvmon/app/gleanor_app.h"
+
+#include <new>
+
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "link/client_worker.h"
+#include "link/result_server.h"
+#include "link/worker_code.h"
+#include "ui/window_message_sink.h"
+
+CGleanorApp::CGleanorApp(IDialogHost& host, LanguageId language)
+    : CWinApp("gleanor", GleanorStrings(), host, language), link_(std::make_unique<LinkContext>()),
+      statistics_(binder_)
+{
+}
+
+CGleanorApp::~CGleanorApp()
+{
+    // A context that threads still use stays alive for them.
+    if (threadsLeftRunning_)
+        static_cast<void>(link_.release());
+}
+
+bool CGleanorApp::InitInstance()
+{
+    switch (instance_.Acquire(kGleanorInstanceName)) {
+    case CSingleInstance::Start::First:
+        break;
+    case CSingleInstance::Start::Forwarded:
+        return false;
+    case CSingleInstance::Start::Failed:
+        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
+        return false;
+    }
+
+    checker_.reset(new (std::nothrow) CRunningProgramChecker);
+    if (!checker_) {
+        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
+        return false;
+    }
+    CWindowMessageSink noOwner(*this, nullptr);
+    if (!checker_->Check(noOwner, ProgramSlot::Gleanor))
+        return false;
+
+    // Without a library, or with only number 0, the program ends without a message.
+    if (!binder_.LoadNewestDll())
+        return false;
+    libraryNumber_ = EditionText(binder_.LibraryNumber());
+
+    link_->receivedResultCount = 0;
+    link_->receivedImageCount = 0;
+    StartWorkerThreads();
+    link_->stores[0].RemoveAll();
+    link_->stores[1].RemoveAll();
+    link_->storeSelector = 0;
+
+    {
+        CGleanorDlg dialog(*this);
+        m_pMainWnd = &dialog;
+        WatchComeForward();
+        dialog.DoModal();
+        dialog.OnDestroy();
+        comeForward_.reset();
+        m_pMainWnd = nullptr;
+    }
+    StopWorkerThreads();
+    return false;
+}
+
+int CGleanorApp::ExitInstance()
+{
+    checker_.reset();
+    return CWinApp::ExitInstance();
+}
+
+void CGleanorApp::WatchComeForward()
+{
+    const int socket = instance_.RequestSocket();
+    if (socket < 0)
+        return;
+    comeForward_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    QObject::connect(comeForward_.get(), &QSocketNotifier::activated, comeForward_.get(), [this] {
+        if (instance_.TakeRequests() == 0 || !m_pMainWnd)
+            return;
+        QWidget* window = m_pMainWnd;
+        if (window->isMinimized())
+            window->showNormal();
+        // The last window the user worked in: a modal box or notice over the main dialog.
+        QWidget* active = window;
+        for (QWidget* top : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (top->isWindow() && top->isVisible())
+                active = top;
+        active->raise();
+        active->activateWindow();
+    });
+}
+
+int CGleanorApp::StartWorkerThreads()
+{
+    int result = 0;
+    // The threads wait until the main dialog has registered for the queue's notices.
+    try {
+        threads_[QUEUE_WORKER] = StartClientWorker(*link_);
+    } catch (const std::system_error&) {
+        result = -1;
+    }
+    try {
+        threads_[QUEUE_SERVER] = StartResultServer(*link_);
+    } catch (const std::system_error&) {
+        result = -1;
+    }
+    return result;
+}
+
+int CGleanorApp::StopWorkerThreads()
+{
+    LinkContext& link = *link_;
+    if (threads_[QUEUE_WORKER].joinable())
+        link.queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_QUIT);
+    // WC_QUIT to the server, then its listening socket and every connection shut down, so
+    // that its accept and reads wake up. The server closes its own sockets: closing them
+    // from here could close a number another thread has been given meanwhile.
+    if (threads_[QUEUE_SERVER].joinable())
+        ShutDownResultServer(link);
+    const bool ended = link.busyCounter.Wait(kStopWaitMs) == 0;
+    for (std::thread& thread : threads_) {
+        if (!thread.joinable())
+            continue;
+        if (ended)
+            thread.join();
+        else
+            thread.detach();
+    }
+    if (!ended)
+        threadsLeftRunning_ = true;
+    return ended ? 0 : -1;
+}

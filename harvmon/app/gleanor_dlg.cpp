@@ -1,0 +1,938 @@
+#include "harvmon/app/gleanor_dlg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "common/version_reader.h"
+#include "harvmon/app/gleanor_about_dlg.h"
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/harvmon_ini.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/numbers.h"
+#include "platform/program_folder.h"
+#include "ui/menu.h"
+#include "ui/queue_wakeup.h"
+#include "ui/tab_control.h"
+#include "ui/window_timers.h"
+
+namespace {
+
+constexpr CaptionEntry kCaptions[] = {
+    {IDC_MAX_LABEL, IDS_MAX},
+    {IDC_MIN_LABEL, IDS_MIN},
+    {IDC_AVERAGE_LABEL, IDS_AVERAGE},
+    {IDC_DEVIATION_LABEL, IDS_STANDARD_DEVIATION},
+    {IDC_STATION_LABEL, IDS_STATION_NO},
+    {IDC_TYPE_LABEL, IDS_TYPE_NO},
+    {IDC_STATUS_LABEL, IDS_STATUS},
+    {IDC_RESULT_COUNT_LABEL, IDS_DATA_RECEPTION},
+    {IDC_IMAGE_COUNT_LABEL, IDS_IMAGE_RECEPTION},
+    {IDC_PROCESS_COUNT_LABEL, IDS_PROCESS_COUNT},
+    {IDC_RESULT_COUNT_UNIT, IDS_TIMES},
+    {IDC_IMAGE_COUNT_UNIT, IDS_TIMES},
+    {IDC_PROCESS_COUNT_UNIT, IDS_TIMES},
+    {IDC_MODE_LABEL, IDS_MODE_LABEL},
+    {IDC_RENEWAL, IDS_RENEWAL},
+    {IDC_RENEWAL_AUTO, IDS_RENEWAL_AUTO},
+    {IDC_ITEM_SET, IDS_ITEM_SET},
+    {IDC_REPLAY_FORMER, IDS_FORMER},
+    {IDC_REPLAY_NEXT, IDS_NEXT},
+};
+
+struct MenuCaption {
+    int id;
+    uint32_t stringId;
+};
+constexpr uint32_t kPopupCaptions[] = {IDS_MENU_FILE, IDS_MENU_SETTING, IDS_MENU_OPERATION, IDS_MENU_MODE,
+                                       IDS_MENU_HELP};
+constexpr MenuCaption kItemCaptions[] = {
+    {ID_FILE_SAVE_IMAGE, IDS_MENU_SAVE_IMAGE},
+    {ID_FILE_SAVE_HISTOGRAM, IDS_MENU_SAVE_HISTOGRAM},
+    {ID_FILE_SAVE_TREND, IDS_MENU_SAVE_TREND},
+    {ID_FILE_DATA_READ, IDS_MENU_DATA_READ},
+    {ID_FILE_EXIT, IDS_MENU_EXIT},
+    {ID_SETTING_COMMUNICATION, IDS_MENU_COMMUNICATION},
+    {ID_SETTING_SAMPLING, IDS_MENU_SAMPLING},
+    {ID_OPERATION_SETUP, IDS_MENU_SETUP},
+    {ID_OPERATION_SAMPLING_START, IDS_MENU_SAMPLING_START},
+    {ID_OPERATION_SAMPLING_END, IDS_MENU_SAMPLING_END},
+    {ID_OPERATION_DISPLAY_RESET, IDS_MENU_DISPLAY_RESET},
+    {ID_MODE_DATA, IDS_MENU_MODE_DATA},
+    {ID_MODE_NG_DATA, IDS_MENU_MODE_NG_DATA},
+    {ID_MODE_GRAPH, IDS_MENU_MODE_GRAPH},
+    {ID_MODE_OUTPUT, IDS_MENU_MODE_OUTPUT},
+    {ID_APP_ABOUT, IDS_MENU_ABOUT},
+};
+
+// The Mode items in the order of the modes they mark: 0, 1, 2 and 4.
+struct ModeItem {
+    int id;
+    int mode;
+    uint32_t text;
+};
+constexpr ModeItem kModeItems[] = {
+    {ID_MODE_DATA, COLLECT_DATA_SAVE, IDS_MODE_TEXT_DATA},
+    {ID_MODE_NG_DATA, COLLECT_NG_DATA_SAVE, IDS_MODE_TEXT_NG_DATA},
+    {ID_MODE_GRAPH, COLLECT_GRAPH, IDS_MODE_TEXT_GRAPH},
+    {ID_MODE_OUTPUT, COLLECT_OUTPUT_DATA, IDS_MODE_TEXT_OUTPUT},
+};
+
+struct ListColumn {
+    uint32_t text;
+    int width;
+};
+// The last column holds the colour number that the colour cell is painted from.
+constexpr ListColumn kItemColumns[] = {
+    {IDS_COLUMN_NO, 40},           {IDS_COLUMN_MODULE, 110},      {IDS_COLUMN_ITEM, 70},
+    {IDS_COLUMN_MODEL, 90},        {IDS_COLUMN_DISPLAY_MIN, 85},  {IDS_COLUMN_DISPLAY_MAX, 85},
+    {IDS_COLUMN_COLOR, 30},        {IDS_COLUMN_COLOR, 0},
+};
+
+constexpr int kCounterControls[] = {IDC_RESULT_COUNT, IDC_PROCESS_COUNT, IDC_IMAGE_COUNT};
+
+// A whole decimal number with an optional sign: what a notice's numeric argument must be.
+bool IsNumber(const char* text)
+{
+    if (*text == '-' || *text == '+')
+        ++text;
+    if (*text == '\0')
+        return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '9')
+            return false;
+    return true;
+}
+
+// The first numbers.size() arguments as numbers; false when one is missing or is not a number.
+bool ReadNumbers(std::span<char* const> args, std::span<int> numbers)
+{
+    if (args.size() < numbers.size())
+        return false;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (!IsNumber(args[i]))
+            return false;
+        numbers[i] = ParseLong32(args[i]);
+    }
+    return true;
+}
+
+bool IsCollecting(const LinkContext& link)
+{
+    return link.samplingState.load() != SAMPLING_STOPPED;
+}
+
+// The wait cursor, balanced however often the dispatcher asks for its end.
+bool waitCursorShown = false;
+void BeginWaitCursor()
+{
+    if (waitCursorShown)
+        return;
+    waitCursorShown = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void EndWaitCursor()
+{
+    if (!waitCursorShown)
+        return;
+    waitCursorShown = false;
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
+    {ID_FILE_EXIT, &CGleanorDlg::OnExit},
+    {ID_OPERATION_SETUP, &CGleanorDlg::OnSetup},
+    {ID_OPERATION_SAMPLING_START, &CGleanorDlg::OnSamplingStart},
+    {ID_OPERATION_SAMPLING_END, &CGleanorDlg::OnSamplingEnd},
+    {ID_OPERATION_DISPLAY_RESET, &CGleanorDlg::OnDisplayReset},
+    {ID_APP_ABOUT, &CGleanorDlg::OnAbout},
+    {IDC_RENEWAL, &CGleanorDlg::OnRenewal},
+    {ID_MODE_DATA, &CGleanorDlg::OnModeData},
+    {ID_MODE_NG_DATA, &CGleanorDlg::OnModeNgData},
+    {ID_MODE_GRAPH, &CGleanorDlg::OnModeGraph},
+    {ID_MODE_OUTPUT, &CGleanorDlg::OnModeOutput},
+};
+
+CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
+    : CDialog(app, GleanorDialogTemplate(), parent), app_(app), queue_(app.Queue()),
+      timers_(std::make_unique<CWindowTimers>(this, [this](int id) { OnTimer(id); }))
+{
+    LinkContext& link = app_.Link();
+    link.samplingState = SAMPLING_STOPPED;
+    app_.limitNoticeShown = 0;
+    link.receivedResultCount = 0;
+    link.receivedImageCount = 0;
+    LoadSamplingSettings();
+}
+
+CGleanorDlg::~CGleanorDlg()
+{
+    if (!destroyed_)
+        OnDestroy();
+}
+
+void CGleanorDlg::LoadSamplingSettings()
+{
+    CHarvMonIni ini;
+    if (!ini.SetFileName(HARVMON_INI_NAME))
+        return;
+    sampling_.collectResults = ini.GetValue(HARVMON_CHK_RESULT);
+    sampling_.collectNgImages = ini.GetValue(HARVMON_CHK_NGPIC);
+    sampling_.countLimitOn = ini.GetValue(HARVMON_SMP_NUMONOFF);
+    sampling_.countLimit = ini.GetValue(HARVMON_SMP_NUM);
+}
+
+bool CGleanorDlg::OnInitDialog()
+{
+    destroyed_ = false;
+    // The queue's wake-up from now on; the link threads wait for it before they start.
+    wakeup_ = std::make_unique<CQueueWakeup>(this, [this] { OnQueueNotify(); });
+    queue_.SetNotifyWindow(wakeup_->Notifier());
+
+    SetMenuCaptions();
+    SetCaptions(kCaptions);
+    if (const QString about = app_.Strings().Text(IDS_ABOUTBOX); !about.isEmpty())
+        AddSystemMenuItem(IDM_ABOUTBOX, about);
+    if (QAction* saveImage = Menu()->Item(ID_FILE_SAVE_IMAGE))
+        saveImage->setVisible(false);
+    for (const ModeItem& item : kModeItems)
+        if (QAction* action = Menu()->Item(item.id))
+            action->setCheckable(true);
+    if (QAction* output = Menu()->Item(ID_MODE_OUTPUT))
+        output->setChecked(false);
+    // The menu state is brought up to date whenever a pop-up opens.
+    for (int position = 0; Menu()->Popup(position); ++position)
+        if (QMenu* popup = Menu()->Popup(position)->menu())
+            QObject::connect(popup, &QMenu::aboutToShow, this, [this] { UpdateMenuState(); });
+
+    if (auto* tab = Item<CTabControl>(IDC_GRAPH_TAB)) {
+        tab->clear();
+        for (const uint32_t page : {IDS_TAB_HISTOGRAM, IDS_TAB_TREND, IDS_TAB_PICTURE})
+            tab->AddPage(new QWidget(tab), app_.Strings().Text(page));
+        QObject::connect(tab, &QTabWidget::currentChanged, this, [this](int index) { OnGraphTabChange(index); });
+    }
+    app_.graphTab = GRAPH_TAB_HISTOGRAM;
+    if (auto* count = Item<QLabel>(IDC_PANE_COUNT))
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (auto* station = Item<QComboBox>(IDC_STATION))
+        QObject::connect(station, &QComboBox::activated, this, [this] { OnStationChange(); });
+
+    programSettingsFolder_ = ProgramFolder() + "fileformat/";
+    settingsFolderInForce_ = programSettingsFolder_;
+
+    app_.displayMode = COLLECT_GRAPH;
+    FillStationList();
+    ShowModeMarks(COLLECT_GRAPH);
+
+    SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
+    UpdateMenuState();
+    Menu()->Item(ID_OPERATION_DISPLAY_RESET)->setEnabled(false);
+    Menu()->Item(ID_FILE_SAVE_IMAGE)->setEnabled(false);
+
+    receiveFlag_ = false;
+    timers_->SetTimer(TIMER_AUTO_REFRESH, kAutoRefreshMs);
+    timers_->SetTimer(TIMER_RECEIVE_BLINK, kReceiveBlinkMs);
+
+    lastShownResultCount_ = -1;
+    lastShownImageCount_ = -1;
+    SetupItemList();
+
+    app_.Statistics().ClearRecords();
+    settingsFolderInForce_ = programSettingsFolder_;
+    SwitchDisplayMode(COLLECT_REPLAY);
+    return true;
+}
+
+void CGleanorDlg::SetMenuCaptions()
+{
+    const CStringTable& strings = app_.Strings();
+    for (size_t position = 0; position < std::size(kPopupCaptions); ++position)
+        Menu()->SetPopupText(static_cast<int>(position), strings.Text(kPopupCaptions[position]));
+    for (const MenuCaption& caption : kItemCaptions)
+        Menu()->SetItemText(caption.id, strings.Text(caption.stringId));
+}
+
+void CGleanorDlg::SetupItemList()
+{
+    auto* list = Item<QTreeWidget>(IDC_ITEM_LIST);
+    if (!list)
+        return;
+    list->setColumnCount(static_cast<int>(std::size(kItemColumns)));
+    QStringList headers;
+    for (const ListColumn& column : kItemColumns)
+        headers << app_.Strings().Text(column.text);
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < static_cast<int>(std::size(kItemColumns)); ++i)
+        list->setColumnWidth(i, kItemColumns[i].width);
+    list->setColumnHidden(static_cast<int>(std::size(kItemColumns)) - 1, true);
+    list->setAllColumnsShowFocus(true);
+}
+
+void CGleanorDlg::OnCommand(int id)
+{
+    if (!DispatchCommand<CGleanorDlg>(kCommandMap, *this, id))
+        CDialog::OnCommand(id);
+}
+
+void CGleanorDlg::OnSysCommand(int id)
+{
+    if (id == IDM_ABOUTBOX)
+        OnAbout();
+}
+
+void CGleanorDlg::OnAbout()
+{
+    CGleanorAboutDlg about(app_, GetOwnProductVersion(), app_.LibraryNumberText(), this);
+    about.DoModal();
+}
+
+void CGleanorDlg::OnClose()
+{
+    if (closeAllowed_)
+        EndDialog(IDCANCEL);
+}
+
+void CGleanorDlg::OnExit()
+{
+    EndDialog(IDOK);
+}
+
+void CGleanorDlg::OnDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+    if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
+        list->clear();
+    timers_->KillTimer(TIMER_AUTO_REFRESH);
+    discSpaceErr_.reset();
+    saveErr_.reset();
+    startErr_.reset();
+    CHarvMonIni ini;
+    if (ini.SetFileName(HARVMON_INI_NAME)) {
+        ini.SetValue(HARVMON_SET_TERM, shownStation_);
+        ini.SetValue(HARVMON_SET_TYPE, shownType_);
+    }
+    outputMsg_.reset();
+    setupState_.reset();
+    EndWaitAnimation();
+    EndWaitCursor();
+    // No more wake-ups into a dialog that is going.
+    queue_.SetNotifyWindow({});
+    wakeup_.reset();
+}
+
+// The notice dispatcher.
+
+void CGleanorDlg::OnQueueNotify()
+{
+    if (destroyed_ || queue_.CountMessages(QUEUE_GUI) <= 0)
+        return;
+    QueueMessage message;
+    if (queue_.Receive(QUEUE_GUI, message) == 0)
+        Dispatch(message);
+}
+
+void CGleanorDlg::Dispatch(const QueueMessage& message)
+{
+    CRda410spIni rdaIni;
+    const int selectMethod = rdaIni.SetFileName(RDA410SP_INI_NAME) ? rdaIni.GetEtherValue(ETHER_SELECT_METHOD_IP) : 0;
+    LinkContext& link = app_.Link();
+    const bool searchCounts = selectMethod == SELECT_METHOD_SEARCH || !IsCollecting(link);
+
+    char text[CMsgQueue::kArgBufferSize] = {};
+    std::strncpy(text, message.text, sizeof(text) - 1);
+    std::array<char*, CMsgQueue::kMaxArgs> argBuffer{};
+    const int count = CMsgQueue::SplitArgs(text, argBuffer);
+    const std::span<char* const> args(argBuffer.data(), static_cast<size_t>(count));
+
+    switch (message.code) {
+    case WC_QUIT:
+        return;
+    case WN_RESULT_STORED: {
+        std::array<int, 3> numbers{};
+        if (ReadNumbers(args, numbers))
+            OnResultStored(numbers);
+        return;
+    }
+    case WN_ONLINE_STARTED:
+        SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_OPERATION));
+        return;
+    case WN_ONLINE_STOPPED:
+        SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
+        return;
+    case WN_FRAME_RECEIVED:
+        if (IsCollecting(link) || app_.displayMode == COLLECT_OUTPUT_DATA)
+            receiveFlag_ = true;
+        return;
+    case WN_LOG_ERROR:
+        OnLogError();
+        return;
+    case WN_READ_FILE:
+    case WN_READ_FILE_DONE:
+    case WN_READ_FAILED:
+    case WN_READ_DONE:
+    case WN_SETUP_STEP:
+        // The setup's progress: the sampling control's, which drives the setup.
+        return;
+    case WN_SEND_RESULT: {
+        std::array<int, 3> numbers{};
+        if (ReadNumbers(args, numbers))
+            OnSendResult(numbers[0], numbers[1], numbers[2]);
+        return;
+    }
+    case WN_SEARCH_STARTED:
+        if (searchCounts)
+            stationCount_ = 0;
+        return;
+    case WN_SEARCH_DONE_OPTION:
+        // The setup's progress, when the search counts.
+        return;
+    case WN_SEARCH_HIT: {
+        std::array<int, 2> numbers{};
+        if (searchCounts && ReadNumbers(args, numbers))
+            OnSearchHit(numbers[0], numbers[1]);
+        return;
+    }
+    case WN_SEARCH_DUPLICATE:
+        if (setupState_)
+            OnDuplicateStation();
+        return;
+    case WN_SERVER_LISTENING: {
+        std::array<int, 1> numbers{};
+        if (ReadNumbers(args, numbers))
+            link.busyCounter.SetListenSocket(numbers[0]);
+        return;
+    }
+    case WN_TIMER_REQUEST: {
+        std::array<int, 2> numbers{};
+        if (ReadNumbers(args, numbers))
+            timers_->SetTimer(numbers[0], numbers[1], CWindowTimers::Kind::OneShot);
+        return;
+    }
+    case WN_TIMER_CANCEL: {
+        std::array<int, 1> numbers{};
+        if (ReadNumbers(args, numbers)) {
+            timers_->KillTimer(numbers[0]);
+            queue_.RemoveTimer(numbers[0]);
+        }
+        return;
+    }
+    default:
+        OnUnknownCode();
+        return;
+    }
+}
+
+void CGleanorDlg::OnResultStored(std::span<const int> numbers)
+{
+    // Image parts never count towards the limit.
+    if (numbers[2] != 0)
+        return;
+    LinkContext& link = app_.Link();
+    const int state = link.samplingState.load();
+    if (state != SAMPLING_RESULTS && state != SAMPLING_RESULTS_AND_IMAGES)
+        return;
+    if (!sampling_.countLimitOn || link.receivedResultCount.load() <= sampling_.countLimit - 1)
+        return;
+    if (state == SAMPLING_RESULTS)
+        PostCommand(ID_OPERATION_SAMPLING_END);
+    else
+        link.samplingState = SAMPLING_IMAGES;
+    if (link.samplingState.load() != SAMPLING_STOPPED && app_.limitNoticeShown == 0) {
+        app_.limitNoticeShown = 1;
+        app_.MessageBoxById(this, IDS_COUNT_LIMIT_REACHED);
+        app_.limitNoticeShown = 0;
+    }
+}
+
+void CGleanorDlg::OnSendResult(int result, int step, int station)
+{
+    lastStartResult_ = result;
+    if (step != 1 && step != 2) {
+        ResetCounters();
+        startFailures_.clear();
+    }
+    if (result < 0)
+        startFailures_.push_back(station);
+    if (step == 5) {
+        EnableDlgItem(IDC_STATION, true);
+        EndWaitAnimation();
+        EndWaitCursor();
+    }
+    if (startFailures_.empty())
+        return;
+    // A later answer while the notice is up replaces it: the new one lists every station
+    // that failed so far.
+    startErr_.reset();
+    auto notice = std::make_unique<CStartErrDlg>(app_, *this, this);
+    notice->SetStationList(startFailures_);
+    if (notice->CreateAndShow())
+        startErr_ = std::move(notice);
+}
+
+void CGleanorDlg::OnSearchHit(int station, int lastIpByte)
+{
+    // The list holds 256 stations; a further answer is not kept.
+    if (stationCount_ >= kStationListSize)
+        return;
+    stationList_[static_cast<size_t>(stationCount_)] = {lastIpByte, station};
+    ++stationCount_;
+}
+
+void CGleanorDlg::OnDuplicateStation()
+{
+    if (duplicateShown_)
+        return;
+    duplicateShown_ = true;
+    app_.MessageBoxById(this, IDS_DUPLICATE_STATION);
+    duplicateShown_ = false;
+    DestroySetupState();
+    update();
+    BringToTop();
+    if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
+        list->clear();
+}
+
+void CGleanorDlg::OnLogError()
+{
+    if (logErrorShown_)
+        return;
+    logErrorShown_ = true;
+    app_.MessageBoxById(this, IDS_OUTPUT_SAVE_ERROR);
+    const int mode = modeBeforeOutput_;
+    if (mode == COLLECT_REPLAY) {
+        BeginWaitCursor();
+        BeginWaitAnimation(app_);
+    }
+    SwitchDisplayMode(mode);
+    if (mode == COLLECT_REPLAY) {
+        EndWaitAnimation();
+        EndWaitCursor();
+    }
+    logErrorShown_ = false;
+}
+
+void CGleanorDlg::OnUnknownCode()
+{
+    if (setupState_) {
+        DestroySetupState();
+        update();
+    }
+    BringToTop();
+}
+
+void CGleanorDlg::BringToTop()
+{
+    setEnabled(true);
+    raise();
+}
+
+CSetupStateDlg* CGleanorDlg::CreateSetupState()
+{
+    if (!setupState_) {
+        auto window = std::make_unique<CSetupStateDlg>(app_, this);
+        if (!window->Create())
+            return nullptr;
+        window->show();
+        setupState_ = std::move(window);
+    }
+    return setupState_.get();
+}
+
+void CGleanorDlg::DestroySetupState()
+{
+    setupState_.reset();
+}
+
+void CGleanorDlg::DestroyStartErr()
+{
+    startErr_.reset();
+}
+
+CDiscSpaceErrDlg* CGleanorDlg::ShowDiscSpaceErr()
+{
+    if (!discSpaceErr_) {
+        auto notice = std::make_unique<CDiscSpaceErrDlg>(app_, *this, this);
+        if (notice->CreateAndShow())
+            discSpaceErr_ = std::move(notice);
+    }
+    return discSpaceErr_.get();
+}
+
+CSaveErrDlg* CGleanorDlg::ShowSaveErr()
+{
+    if (!saveErr_) {
+        auto notice = std::make_unique<CSaveErrDlg>(app_, *this, this);
+        if (notice->CreateAndShow())
+            saveErr_ = std::move(notice);
+    }
+    return saveErr_.get();
+}
+
+CDialogOutputMsg* CGleanorDlg::ShowOutputMsg()
+{
+    if (!outputMsg_) {
+        auto notice = std::make_unique<CDialogOutputMsg>(app_, *this, this);
+        if (notice->CreateAndShow())
+            outputMsg_ = std::move(notice);
+    }
+    return outputMsg_.get();
+}
+
+// Messages of the notices.
+
+void CGleanorDlg::PostMessage(int message, intptr_t wParam, intptr_t lParam)
+{
+    PostToWindow(this, [this, message, wParam, lParam] { OnMessage(message, wParam, lParam); });
+}
+
+void CGleanorDlg::OnMessage(int message, intptr_t /*wParam*/, intptr_t /*lParam*/)
+{
+    switch (message) {
+    case WM_DISCSPACEERR_CLOSE:
+        discSpaceErr_.reset();
+        break;
+    case WM_SAVEERR_CLOSE:
+        saveErr_.reset();
+        break;
+    case WM_STARTERR_CLOSE:
+        startErr_.reset();
+        break;
+    case WM_OUTPUT_CANCEL:
+        csvCancel_ = 1;
+        break;
+    case WM_OUTPUTMSG_CLOSE:
+        outputMsg_.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGleanorDlg::PostCommand(int id)
+{
+    PostToWindow(this, [this, id] { OnCommand(id); });
+}
+
+// Timers.
+
+void CGleanorDlg::OnTimer(int id)
+{
+    switch (id) {
+    case TIMER_AUTO_REFRESH:
+        OnAutoRefreshTimer();
+        break;
+    case TIMER_STORE_DRAIN:
+        // The result writer's pass, armed by the sampling start.
+        break;
+    case TIMER_RECEIVE_BLINK:
+        OnReceiveBlinkTimer();
+        break;
+    default:
+        OnQueueTimer(id);
+        break;
+    }
+}
+
+void CGleanorDlg::OnQueueTimer(int id)
+{
+    timers_->KillTimer(id);
+    queue_.OnTimer(id);
+    queue_.RemoveTimer(id);
+}
+
+void CGleanorDlg::OnAutoRefreshTimer()
+{
+    if (!IsDlgButtonChecked(IDC_RENEWAL_AUTO) || !IsCollecting(app_.Link()))
+        return;
+    timers_->KillTimer(TIMER_AUTO_REFRESH);
+    if (processedResultCount_ != lastShownResultCount_)
+        lastShownResultCount_ = processedResultCount_;
+    else if (processedImageCount_ != lastShownImageCount_)
+        lastShownImageCount_ = processedImageCount_;
+    timers_->SetTimer(TIMER_AUTO_REFRESH, kAutoRefreshMs);
+}
+
+void CGleanorDlg::OnReceiveBlinkTimer()
+{
+    if (receiveFlag_) {
+        const bool empty = GetDlgItemText(IDC_RECEIVING).isEmpty();
+        SetDlgItemText(IDC_RECEIVING, empty ? app_.Strings().Text(IDS_RECEIVING) : QString());
+        receiveFlag_ = false;
+    } else {
+        SetDlgItemText(IDC_RECEIVING, QString());
+    }
+}
+
+// The menus and modes.
+
+void CGleanorDlg::UpdateMenuState()
+{
+    CMenu& menu = *Menu();
+    const auto enable = [&menu](int id, bool on) {
+        if (QAction* item = menu.Item(id))
+            item->setEnabled(on);
+    };
+    const auto enablePopup = [&menu](int position, bool on) {
+        if (QAction* popup = menu.Popup(position))
+            popup->setEnabled(on);
+    };
+    LinkContext& link = app_.Link();
+    if (IsCollecting(link)) {
+        enable(ID_OPERATION_SETUP, false);
+        enable(ID_OPERATION_SAMPLING_START, false);
+        enable(ID_OPERATION_SAMPLING_END, true);
+        enablePopup(0, false);
+        enablePopup(1, false);
+        enablePopup(3, false);
+        closeAllowed_ = false;
+        enable(ID_OPERATION_DISPLAY_RESET, false);
+    } else if (app_.displayMode != COLLECT_REPLAY) {
+        enable(ID_OPERATION_SETUP, true);
+        enable(ID_OPERATION_SAMPLING_START, true);
+        enable(ID_OPERATION_SAMPLING_END, false);
+        enablePopup(0, true);
+        if (app_.displayMode != COLLECT_OUTPUT_DATA)
+            enablePopup(1, true);
+        enablePopup(3, true);
+        closeAllowed_ = true;
+        enable(ID_OPERATION_DISPLAY_RESET, link.receivedResultCount.load() != 0);
+    }
+}
+
+int CGleanorDlg::MarkedMode() const
+{
+    for (const ModeItem& item : kModeItems)
+        if (QAction* action = Menu()->Item(item.id); action && action->isChecked())
+            return item.mode;
+    return COLLECT_REPLAY;
+}
+
+void CGleanorDlg::ShowModeMarks(int mode)
+{
+    for (const ModeItem& item : kModeItems) {
+        if (QAction* action = Menu()->Item(item.id))
+            action->setChecked(item.mode == mode);
+        if (item.mode == mode)
+            SetDlgItemText(IDC_MODE_TEXT, app_.Strings().Text(item.text));
+    }
+}
+
+void CGleanorDlg::ResetCounters()
+{
+    for (const int control : kCounterControls)
+        SetDlgItemText(control, QStringLiteral("0"));
+    LinkContext& link = app_.Link();
+    link.receivedResultCount = 0;
+    link.receivedImageCount = 0;
+    processedResultCount_ = 0;
+    processedImageCount_ = 0;
+    lastShownResultCount_ = -1;
+    lastShownImageCount_ = -1;
+}
+
+void CGleanorDlg::FillStationList()
+{
+    CheckDlgButton(IDC_RENEWAL_AUTO, true);
+    ResetCounters();
+    const std::string& folder =
+        app_.displayMode == COLLECT_REPLAY ? settingsFolderInForce_ : programSettingsFolder_;
+    auto* combo = Item<QComboBox>(IDC_STATION);
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    int next = 0;
+    for (const FolderEntry& entry : entries) {
+        if (!entry.isFolder || entry.name.size() < 3 || entry.name.compare(0, 3, "sta") != 0)
+            continue;
+        const int station = ParseLong32(std::string_view(entry.name).substr(3));
+        // The list holds 256 stations; a further folder is not listed.
+        if (next >= kStationListSize)
+            break;
+        stationList_[static_cast<size_t>(next++)].station = station;
+        if (combo)
+            combo->addItem(QString::fromStdString(Format("%03d", station)));
+    }
+    EnableDlgItem(IDC_STATION, true);
+}
+
+void CGleanorDlg::SwitchDisplayMode(int mode)
+{
+    LinkContext& link = app_.Link();
+    EnableDlgItem(IDC_TREND_SCROLL, false);
+    auto* combo = Item<QComboBox>(IDC_STATION);
+    if (app_.displayMode == COLLECT_OUTPUT_DATA && mode != COLLECT_OUTPUT_DATA) {
+        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+        link.samplingState = SAMPLING_STOPPED;
+        UpdateMenuState();
+        app_.displayMode = mode;
+        ResetCounters();
+    } else if ((app_.displayMode == COLLECT_REPLAY && mode != COLLECT_REPLAY) ||
+               (mode == COLLECT_REPLAY && !settingsFolderInForce_.empty())) {
+        const QString selected = combo ? combo->currentText() : QString();
+        shownStation_ = -1;
+        if (combo)
+            combo->clear();
+        app_.displayMode = mode;
+        FillStationList();
+        if (combo && !selected.isEmpty())
+            combo->setCurrentIndex(combo->findText(selected));
+    } else if (mode != app_.displayMode) {
+        app_.displayMode = mode;
+        ResetCounters();
+    }
+    CResultStatistics& statistics = app_.Statistics();
+    statistics.ClearRecords();
+    statistics.ClearValues(0);
+    statistics.ClearValues(1);
+    statistics.ClearPictureList();
+
+    Menu()->Item(ID_FILE_SAVE_HISTOGRAM)->setEnabled(true);
+    Menu()->Item(ID_FILE_SAVE_TREND)->setEnabled(true);
+    Menu()->Item(ID_FILE_DATA_READ)->setEnabled(true);
+    EnableDlgItem(IDC_STATION, true);
+    Menu()->Popup(1)->setEnabled(!IsCollecting(link));
+    Menu()->Popup(2)->setEnabled(true);
+    switch (mode) {
+    case COLLECT_DATA_SAVE:
+        for (const int id : {IDC_PREVIOUS_PAGE, IDC_NEXT_PAGE, IDC_RENEWAL, IDC_RENEWAL_AUTO})
+            EnableDlgItem(id, false);
+        EnableDlgItem(IDC_TYPE, true);
+        EnableDlgItem(IDC_ITEM_SET, true);
+        break;
+    case COLLECT_OUTPUT_DATA:
+        for (const int id : {IDC_PREVIOUS_PAGE, IDC_NEXT_PAGE, IDC_RENEWAL, IDC_RENEWAL_AUTO, IDC_TYPE, IDC_ITEM_SET})
+            EnableDlgItem(id, false);
+        break;
+    default:
+        for (const int id : {IDC_RENEWAL, IDC_RENEWAL_AUTO, IDC_TYPE, IDC_ITEM_SET})
+            EnableDlgItem(id, true);
+        break;
+    }
+}
+
+// Commands.
+
+void CGleanorDlg::OnSetup()
+{
+    DestroyStartErr();
+    const int marked = MarkedMode();
+    if (marked == COLLECT_OUTPUT_DATA) {
+        app_.MessageBoxById(this, IDS_SETUP_IN_OUTPUT_MODE);
+        return;
+    }
+    std::vector<FolderEntry> entries;
+    uint64_t total = 0;
+    // The files under the settings folder and its station folders.
+    if (ListFolder(programSettingsFolder_, entries)) {
+        for (const FolderEntry& entry : entries) {
+            total += entry.size;
+            std::vector<FolderEntry> inner;
+            if (entry.isFolder && !entry.isLink && ListFolder(programSettingsFolder_ + entry.name, inner))
+                for (const FolderEntry& file : inner)
+                    total += file.isFolder ? 0 : file.size;
+        }
+    }
+    if (total > 0 && app_.MessageBoxById(this, IDS_SETUP_OVERWRITES, MB_OKCANCEL) == IDCANCEL)
+        return;
+    SwitchDisplayMode(marked);
+    // The setup itself (the search and the reading of every station's settings) is the
+    // sampling control's.
+    ResetCounters();
+}
+
+void CGleanorDlg::OnSamplingStart()
+{
+    const int marked = MarkedMode();
+    DestroyStartErr();
+    if (marked == COLLECT_REPLAY)
+        return;
+    lastStartResult_ = 0;
+    if (marked == COLLECT_OUTPUT_DATA)
+        return; // the output-data start is the sampling control's
+    SwitchDisplayMode(marked);
+}
+
+void CGleanorDlg::OnSamplingEnd()
+{
+    const int marked = MarkedMode();
+    if (marked == COLLECT_REPLAY)
+        return;
+    if (marked == COLLECT_OUTPUT_DATA) {
+        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+        app_.Link().samplingState = SAMPLING_STOPPED;
+        UpdateMenuState();
+    } else {
+        // The sampling end proper is the sampling control's; the collection stops here.
+        app_.Link().samplingState = SAMPLING_STOPPED;
+        UpdateMenuState();
+    }
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    SwitchDisplayMode(COLLECT_REPLAY);
+    EndWaitAnimation();
+    EndWaitCursor();
+}
+
+void CGleanorDlg::OnDisplayReset()
+{
+    auto notice = std::make_unique<CDialogDeleteDataMsg>(app_, *this, this);
+    notice->CreateAndShow();
+    app_.Statistics().ClearRecords();
+    app_.ReplayStore().RemoveAll();
+    ResetCounters();
+    Menu()->Item(ID_OPERATION_DISPLAY_RESET)->setEnabled(false);
+    Menu()->Item(ID_FILE_SAVE_IMAGE)->setEnabled(false);
+    notice.reset();
+    app_.displayMode = COLLECT_GRAPH;
+    if (auto* combo = Item<QComboBox>(IDC_STATION))
+        combo->clear();
+    FillStationList();
+    ShowModeMarks(COLLECT_GRAPH);
+    update();
+}
+
+void CGleanorDlg::OnRenewal()
+{
+    if (shownStation_ < 0 && Item<QComboBox>(IDC_STATION)->currentIndex() < 0)
+        app_.MessageBoxById(this, IDS_NO_STATION_SELECTED);
+}
+
+void CGleanorDlg::OnGraphTabChange(int index)
+{
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    app_.graphTab = index >= GRAPH_TAB_HISTOGRAM && index <= GRAPH_TAB_PICTURE ? index : GRAPH_TAB_HISTOGRAM;
+    EnableDlgItem(IDC_TREND_SCROLL, false);
+    EndWaitAnimation();
+    EndWaitCursor();
+}
+
+void CGleanorDlg::OnStationChange()
+{
+    auto* combo = Item<QComboBox>(IDC_STATION);
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const int station = ParseLong32(combo->currentText().toStdString());
+    if (station == shownStation_)
+        return;
+    shownStation_ = station;
+}

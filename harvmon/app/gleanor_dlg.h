@@ -1,0 +1,168 @@
+#pragma once
+// gleanor's main dialog: the station and type choice, the counters, the graph tabs and
+// panes, the item list, the display modes and their switch, the notices, and the notice
+// dispatcher that acts on every message the link threads post to the GUI. It is the
+// queue's notify window; its timers refresh the display and blink "Receiving".
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "harvmon/app/notice_dlgs.h"
+#include "link/msg_queue.h"
+#include "ui/dialog.h"
+
+class CGleanorApp;
+class CQueueWakeup;
+class CWindowTimers;
+
+enum GleanorTimer : int {
+    TIMER_AUTO_REFRESH = 5011,
+    TIMER_STORE_DRAIN = 5012,
+    TIMER_RECEIVE_BLINK = 5013,
+};
+
+// The stations that answered a search, and those a sampling start or setup drives.
+struct StationListEntry {
+    int lastIpByte = 0;
+    int station = 0;
+};
+inline constexpr int kStationListSize = 256;
+
+class CGleanorDlg : public CDialog, public INoticeOwner {
+public:
+    static constexpr int kAutoRefreshMs = 50;
+    static constexpr int kReceiveBlinkMs = 500;
+
+    explicit CGleanorDlg(CGleanorApp& app, QWidget* parent = nullptr);
+    ~CGleanorDlg() override;
+
+    bool OnInitDialog() override;
+    // Enter and Esc leave the dialog open.
+    void OnOK() override {}
+    void OnCancel() override {}
+    // The close box ends the program, unless collection runs.
+    void OnClose() override;
+    void OnCommand(int id) override;
+    void OnSysCommand(int id) override;
+    // The dialog's end: what it leaves behind for the next start, the notices removed.
+    void OnDestroy();
+
+    // The queue's wake-up: one message of channel 0 taken and dispatched.
+    void OnQueueNotify();
+    void Dispatch(const QueueMessage& message);
+    void OnTimer(int id);
+
+    // The notices' messages, queued to run on the GUI thread.
+    void PostMessage(int message, intptr_t wParam = 0, intptr_t lParam = 0) override;
+    void OnMessage(int message, intptr_t wParam, intptr_t lParam);
+    // A command to itself, run after the current handler.
+    void PostCommand(int id);
+
+    void SwitchDisplayMode(int mode);
+    // The marked mode of the Mode menu: 0, 1, 2 or 4; 3 when none is marked.
+    int MarkedMode() const;
+    void ShowModeMarks(int mode);
+    void UpdateMenuState();
+    void FillStationList();
+
+    // The setup's progress window (the setup of the sampling control makes it).
+    CSetupStateDlg* CreateSetupState();
+    CSetupStateDlg* SetupState() const { return setupState_.get(); }
+
+    // What tests and the sampling control read.
+    CDiscSpaceErrDlg* DiscSpaceErr() const { return discSpaceErr_.get(); }
+    CSaveErrDlg* SaveErr() const { return saveErr_.get(); }
+    CStartErrDlg* StartErr() const { return startErr_.get(); }
+    CDialogOutputMsg* OutputMsg() const { return outputMsg_.get(); }
+    // The notices the collection side opens, each once while it is shown.
+    CDiscSpaceErrDlg* ShowDiscSpaceErr();
+    CSaveErrDlg* ShowSaveErr();
+    CDialogOutputMsg* ShowOutputMsg();
+    std::span<const StationListEntry> Stations() const { return {stationList_.data(), static_cast<size_t>(stationCount_)}; }
+    int StationCount() const { return stationCount_; }
+    const std::vector<int>& StartFailures() const { return startFailures_; }
+    int LastStartResult() const { return lastStartResult_; }
+    bool CloseAllowed() const { return closeAllowed_; }
+    bool ReceiveFlag() const { return receiveFlag_; }
+    int CsvCancel() const { return csvCancel_; }
+    int ShownStation() const { return shownStation_; }
+    const std::string& ProgramSettingsFolder() const { return programSettingsFolder_; }
+    CWindowTimers& Timers() { return *timers_; }
+
+    // The sampling settings of harvmon.ini that the dispatcher uses.
+    struct SamplingSettings {
+        int collectResults = 0;
+        int collectNgImages = 0;
+        int countLimitOn = 0;
+        int countLimit = 0;
+    };
+    const SamplingSettings& Sampling() const { return sampling_; }
+    void LoadSamplingSettings();
+
+private:
+    static const CommandEntry<CGleanorDlg> kCommandMap[];
+
+    void SetMenuCaptions();
+    void SetupItemList();
+    void ResetCounters();
+    void OnResultStored(std::span<const int> numbers);
+    void OnSendResult(int result, int step, int station);
+    void OnSearchHit(int station, int lastIpByte);
+    void OnDuplicateStation();
+    void OnLogError();
+    void OnUnknownCode();
+    void DestroyStartErr();
+    void DestroySetupState();
+    void BringToTop();
+    void OnQueueTimer(int id);
+    void OnAutoRefreshTimer();
+    void OnReceiveBlinkTimer();
+    void OnGraphTabChange(int index);
+    void OnStationChange();
+
+    // Commands.
+    void OnExit();
+    void OnSetup();
+    void OnSamplingStart();
+    void OnSamplingEnd();
+    void OnDisplayReset();
+    void OnAbout();
+    void OnRenewal();
+    void OnModeData() { ShowModeMarks(0); }
+    void OnModeNgData() { ShowModeMarks(1); }
+    void OnModeGraph() { ShowModeMarks(2); }
+    void OnModeOutput() { ShowModeMarks(4); }
+
+    CGleanorApp& app_;
+    CMsgQueue& queue_;
+    std::unique_ptr<CQueueWakeup> wakeup_;
+    std::unique_ptr<CWindowTimers> timers_;
+    std::unique_ptr<CSetupStateDlg> setupState_;
+    std::unique_ptr<CDiscSpaceErrDlg> discSpaceErr_;
+    std::unique_ptr<CSaveErrDlg> saveErr_;
+    std::unique_ptr<CStartErrDlg> startErr_;
+    std::unique_ptr<CDialogOutputMsg> outputMsg_;
+    std::array<StationListEntry, kStationListSize> stationList_{};
+    int stationCount_ = 0;
+    int csvCancel_ = 0;
+    std::vector<int> startFailures_;
+    int lastStartResult_ = 0;
+    int shownStation_ = -1;
+    int shownType_ = -1;
+    int processedResultCount_ = 0;
+    int processedImageCount_ = 0;
+    int lastShownResultCount_ = -1;
+    int lastShownImageCount_ = -1;
+    bool receiveFlag_ = false;
+    bool closeAllowed_ = true;
+    // A box of these notices is open: a further one while it is does nothing.
+    bool logErrorShown_ = false;
+    bool duplicateShown_ = false;
+    SamplingSettings sampling_;
+    std::string settingsFolderInForce_;
+    std::string programSettingsFolder_;
+    int modeBeforeOutput_ = 3;
+    bool destroyed_ = false;
+};

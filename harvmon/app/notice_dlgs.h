@@ -1,0 +1,123 @@
+#pragma once
+// gleanor's notices: small modeless windows owned by the main dialog, which tell the user
+// what goes on while the main dialog keeps running. Each posts its close message to its
+// owner, which destroys it; none ends the program or waits for anyone.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ui/dialog.h"
+
+inline constexpr int WM_USER = 0x0400;
+
+// Messages between the notices, the CSV export and the main dialog; each is queued and runs
+// on the receiver's thread after the sender's handler has returned.
+enum NoticeMessage : int {
+    WM_DISCSPACEERR_CLOSE = WM_USER + 1000,
+    WM_SAVEERR_CLOSE = WM_USER + 1001,
+    WM_STARTERR_CLOSE = WM_USER + 1002,
+    WM_OUTPUT_CANCEL = WM_USER + 2000,
+    WM_OUTPUTMSG_CLOSE = WM_USER + 2001,
+    WM_OUTPUT_STEP_SETUP = WM_USER + 2002,
+    WM_OUTPUT_STEP_OUTPUT = WM_USER + 2003,
+    WM_OUTPUT_STEP_ACQUIRE = WM_USER + 2004,
+    WM_OUTPUT_STEP_TOTAL = WM_USER + 2005,
+    WM_OUTPUT_PROGRESS = WM_USER + 2006,
+};
+
+// Where a notice posts its messages: the main dialog.
+class INoticeOwner {
+public:
+    // Queues the message; safe from any thread. A receiver gone by then gets nothing.
+    virtual void PostMessage(int message, intptr_t wParam = 0, intptr_t lParam = 0) = 0;
+
+protected:
+    ~INoticeOwner() = default;
+};
+
+// Queues a call of the object's handler on the object's thread, dropped when the object is
+// gone by then.
+void PostToWindow(QObject* receiver, std::function<void()> handler);
+
+// A notice: a modeless window of its owner's, centred on the screen.
+class CNoticeDlg : public CDialog {
+public:
+    CNoticeDlg(CWinApp& app, const DialogTemplate& dialogTemplate, INoticeOwner& owner, QWidget* parent);
+
+    // Builds, initialises and shows the window; false when it cannot be made.
+    bool CreateAndShow();
+
+protected:
+    void Post(int message) { owner_.PostMessage(message); }
+    void CentreOnScreen();
+
+private:
+    INoticeOwner& owner_;
+};
+
+// The result disk is short of space: OK and Cancel only ask the owner to remove the notice.
+class CDiscSpaceErrDlg : public CNoticeDlg {
+public:
+    CDiscSpaceErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
+    bool OnInitDialog() override;
+    void OnOK() override { Post(WM_DISCSPACEERR_CLOSE); }
+    void OnCancel() override { Post(WM_DISCSPACEERR_CLOSE); }
+};
+
+// The result writer failed. Esc leaves the notice up; OK asks the owner to remove it.
+class CSaveErrDlg : public CNoticeDlg {
+public:
+    CSaveErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override {}
+};
+
+// The stations that did not confirm a sampling start, one row each in list order.
+class CStartErrDlg : public CNoticeDlg {
+public:
+    CStartErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
+    // Before the window is made: the stations it lists.
+    void SetStationList(const std::vector<int>& stations);
+    const std::vector<int>& StationList() const { return stations_; }
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    std::vector<int> stations_;
+};
+
+// "Please wait" while the display's data are deleted; it has no buttons.
+class CDialogDeleteDataMsg : public CNoticeDlg {
+public:
+    CDialogDeleteDataMsg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
+    bool OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+};
+
+// The progress of a histogram or trend CSV export: four steps, a bar and Cancel. The export
+// reaches it only through PostMessage.
+class CDialogOutputMsg : public CNoticeDlg {
+public:
+    CDialogOutputMsg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
+    bool OnInitDialog() override;
+    void OnOK() override {}
+    // Cancel asks the export to stop and the owner to remove the notice; the window stays
+    // until then.
+    void OnCancel() override;
+
+    // The export's step and progress messages; safe from any thread.
+    void PostMessage(int message, intptr_t wParam, intptr_t lParam);
+    // Runs one of them now; 0, as every one of them answers.
+    intptr_t OnMessage(int message, intptr_t wParam, intptr_t lParam);
+};
+
+// The setup's progress: a bar and a line of text that the setup sets.
+class CSetupStateDlg : public CDialog {
+public:
+    CSetupStateDlg(CWinApp& app, QWidget* parent);
+    void OnOK() override {}
+    void OnCancel() override {}
+};

@@ -1,0 +1,52 @@
+#pragma once
+// "Please wait.": a block of three lit cells that walks across twelve cells while the GUI
+// thread does a long piece of work. A window can live only on the GUI thread, so the
+// marquee is a window of the GUI thread on a timer, and the long work lets it repaint
+// between its slices (PumpWaitAnimation); ending it never waits for anyone.
+#include <array>
+
+#include <QPointer>
+#include <QRect>
+
+#include "ui/dialog.h"
+
+class CWindowTimers;
+
+class CWaitProgressDlg : public CDialog {
+public:
+    static constexpr int kCells = 12;
+    static constexpr int TIMER_WAIT_ANIMATION = 5020;
+    static constexpr int kTickMs = 250;
+
+    explicit CWaitProgressDlg(CWinApp& app, QWidget* parent = nullptr);
+    ~CWaitProgressDlg() override;
+
+    bool OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // One tick of the marquee's timer (or of any other id, which is killed).
+    void OnTimer(int id);
+
+    int Position() const { return position_; }
+    const std::array<QRect, kCells>& Cells() const { return cells_; }
+    // Whether each cell shows lit now.
+    const std::array<bool, kCells>& LitCells() const { return lit_; }
+    bool TimerRunning() const;
+
+private:
+    std::unique_ptr<CWindowTimers> timers_;
+    std::array<QRect, kCells> cells_{};
+    std::array<bool, kCells> lit_{};
+    int position_ = 0;
+    QWidget* cellsView_ = nullptr;
+};
+
+// The program's one marquee: Begin shows it unless it is shown already, End removes it
+// at once; both return at once.
+void BeginWaitAnimation(CWinApp& app);
+void EndWaitAnimation();
+// The marquee now, or none.
+CWaitProgressDlg* WaitAnimation();
+// Lets the marquee's timer and repaint run between slices of a long piece of work.
+void PumpWaitAnimation();

@@ -1,0 +1,132 @@
+#include "tests/gleanor/gleanor_fixture.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <QTest>
+
+#include "platform/files.h"
+#include "platform/user_settings.h"
+
+GleanorTest::GleanorTest() : settingsVariable_(kUserSettingsFolderVariable, settings_.Path().c_str())
+{
+    PlaceLibrary("rda410sp_001.so");
+    WriteLinkSettings();
+    app_ = std::make_unique<CGleanorApp>(host_, LanguageId::English);
+}
+
+GleanorTest::~GleanorTest() = default;
+
+void GleanorTest::PlaceLibrary(const std::string& name) const
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, bytes));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + name, bytes));
+}
+
+void GleanorTest::WriteLinkSettings(int selectMethod) const
+{
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                               "[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=" +
+                                   std::to_string(selectMethod) + "\r\n"));
+}
+
+void GleanorTest::WriteHarvMonIni(const std::string& text) const
+{
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "harvmon.ini", "[HarvMon]\r\n" + text));
+}
+
+bool GleanorTest::RunProgram(const std::function<void(CGleanorDlg&)>& script)
+{
+    return RunProgram(*app_, script);
+}
+
+bool GleanorTest::RunProgram(CGleanorApp& app, const std::function<void(CGleanorDlg&)>& script)
+{
+    const size_t before = host_.ModalDialogs().size();
+    host_.QueueModal([&script](CDialog& dialog) { script(static_cast<CGleanorDlg&>(dialog)); });
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    return host_.ModalDialogs().size() > before;
+}
+
+void GleanorTest::Notify(CGleanorApp& app, int32_t code)
+{
+    ASSERT_EQ(app.Queue().Post(QUEUE_WORKER, QUEUE_GUI, code), 0);
+    WaitTaken(app);
+}
+
+void GleanorTest::WaitTaken(CGleanorApp& app)
+{
+    CMsgQueue& queue = app.Queue();
+    ASSERT_TRUE(QTest::qWaitFor([&queue] { return queue.CountMessages(QUEUE_GUI) == 0; }, kWaitMs));
+}
+
+int GleanorTest::ResultPort(CGleanorApp& app)
+{
+    if (!QTest::qWaitFor([&app] { return app.Link().busyCounter.ListenSocket() >= 0; }, kWaitMs))
+        return 0;
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    if (::getsockname(app.Link().busyCounter.ListenSocket(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+GleanorProcess::~GleanorProcess()
+{
+    if (pid_ > 0)
+        Terminate(std::chrono::seconds(10));
+    if (pidfd_ >= 0)
+        ::close(pidfd_);
+}
+
+bool GleanorProcess::Start(const std::vector<std::string>& environment)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        for (const std::string& entry : environment)
+            ::putenv(const_cast<char*>(entry.c_str()));
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(GLEANOR_PATH, GLEANOR_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    pid_ = pid;
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return pidfd_ >= 0;
+}
+
+int GleanorProcess::WaitForExit(std::chrono::milliseconds wait)
+{
+    if (pid_ <= 0)
+        return -1;
+    pollfd ended{pidfd_, POLLIN, 0};
+    if (::poll(&ended, 1, static_cast<int>(wait.count())) != 1)
+        return -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+}
+
+int GleanorProcess::Terminate(std::chrono::milliseconds wait)
+{
+    if (pid_ <= 0)
+        return -1;
+    ::kill(pid_, SIGTERM);
+    const int status = WaitForExit(wait);
+    if (status == -1) {
+        ::kill(pid_, SIGKILL);
+        return WaitForExit(std::chrono::seconds(10));
+    }
+    return status;
+}

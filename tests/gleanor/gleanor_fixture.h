@@ -1,0 +1,77 @@
+#pragma once
+// gleanor as a test runs it: a program folder holding a copy of the built conversion
+// library, its own settings and lock folders, a scripted dialog host. The program starts
+// for real (InitInstance, the link threads included); its main dialog runs the script the
+// test gives.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "tests/common/scoped_environment.h"
+#include "tests/support/temp_folder.h"
+#include "ui/scripted_dialog_host.h"
+
+class GleanorTest : public ::testing::Test {
+protected:
+    // How long a test waits for what the program does in response.
+    static constexpr int kWaitMs = 10000;
+
+    GleanorTest();
+    ~GleanorTest() override;
+
+    // A copy of the built library under the edition's name.
+    void PlaceLibrary(const std::string& name) const;
+    // rda410sp.ini with the result server on a port the system picks, and the IP method.
+    void WriteLinkSettings(int selectMethod = 0) const;
+    void WriteHarvMonIni(const std::string& text) const;
+
+    // Starts the program; the script runs in its main dialog. False when it ran no dialog.
+    bool RunProgram(const std::function<void(CGleanorDlg&)>& script);
+    bool RunProgram(CGleanorApp& app, const std::function<void(CGleanorDlg&)>& script);
+
+    // Posts a notice without arguments to channel 0 as a link thread does and waits until
+    // the dialog has taken it.
+    void Notify(CGleanorApp& app, int32_t code);
+    // Waits until the dialog has taken every message of channel 0.
+    static void WaitTaken(CGleanorApp& app);
+
+    // The port the result server listens on, from the socket that notice 3000 carried; 0
+    // when it does not listen within the wait.
+    static int ResultPort(CGleanorApp& app);
+
+    ScopedProgramFolder program_;
+    TempFolder settings_;
+    ScopedVariable settingsVariable_;
+    ScopedLockFolder lockFolder_;
+    CScriptedDialogHost host_;
+    std::unique_ptr<CGleanorApp> app_;
+};
+
+// gleanor as a process of its own, with the test's folders in its environment.
+class GleanorProcess {
+public:
+    GleanorProcess() = default;
+    ~GleanorProcess();
+    GleanorProcess(const GleanorProcess&) = delete;
+    GleanorProcess& operator=(const GleanorProcess&) = delete;
+
+    bool Start(const std::vector<std::string>& environment = {});
+    // The exit status as waitpid gives it, or -1 when it has not ended within the wait.
+    int WaitForExit(std::chrono::milliseconds wait);
+    bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // SIGTERM, then the wait.
+    int Terminate(std::chrono::milliseconds wait);
+
+private:
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+};
