@@ -159,6 +159,58 @@ inline void PlaceRange(Placer& p, uint32_t at, int32_t lower, int32_t upper)
     p.I32(at + 4, upper);
 }
 
+// A measurement area drawn by hand as a rectangle; the automatic area's shape, cell
+// operation and rate change are 0 for a missing key, its other fields keep what they held.
+inline void PlaceManualMeasurement(Placer& p, uint32_t at, int left, int top, int right, int bottom)
+{
+    p.I32(at, 0);
+    PlaceRect(p, at + 4, left, top, right, bottom);
+    p.I32(at + 140, 0);
+    p.I32(at + 144, 0);
+    p.I32(at + 148, 0);
+}
+
+// Four shape areas without a shape.
+inline void PlaceNoShapes(Placer& p, uint32_t at)
+{
+    for (uint32_t m = 0; m < 4; ++m)
+        p.I32(at + 136 * m, 0);
+}
+
+// A binarize setting without automatic threshold, light and dark, target 0, levels 128 to
+// 255; its padding keeps what it held.
+inline void PlaceBinarizeThreshold(Placer& p, uint32_t at)
+{
+    p.Raw(at, {0, 0});
+    p.I32(at + 4, 0);
+    p.Raw(at + 8, {128, 255});
+}
+
+// Four noise-removal entries that remove nothing, once.
+inline void PlaceNoNoiseRemoval(Placer& p, uint32_t at)
+{
+    for (uint32_t n = 0; n < 4; ++n) {
+        p.I32(at + 8 * n, 0);
+        p.U8(at + 8 * n + 4, 1);
+    }
+}
+
+// The labelling tools' noise record: four such entries and the area filter 0 to 245760.
+inline void PlaceLabelNoise(Placer& p, uint32_t at)
+{
+    PlaceNoNoiseRemoval(p, at);
+    PlaceRange(p, at + 32, 0, 245760);
+}
+
+// The ranges of a labelling tool's judgement from the number of labels to the angle.
+inline void PlaceLabelJudgeRanges(Placer& p, uint32_t at)
+{
+    const int32_t upper[] = {255, 245760, 245760, 512000, 480000, 511999, 479999, 511999, 479999};
+    for (uint32_t n = 0; n < 9; ++n)
+        PlaceRange(p, at + 8 * n, 0, upper[n]);
+    PlaceRange(p, at + 72, -90000, 90000);
+}
+
 // A module table (226,816 bytes) in either byte order, for the renumberings.
 class ModuleTable {
 public:
