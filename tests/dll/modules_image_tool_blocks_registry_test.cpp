@@ -13,6 +13,8 @@ TEST(ImageToolBlocks, EveryBlockIsRegisteredWithTheBytesItUses)
         {"CCaptureParameterConv", 1308}, {"CGraySearchParameterConv", 1736}, {"CASearchParamConv", 612},
         {"CCSearchParamConv", 1376},     {"CLSearchParamConv", 652},          {"CEdgeParameterConv", 1380},
         {"CPitchParamConv", 1280},       {"CLuxParameterConv", 172},          {"CObjectParamConv", 160},
+        {"CAreaParameterConv", 1340},    {"CDefectParamConv", 1452},          {"CShapeParamConv", 1488},
+        {"CPointParamConv", 1440},       {"CShiftParamConv", 1268},
     };
     record_test::ExpectRegistered(blocks);
 }
