@@ -73,7 +73,7 @@ constexpr ControlTemplate kGleanorControls[] = {
     {IDC_PROCESS_COUNT, Static, 820, 130, 80, 20, "0"},
     {IDC_PROCESS_COUNT_UNIT, Static, 905, 130, 45, 20, "Time"},
     {IDC_RENEWAL, PushButton, 650, 158, 140, 28, "Renewal of disp."},
-    {IDC_RENEWAL_AUTO, CheckBox, 800, 160, 150, 24, "Renewal auto. in disp."},
+    {IDC_RENEWAL_AUTO, CheckBox, 796, 160, 162, 24, "Renewal auto. in disp."},
     {IDC_ITEM_SET, PushButton, 650, 192, 140, 28, "Item Set"},
     {IDC_MAX_LABEL, Static, 650, 228, 160, 20, "Max"},
     {IDC_VALUE_MAX, Static, 820, 228, 130, 20, "0"},

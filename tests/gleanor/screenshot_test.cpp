@@ -1,0 +1,116 @@
+// Screenshots of the main dialog with each of its three graph tabs, in English and in
+// Japanese, taken on a real X server (xvfb-run, see CMakeLists.txt) and checked as not
+// blank. Offscreen they are skipped: there the fonts and the window system are not the ones
+// a user meets. RDA410_SCREENSHOT_DIR keeps the pictures for a person to look at.
+#include <cstdlib>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+
+#include "harvmon/app/gleanor_resources.h"
+#include "tests/gleanor/gleanor_fixture.h"
+#include "ui/tab_control.h"
+
+namespace {
+
+// The share of pixels that differ from the most common colour, and the number of colours.
+struct Ink {
+    double share = 0;
+    int colours = 0;
+};
+
+Ink InkOf(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    int background = 0;
+    for (const int n : counts)
+        background = std::max(background, n);
+    const double pixels = static_cast<double>(image.width()) * image.height();
+    return {pixels > 0 ? (pixels - background) / pixels : 0, static_cast<int>(counts.size())};
+}
+
+class Screenshots : public GleanorTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "screenshots are taken on an X server only (xvfb-run)";
+    }
+
+    // The main dialog with each tab chosen in turn, as the screen shows it.
+    std::vector<QImage> Take(LanguageId language, const std::string& name)
+    {
+        CGleanorApp app(host_, language);
+        std::vector<QImage> pictures;
+        RunProgram(app, [&](CGleanorDlg& dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            // Every caption fits its control with the fonts of a real screen.
+            for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const int room = control->width();
+                if (const auto* label = qobject_cast<const QLabel*>(control)) {
+                    for (const QString& line : label->text().split(QLatin1Char('\n')))
+                        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), room)
+                            << name << ": " << control->objectName().toStdString();
+                } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+                    // A check box's text stands beside its box; a push button's inside a margin.
+                    const int needed = qobject_cast<const QCheckBox*>(control)
+                                           ? button->sizeHint().width()
+                                           : button->fontMetrics().horizontalAdvance(button->text()) + 12;
+                    EXPECT_LE(needed, room) << name << ": " << control->objectName().toStdString();
+                }
+            }
+            auto* tab = dialog.Item<CTabControl>(IDC_GRAPH_TAB);
+            for (int page = 0; page < 3; ++page) {
+                tab->setCurrentIndex(page);
+                EXPECT_EQ(app.graphTab, page);
+                QCoreApplication::processEvents();
+                pictures.push_back(dialog.grab().toImage());
+            }
+            dialog.EndDialog(IDOK);
+        });
+        const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+        const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+        for (size_t page = 0; page < pictures.size(); ++page)
+            EXPECT_TRUE(pictures[page].save(QString::fromStdString(folder + name + "-tab" + std::to_string(page) + ".png")));
+        return pictures;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(Screenshots, TheMainDialogWithEachTabInEnglishAndJapaneseIsNotBlank)
+{
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) << "no font with Japanese glyphs";
+    const std::vector<QImage> english = Take(LanguageId::English, "gleanor-english");
+    const std::vector<QImage> japanese = Take(LanguageId::Japanese, "gleanor-japanese");
+    ASSERT_EQ(english.size(), 3u);
+    ASSERT_EQ(japanese.size(), 3u);
+    for (const std::vector<QImage>* pictures : {&english, &japanese}) {
+        for (const QImage& picture : *pictures) {
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_GE(picture.width(), 600);
+            EXPECT_GE(picture.height(), 400);
+            const Ink ink = InkOf(picture);
+            EXPECT_GE(ink.share, 0.01);
+            EXPECT_GE(ink.colours, 8);
+        }
+        // The chosen tab shows.
+        EXPECT_NE((*pictures)[0], (*pictures)[1]);
+        EXPECT_NE((*pictures)[1], (*pictures)[2]);
+    }
+    EXPECT_NE(english[0], japanese[0]);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+} // namespace
