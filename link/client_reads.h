@@ -40,10 +40,57 @@ bool TakeListReply(std::string_view data, std::vector<std::string>& names);
 
 // A type number of a list: at most five decimal digits, 0 to 65,535.
 bool IsTypeName(std::string_view name);
+// Takes a list reply of type numbers; false as TakeListReply, or when one name is no type.
+bool TakeTypeList(std::string_view data, std::vector<std::string>& types);
 
 // A version reply ",model,version,": the model and the version read as decimal. False when
 // the reply has not both fields.
 bool TakeVersionReply(std::string_view data, std::string& model, int32_t& version);
+
+// How a read's file arrives: in parts (the part number goes in front of the request's fields
+// and the total parts in front of the reply's length) or whole, and how often a refused or
+// failed request is asked again.
+struct PartsRead {
+    // What the single reads and the images allow a sensor that cannot serve a part.
+    static constexpr int kPartRetries = 3;
+
+    bool parted = true;
+    int retries = kPartRetries;
+    bool postProgress = false; // a WN_READ_FILE_DONE after each part
+};
+
+enum class PartsEnd { done, cancelled, failed, zeroTotal, shortWrite };
+
+// The two files of each type that a list run of kind 0 reads; the first may come in parts.
+struct TypeFilePair {
+    std::string_view firstCommand;
+    const char* firstExtension;
+    std::string_view secondCommand;
+    const char* secondExtension;
+};
+
+// The failures of a list run, which reports one error when it ends: the first error kept, or
+// 41 when a request was refused.
+class RunFailures {
+public:
+    void Keep(int error)
+    {
+        if (first_ == 0)
+            first_ = error;
+    }
+    // Takes the end of one file's requests: a refusal marks the run, a short write keeps 40.
+    // True when the file arrived whole.
+    bool Take(PartsEnd end);
+    // The error to report, 0 for none; `otherwise` when none was kept or marked.
+    int Error(int otherwise = 0) const;
+
+private:
+    int first_ = 0;
+    bool refused_ = false;
+};
+
+// The working folder of the kind (WorkFolderKind), made when missing; false when it cannot be.
+bool MakeWorkFolder(int kind, std::string& folder);
 
 // A progress in percent, rounded down to a multiple of 5; 0 for nothing to do.
 int ProgressPercent(uint64_t done, uint64_t total);

@@ -2,10 +2,13 @@
 // the file they write into.
 #include "link/client_reads.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "link/client_worker.h"
+#include "link/file_util.h"
 #include "link/link_socket.h"
 #include "platform/numbers.h"
 
@@ -121,6 +124,14 @@ bool IsTypeName(std::string_view name)
     return value <= 65535;
 }
 
+bool TakeTypeList(std::string_view data, std::vector<std::string>& types)
+{
+    if (TakeListReply(data, types) && std::all_of(types.begin(), types.end(), IsTypeName))
+        return true;
+    types.clear();
+    return false;
+}
+
 bool TakeVersionReply(std::string_view data, std::string& model, int32_t& version)
 {
     const std::vector<std::string_view> fields = SplitFields(data);
@@ -129,6 +140,28 @@ bool TakeVersionReply(std::string_view data, std::string& model, int32_t& versio
     model.assign(fields[0]);
     version = ParseLong32(fields[1]);
     return true;
+}
+
+bool RunFailures::Take(PartsEnd end)
+{
+    if (end == PartsEnd::failed)
+        refused_ = true;
+    if (end == PartsEnd::shortWrite)
+        Keep(TE_FILE_WRITE);
+    return end == PartsEnd::done;
+}
+
+int RunFailures::Error(int otherwise) const
+{
+    if (first_ != 0)
+        return first_;
+    return refused_ ? TE_REPLY : otherwise;
+}
+
+bool MakeWorkFolder(int kind, std::string& folder)
+{
+    CFileUtil util;
+    return util.GetWorkFolder(folder, kind) && util.CreateFolderPath(folder);
 }
 
 int ProgressPercent(uint64_t done, uint64_t total)

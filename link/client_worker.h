@@ -64,6 +64,12 @@ inline constexpr int LINK_STATUS_NO_REPLY = 48;
 // The constant second number of WN_READ_FAILED.
 inline constexpr int READ_FAILED_MARK = 38;
 
+// What the read steps share (client_reads.h).
+class ReceivedFile;
+struct PartsRead;
+enum class PartsEnd;
+struct TypeFilePair;
+
 // What the worker knows of each station: found by the search or entered by hand.
 struct StationEntry {
     uint8_t found = 0;
@@ -188,21 +194,47 @@ private:
     void PostReadError(int error);
     void PostImageError(int error);
 
-    // read steps (client_reads.cpp)
+    // read steps (client_reads_*.cpp). Each returns 0 when it ran to its end. A step that
+    // fails has posted its one error to the worker's own channel (a list run only once, when
+    // it returns), or it stopped at a cancel check and the cancel follows; either way it
+    // returns non-zero. The list set-ups return -5 when stopped, -1 when the list could not
+    // be kept, the failing status of a refused request, or -2 for a reply they cannot use.
+    // 1 with the model and the data version when D00 succeeded, else 0.
     int ReadVersion(std::string* model, int32_t* version);
     void OnReadVersion(int station);
-    int ReadSystemFile();
-    int ReadSnapshotImage();
-    int ReadFileFormats();
-    int ReadTypeList();
-    int ReadImageTypeList();
-    int ReadDataList();
-    int ReadImageGroups();
-    int ReadTypeFiles();
+    int ReadSystemFile();    // single, kind 0: "P00", "P00-S", "D00"
+    int ReadSnapshotImage(); // single, kind 3
+    int ReadFileFormats();   // single, kind 6: fileformat/staNNN/
+    int ReadTypeList();      // list set-up, kind 0: "P10"
+    int ReadImageTypeList(); // "P20", "P20-JP2"
+    int ReadDataList();      // "P30"
+    int ReadImageGroups();   // list set-up, kind 2: groups and their image.inf
+    int ReadTypeFiles();     // list runs
     int ReadReferenceImages();
     int ReadDataFiles();
     int ReadGroupImages();
     void FreeTransferList();
+
+    // What the read steps share (client_reads.h).
+    // Asks a file part after part until its last, writing each into the file; a cancel check
+    // before each request.
+    PartsEnd ReadFileParts(CommandWord command, std::span<const std::string_view> fields, ReceivedFile& file,
+                           PartsRead how);
+    // The entries of the TransferList a list run works through (none when no list was kept).
+    std::vector<TransferEntry>& RunEntries();
+    // A list run reports only one error, when it ends: posts it and gives -2, or 0 without.
+    int EndListRun(int error);
+    // A type of a list run begins: its two files become the read name ("NNNN" + extension,
+    // a comma, "NNNN" + second extension), announced unless the type before failed. "NNNN".
+    std::string BeginEntry(TransferEntry& entry, const char* extension, const char* secondExtension, bool announce);
+    // A list entry whose files all arrived is done, and the run's progress is posted.
+    void EndEntry(TransferEntry& entry, bool arrived, size_t index, size_t count);
+    // The list set-ups of kind 0: the request and its type numbers into the TransferList.
+    int ReadList(CommandWord command);
+    // The runs of kind 0 that read two files of each listed type.
+    int ReadTypeFilePairs(const TypeFilePair& pair);
+    // The last data version whose P11 and P31 come whole.
+    static constexpr int32_t kLastWholeFileVersion = 1010909;
 
     LinkContext& context_;
     ClientWorkerOptions options_;
