@@ -33,23 +33,17 @@ inline constexpr PresetAt kDetail[] = {
     preset::I32(24, 0),   // BlobDetailDeviate.DeviateSettingPosition: GravityPosition
 };
 
-// Every range over the whole image; the total area (at 104) has no preset.
-inline constexpr PresetAt kJudgement[] = {
-    preset::I32(0, 0),                                  // BlobJudgeDesignation: DesignationAll
-    preset::I32(4, 0),                                  // BlobJudgeLabel
-    preset::I32(8, 0),        preset::I32(12, 255),     // BlobJudgeCount
-    preset::I32(16, 0),       preset::I32(20, 245760),  // BlobJudgeArea
-    preset::I32(24, 0),       preset::I32(28, 245760),  // BlobJudgePeriphery
-    preset::I32(32, 0),       preset::I32(36, 512000),  // BlobJudgeFeretX
-    preset::I32(40, 0),       preset::I32(44, 480000),  // BlobJudgeFeretY
-    preset::I32(48, 0),       preset::I32(52, 511999),  // BlobJudgeGravityX
-    preset::I32(56, 0),       preset::I32(60, 479999),  // BlobJudgeGravityY
-    preset::I32(64, 0),       preset::I32(68, 511999),  // BlobJudgeCenterX
-    preset::I32(72, 0),       preset::I32(76, 479999),  // BlobJudgeCenterY
-    preset::I32(80, -90000),  preset::I32(84, 90000),   // BlobJudgeAngle
+// Every label judged, the deviations anywhere in the image; the total area (at 104) has no
+// preset.
+inline constexpr PresetAt kJudgeStart[] = {
+    preset::I32(0, 0), // BlobJudgeDesignation: DesignationAll
+    preset::I32(4, 0), // BlobJudgeLabel
+};
+inline constexpr PresetAt kJudgeDeviations[] = {
     preset::I32(88, -511999), preset::I32(92, 511999),  // BlobJudgeDeviateX
     preset::I32(96, -479999), preset::I32(100, 479999), // BlobJudgeDeviateY
 };
+inline constexpr auto kJudgement = block_presets::Join(kJudgeStart, block_presets::kLabelJudgeRanges, kJudgeDeviations);
 
 } // namespace blob_presets
 
@@ -66,7 +60,7 @@ inline constexpr Field kBlobParameterFields[] = {
     row::Rec(1292, "BlobThreshold", kBinarizeSettingTable).PresetInside(block_presets::kBinarizeThreshold),
     row::Rec(1304, "Blobnoise", kBlobNoiseRemoveTable).PresetInside(block_presets::kLabelNoise),
     row::Rec(1344, "BlobDetailes", kBlobDetailTable).PresetInside(blob_presets::kDetail),
-    row::Rec(1372, "BlobJudgement", kBlobJudgeTable).PresetInside(blob_presets::kJudgement),
+    row::Rec(1372, "BlobJudgement", kBlobJudgeTable).PresetInside(blob_presets::kJudgement.at),
     row::Rec(1484, "BlobStandard", kPointXYTable).PresetInside(block_presets::kUntaughtPoint),
 };
 inline constexpr RecordTable kBlobParameterTable{"BlobParameter", 1492, kBlobParameterFields, nullptr,

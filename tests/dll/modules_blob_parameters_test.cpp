@@ -24,27 +24,12 @@ void PlaceBlobPresets(Placer& p, const EmptyCase& c)
     PlaceImageToolStart(p, c);
     // Items: bit 0 set, bits 1 to 7 clear, the rest kept (the guards read the same mirrored).
     p.U8(428, c.sensor ? 0x80 : 0x01);
-    // Measurement: by hand, the centre rectangle; the automatic area's shape, cell operation
-    // and rate change have no line and store 0, its other fields keep the guard.
-    p.I32(432, 0);
-    PlaceRect(p, 436, 192, 176, 319, 303);
-    p.I32(572, 0);
-    p.I32(576, 0);
-    p.I32(580, 0);
-    for (uint32_t m = 0; m < 4; ++m)
-        p.I32(736 + 136 * m, 0);
+    PlaceManualMeasurement(p, 432, 192, 176, 319, 303);
+    PlaceNoShapes(p, 736);
     PlaceRange(p, 1280, 0, 0); // BlobInitialAdjust
     p.I32(1288, 0);
-    // Threshold: no automatic, light and dark, not inverted, 128 to 255.
-    p.Raw(1292, {0, 0});
-    p.I32(1296, 0);
-    p.Raw(1300, {128, 255});
-    // Noise: four steps of nothing, once; the area filter 0 to 245760.
-    for (uint32_t n = 0; n < 4; ++n) {
-        p.I32(1304 + 8 * n, 0);
-        p.U8(1308 + 8 * n, 1);
-    }
-    PlaceRange(p, 1336, 0, 245760);
+    PlaceBinarizeThreshold(p, 1292);
+    PlaceLabelNoise(p, 1304);
     // Details.
     for (uint32_t at = 1344; at < 1360; at += 4)
         p.I32(at, 0);
@@ -54,16 +39,7 @@ void PlaceBlobPresets(Placer& p, const EmptyCase& c)
     // Judgement; the total area at 1476 keeps the guard.
     p.I32(1372, 0);
     p.I32(1376, 0);
-    PlaceRange(p, 1380, 0, 255);
-    PlaceRange(p, 1388, 0, 245760);
-    PlaceRange(p, 1396, 0, 245760);
-    PlaceRange(p, 1404, 0, 512000);
-    PlaceRange(p, 1412, 0, 480000);
-    PlaceRange(p, 1420, 0, 511999);
-    PlaceRange(p, 1428, 0, 479999);
-    PlaceRange(p, 1436, 0, 511999);
-    PlaceRange(p, 1444, 0, 479999);
-    PlaceRange(p, 1452, -90000, 90000);
+    PlaceLabelJudgeRanges(p, 1380);
     PlaceRange(p, 1460, -511999, 511999);
     PlaceRange(p, 1468, -479999, 479999);
     PlaceRange(p, 1484, -2000000000, -2000000000); // BlobStandard

@@ -29,8 +29,7 @@ void PlaceFramePresets(Placer& p, const EmptyCase& c)
     p.U8(40, 1);
     PlaceRect(p, 428, 192, 176, 319, 303); // pattern
     PlaceRect(p, 564, 64, 60, 447, 419);   // search area
-    for (uint32_t m = 0; m < 4; ++m)
-        p.I32(700 + 136 * m, 0);
+    PlaceNoShapes(p, 700);
     p.Raw(1244, {1, 1, 1, 1}); // FrameMaskTarget
     // Threshold 40 to 100, on; the two bytes between keep the guard.
     p.Raw(1248, {40, 100});
@@ -212,7 +211,8 @@ TEST(FrameParameter, FieldGoldens)
              p.I32(1468, -1);
          },
          {"FrameAccuracy.AccuracySettingExtraction=Fine", "FrameAccuracy.AccuracySettingRoughRotateType=HightSpeed",
-          "FrameAccuracy.AccuracySettingFinalPatarn=Manual", "FrameAccuracy.AccuracySettingFinalArea.Area.Rect.Left=100",
+          "FrameAccuracy.AccuracySettingFinalPatarn=Manual",
+          "FrameAccuracy.AccuracySettingFinalArea.Area.Rect.Left=100",
           "FrameAccuracy.AccuracySettingUnitDistance=250", "FrameAccuracy.AccuracySettingUnitAngle=-1"}},
         {"judgement",
          [](Placer& p) {
@@ -221,7 +221,8 @@ TEST(FrameParameter, FieldGoldens)
              p.I32(1536, 1);
              p.I32(1540, 3);
          },
-         {"FrameJudgement.FrameJudgementDetectNumber.Upper=64", "FrameJudgement.FrameJudgementDeviateAngle.Lower=-90000",
+         {"FrameJudgement.FrameJudgementDetectNumber.Upper=64",
+          "FrameJudgement.FrameJudgementDeviateAngle.Lower=-90000",
           "FrameJudgement.FrameJudgementDesignation=DesignationSpecify", "FrameJudgement.FrameJudgementLabel=3"}},
     };
     // The text of this version reads the detect range under its current key.
