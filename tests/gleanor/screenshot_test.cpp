@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -16,28 +15,10 @@
 
 #include "harvmon/app/gleanor_resources.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/picture_ink.h"
 #include "ui/tab_control.h"
 
 namespace {
-
-// The share of pixels that differ from the most common colour, and the number of colours.
-struct Ink {
-    double share = 0;
-    int colours = 0;
-};
-
-Ink InkOf(const QImage& image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    int background = 0;
-    for (const int n : counts)
-        background = std::max(background, n);
-    const double pixels = static_cast<double>(image.width()) * image.height();
-    return {pixels > 0 ? (pixels - background) / pixels : 0, static_cast<int>(counts.size())};
-}
 
 class Screenshots : public GleanorTest {
 protected:

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -15,28 +14,9 @@
 
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/serial/serial_peer.h"
+#include "tests/support/picture_ink.h"
 
 namespace {
-
-// How much of a picture is not its background: the share of pixels that differ from the
-// most common colour, and the number of colours.
-struct Ink {
-    double share = 0;
-    int colours = 0;
-};
-
-Ink InkOf(const QImage& image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    int background = 0;
-    for (const int n : counts)
-        background = std::max(background, n);
-    const double pixels = static_cast<double>(image.width()) * image.height();
-    return {pixels > 0 ? (pixels - background) / pixels : 0, static_cast<int>(counts.size())};
-}
 
 class Screenshots : public PulsewickTest {
 protected:
