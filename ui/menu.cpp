@@ -18,19 +18,24 @@ QAction* AddItem(QWidget* owner, int id, const QString& text, const CMenu::Comma
     return action;
 }
 
+void AddItems(QMenu* pop, const MenuPopupTemplate& popup, const CMenu::CommandHandler& onCommand)
+{
+    for (const auto& item : popup.items) {
+        if (item.submenu)
+            AddItems(pop->addMenu(QString::fromUtf8(item.text)), *item.submenu, onCommand);
+        else if (item.id == 0)
+            pop->addSeparator();
+        else
+            AddItem(pop, item.id, QString::fromUtf8(item.text), onCommand);
+    }
+}
+
 } // namespace
 
 CMenu::CMenu(const MenuTemplate& menu, QWidget* window, CommandHandler onCommand) : bar_(new QMenuBar(window))
 {
-    for (const auto& popup : menu.popups) {
-        QMenu* pop = bar_->addMenu(QString::fromUtf8(popup.text));
-        for (const auto& item : popup.items) {
-            if (item.id == 0)
-                pop->addSeparator();
-            else
-                AddItem(pop, item.id, QString::fromUtf8(item.text), onCommand);
-        }
-    }
+    for (const auto& popup : menu.popups)
+        AddItems(bar_->addMenu(QString::fromUtf8(popup.text)), popup, onCommand);
 }
 
 QAction* CMenu::Item(int id) const
@@ -53,6 +58,42 @@ QAction* CMenu::Popup(int position) const
         if (action->menu() && at++ == position)
             return action;
     return nullptr;
+}
+
+QAction* CMenu::PopupItem(int popup, int position) const
+{
+    const QAction* pop = Popup(popup);
+    if (!pop || position < 0)
+        return nullptr;
+    const QList<QAction*> items = pop->menu()->actions();
+    return position < items.size() ? items[position] : nullptr;
+}
+
+bool CMenu::SetPopupItemText(int popup, int position, const QString& text)
+{
+    QAction* item = PopupItem(popup, position);
+    if (item)
+        item->setText(text);
+    return item != nullptr;
+}
+
+bool CMenu::CheckItem(int id, bool checked)
+{
+    QAction* item = Item(id);
+    if (!item)
+        return false;
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return true;
+}
+
+bool CMenu::RemoveItem(int id)
+{
+    QAction* item = Item(id);
+    if (!item)
+        return false;
+    delete item; // a deleted action leaves every menu that shows it
+    return true;
 }
 
 bool CMenu::SetItemText(int id, const QString& text)

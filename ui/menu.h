@@ -11,9 +11,13 @@ class QAction;
 class QMenuBar;
 class QWidget;
 
+struct MenuPopupTemplate;
+
+// An item with id 0 is a separator, unless it carries a submenu.
 struct MenuItemTemplate {
     int id;
     const char* text;
+    const MenuPopupTemplate* submenu = nullptr;
 };
 
 struct MenuPopupTemplate {
@@ -38,9 +42,16 @@ public:
     QAction* Item(int id) const;
     // The pop-up at that position, or nullptr.
     QAction* Popup(int position) const;
+    // The item at that position of the pop-up at that position (separators count), or nullptr.
+    QAction* PopupItem(int popup, int position) const;
 
     bool SetItemText(int id, const QString& text);
     bool SetPopupText(int position, const QString& text);
+    bool SetPopupItemText(int popup, int position, const QString& text);
+    // A check mark on the item; false when there is no such item.
+    bool CheckItem(int id, bool checked);
+    // Takes the item out of its menu; false when there is no such item.
+    bool RemoveItem(int id);
     // Adds an item at the end of the bar itself, its command going to the handler.
     QAction* AppendBarItem(int id, const QString& text, CommandHandler onCommand);
 

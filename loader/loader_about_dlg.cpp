@@ -1,0 +1,16 @@
+#include "loader/loader_about_dlg.h"
+
+#include "loader/loader_resources.h"
+
+CLoaderAboutDlg::CLoaderAboutDlg(CWinApp& app, std::string productVersion, std::string libraryNumber, QWidget* parent)
+    : CDialog(app, AboutDialogTemplate(), parent), productVersion_(std::move(productVersion)),
+      libraryNumber_(std::move(libraryNumber))
+{
+}
+
+bool CLoaderAboutDlg::OnInitDialog()
+{
+    SetDlgItemCp932(IDC_ABOUT_VERSION, productVersion_);
+    SetDlgItemCp932(IDC_ABOUT_LIBRARY, libraryNumber_);
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "loader/loader_app.h"
+
+#include <new>
+#include <sys/socket.h>
+
+#include "common/version_reader.h"
+#include "link/client_worker.h"
+#include "link/result_server.h"
+#include "link/worker_code.h"
+#include "loader/dlg_common_prog.h"
+#include "loader/frame_controls.h"
+#include "loader/loader_about_dlg.h"
+#include "loader/loader_resources.h"
+#include "loader/loader_strings.h"
+#include "loader/main_frame.h"
+#include "platform/program_folder.h"
+#include "ui/come_forward.h"
+#include "ui/menu.h"
+#include "ui/window_message_sink.h"
+
+CLoaderApp::ThreadTable CLoaderApp::WorkerThreadTable()
+{
+    return {ThreadProcedure(), [](LinkContext& context) { return ClientWorkerThread(context); },
+            [](LinkContext& context) { return ResultServerThread(context); }};
+}
+
+CLoaderApp::CLoaderApp(IDialogHost& host, LanguageId language, ThreadTable threads)
+    : CWinApp("loader", LoaderStrings(), host, language), threadTable_(std::move(threads)),
+      link_(std::make_unique<LinkContext>())
+{
+    progress_ = std::make_unique<CDlgCommonProg>(*this, link_->queue);
+}
+
+CLoaderApp::~CLoaderApp()
+{
+    DestroyMainFrame();
+    progress_.reset();
+    // A thread that outlived its stop still uses the context: it is left to the process's end.
+    if (threadsStillRunning_)
+        (void)link_.release();
+}
+
+bool CLoaderApp::InitInstance()
+{
+    SetRegistryKey(kLoaderRegistryKey);
+
+    programFolder_ = ProgramFolder();
+    if (programFolder_.empty())
+        MessageBox(nullptr, Strings().Text(IDS_MODULE_NAME_FAILED), Strings().Text(IDS_INIT_CAPTION));
+
+    switch (instance_.Acquire(kLoaderInstanceName)) {
+    case CSingleInstance::Start::First:
+        break;
+    case CSingleInstance::Start::Forwarded:
+        return false; // the first instance comes forward; this one ends without a word
+    case CSingleInstance::Start::Failed:
+        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
+        return false;
+    }
+
+    checker_.reset(new (std::nothrow) CRunningProgramChecker);
+    if (!checker_) {
+        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
+        return false;
+    }
+    CWindowMessageSink noOwner(*this, nullptr);
+    if (!checker_->Check(noOwner, ProgramSlot::Loader))
+        return false;
+
+    mainFrame_ = std::make_unique<CMainFrame>(*this);
+    if (!mainFrame_->OnCreate())
+        return false;
+    m_pMainWnd = mainFrame_.get();
+    mainFrame_->show();
+
+    mainFrame_->RelabelMenus();
+    if (CMenu* menu = mainFrame_->Menu()) {
+        menu->CheckItem(ID_VIEW_PARAMETER_LIST, true);
+        menu->CheckItem(ID_VIEW_STANDARD_TOOLBAR, true);
+        menu->RemoveItem(ID_PROJECT_PROPERTIES);
+    }
+
+    mainFrame_->LoadAccelerators(MainAccelerators());
+    mainFrame_->setWindowTitle(Strings().Text(IDS_LOADER_TITLE));
+
+    StartWorkerThreads();
+    // A later start now brings this window forward (requests made meanwhile included).
+    new CComeForwardListener(instance_, mainFrame_.get());
+
+    std::vector<uint32_t> numbers;
+    binder_.EnumDllNumbers(numbers);
+    if (numbers.empty() || numbers.back() == 0)
+        return false;
+    binder_.LoadDll(numbers.back());
+    dllNumberText_ = EditionText(numbers.back());
+
+    modified_ = false;
+    mainFrame_->ToolBar()->SetModelText(QString());
+    return true;
+}
+
+int CLoaderApp::ExitInstance()
+{
+    DestroyMainFrame();
+    checker_.reset();
+    return CWinApp::ExitInstance();
+}
+
+void CLoaderApp::DestroyMainFrame()
+{
+    if (!mainFrame_)
+        return;
+    mainFrame_->hide();
+    Shutdown();
+    m_pMainWnd = nullptr;
+    mainFrame_.reset();
+}
+
+void CLoaderApp::Shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    // The queue's wake-ups end with the window; a thread that posts later only queues.
+    link_->queue.SetNotifyWindow({});
+    StopWorkerThreads();
+    binder_.UnloadDll();
+}
+
+int CLoaderApp::StartWorkerThreads()
+{
+    int result = 0;
+    for (int channel = 0; channel < QUEUE_CHANNEL_COUNT; ++channel) {
+        threads_[channel] = std::thread();
+        if (!threadTable_[channel])
+            continue;
+        try {
+            threads_[channel] = std::thread([procedure = threadTable_[channel], context = link_.get()] {
+                procedure(*context);
+            });
+        } catch (const std::system_error&) {
+            result = -1;
+        }
+    }
+    return result;
+}
+
+int CLoaderApp::StopWorkerThreads()
+{
+    for (int channel = QUEUE_WORKER; channel < QUEUE_CHANNEL_COUNT; ++channel)
+        if (threads_[channel].joinable() && channel != QUEUE_SERVER)
+            link_->queue.Post(QUEUE_GUI, channel, WC_QUIT);
+    // The listening socket is only shut down here: the server closes its own descriptor, so
+    // nothing here can close a number that another thread has meanwhile been given.
+    if (const int listening = link_->busyCounter.ListenSocket(); listening >= 0)
+        ::shutdown(listening, SHUT_RDWR);
+    // WC_QUIT to the server, then every socket of the server and its readers shut down.
+    if (threads_[QUEUE_SERVER].joinable())
+        ShutDownResultServer(*link_);
+    const bool ended = link_->busyCounter.Wait(static_cast<int>(stopWait_.count())) == 0;
+    // The busy counter falls to 0 as a thread's work ends; the join waits for the last
+    // instructions of its procedure, which touch nothing of the context any more.
+    for (int channel = QUEUE_WORKER; channel < QUEUE_CHANNEL_COUNT; ++channel) {
+        if (!threads_[channel].joinable())
+            continue;
+        if (ended)
+            threads_[channel].join();
+        else
+            threads_[channel].detach();
+    }
+    threadsStillRunning_ = threadsStillRunning_ || !ended;
+    return ended ? 0 : -1;
+}
+
+bool CLoaderApp::AddStation(uint32_t station, uint32_t lastAddressByte)
+{
+    if (stationCount_ >= static_cast<int>(stations_.size()))
+        return false;
+    stations_[stationCount_++] = {station, lastAddressByte};
+    return true;
+}
+
+void CLoaderApp::OnAppAbout()
+{
+    const std::string version = GetProductVersion(ExecutablePath());
+    CLoaderAboutDlg about(*this, version, dllNumberText_, m_pMainWnd);
+    about.DoModal();
+}

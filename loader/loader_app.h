@@ -1,0 +1,98 @@
+#pragma once
+// The loader's application object: start-up and shut-down, the single instance, the link
+// threads (client worker and result server) with the context they work against, the bound
+// conversion library and the state the frame, the commands and the dialogs share.
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/running_program_checker.h"
+#include "common/setup_dll_binder.h"
+#include "link/link_context.h"
+#include "platform/single_instance.h"
+#include "ui/win_app.h"
+
+class CComeForwardListener;
+class CDlgCommonProg;
+class CMainFrame;
+
+inline constexpr const char* kLoaderRegistryKey = "アプリケーション ウィザードで生成されたローカル アプリケーション";
+inline constexpr const char* kLoaderInstanceName = "Rda410spm-Mutex";
+
+struct LoaderStation {
+    uint32_t station = 0;
+    uint32_t lastAddressByte = 0;
+};
+
+class CLoaderApp : public CWinApp {
+public:
+    // A link thread's procedure, by queue channel; none for channel 0.
+    using ThreadProcedure = std::function<int(LinkContext&)>;
+    using ThreadTable = std::array<ThreadProcedure, QUEUE_CHANNEL_COUNT>;
+    // The client worker and the result server.
+    static ThreadTable WorkerThreadTable();
+    static constexpr std::chrono::milliseconds kStopWait{10000};
+
+    explicit CLoaderApp(IDialogHost& host, LanguageId language = ChooseLanguage(),
+                        ThreadTable threads = WorkerThreadTable());
+    ~CLoaderApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    // The main window's destruction: stops the link threads and unloads the library.
+    void Shutdown();
+    // 0, or -1 when a thread could not be started (its slot stays empty).
+    int StartWorkerThreads();
+    // 0, or -1 when a thread did not end within the stop wait; such a thread keeps the link
+    // context, which is then never destroyed.
+    int StopWorkerThreads();
+    // A link thread outlived its stop: the process must end without destroying what it uses.
+    bool ThreadsStillRunning() const { return threadsStillRunning_; }
+    void SetStopWait(std::chrono::milliseconds wait) { stopWait_ = wait; }
+
+    void OnAppAbout();
+
+    LinkContext& Link() { return *link_; }
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    CDlgCommonProg& ProgressDialog() { return *progress_; }
+    const std::string& ProgramFolderPath() const { return programFolder_; }
+    const std::string& DllNumberText() const { return dllNumberText_; }
+    const CSetupDllBinder& Binder() const { return binder_; }
+    bool HasThread(int channel) const { return threads_[channel].joinable(); }
+
+    // 2 while the transfer dialog runs modes 1 to 5, 1 while it runs mode 6, else 0.
+    int TransferState() const { return transferState_; }
+    void SetTransferState(int state) { transferState_ = state; }
+    bool IsModified() const { return modified_; }
+
+    void ClearStationList() { stationCount_ = 0; }
+    // False when the list is full.
+    bool AddStation(uint32_t station, uint32_t lastAddressByte);
+    int StationCount() const { return stationCount_; }
+    const LoaderStation& Station(int index) const { return stations_[index]; }
+
+private:
+    // Destroys the main window after its shut-down.
+    void DestroyMainFrame();
+
+    std::string programFolder_;
+    int transferState_ = 0;
+    bool modified_ = false;
+    int stationCount_ = 0;
+    std::array<LoaderStation, 256> stations_{};
+    CSetupDllBinder binder_;
+    std::string dllNumberText_;
+    ThreadTable threadTable_;
+    std::unique_ptr<LinkContext> link_;
+    std::array<std::thread, QUEUE_CHANNEL_COUNT> threads_;
+    std::chrono::milliseconds stopWait_ = kStopWait;
+    bool threadsStillRunning_ = false;
+    bool shutDown_ = false;
+    CSingleInstance instance_;
+    std::unique_ptr<CRunningProgramChecker> checker_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<CDlgCommonProg> progress_;
+};

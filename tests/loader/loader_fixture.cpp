@@ -1,0 +1,42 @@
+#include "tests/loader/loader_fixture.h"
+
+#include "platform/files.h"
+
+LoaderTest::LoaderTest()
+{
+    // The result server listens on a port the system picks, never on a fixed one.
+    EXPECT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini", "[Rda410sp]\r\nrda_opt_harvmon=0\r\n"));
+}
+
+LoaderTest::~LoaderTest()
+{
+    Stop();
+}
+
+void LoaderTest::PlaceLibrary(const std::string& name) const
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, bytes));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_" + name, bytes));
+}
+
+CLoaderApp& LoaderTest::MakeApp(LanguageId language, CLoaderApp::ThreadTable threads)
+{
+    app_ = std::make_unique<CLoaderApp>(host_, language, std::move(threads));
+    return *app_;
+}
+
+bool LoaderTest::Start(LanguageId language, CLoaderApp::ThreadTable threads)
+{
+    PlaceLibrary("001.so");
+    MakeApp(language, std::move(threads));
+    return app_->InitInstance();
+}
+
+void LoaderTest::Stop()
+{
+    if (!app_)
+        return;
+    app_->ExitInstance();
+    app_.reset();
+}

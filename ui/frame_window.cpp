@@ -1,0 +1,107 @@
+#include "ui/frame_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "ui/menu.h"
+#include "ui/win_app.h"
+
+CFrameWnd::CFrameWnd(CWinApp& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), mdiArea_(new QMdiArea(this)), timers_(this, [this](int id) { OnTimer(id); })
+{
+    setCentralWidget(mdiArea_);
+}
+
+CFrameWnd::~CFrameWnd() = default;
+
+void CFrameWnd::LoadMenu(const MenuTemplate& menu)
+{
+    menu_ = std::make_unique<CMenu>(menu, this, [this](int id) { OnCommand(id); });
+    setMenuBar(menu_->Bar());
+}
+
+QToolBar* CFrameWnd::CreateToolBar(QToolBar* toolBar, std::span<const ToolButtonTemplate> buttons)
+{
+    for (const ToolButtonTemplate& button : buttons) {
+        if (button.id == 0) {
+            toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = toolBar->addAction(style()->standardIcon(button.picture), QString());
+        connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
+        toolButtons_[button.id] = action;
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    return toolBar;
+}
+
+QAction* CFrameWnd::ToolButton(int id) const
+{
+    const auto found = toolButtons_.find(id);
+    return found == toolButtons_.end() ? nullptr : found->second;
+}
+
+void CFrameWnd::LoadAccelerators(std::span<const AcceleratorTemplate> accelerators)
+{
+    for (const AcceleratorTemplate& accelerator : accelerators) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(accelerator.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, id = accelerator.id] { OnCommand(id); });
+        addAction(action);
+        accelerators_.emplace_back(accelerator.id, action);
+    }
+}
+
+int CFrameWnd::AcceleratorCommand(QKeyCombination key) const
+{
+    for (const auto& [id, action] : accelerators_)
+        if (action->shortcut() == QKeySequence(key))
+            return id;
+    return 0;
+}
+
+void CFrameWnd::SetStatusPanes(std::span<const StatusPaneTemplate> panes)
+{
+    for (const StatusPaneTemplate& pane : panes) {
+        auto* label = new QLabel(this);
+        if (pane.width == 0) {
+            statusBar()->addWidget(label, 1);
+        } else {
+            label->setFixedWidth(pane.width);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            statusBar()->addPermanentWidget(label);
+        }
+        panes_[pane.id] = label;
+    }
+}
+
+QLabel* CFrameWnd::Pane(int id) const
+{
+    const auto found = panes_.find(id);
+    return found == panes_.end() ? nullptr : found->second;
+}
+
+void CFrameWnd::SetPaneText(int id, const QString& text)
+{
+    if (QLabel* pane = Pane(id))
+        pane->setText(text);
+}
+
+QString CFrameWnd::PaneText(int id) const
+{
+    const QLabel* pane = Pane(id);
+    return pane ? pane->text() : QString();
+}
+
+void CFrameWnd::SetPaneWidth(int id, int width)
+{
+    if (QLabel* pane = Pane(id))
+        pane->setFixedWidth(width);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A main window with child windows (QMainWindow around a QMdiArea): its menu bar from a
+// menu template, a toolbar of buttons by command id, status bar panes by id, accelerators
+// as shortcuts of the window, timers by id and docking bars. Every command goes to
+// OnCommand, every timer to OnTimer.
+#include <map>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+#include <QStyle>
+
+#include "ui/window_timers.h"
+
+class CMenu;
+class CWinApp;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+struct MenuTemplate;
+
+// A toolbar button: its command and one of the style's standard pictures; id 0 is a separator.
+struct ToolButtonTemplate {
+    int id;
+    QStyle::StandardPixmap picture = QStyle::SP_CustomBase;
+};
+
+// A key of an accelerator table and the command it gives.
+struct AcceleratorTemplate {
+    QKeyCombination key;
+    int id;
+};
+
+// A status bar pane: its id and its width in pixels; width 0 is the message pane, which
+// takes the room the others leave.
+struct StatusPaneTemplate {
+    int id;
+    int width;
+};
+
+class CFrameWnd : public QMainWindow {
+public:
+    explicit CFrameWnd(CWinApp& app, QWidget* parent = nullptr);
+    ~CFrameWnd() override;
+    CFrameWnd(const CFrameWnd&) = delete;
+    CFrameWnd& operator=(const CFrameWnd&) = delete;
+
+    CWinApp& App() const { return app_; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+
+    void LoadMenu(const MenuTemplate& menu);
+    CMenu* Menu() const { return menu_.get(); }
+    // The toolbar's buttons in order; a button is reached by its command id.
+    QToolBar* CreateToolBar(QToolBar* toolBar, std::span<const ToolButtonTemplate> buttons);
+    QAction* ToolButton(int id) const;
+    void LoadAccelerators(std::span<const AcceleratorTemplate> accelerators);
+    // The command of the key, 0 when the table has none.
+    int AcceleratorCommand(QKeyCombination key) const;
+    void SetStatusPanes(std::span<const StatusPaneTemplate> panes);
+    QLabel* Pane(int id) const;
+    void SetPaneText(int id, const QString& text);
+    QString PaneText(int id) const;
+    void SetPaneWidth(int id, int width);
+
+    CWindowTimers& Timers() { return timers_; }
+
+    virtual void OnCommand(int /*id*/) {}
+    virtual void OnTimer(int /*id*/) {}
+
+private:
+    CWinApp& app_;
+    QMdiArea* mdiArea_;
+    std::unique_ptr<CMenu> menu_;
+    std::map<int, QAction*> toolButtons_;
+    std::vector<std::pair<int, QAction*>> accelerators_;
+    std::map<int, QLabel*> panes_;
+    CWindowTimers timers_;
+};
