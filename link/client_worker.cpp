@@ -16,6 +16,10 @@ const CClientWorker::Route CClientWorker::kRoutes[] = {
     {WC_SEARCH_TIMEOUT, WC_SEARCH_TIMEOUT, &CClientWorker::OnSearch},
     {WC_SEARCH_REPLY, WC_SEARCH_REPLY, &CClientWorker::OnSearch},
     {WC_SET_STATION_IP, WC_SET_STATION_IP, &CClientWorker::OnSetStationIp},
+    {WC_READ_VERSION, WC_READ_VERSION, &CClientWorker::OnVersionCode},
+    {WC_READ_START, WC_READ_ERROR, &CClientWorker::OnRead},
+    {WC_IMAGE_START, WC_IMAGE_CONNECTED, &CClientWorker::OnRead},
+    {WC_IMAGE_ERROR, WC_IMAGE_ERROR, &CClientWorker::OnRead},
 };
 
 CClientWorker::CClientWorker(LinkContext& context, ClientWorkerOptions options)
@@ -65,6 +69,11 @@ int CClientWorker::ArgInt(Args args, size_t index)
     if (end == args[index] || errno == ERANGE || value < INT_MIN || value > INT_MAX)
         return 0;
     return static_cast<int>(value);
+}
+
+void CClientWorker::OnVersionCode(const QueueMessage&, Args args)
+{
+    OnReadVersion(ArgInt(args, 0));
 }
 
 bool CClientWorker::ReadCancelled()

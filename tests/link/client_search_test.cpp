@@ -42,6 +42,8 @@ ClientWorkerOptions LoopbackPc()
     return options;
 }
 
+constexpr int kMarkerStation = 200;
+
 class ClientSearchTest : public WorkerTest {
 protected:
     // The result server, then the simulator answering at its port, then the worker.
@@ -54,7 +56,42 @@ protected:
         StartWorker(LoopbackPc());
     }
 
+    // Whether the worker knows the station: a start of kind 5 is done for a known station and
+    // fails with 9 for another. A start for a station entered by hand follows it, so its done
+    // notice says the probe has been answered.
+    bool Known(int station)
+    {
+        const size_t before = Texts(WN_READ_DONE).size();
+        const std::string probe = "probe" + std::to_string(++probes_);
+        PostText(WC_READ_START, std::to_string(station) + " 5 " + probe);
+        EnterStation(kMarkerStation);
+        PostText(WC_READ_START, std::to_string(kMarkerStation) + " 5 marker");
+        EXPECT_TRUE(WaitFor(WN_READ_DONE, before + 1));
+        const bool known = Texts(WN_READ_DONE).at(before) == "5 " + probe;
+        EXPECT_TRUE(WaitFor(WN_READ_DONE, before + (known ? 2 : 1)));
+        return known;
+    }
+
+    int probes_ = 0;
 };
+
+TEST_F(ClientSearchTest, FindsThreeStationsAndReachesEach)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSearchingSim({"--stations", "01-03", "--model", "RDC470K"}));
+    PostText(WC_SEARCH, "4 1 0 harvmon.exe");
+    ASSERT_TRUE(WaitFor(WN_SEARCH_DONE_OPTION));
+    EXPECT_EQ(Texts(WN_SEARCH_STARTED).size(), 1U);
+    EXPECT_EQ(Texts(WN_SEARCH_HIT), (std::vector<std::string>{"1 1", "2 2", "3 3"}));
+    EXPECT_EQ(Texts(WN_SEARCH_DONE_OPTION), std::vector<std::string>{"3"});
+    EXPECT_TRUE(Texts(WN_HOST_ERROR).empty());
+    // Each station is reached at the address it answered with (127.0.1.s).
+    for (int station = 1; station <= 3; ++station) {
+        PostText(WC_READ_VERSION, std::to_string(station) + " 0");
+        ASSERT_TRUE(WaitFor(WN_VERSION, static_cast<size_t>(station)));
+        EXPECT_EQ(Texts(WN_VERSION).back(), std::to_string(station) + " 5000717");
+    }
+    EXPECT_FALSE(Known(4));
+}
 
 struct DuplicateCase {
     const char* name;
@@ -85,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DuplicateCase{"TheChosenStation", "07-07", "0 0 7", WN_OP_FAILED, "8 1 "},
                       DuplicateCase{"UpgradeSearchTwoStations", "05-06", "7 1 0", WN_OP_FAILED, "8 2 "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An answer that comes after the search's end is still entered.
+TEST_F(ClientSearchTest, LateAnswerIsStillEntered)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSearchingSim({"--fault", "searchdelay", "--late-ms", "1500"}));
+    PostText(WC_SEARCH, "0 0 1");
+    ASSERT_TRUE(WaitFor(WN_SEARCH_DONE));
+    EXPECT_EQ(Texts(WN_SEARCH_DONE), std::vector<std::string>{"0"});
+    ASSERT_TRUE(WaitFor(WN_SEARCH_HIT));
+    EXPECT_EQ(Texts(WN_SEARCH_HIT), std::vector<std::string>{"1 1"});
+    EXPECT_TRUE(Known(1));
+}
 
 struct BroadcastCase {
     const char* name;
@@ -129,5 +178,47 @@ INSTANTIATE_TEST_SUITE_P(
         BroadcastCase{"NoIpv4Address", {TE_HOST_NO_IPV4, {}, std::nullopt}, -1, true, {}, {"3 -1"}},
         BroadcastCase{"SendFails", {0, {10, 1, 2, 3}, std::nullopt}, -1, false, {{"10.1.2.255", 2010}}, {"4 -1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Answers handed over outside a search are entered as well; one without a model is entered
+// with an empty model, one without a station is not an answer. A search empties the table.
+TEST_F(ClientSearchTest, AnswersOutsideASearchAndTheNextSearchEmptiesTheTable)
+{
+    const auto sent = std::make_shared<Sent>();
+    StartWorker(StandInPc({0, {10, 1, 2, 3}, std::nullopt}, sent));
+    context_.queue.PostInt5Str(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, 127, 0, 0, 9, 4, "");
+    context_.queue.PostInt4Str(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, 127, 0, 0, 9, "");
+    EXPECT_TRUE(Known(4));
+    EXPECT_FALSE(Known(0));
+    EXPECT_EQ(Texts(WN_SEARCH_HIT), std::vector<std::string>{"4 9"});
+    PostText(WC_SEARCH, "4 1 0");
+    ASSERT_TRUE(WaitFor(WN_SEARCH_DONE_OPTION));
+    EXPECT_EQ(Texts(WN_SEARCH_DONE_OPTION), std::vector<std::string>{"0"});
+    EXPECT_FALSE(Known(4));
+}
+
+struct HandCase {
+    const char* name;
+    const char* text;
+    int station;
+    bool known;
+};
+
+class ClientStationByHandTest : public ClientSearchTest, public ::testing::WithParamInterface<HandCase> {};
+
+TEST_P(ClientStationByHandTest, EntersOnlyFiveArgumentsWithAStation)
+{
+    StartWorker();
+    PostText(WC_SET_STATION_IP, GetParam().text);
+    EXPECT_EQ(Known(GetParam().station), GetParam().known);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClientStationByHandTest,
+                         ::testing::Values(HandCase{"FiveArguments", "192 168 1 20 3", 3, true},
+                                           HandCase{"StationZero", "10 0 0 1 0", 0, true},
+                                           HandCase{"FourArguments", "192 168 1 20", 20, false},
+                                           HandCase{"SixArguments", "192 168 1 20 3 4", 3, false},
+                                           HandCase{"StationBeyond255", "192 168 1 20 259", 3, false},
+                                           HandCase{"NegativeStation", "192 168 1 20 -1", 255, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
