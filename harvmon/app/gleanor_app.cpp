@@ -47,9 +47,8 @@ bool CGleanorApp::InitInstance()
         return false;
 
     // Without a library, or with only number 0, the program ends without a message.
-    if (!binder_.LoadNewestDll())
+    if (!BindNewestLibrary())
         return false;
-    libraryNumber_ = EditionText(binder_.LibraryNumber());
 
     link_->receivedResultCount = 0;
     link_->receivedImageCount = 0;
@@ -69,6 +68,14 @@ bool CGleanorApp::InitInstance()
     }
     StopWorkerThreads();
     return false;
+}
+
+bool CGleanorApp::BindNewestLibrary()
+{
+    if (!binder_.LoadNewestDll())
+        return false;
+    libraryNumber_ = EditionText(binder_.LibraryNumber());
+    return true;
 }
 
 int CGleanorApp::ExitInstance()

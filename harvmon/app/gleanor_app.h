@@ -49,6 +49,9 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
 
+    // Binds the highest library edition beside the program; false when there is none, only
+    // number 0, or it does not load.
+    bool BindNewestLibrary();
     // 0, or -1 when a thread could not be started (the others are still tried).
     int StartWorkerThreads();
     // 0, or -1 when the link threads did not end within the wait. Threads that still run

@@ -1,6 +1,9 @@
 #include "harvmon/app/gleanor_dlg.h"
 
+#include <sys/vfs.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -154,6 +157,25 @@ void EndWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
+// A folder on a network file system, where the saves refuse to write.
+bool IsNetworkFolder(const std::string& folder)
+{
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x564C:     // NCP
+    case 0x65735546: // FUSE, such as sshfs
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
@@ -164,6 +186,8 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
     {ID_OPERATION_DISPLAY_RESET, &CGleanorDlg::OnDisplayReset},
     {ID_APP_ABOUT, &CGleanorDlg::OnAbout},
     {IDC_RENEWAL, &CGleanorDlg::OnRenewal},
+    {ID_FILE_SAVE_HISTOGRAM, &CGleanorDlg::OnSaveHistogram},
+    {ID_FILE_SAVE_TREND, &CGleanorDlg::OnSaveTrend},
     {ID_MODE_DATA, &CGleanorDlg::OnModeData},
     {ID_MODE_NG_DATA, &CGleanorDlg::OnModeNgData},
     {ID_MODE_GRAPH, &CGleanorDlg::OnModeGraph},
@@ -233,6 +257,8 @@ bool CGleanorDlg::OnInitDialog()
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (auto* station = Item<QComboBox>(IDC_STATION))
         QObject::connect(station, &QComboBox::activated, this, [this] { OnStationChange(); });
+    if (auto* type = Item<QComboBox>(IDC_TYPE))
+        QObject::connect(type, &QComboBox::activated, this, [this] { OnTypeChange(); });
 
     programSettingsFolder_ = ProgramFolder() + "fileformat/";
     settingsFolderInForce_ = programSettingsFolder_;
@@ -353,8 +379,7 @@ void CGleanorDlg::OnQueueNotify()
 
 void CGleanorDlg::Dispatch(const QueueMessage& message)
 {
-    CRda410spIni rdaIni;
-    const int selectMethod = rdaIni.SetFileName(RDA410SP_INI_NAME) ? rdaIni.GetEtherValue(ETHER_SELECT_METHOD_IP) : 0;
+    const int selectMethod = SelectMethod();
     LinkContext& link = app_.Link();
     const bool searchCounts = selectMethod == SELECT_METHOD_SEARCH || !IsCollecting(link);
 
@@ -926,6 +951,12 @@ void CGleanorDlg::OnGraphTabChange(int index)
     EndWaitCursor();
 }
 
+int CGleanorDlg::SelectMethod()
+{
+    CRda410spIni ini;
+    return ini.SetFileName(RDA410SP_INI_NAME) ? ini.GetEtherValue(ETHER_SELECT_METHOD_IP) : SELECT_METHOD_SEARCH;
+}
+
 void CGleanorDlg::OnStationChange()
 {
     auto* combo = Item<QComboBox>(IDC_STATION);
@@ -934,5 +965,115 @@ void CGleanorDlg::OnStationChange()
     const int station = ParseLong32(combo->currentText().toStdString());
     if (station == shownStation_)
         return;
+    LinkContext& link = app_.Link();
+    // In SELECT mode, choosing another station while collecting moves the collection to it.
+    const bool switching = SelectMethod() == SELECT_METHOD_SELECT && IsCollecting(link);
+    if (switching) {
+        if (lastStartResult_ >= 0) {
+            if (app_.displayMode == COLLECT_OUTPUT_DATA) {
+                queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+            } else {
+                for (const StationListEntry& entry : Stations())
+                    queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
+            }
+        }
+        link.samplingState = SAMPLING_STOPPED;
+    }
+    // The station's display is built by the display side.
     shownStation_ = station;
+    if (!switching)
+        return;
+
+    DestroyStartErr();
+    std::array<int, 4> address{};
+    const auto known = app_.StationAddresses().find(Format("%d", station));
+    if (known != app_.StationAddresses().end())
+        for (int field = 0; field < 4; ++field)
+            address[static_cast<size_t>(field)] =
+                ParseLong32(app_.Binder().GetStringForCSV(known->second, field + 1, "."));
+    if (address == std::array<int, 4>{})
+        address = {192, 168, 1, 20};
+    queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2], address[3],
+                    station);
+    stationList_[0] = {address[3], station};
+    stationCount_ = 1;
+
+    CHarvMonIni ini;
+    ini.SetFileName(HARVMON_INI_NAME);
+    if (app_.displayMode == COLLECT_OUTPUT_DATA) {
+        link.samplingState = SAMPLING_OUTPUT_DATA;
+        EnableDlgItem(IDC_TYPE, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string outputPath;
+        ini.GetString(HARVMON_OUTPUT_SAVEPATH, outputPath);
+        queue_.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, station,
+                           ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING), ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIME),
+                           ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT), kLastStartStep, "\"" + outputPath + "\"");
+    } else {
+        if (sampling_.collectResults && sampling_.collectNgImages)
+            link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
+        else if (sampling_.collectResults)
+            link.samplingState = SAMPLING_RESULTS;
+        else if (sampling_.collectNgImages)
+            link.samplingState = SAMPLING_IMAGES;
+        const int intervalSwitch = ini.GetValue(HARVMON_SENDINTERVAL_ONOFF);
+        const int interval = SendIntervalOrDefault(ini.GetValue(HARVMON_SENDINTERVAL_NUM));
+        for (const StationListEntry& entry : Stations())
+            queue_.PostInt4(QUEUE_GUI, QUEUE_WORKER, WC_SEND_START, entry.station, intervalSwitch, interval,
+                            kLastStartStep);
+    }
+    EnableDlgItem(IDC_STATION, false);
+    // Both end with the last step's answer (notice 2027).
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+}
+
+void CGleanorDlg::OnTypeChange()
+{
+    auto* combo = Item<QComboBox>(IDC_TYPE);
+    if (combo && combo->currentIndex() >= 0)
+        shownType_ = ParseLong32(combo->currentText().toStdString());
+}
+
+void CGleanorDlg::OnSaveHistogram()
+{
+    SaveGraphData(IDS_CHOOSE_HISTOGRAM_FOLDER);
+}
+
+void CGleanorDlg::OnSaveTrend()
+{
+    SaveGraphData(IDS_CHOOSE_TREND_FOLDER);
+}
+
+void CGleanorDlg::SaveGraphData(uint32_t title)
+{
+    if (app_.displayMode != COLLECT_REPLAY) {
+        app_.MessageBoxById(this, IDS_IMPOSSIBLE_IN_MODE);
+        return;
+    }
+    if (!app_.ReplayStore().HasRecords(-1, -1)) {
+        app_.MessageBoxById(this, IDS_NO_DATA_READ);
+        return;
+    }
+    const auto* station = Item<QComboBox>(IDC_STATION);
+    const auto* type = Item<QComboBox>(IDC_TYPE);
+    if (!station || !type || station->currentIndex() < 0 || type->currentIndex() < 0) {
+        app_.MessageBoxById(this, IDS_NO_STATION_OR_TYPE);
+        return;
+    }
+    if (!app_.ReplayStore().HasRecords(shownStation_, shownType_)) {
+        app_.MessageBoxById(this, IDS_NO_DATA_OF_TYPE);
+        return;
+    }
+    FolderDialogRequest request;
+    request.owner = this;
+    request.title = app_.Strings().Text(title);
+    const std::optional<std::string> folder = app_.Host().ChooseFolder(request);
+    if (!folder)
+        return;
+    if (IsNetworkFolder(*folder)) {
+        app_.MessageBoxById(this, IDS_NETWORK_FOLDER);
+        return;
+    }
+    // The CSV export itself writes into the folder.
 }

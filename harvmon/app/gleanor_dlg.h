@@ -34,6 +34,8 @@ class CGleanorDlg : public CDialog, public INoticeOwner {
 public:
     static constexpr int kAutoRefreshMs = 50;
     static constexpr int kReceiveBlinkMs = 500;
+    // The step a sampling start gives its last message to the worker.
+    static constexpr int kLastStartStep = 5;
 
     explicit CGleanorDlg(CGleanorApp& app, QWidget* parent = nullptr);
     ~CGleanorDlg() override;
@@ -121,6 +123,9 @@ private:
     void OnReceiveBlinkTimer();
     void OnGraphTabChange(int index);
     void OnStationChange();
+    void OnTypeChange();
+    void SaveGraphData(uint32_t title);
+    static int SelectMethod();
 
     // Commands.
     void OnExit();
@@ -130,6 +135,8 @@ private:
     void OnDisplayReset();
     void OnAbout();
     void OnRenewal();
+    void OnSaveHistogram();
+    void OnSaveTrend();
     void OnModeData() { ShowModeMarks(0); }
     void OnModeNgData() { ShowModeMarks(1); }
     void OnModeGraph() { ShowModeMarks(2); }
