@@ -3,18 +3,16 @@
 // after the run. The dialog runs offscreen in a program folder of the run's own.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/window_bench_main.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
 #include "link/worker_code.h"
-#include "platform/program_folder.h"
 #include "ui/scripted_dialog_host.h"
 
 namespace {
@@ -77,18 +75,9 @@ BENCHMARK(BM_BareReceives)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char folder[] = "/tmp/gleanor-bench-XXXXXX";
-    if (!::mkdtemp(folder))
-        return 1;
-    ::setenv(kProgramFolderVariable, folder, 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (receiveSeconds > 0)
-        std::printf("100,000 notices 23: dispatched %.1f ms, bare receives %.1f ms, ratio %.1f\n",
-                    dispatchSeconds * 1e3, receiveSeconds * 1e3, dispatchSeconds / receiveSeconds);
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "gleanor", [] {
+        if (receiveSeconds > 0)
+            std::printf("100,000 notices 23: dispatched %.1f ms, bare receives %.1f ms, ratio %.1f\n",
+                        dispatchSeconds * 1e3, receiveSeconds * 1e3, dispatchSeconds / receiveSeconds);
+    });
 }
