@@ -1,0 +1,122 @@
+// A main window from the window layer: menus with submenus relabelled, checked and cut by
+// id or position, toolbar buttons and accelerators giving their commands, status panes by
+// id, timers reaching OnTimer, and the MDI area in the middle.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/test_dialogs.h"
+#include "ui/frame_window.h"
+#include "ui/menu.h"
+#include "ui/scripted_dialog_host.h"
+
+namespace {
+
+using namespace test_dialogs;
+
+constexpr MenuItemTemplate kInner[] = {{31, "Inner"}, {32, "Other inner"}};
+constexpr MenuPopupTemplate kInnerMenu{"Sub", kInner};
+constexpr MenuItemTemplate kOuter[] = {{0, "Sub", &kInnerMenu}, {0, ""}, {41, "Outer"}};
+constexpr MenuItemTemplate kSecond[] = {{51, "Second"}};
+constexpr MenuPopupTemplate kFramePopups[] = {{"First", kOuter}, {"Second", kSecond}};
+constexpr MenuTemplate kFrameMenu{128, kFramePopups};
+
+constexpr ToolButtonTemplate kButtons[] = {{41, QStyle::SP_FileIcon}, {0}, {51, QStyle::SP_DialogOpenButton}};
+constexpr AcceleratorTemplate kKeys[] = {{Qt::CTRL | Qt::Key_N, 41}, {Qt::CTRL | Qt::Key_C, 31}, {Qt::CTRL | Qt::Key_Insert, 31}};
+constexpr StatusPaneTemplate kPanes[] = {{0, 0}, {7, 100}, {8, 60}};
+
+class RecordingFrame : public CFrameWnd {
+public:
+    using CFrameWnd::CFrameWnd;
+    void OnCommand(int id) override { commands.push_back(id); }
+    void OnTimer(int id) override { timers.push_back(id); }
+    std::vector<int> commands;
+    std::vector<int> timers;
+};
+
+class FrameWindow : public ::testing::Test {
+protected:
+    CScriptedDialogHost host_;
+    CWinApp app_{"Test", kStrings, host_, LanguageId::English};
+    RecordingFrame frame_{app_};
+};
+
+TEST_F(FrameWindow, MenusWithSubmenus)
+{
+    frame_.LoadMenu(kFrameMenu);
+    CMenu* menu = frame_.Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(frame_.menuBar(), menu->Bar());
+    // Items are found by id through every submenu and give their commands.
+    ASSERT_NE(menu->Item(32), nullptr);
+    menu->Item(32)->trigger();
+    EXPECT_EQ(frame_.commands, std::vector<int>{32});
+
+    // The submenu's own item is reached by its position, and keeps its submenu when relabelled.
+    ASSERT_NE(menu->PopupItem(0, 0), nullptr);
+    EXPECT_TRUE(menu->SetPopupItemText(0, 0, QStringLiteral("Renamed")));
+    EXPECT_EQ(menu->PopupItem(0, 0)->text(), QStringLiteral("Renamed"));
+    EXPECT_NE(menu->PopupItem(0, 0)->menu(), nullptr);
+    EXPECT_TRUE(menu->PopupItem(0, 1)->isSeparator());
+    EXPECT_EQ(menu->PopupItem(0, 2), menu->Item(41));
+    EXPECT_EQ(menu->PopupItem(0, 3), nullptr);
+    EXPECT_EQ(menu->PopupItem(2, 0), nullptr);
+    EXPECT_FALSE(menu->SetPopupItemText(5, 0, QStringLiteral("none")));
+
+    EXPECT_TRUE(menu->CheckItem(31, true));
+    EXPECT_TRUE(menu->Item(31)->isChecked());
+    EXPECT_TRUE(menu->CheckItem(31, false));
+    EXPECT_FALSE(menu->Item(31)->isChecked());
+    EXPECT_FALSE(menu->CheckItem(99, true));
+
+    EXPECT_TRUE(menu->RemoveItem(41));
+    EXPECT_EQ(menu->Item(41), nullptr);
+    EXPECT_EQ(menu->Popup(0)->menu()->actions().size(), 2);
+    EXPECT_FALSE(menu->RemoveItem(41));
+}
+
+TEST_F(FrameWindow, ToolbarButtonsAndAcceleratorsGiveTheirCommands)
+{
+    auto* toolBar = frame_.CreateToolBar(new QToolBar(&frame_), kButtons);
+    EXPECT_EQ(toolBar->actions().size(), 3);
+    ASSERT_NE(frame_.ToolButton(51), nullptr);
+    EXPECT_EQ(frame_.ToolButton(0), nullptr);
+    frame_.ToolButton(51)->trigger();
+
+    frame_.LoadAccelerators(kKeys);
+    EXPECT_EQ(frame_.AcceleratorCommand(Qt::CTRL | Qt::Key_N), 41);
+    EXPECT_EQ(frame_.AcceleratorCommand(Qt::CTRL | Qt::Key_C), 31);
+    EXPECT_EQ(frame_.AcceleratorCommand(Qt::CTRL | Qt::Key_Insert), 31) << "two keys, one command";
+    EXPECT_EQ(frame_.AcceleratorCommand(Qt::CTRL | Qt::Key_X), 0);
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+    QTest::keyClick(&frame_, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&frame_, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(frame_.commands, (std::vector<int>{51, 41, 31}));
+}
+
+TEST_F(FrameWindow, StatusPanesTimersAndTheMdiArea)
+{
+    frame_.SetStatusPanes(kPanes);
+    ASSERT_NE(frame_.Pane(7), nullptr);
+    EXPECT_EQ(frame_.Pane(7)->width(), 100);
+    EXPECT_EQ(frame_.Pane(99), nullptr);
+    frame_.SetPaneText(7, QStringLiteral("2024/01/05"));
+    EXPECT_EQ(frame_.PaneText(7), QStringLiteral("2024/01/05"));
+    EXPECT_TRUE(frame_.PaneText(99).isEmpty());
+    frame_.SetPaneWidth(8, 120);
+    EXPECT_EQ(frame_.Pane(8)->width(), 120);
+
+    frame_.Timers().SetTimer(20000, 1, CWindowTimers::Kind::OneShot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_.timers.empty(); }, 5000));
+    EXPECT_EQ(frame_.timers, std::vector<int>{20000});
+
+    EXPECT_EQ(frame_.centralWidget(), frame_.MdiArea());
+}
+
+} // namespace
