@@ -115,9 +115,11 @@ int CClientWorker::ReadSystemFile()
         LinkStatus status = 0;
         TransactFields("D00", {}, status, *reply_);
         // version.ver: the data from its first field on, without the closing comma; a reply
-        // too short to hold that is no version.
+        // without the model and the version is no version.
         const std::string_view data = ReplyData(*reply_);
-        if (status != LINK_STATUS_OK || data.size() < 2 || data.front() != ',') {
+        std::string model;
+        int32_t version = 0;
+        if (status != LINK_STATUS_OK || !TakeVersionReply(data, model, version)) {
             PostReadError(TE_REPLY);
             return -2;
         }

@@ -312,7 +312,7 @@ TEST_P(ClientReadFaultTest, EachReadEndsOnceInsideTheWorkingFolders)
 {
     const FaultCase& c = GetParam();
     PutSensorFiles();
-    StartReader(c.simArgs, false, c.shortReplyWait ? std::chrono::milliseconds(200) : CLinkClient::kReplyWait);
+    StartReader(c.simArgs, false, c.shortReplyWait ? kShortReplyWait : CLinkClient::kReplyWait);
     for (size_t i = 0; i < std::size(kFaultReads); ++i) {
         const ReadCase& read = ReadCaseOf(kFaultReads[i]);
         SCOPED_TRACE(read.label);
@@ -349,8 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"busy_twice_on_an_image", {"--fault", "busy:I33:2"}, "DDDDDD", false},
         FaultCase{"refuse", {"--fault", "refuse"}, "FFFFFF", false},
         FaultCase{"refuse_one_info_file", {"--fault", "refuse:P13:1"}, "DFDDDD", false},
-        FaultCase{"late", {"--fault", "late", "--late-ms", "1000"}, "FFFFFF", true},
-        FaultCase{"late_first_image", {"--fault", "late:I33:1", "--late-ms", "1000"}, "DDDDDD", true},
+        FaultCase{"late", {"--fault", "late"}, "FFFFFF", true},
+        FaultCase{"late_first_image", {"--fault", "late:I33:1"}, "DDDDDD", true},
         FaultCase{"silent", {"--fault", "silent"}, "FFFFFF", true},
         FaultCase{"drop", {"--fault", "drop"}, "FFFFFF", false},
         FaultCase{"drop_first_image", {"--fault", "drop:I33:1"}, "DDDDDD", false},
@@ -376,6 +376,25 @@ TEST_F(ClientReadTest, ABadGroupNameFailsTheListBeforeAnythingIsWritten)
     const std::vector<std::string> journal = JournalUntil("close ");
     ASSERT_EQ(journal.size(), 3u) << ::testing::PrintToString(journal);
     EXPECT_EQ(journal[1].rfind("request 1 01 I30 00 ", 0), 0u) << journal[1];
+}
+
+// WC_READ_VERSION answers with the sensor's data version, or fails with 9 for a station that
+// has no address, which is never asked.
+TEST_F(ClientReadTest, VersionOfAStation)
+{
+    StartReader({"--version", "1010910"}, true);
+    context_.queue.PostInt2(QUEUE_GUI, QUEUE_WORKER, WC_READ_VERSION, kStation, 0);
+    ASSERT_TRUE(WaitFor(WN_VERSION));
+    context_.queue.PostInt2(QUEUE_GUI, QUEUE_WORKER, WC_READ_VERSION, 5, 0);
+    context_.queue.PostInt2(QUEUE_GUI, QUEUE_WORKER, WC_READ_VERSION, 300, 0);
+    ASSERT_TRUE(WaitFor(WN_OP_FAILED, 2));
+    EXPECT_EQ(Notices(), (std::vector<Notice>{{WN_VERSION, "1 1010910"}, {WN_OP_FAILED, "9 5 "}, {WN_OP_FAILED, "9 300 "}}));
+    const std::vector<std::string> journal = JournalUntil("close ");
+    ASSERT_EQ(journal.size(), 3u) << ::testing::PrintToString(journal);
+    EXPECT_EQ(journal[1].rfind("request 1 01 D00 00 0", 0), 0u) << journal[1];
+    // The closed connection was the only one: the later stations opened none.
+    sim_.Stop();
+    EXPECT_EQ(JournalLine(), "");
 }
 
 struct RetryCase {
