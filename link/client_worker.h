@@ -197,8 +197,9 @@ private:
     // read steps (client_reads_*.cpp). Each returns 0 when it ran to its end. A step that
     // fails has posted its one error to the worker's own channel (a list run only once, when
     // it returns), or it stopped at a cancel check and the cancel follows; either way it
-    // returns non-zero. The list set-ups return -5 when stopped, -1 when the list could not
-    // be kept, the failing status of a refused request, or -2 for a reply they cannot use.
+    // returns non-zero. The list set-ups return -1 when the list could not be kept, the
+    // status of a refused request, or -2 for a reply they cannot use; stopped at a cancel
+    // check, the type lists return 0 and ReadImageGroups -5.
     // 1 with the model and the data version when D00 succeeded, else 0.
     int ReadVersion(std::string* model, int32_t* version);
     void OnReadVersion(int station);
