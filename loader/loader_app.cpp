@@ -182,7 +182,7 @@ bool CLoaderApp::AddStation(uint32_t station, uint32_t lastAddressByte)
 
 void CLoaderApp::OnAppAbout()
 {
-    const std::string version = GetProductVersion(ExecutablePath());
+    const std::string version = GetOwnProductVersion();
     CLoaderAboutDlg about(*this, version, dllNumberText_, m_pMainWnd);
     about.DoModal();
 }

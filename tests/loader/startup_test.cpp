@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
+#include "common/version_reader.h"
 #include "link/worker_code.h"
 #include "loader/frame_controls.h"
 #include "loader/loader_resources.h"
@@ -60,13 +61,17 @@ TEST_F(LoaderTest, TheAboutBoxShowsTheLibraryNumber)
 {
     ASSERT_TRUE(Start());
     std::string shown;
+    std::optional<std::string> version;
     host_.QueueModal([&](CDialog& about) {
         shown = about.GetDlgItemText(IDC_ABOUT_LIBRARY).toStdString();
+        version = about.GetDlgItemCp932(IDC_ABOUT_VERSION);
         about.EndDialog(IDOK);
     });
     app_->MainFrame()->OnCommand(ID_APP_ABOUT);
     EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_ABOUTBOX});
     EXPECT_EQ(shown, "001");
+    EXPECT_EQ(version, GetOwnProductVersion());
+    EXPECT_FALSE(version.value_or("").empty());
 }
 
 TEST_F(LoaderTest, ASecondInstanceEndsWithoutAWord)
