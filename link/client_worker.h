@@ -141,10 +141,6 @@ public:
     int TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,
                        LinkBuffer& reply);
 
-    const StationTable& Stations() const { return stations_; }
-    int CurrentStation() const { return currentStation_; }
-    bool Armed() const { return armed_ != 0; }
-
 private:
     using Args = std::span<char* const>;
 
