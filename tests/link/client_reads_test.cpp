@@ -397,6 +397,47 @@ TEST_F(ClientReadTest, VersionOfAStation)
     EXPECT_EQ(JournalLine(), "");
 }
 
+struct CancelCase {
+    const char* read;    // label of kReadCases
+    const char* command; // the request the sensor keeps answering busy
+};
+
+std::ostream& operator<<(std::ostream& out, const CancelCase& c)
+{
+    return out << c.read;
+}
+
+class ClientReadCancelTest : public ClientReadTest, public ::testing::WithParamInterface<CancelCase> {};
+
+// A cancel while the sensor answers busy ends the read with the cancel alone, wherever the
+// read stands, and takes temp/ with it.
+TEST_P(ClientReadCancelTest, ACancelInsideTheReadIsItsOneEnd)
+{
+    PutSensorFiles();
+    StartReader({"--fault", std::string("busyforever:") + GetParam().command});
+    const ReadCase& read = ReadCaseOf(GetParam().read);
+    context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, read.start, kStation, read.kind, read.name);
+    ASSERT_TRUE(WaitFor(WN_BUSY));
+    context_.queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_READ_CANCEL);
+    ASSERT_TRUE(WaitFor(WN_READ_CANCELLED));
+    const size_t done = Texts(WN_READ_DONE).size();
+    context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, kStation, TRANSFER_NOTHING, "fence");
+    ASSERT_TRUE(WaitFor(WN_READ_DONE, done + 1));
+    std::vector<Notice> ends;
+    for (const Notice& n : Notices())
+        if (std::find(std::begin(kEndCodes), std::end(kEndCodes), n.code) != std::end(kEndCodes))
+            ends.push_back(n);
+    EXPECT_EQ(ends, (std::vector<Notice>{{WN_READ_CANCELLED, ""}, {WN_READ_DONE, "5 fence"}}));
+    for (const auto& [path, bytes] : ProgramFiles())
+        EXPECT_EQ(path.rfind("fileformat/sta001/", 0), 0u) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Busy, ClientReadCancelTest,
+                         ::testing::Values(CancelCase{"P00", "P00"}, CancelCase{"P10_block_mode", "P13"},
+                                           CancelCase{"P20", "P21"}, CancelCase{"groups_all", "I33"},
+                                           CancelCase{"snapshot", "I00"}, CancelCase{"file_formats", "M00"}),
+                         [](const auto& info) { return std::string(info.param.read); });
+
 struct RetryCase {
     const char* read; // label of kReadCases
     const char* command;
