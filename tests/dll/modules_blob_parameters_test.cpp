@@ -22,8 +22,9 @@ const std::string kKey = "Set_Module.Parameter_5.BlobParameter";
 void PlaceBlobPresets(Placer& p, const EmptyCase& c)
 {
     PlaceImageToolStart(p, c);
-    // Items: bit 0 set, bits 1 to 7 clear, the rest kept (the guards read the same mirrored).
-    p.U8(428, c.sensor ? 0x80 : 0x01);
+    // The item word: bit 0 set, 1 to 7 cleared, the others as the guard had them.
+    p.Raw(428, {0, 0, 0, 0});
+    p.Word(428, (c.GuardWord() & ~0xFEu) | 0x01u);
     PlaceManualMeasurement(p, 432, 192, 176, 319, 303);
     PlaceNoShapes(p, 736);
     PlaceRange(p, 1280, 0, 0); // BlobInitialAdjust
@@ -61,22 +62,9 @@ TEST(BlobParameter, SensorOrderPresets)
 
 TEST(BlobParameter, ItemWordKeepsTheBitsAboveItsOwn)
 {
-    // Bits 8 to 31 as they were, bit 0 set, bits 1 to 7 clear; with swap 1 mirrored per byte.
-    for (const bool sensor : {false, true}) {
-        CBlobParameterConv conv;
-        Record r(1492, 0);
-        Placer(r, false).Word(428, 0x5A3C96FEu);
-        conv.FromText(nullptr, r.data(), sensor ? 1 : 0, kKey, -1);
-        Record expected(4, 0);
-        Placer(expected, sensor).Word(0, 0x5A3C9601u);
-        EXPECT_EQ(Record(r.begin() + 428, r.begin() + 432), expected) << "sensor " << sensor;
-    }
-    // A line replaces the whole word.
-    CBlobParameterConv conv;
-    Record r(1492, 0xFF);
-    const ParamKeyMap map = MapOf(kKey + ".BlobItems.BlobItem=258\n");
-    conv.FromText(&map, r.data(), 0, kKey, -1);
-    EXPECT_EQ(LoadField<int32_t>(r.data() + 428), 258);
+    // Bits 8 to 31 as they were, bit 0 set, bits 1 to 7 clear.
+    ExpectItemWordKeepsOtherBits(&MakeConv<CBlobParameterConv>, 1492, kKey, 428, 0x5A3C96FEu, 0x5A3C9601u,
+                                 "BlobItems.BlobItem", 258);
 }
 
 TEST(BlobParameter, FieldGoldens)

@@ -211,6 +211,27 @@ inline void PlaceLabelJudgeRanges(Placer& p, uint32_t at)
     PlaceRange(p, at + 72, -90000, 90000);
 }
 
+// An item word that keeps the bits its preset does not name: a text without its line, read
+// over the PC-order word entry in either byte order, gives kept (in the sensor's order
+// mirrored per byte); the line key=value replaces the whole word.
+inline void ExpectItemWordKeepsOtherBits(ConvFactory make, uint32_t size, const std::string& key, uint32_t at,
+                                         uint32_t entry, uint32_t kept, const std::string& line, int32_t value)
+{
+    const auto conv = make();
+    for (const bool sensor : {false, true}) {
+        Record r(size, 0);
+        Placer(r, false).Word(at, entry);
+        conv->FromText(nullptr, r.data(), sensor ? 1 : 0, key, -1);
+        Record expected(4, 0);
+        Placer(expected, sensor).Word(0, kept);
+        EXPECT_EQ(Record(r.begin() + at, r.begin() + at + 4), expected) << "sensor " << sensor;
+    }
+    Record r(size, 0xFF);
+    const ParamKeyMap map = record_test::MapOf(key + "." + line + "=" + std::to_string(value) + "\n");
+    conv->FromText(&map, r.data(), 0, key, -1);
+    EXPECT_EQ(LoadField<int32_t>(r.data() + at), value);
+}
+
 // A module table (226,816 bytes) in either byte order, for the renumberings.
 class ModuleTable {
 public:

@@ -88,22 +88,9 @@ TEST(EdgePitchParameters, EmptyTextGivesThePresets)
 TEST(EdgePitchParameters, PitchItemsKeepTheBitsAboveTheirOwn)
 {
     // All bits but 0 to 5 set before the text without PitchItems: bits 0 and 1 set, 2 to 5
-    // clear, the rest still set; with swap 1 the same word mirrored per byte.
-    for (const bool sensor : {false, true}) {
-        CPitchParamConv conv;
-        Record r(1280, 0);
-        Placer(r, false).Word(432, 0xFFFFFFC0u);
-        conv.FromText(nullptr, r.data(), sensor ? 1 : 0, kPitchKey, -1);
-        Record expected(4, 0);
-        Placer(expected, sensor).Word(0, 0xFFFFFFC3u);
-        EXPECT_EQ(Record(r.begin() + 432, r.begin() + 436), expected) << "sensor " << sensor;
-    }
-    // A line replaces the whole word.
-    CPitchParamConv conv;
-    Record r(1280, 0xFF);
-    const ParamKeyMap map = MapOf(kPitchKey + ".ModulePitchItems.PitchItems=36\n");
-    conv.FromText(&map, r.data(), 0, kPitchKey, -1);
-    EXPECT_EQ(LoadField<int32_t>(r.data() + 432), 36);
+    // clear, the rest still set.
+    ExpectItemWordKeepsOtherBits(&MakeConv<CPitchParamConv>, 1280, kPitchKey, 432, 0xFFFFFFC0u, 0xFFFFFFC3u,
+                                 "ModulePitchItems.PitchItems", 36);
 }
 
 TEST(EdgePitchParameters, EdgeFieldGoldens)
