@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An answer that comes after the search's end is still entered.
 TEST_F(ClientSearchTest, LateAnswerIsStillEntered)
 {
-    ASSERT_NO_FATAL_FAILURE(StartSearchingSim({"--fault", "searchdelay", "--late-ms", "1500"}));
+    ASSERT_NO_FATAL_FAILURE(StartSearchingSim({"--fault", "searchdelay", "--late-ms", "2500"}));
     PostText(WC_SEARCH, "0 0 1");
     ASSERT_TRUE(WaitFor(WN_SEARCH_DONE));
     EXPECT_EQ(Texts(WN_SEARCH_DONE), std::vector<std::string>{"0"});
@@ -194,6 +194,22 @@ TEST_F(ClientSearchTest, AnswersOutsideASearchAndTheNextSearchEmptiesTheTable)
     ASSERT_TRUE(WaitFor(WN_SEARCH_DONE_OPTION));
     EXPECT_EQ(Texts(WN_SEARCH_DONE_OPTION), std::vector<std::string>{"0"});
     EXPECT_FALSE(Known(4));
+}
+
+// The search's end leaves alone a transfer that was started while it ran.
+TEST_F(ClientSearchTest, TransferStartedDuringASearchOutlivesItsEnd)
+{
+    PutSimFile("system.sys", "abc");
+    ASSERT_TRUE(StartSim());
+    PostText(WC_SEARCH, "0 1 0");
+    EnterStation(1);
+    PostText(WC_READ_START, "1 0 P00");
+    PostText(WC_SEARCH_TIMEOUT, ""); // before the read's run
+    StartWorker(StandInPc({0, {10, 1, 2, 3}, std::nullopt}, std::make_shared<Sent>()));
+    ASSERT_TRUE(WaitFor(WN_READ_DONE));
+    EXPECT_EQ(Texts(WN_READ_DONE), std::vector<std::string>{"0 P00"});
+    EXPECT_EQ(FileText(ProgramDir() + "temp/param/system.sys"), "abc");
+    EXPECT_EQ(Texts(WN_SEARCH_DONE).at(0), "1");
 }
 
 struct HandCase {
