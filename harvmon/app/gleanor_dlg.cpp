@@ -176,6 +176,21 @@ bool IsNetworkFolder(const std::string& folder)
     }
 }
 
+// The bytes of the files below the folder, links not followed.
+uint64_t TreeSize(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return 0;
+    uint64_t total = 0;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isLink)
+            continue;
+        total += entry.isFolder ? TreeSize(folder + entry.name + "/") : entry.size;
+    }
+    return total;
+}
+
 } // namespace
 
 const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
@@ -864,18 +879,7 @@ void CGleanorDlg::OnSetup()
         app_.MessageBoxById(this, IDS_SETUP_IN_OUTPUT_MODE);
         return;
     }
-    std::vector<FolderEntry> entries;
-    uint64_t total = 0;
-    // The files under the settings folder and its station folders.
-    if (ListFolder(programSettingsFolder_, entries)) {
-        for (const FolderEntry& entry : entries) {
-            total += entry.size;
-            std::vector<FolderEntry> inner;
-            if (entry.isFolder && !entry.isLink && ListFolder(programSettingsFolder_ + entry.name, inner))
-                for (const FolderEntry& file : inner)
-                    total += file.isFolder ? 0 : file.size;
-        }
-    }
+    const uint64_t total = TreeSize(programSettingsFolder_);
     if (total > 0 && app_.MessageBoxById(this, IDS_SETUP_OVERWRITES, MB_OKCANCEL) == IDCANCEL)
         return;
     SwitchDisplayMode(marked);

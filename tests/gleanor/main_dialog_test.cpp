@@ -218,6 +218,73 @@ TEST_F(GleanorTest, ShutDownLeavesTheShownStationAndType)
     EXPECT_FALSE(app_->LinkThreadsLeftRunning());
 }
 
+TEST_F(GleanorTest, TabChangeTakesTheGraphTab)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        auto* tab = dialog.Item<CTabControl>(IDC_GRAPH_TAB);
+        for (const int page : {2, 1, 0}) {
+            dialog.EnableDlgItem(IDC_TREND_SCROLL, true);
+            tab->setCurrentIndex(page);
+            EXPECT_EQ(app_->graphTab, page);
+            EXPECT_FALSE(dialog.GetDlgItem(IDC_TREND_SCROLL)->isEnabled());
+            EXPECT_EQ(WaitAnimation(), nullptr);
+        }
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(GleanorTest, SetupAsksBeforeOverwritingSettingsAndSwitchesToTheMarkedMode)
+{
+    ASSERT_TRUE(CreateFolders(program_.Path() + "fileformat/sta003"));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "fileformat/sta003/0001.inf", "x"));
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        host_.QueueMessageAnswer(IDCANCEL);
+        dialog.OnCommand(ID_OPERATION_SETUP);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_OVERWRITES});
+        EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+
+        host_.ClearMessages();
+        app_->Link().receivedResultCount = 4;
+        dialog.OnCommand(ID_OPERATION_SETUP);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_OVERWRITES});
+        EXPECT_EQ(app_->displayMode, COLLECT_GRAPH);
+        EXPECT_EQ(app_->Link().receivedResultCount.load(), 0);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(GleanorTest, DisplayResetEmptiesTheDisplayAndReturnsToGraphPriority)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        ImageList images;
+        ResultRecord record{};
+        record.images = &images;
+        ASSERT_EQ(app_->ReplayStore().AddRecord(1, 1, record), RESULT_STORE_OK);
+        app_->Link().receivedResultCount = 5;
+        dialog.OnCommand(ID_MODE_DATA);
+        dialog.OnCommand(ID_OPERATION_DISPLAY_RESET);
+        EXPECT_FALSE(app_->ReplayStore().HasRecords(-1, -1));
+        EXPECT_EQ(app_->Link().receivedResultCount.load(), 0);
+        EXPECT_EQ(app_->displayMode, COLLECT_GRAPH);
+        EXPECT_EQ(dialog.MarkedMode(), COLLECT_GRAPH);
+        EXPECT_FALSE(dialog.Menu()->Item(ID_OPERATION_DISPLAY_RESET)->isEnabled());
+        const QList<QWidget*> windows = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                                [](QWidget* window) { return dynamic_cast<CDialogDeleteDataMsg*>(window) != nullptr; }),
+                  0);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(GleanorTest, RenewalWithoutAStationAsksForOne)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        dialog.Item<QPushButton>(IDC_RENEWAL)->click();
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_STATION_SELECTED});
+        dialog.EndDialog(IDOK);
+    }));
+}
+
 // The dispatcher.
 
 TEST_F(GleanorTest, NoticesWithMissingOrNonNumericArgumentsAreIgnored)
