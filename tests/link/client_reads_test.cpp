@@ -397,6 +397,31 @@ TEST_F(ClientReadTest, VersionOfAStation)
     EXPECT_EQ(JournalLine(), "");
 }
 
+// A group name is taken only when every notice that carries it fits the queue's 255
+// characters: the longest, a failure, is "41 1 " and the name with an image behind it.
+TEST_F(ClientReadTest, AGroupNameMustFitItsNotices)
+{
+    for (const size_t length : {size_t{243}, size_t{244}}) {
+        SCOPED_TRACE(length);
+        const std::string group(length, 'g');
+        fs::remove_all(DataDir() + "image");
+        PutSimFile("image/" + group + "/image.inf", "image = 000001\r\n");
+        PutSimFile("image/" + group + "/000001.bmp", TestBytes(100, 1));
+        if (!sim_.Running())
+            StartReader();
+        const bool fits = length == 243;
+        const std::vector<Notice> notices = RunRead(WC_IMAGE_START, 2, "0", fits ? WN_IMAGE_DONE : WN_IMAGE_FAILED);
+        ASSERT_FALSE(notices.empty());
+        if (fits) {
+            EXPECT_EQ(notices.back(), (Notice{WN_IMAGE_DONE, "2 " + group + "\\000001"}));
+            EXPECT_EQ(FileText(ProgramDir() + "temp/image/" + group + "/000001.bmp"), TestBytes(100, 1));
+        } else {
+            EXPECT_EQ(notices.back(), (Notice{WN_IMAGE_FAILED, "41 1 0"}));
+        }
+        fs::remove_all(ProgramDir() + "temp");
+    }
+}
+
 struct CancelCase {
     const char* read;    // label of kReadCases
     const char* command; // the request the sensor keeps answering busy
