@@ -133,7 +133,7 @@ int CGleanorApp::StopWorkerThreads()
     // from here could close a number another thread has been given meanwhile.
     if (threads_[QUEUE_SERVER].joinable())
         ShutDownResultServer(link);
-    const bool ended = link.busyCounter.Wait(kStopWaitMs) == 0;
+    const bool ended = link.busyCounter.Wait(stopWaitMs) == 0;
     for (std::thread& thread : threads_) {
         if (!thread.joinable())
             continue;

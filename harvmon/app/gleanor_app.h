@@ -67,6 +67,9 @@ public:
     // The bound library's number ("%03d", "%d" from 1000 on) for the about box.
     const std::string& LibraryNumberText() const { return libraryNumber_; }
 
+    // How long StopWorkerThreads waits (kStopWaitMs unless a test shortens it).
+    int stopWaitMs = kStopWaitMs;
+
     int limitNoticeShown = 0;
     int displayMode = COLLECT_GRAPH;
     int graphTab = GRAPH_TAB_HISTOGRAM;

@@ -12,6 +12,7 @@
 #include "platform/user_settings.h"
 #include "tests/common/recording_sink.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "link/worker_code.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -99,6 +100,25 @@ TEST_F(GleanorTest, ShutDownWithASilentSensorConnectedEndsWithinTheWait)
     }));
     EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::milliseconds(CGleanorApp::kStopWaitMs));
     EXPECT_FALSE(app_->LinkThreadsLeftRunning());
+}
+
+TEST_F(GleanorTest, ALinkThreadStillRunningAfterTheWaitKeepsWhatItUses)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        ASSERT_GT(ResultPort(*app_), 0);
+        app_->stopWaitMs = 100;
+        // A party that never leaves the busy counter, as a thread that does not end.
+        app_->Link().busyCounter.Enter();
+        dialog.EndDialog(IDOK);
+    }));
+    ASSERT_TRUE(app_->LinkThreadsLeftRunning());
+    // What the threads use is still there for them, after the application object too.
+    LinkContext& link = app_->Link();
+    app_.reset();
+    EXPECT_EQ(link.queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_QUIT), 0);
+    link.stores[0].RemoveAll();
+    link.busyCounter.Leave();
+    EXPECT_EQ(link.busyCounter.Wait(0), 0);
 }
 
 TEST_F(GleanorTest, PushedResultsCountAndBlinkAndMeetTheCountLimit)
