@@ -68,6 +68,18 @@ public:
     void SetTransferState(int state) { transferState_ = state; }
     bool IsModified() const { return modified_; }
 
+    // The open project: its name without extension and the folder of its file (with '/');
+    // both empty when none is open.
+    std::string& ProjectName() { return projectName_; }
+    std::string& ProjectFolder() { return projectFolder_; }
+    bool HasProjectPath() const { return !projectName_.empty() && !projectFolder_.empty(); }
+    // Set while the project commands reload the image browser, whose lists then skip their work.
+    void SetListResetting(bool resetting) { listResetting_ = resetting; }
+    bool IsListResetting() const { return listResetting_; }
+    // Set once the work area holds a project or read data.
+    void SetWorkAreaLoaded(bool loaded) { workAreaLoaded_ = loaded; }
+    bool IsWorkAreaLoaded() const { return workAreaLoaded_; }
+
     void ClearStationList() { stationCount_ = 0; }
     // False when the list is full.
     bool AddStation(uint32_t station, uint32_t lastAddressByte);
@@ -81,6 +93,10 @@ private:
     std::string programFolder_;
     int transferState_ = 0;
     bool modified_ = false;
+    std::string projectName_;
+    std::string projectFolder_;
+    bool listResetting_ = false;
+    bool workAreaLoaded_ = false;
     int stationCount_ = 0;
     std::array<LoaderStation, 256> stations_{};
     CSetupDllBinder binder_;

@@ -152,6 +152,20 @@ TEST_F(LoaderTest, TheFrameHasItsToolbarPanesAcceleratorsAndLeftBar)
     EXPECT_TRUE(frame.Timers().IsRunning(CMainFrame::kClockTimer));
 }
 
+TEST_F(LoaderTest, AProjectPathNeedsBothNameAndFolder)
+{
+    CLoaderApp& app = MakeApp(LanguageId::English, NoThreads());
+    EXPECT_FALSE(app.HasProjectPath());
+    EXPECT_FALSE(app.IsListResetting());
+    EXPECT_FALSE(app.IsWorkAreaLoaded());
+    app.ProjectName() = "p1";
+    EXPECT_FALSE(app.HasProjectPath());
+    app.ProjectFolder() = "/work/p1/";
+    EXPECT_TRUE(app.HasProjectPath());
+    app.ProjectName().clear();
+    EXPECT_FALSE(app.HasProjectPath());
+}
+
 TEST_F(LoaderTest, TheClockPanesShowLocalDateAndTime)
 {
     ASSERT_TRUE(Start(LanguageId::English, NoThreads()));
