@@ -135,6 +135,12 @@ bool ReadNumbers(std::span<char* const> args, std::span<int> numbers)
     return true;
 }
 
+// A queue timer never takes the place of one of the dialog's own.
+bool IsQueueTimer(int id)
+{
+    return id != TIMER_AUTO_REFRESH && id != TIMER_STORE_DRAIN && id != TIMER_RECEIVE_BLINK;
+}
+
 bool IsCollecting(const LinkContext& link)
 {
     return link.samplingState.load() != SAMPLING_STOPPED;
@@ -464,13 +470,13 @@ void CGleanorDlg::Dispatch(const QueueMessage& message)
     }
     case WN_TIMER_REQUEST: {
         std::array<int, 2> numbers{};
-        if (ReadNumbers(args, numbers))
+        if (ReadNumbers(args, numbers) && IsQueueTimer(numbers[0]) && numbers[1] >= 0)
             timers_->SetTimer(numbers[0], numbers[1], CWindowTimers::Kind::OneShot);
         return;
     }
     case WN_TIMER_CANCEL: {
         std::array<int, 1> numbers{};
-        if (ReadNumbers(args, numbers)) {
+        if (ReadNumbers(args, numbers) && IsQueueTimer(numbers[0])) {
             timers_->KillTimer(numbers[0]);
             queue_.RemoveTimer(numbers[0]);
         }

@@ -304,6 +304,9 @@ TEST_F(GleanorTest, NoticesWithMissingOrNonNumericArgumentsAreIgnored)
             {WN_SEARCH_HIT, "5"},              {WN_SEARCH_HIT, "5 z"},       {WN_SERVER_LISTENING, ""},
             {WN_SERVER_LISTENING, "sock"},     {WN_TIMER_REQUEST, "12"},     {WN_TIMER_REQUEST, "12 -"},
             {WN_TIMER_CANCEL, ""},
+            // The dialog's own timers are not the queue's to start or stop.
+            {WN_TIMER_CANCEL, "5011"},         {WN_TIMER_CANCEL, "5013"},    {WN_TIMER_REQUEST, "5012 5"},
+            {WN_TIMER_REQUEST, "20 -5"},
         };
         for (const auto& c : cases)
             dialog.Dispatch(Message(c.code, c.text));
