@@ -152,6 +152,23 @@ TEST_F(ClientWorkerTest, CancelEndsEndlessBusy)
     EXPECT_EQ(FileText(ProgramDir() + "temp/param/system.sys"), "<missing>");
 }
 
+// A cancel that comes while the last request of a step waits for its reply ends the read; the
+// step's own end, queued behind the cancel, reports nothing more.
+TEST_F(ClientWorkerTest, CancelDuringTheLastExchangeIsTheOnlyEnd)
+{
+    ASSERT_TRUE(StartSim({"--fault", "late:P00", "--late-ms", "300"}));
+    StartWorker();
+    EnterStation(kStation);
+    StartSystemFileRead();
+    ASSERT_TRUE(WaitFor(WN_READ_FILE));
+    PostToWorker(WC_READ_CANCEL);
+    ASSERT_TRUE(WaitFor(WN_READ_CANCELLED));
+    PostText(WC_READ_START, "1 5 after");
+    ASSERT_TRUE(WaitFor(WN_READ_DONE));
+    EXPECT_EQ(Notices({WN_READ_FILE, WN_READ_FILE_DONE}),
+              (std::vector<Notice>{{WN_READ_CANCELLED, ""}, {WN_READ_DONE, "5 after"}}));
+}
+
 // WC_QUIT while a step waits for its reply is taken after the step: the file is whole, and
 // the thread ends before the read's own end is dispatched.
 TEST_F(ClientWorkerTest, QuitDuringATransferWaitsForTheStep)
