@@ -75,6 +75,18 @@ TEST_F(GleanorTest, StartsInReplayWithGraphPriorityMarked)
     }));
 }
 
+TEST_F(GleanorTest, JapaneseCaptionsComeFromTheJapaneseTable)
+{
+    CGleanorApp app(host_, LanguageId::Japanese);
+    ASSERT_TRUE(RunProgram(app, [](CGleanorDlg& dialog) {
+        EXPECT_EQ(dialog.Menu()->Popup(0)->text(), QString::fromUtf8("ファイル(&F)"));
+        EXPECT_EQ(dialog.Menu()->Item(ID_OPERATION_SETUP)->text(), QString::fromUtf8("セットアップ(&U)"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QString::fromUtf8("停止中 "));
+        EXPECT_EQ(dialog.Item<CTabControl>(IDC_GRAPH_TAB)->tabText(0), QString::fromUtf8("ヒストグラム"));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
 TEST_F(GleanorTest, EnterAndEscLeaveTheDialogOpenAndTheCloseBoxEndsIt)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
