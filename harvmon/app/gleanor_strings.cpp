@@ -91,7 +91,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_DATA_REMOVE, "Please Wait. Now Data Remove.", "しばらくお待ちください。データを削除しています。"},
     {IDS_DISC_ERROR_TITLE, "Error", "エラー"},
     {IDS_DISC_ERROR, "Disc Free Space Under 5%. Stop Save to Disc.",
-     "ディスクの空き容量が5%未満です。ディスクへの保存を停止します。"},
+     "ディスクの空き容量が5%未満です。\nディスクへの保存を停止します。"},
     {IDS_OUTPUT_TITLE, "Under Output", "出力中"},
     {IDS_OUTPUT_CANCEL_HINT, "Cancel with clicked cancel button.", "キャンセルボタンで中止します。"},
     {IDS_OUTPUT_CANCEL, "Cancel", "キャンセル"},

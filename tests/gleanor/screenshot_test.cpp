@@ -16,9 +16,29 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/picture_ink.h"
+#include "link/worker_code.h"
 #include "ui/tab_control.h"
 
 namespace {
+
+// Every caption fits its control with the fonts of a real screen.
+void ExpectCaptionsFit(const QWidget& window, const std::string& name)
+{
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const int room = control->width();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line), room)
+                    << name << ": " << control->objectName().toStdString();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            // A check box's text stands beside its box; a push button's inside a margin.
+            const int needed = qobject_cast<const QCheckBox*>(control)
+                                   ? button->sizeHint().width()
+                                   : button->fontMetrics().horizontalAdvance(button->text()) + 12;
+            EXPECT_LE(needed, room) << name << ": " << control->objectName().toStdString();
+        }
+    }
+}
 
 class Screenshots : public GleanorTest {
 protected:
@@ -36,21 +56,7 @@ protected:
         RunProgram(app, [&](CGleanorDlg& dialog) {
             dialog.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-            // Every caption fits its control with the fonts of a real screen.
-            for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const int room = control->width();
-                if (const auto* label = qobject_cast<const QLabel*>(control)) {
-                    for (const QString& line : label->text().split(QLatin1Char('\n')))
-                        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), room)
-                            << name << ": " << control->objectName().toStdString();
-                } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-                    // A check box's text stands beside its box; a push button's inside a margin.
-                    const int needed = qobject_cast<const QCheckBox*>(control)
-                                           ? button->sizeHint().width()
-                                           : button->fontMetrics().horizontalAdvance(button->text()) + 12;
-                    EXPECT_LE(needed, room) << name << ": " << control->objectName().toStdString();
-                }
-            }
+            ExpectCaptionsFit(dialog, name);
             auto* tab = dialog.Item<CTabControl>(IDC_GRAPH_TAB);
             for (int page = 0; page < 3; ++page) {
                 tab->setCurrentIndex(page);
@@ -58,16 +64,35 @@ protected:
                 QCoreApplication::processEvents();
                 pictures.push_back(dialog.grab().toImage());
             }
+            // The notices, each on its own.
+            QueueMessage failed;
+            failed.code = WN_SEND_RESULT;
+            std::snprintf(failed.text, sizeof(failed.text), "-1 1 17");
+            dialog.Dispatch(failed);
+            const std::vector<CDialog*> notices = {dialog.ShowDiscSpaceErr(), dialog.ShowSaveErr(),
+                                                   dialog.ShowOutputMsg(), dialog.StartErr()};
+            for (CDialog* notice : notices) {
+                ASSERT_NE(notice, nullptr);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(notice));
+                ExpectCaptionsFit(*notice, name);
+                const QImage picture = notice->grab().toImage();
+                EXPECT_GE(InkOf(picture).share, 0.01) << name << ": notice " << notice->TemplateId();
+                notices_.emplace_back(name + "-notice" + std::to_string(notice->TemplateId()) + ".png", picture);
+            }
             dialog.EndDialog(IDOK);
         });
         const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
         const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+        for (const auto& [file, picture] : notices_)
+            EXPECT_TRUE(picture.save(QString::fromStdString(folder + file)));
+        notices_.clear();
         for (size_t page = 0; page < pictures.size(); ++page)
             EXPECT_TRUE(pictures[page].save(QString::fromStdString(folder + name + "-tab" + std::to_string(page) + ".png")));
         return pictures;
     }
 
     TempFolder folder_;
+    std::vector<std::pair<std::string, QImage>> notices_;
 };
 
 TEST_F(Screenshots, TheMainDialogWithEachTabInEnglishAndJapaneseIsNotBlank)
