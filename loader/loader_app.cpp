@@ -152,8 +152,11 @@ int CLoaderApp::StopWorkerThreads()
             link_->queue.Post(QUEUE_GUI, channel, WC_QUIT);
     // The listening socket is only shut down here: the server closes its own descriptor, so
     // nothing here can close a number that another thread has meanwhile been given.
-    if (const int listening = link_->busyCounter.ListenSocket(); listening >= 0)
+    // Forgotten once shut down, so a later stop cannot meet the number given to another file.
+    if (const int listening = link_->busyCounter.ListenSocket(); listening >= 0) {
         ::shutdown(listening, SHUT_RDWR);
+        link_->busyCounter.SetListenSocket(-1);
+    }
     // WC_QUIT to the server, then every socket of the server and its readers shut down.
     if (threads_[QUEUE_SERVER].joinable())
         ShutDownResultServer(*link_);

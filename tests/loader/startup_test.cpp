@@ -2,6 +2,8 @@
 // a second instance, the running-program check, the menus, accelerators and title in both
 // languages, the about box, and the link threads stopped at the end (a thread that does not
 // end is let go, and the context stays for it).
+#include <cstdio>
+#include <fcntl.h>
 #include <future>
 #include <sys/socket.h>
 
@@ -206,6 +208,25 @@ TEST_F(LoaderTest, AServerBlockedInAcceptWakesOnTheShutdownOfItsListeningSocket)
     link.queue.Post(QUEUE_GUI, QUEUE_SERVER, WC_QUIT);
     ASSERT_EQ(::shutdown(link.busyCounter.ListenSocket(), SHUT_RDWR), 0);
     EXPECT_EQ(link.busyCounter.Wait(kWait), 0);
+}
+
+TEST_F(LoaderTest, TheStopShutsTheNoticedListeningSocketDownAndLeavesClosingToItsOwner)
+{
+    ASSERT_TRUE(Start(LanguageId::English, NoThreads()));
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    QueueMessage notice;
+    notice.code = WN_SERVER_LISTENING;
+    std::snprintf(notice.text, sizeof notice.text, "%d", pair[0]);
+    app_->MainFrame()->DispatchQueueMessage(notice);
+    EXPECT_EQ(app_->StopWorkerThreads(), 0);
+    char byte = 0;
+    EXPECT_EQ(::recv(pair[1], &byte, 1, 0), 0) << "shut down: the peer sees the end";
+    // Still open: the server closes its own socket, so no number is closed twice.
+    EXPECT_NE(::fcntl(pair[0], F_GETFD), -1);
+    EXPECT_EQ(app_->Link().busyCounter.ListenSocket(), -1) << "forgotten once shut down";
+    ::close(pair[0]);
+    ::close(pair[1]);
 }
 
 TEST_F(LoaderTest, AThreadThatDoesNotEndIsLetGoWithItsContext)
