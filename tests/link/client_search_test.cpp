@@ -2,6 +2,7 @@
 // the result server, duplicates, late answers, host errors, and stations entered by hand.
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,7 @@ struct DuplicateCase {
     int32_t code;
     const char* text;
 };
+void PrintTo(const DuplicateCase& c, std::ostream* out) { *out << c.name; }
 
 class ClientSearchDuplicateTest : public ClientSearchTest, public ::testing::WithParamInterface<DuplicateCase> {};
 
@@ -143,6 +145,7 @@ struct BroadcastCase {
     std::vector<std::pair<std::string, int>> sent;
     std::vector<std::string> hostErrors;
 };
+void PrintTo(const BroadcastCase& c, std::ostream* out) { *out << c.name; }
 
 class ClientSearchBroadcastTest : public WorkerTest, public ::testing::WithParamInterface<BroadcastCase> {};
 
@@ -218,6 +221,7 @@ struct HandCase {
     int station;
     bool known;
 };
+void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }
 
 class ClientStationByHandTest : public ClientSearchTest, public ::testing::WithParamInterface<HandCase> {};
 

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <utility>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct MachineCase {
     std::vector<Notice> posts; // to the worker, in order, before it runs
     std::vector<Notice> notices;
 };
+void PrintTo(const MachineCase& c, std::ostream* out) { *out << c.name; }
 
 class ClientWorkerMachineTest : public ClientWorkerTest, public ::testing::WithParamInterface<MachineCase> {};
 
@@ -300,6 +302,7 @@ struct TransactCase {
     size_t busy;     // WN_BUSY notices
     size_t requests; // sent in all
 };
+void PrintTo(const TransactCase& c, std::ostream* out) { *out << c.name; }
 
 class ClientWorkerTransactTest : public WorkerTest, public ::testing::WithParamInterface<TransactCase> {};
 
