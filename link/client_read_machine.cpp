@@ -65,13 +65,7 @@ void CClientWorker::OnRead(const QueueMessage& message, Args args)
 
 void CClientWorker::StartRead(Args args, bool list)
 {
-    // A start replaces whatever transfer was set up: its socket goes first.
-    if (armed_ != 0 || stationSocket_)
-        EndTransfer();
-    setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
-    currentStation_ = ArgInt(args, 0) & 0xff;
-    kind_ = ArgInt(args, 1);
-    readName_ = args.size() > 2 ? std::string(args[2]).substr(0, kMaxName) : std::string();
+    BeginSetup(args, readName_);
     const int32_t errorCode = list ? WC_IMAGE_ERROR : WC_READ_ERROR;
     if (stations_[static_cast<size_t>(currentStation_)].found == 0) {
         // Both machines report an unknown station on the single read's path.
@@ -181,6 +175,17 @@ void CClientWorker::RunListRead()
     FreeTransferList();
     if (result == 0)
         Queue().Post(kOwnChannel, kOwnChannel, WC_IMAGE_FINISHED);
+}
+
+void CClientWorker::BeginSetup(Args args, std::string& name)
+{
+    // A start replaces whatever transfer was set up: its socket goes first.
+    if (armed_ != 0 || stationSocket_)
+        EndTransfer();
+    setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
+    currentStation_ = ArgInt(args, 0) & 0xff;
+    kind_ = ArgInt(args, 1);
+    name = args.size() > 2 ? std::string(args[2]).substr(0, kMaxName) : std::string();
 }
 
 void CClientWorker::EndTransfer()

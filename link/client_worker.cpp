@@ -20,6 +20,7 @@ const CClientWorker::Route CClientWorker::kRoutes[] = {
     {WC_READ_START, WC_READ_ERROR, &CClientWorker::OnRead},
     {WC_IMAGE_START, WC_IMAGE_CONNECTED, &CClientWorker::OnRead},
     {WC_IMAGE_ERROR, WC_IMAGE_ERROR, &CClientWorker::OnRead},
+    {WC_WRITE_START, WC_WRITE_ERROR, &CClientWorker::OnWrite},
 };
 
 CClientWorker::CClientWorker(LinkContext& context, ClientWorkerOptions options)
@@ -76,14 +77,19 @@ void CClientWorker::OnVersionCode(const QueueMessage&, Args args)
     OnReadVersion(ArgInt(args, 0));
 }
 
-bool CClientWorker::ReadCancelled()
+bool CClientWorker::AnyQueued(std::initializer_list<int32_t> codes)
 {
     if (Queue().CountMessages(kOwnChannel) <= 0)
         return false;
-    for (const int32_t code : {WC_READ_CANCEL, WC_READ_STOP, WC_READ_ERROR})
+    for (const int32_t code : codes)
         if (Queue().HasMessage(kOwnChannel, code) == 1)
             return true;
     return false;
+}
+
+bool CClientWorker::ReadCancelled()
+{
+    return AnyQueued({WC_READ_CANCEL, WC_READ_STOP, WC_READ_ERROR});
 }
 
 bool CClientWorker::CancelQueued()

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -162,12 +163,36 @@ private:
     int ArmListRead();
     void RunRead();
     void RunListRead();
+    // A start's common part: ends whatever transfer was set up, numbers the set-up, takes the
+    // station, the kind and the name from the arguments.
+    void BeginSetup(Args args, std::string& name);
     // Ends a transfer: disarmed, station socket closed.
     void EndTransfer();
     void DeleteTempFolder();
     // Closes the station socket and opens it again, unconnected, for the current station.
     void ReopenStation();
     void OnVersionCode(const QueueMessage& message, Args args);
+
+    // The write machine (codes 2090 to 2095). WC_WRITE_START sets up, WC_WRITE_CONNECTED runs
+    // the step of the kind (RunWrite): 0 WriteParameters, 2 WriteImages (client_write*.cpp),
+    // 7 the firmware upgrade (client_upgrade*.cpp), 9 the mode change and 10 the value read
+    // (client_control*.cpp). A step returns 0 when it ran to its end, which posts
+    // WC_WRITE_FINISHED; a step that fails has posted its one WC_WRITE_ERROR through
+    // PostWriteError, or stopped at WriteCancelled and the cancel follows.
+    void OnWrite(const QueueMessage& message, Args args); // the route: the start, else WriteState
+    void WriteState(const QueueMessage& message, Args args); // connected, finished, cancel, stop, error
+    // Set-up by kind: 0, or the TransferError that makes the set-up fail.
+    int ArmWrite();
+    void RunWrite();
+    // The cancel check of the writes: a WC_WRITE_CANCEL, WC_WRITE_STOP or WC_WRITE_ERROR waits.
+    bool WriteCancelled();
+    // A write step's failure, dispatched after the step returns. Nothing is posted while a
+    // cancel, stop or error of the write waits: the transfer gets exactly one end notice.
+    void PostWriteError(int error);
+    // write steps (client_write*.cpp): 0, -1 (failed before the listing, or cancelled) or -2
+    // (a file failed, or the closing D41).
+    int WriteParameters(); // kind 0: the files of temp/param/
+    int WriteImages();     // kind 2: the REC folders of temp/image/
 
     // The search (codes 5, 2001, 3001) and the station entered by hand (6).
     void OnSearch(const QueueMessage& message, Args args);
@@ -180,6 +205,8 @@ private:
 
     CMsgQueue& Queue() { return context_.queue; }
 
+    // One of the codes waits on the worker's own channel (looked at, not taken).
+    bool AnyQueued(std::initializer_list<int32_t> codes);
     // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits.
     bool ReadCancelled();
     // A cancel or stop of the GUI waits: it ends the transfer, so no error is posted beside it.
