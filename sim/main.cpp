@@ -51,7 +51,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());
         return 1;
     }
-    SimToolPort toolPort(options, sensor, journal);
+    SimControl control(options);
+    SimToolPort toolPort(options, sensor, control, journal);
     SimSearch search(options);
     if (!toolPort.Listen(error) || !search.Start(error)) {
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());

@@ -69,7 +69,9 @@ bool ReadSeed(const char* text, uint64_t& seed)
 std::string SimPushUsage()
 {
     return "  --push N     push N results per station to a result server, then print one line\n"
-           "               per station (below); without it nothing is pushed\n"
+           "               per station (below); without it nothing is pushed\n"           "  C71 \"1\" on the tool port starts the station's push without end, to --result-host\n"
+           "  if named, else to the PC that sent it; C71 \"0\" stops it and prints its end line;\n"
+           "  C72 (switch, interval in ms) sets the pace of pushes started after it\n"
            "  --result-host HOST  the result server's address (default 127.0.0.1)\n"
            "  --result-port PORT  the result server's port, also for search answers (default 2002)\n"
            "  --stations A-B      the sensor's stations A to B (two hex digits each, 00-ff): each\n"
@@ -119,6 +121,7 @@ SimOptionRead ReadPushOption(int argc, char** argv, int& i, SimPushOptions& opti
     bool ok = true;
     if (name == "--result-host") {
         options.host = value;
+        options.hostGiven = true;
         ok = *value != '\0';
     } else if (name == "--result-port") {
         ok = ReadDecimal(value, 1, 65535, number);

@@ -10,6 +10,7 @@ inline constexpr size_t kSimBlockSize = 247808;
 
 struct SimPushOptions {
     std::string host = "127.0.0.1"; // --result-host: where the result server listens
+    bool hostGiven = false;         // --result-host was named (else C71 pushes to the PC that sent it)
     int port = 2002;                // --result-port
     long results = 0;               // --push: results per station; 0 pushes nothing
     int images = 1;                 // --images: images per result

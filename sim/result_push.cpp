@@ -451,6 +451,7 @@ void SimPusher::ReportWhenDone()
     for (size_t i = 0; i < stations_.size(); ++i)
         std::printf("%s\n", PushEndLine(stations_[i], counts_[i]).c_str());
     std::fflush(stdout);
+    done_ = true;
 }
 
 void SimPusher::Stop()

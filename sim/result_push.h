@@ -2,6 +2,7 @@
 // The simulated sensor's result push: one connection and one sender thread per station to
 // a result server, each pushing its results and taking the server's replies; one line per
 // station on standard output once all are done or the push is stopped.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -36,6 +37,8 @@ public:
     // Safe from another thread: wakes every wait of the senders, lets them end and waits for
     // the end lines.
     void Stop();
+    // Every sender has ended and the end lines are printed.
+    bool Done() const { return done_; }
 
 private:
     void ReportWhenDone();
@@ -47,4 +50,5 @@ private:
     std::vector<SimPushCount> counts_;
     std::vector<std::thread> senders_;
     std::thread reporter_;
+    std::atomic<bool> done_{false};
 };

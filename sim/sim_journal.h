@@ -9,7 +9,8 @@
 // serves the connection (two hex digits); ADDRESS:PORT the PC's end. CMD is the request's
 // command word; STATUS the status of the reply ("-" when none is sent); BYTES the number of
 // file bytes the reply carries; FIELDS the request's data as it came (escaped as Escaped
-// does), left out when the request has none. REASON is "peer" (the PC ended the
+// does), left out when the request has none; for a request that carries a file's bytes, BYTES
+// counts those and FIELDS holds only the text fields in front of them. REASON is "peer" (the PC ended the
 // connection), "bad-frame" (a request that breaks the frame format), "drop" (the fault),
 // "send" (a reply could not be sent) or "stop" (the simulator ends).
 #include <cstdio>

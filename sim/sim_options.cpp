@@ -29,8 +29,9 @@ std::string SimToolAddress(const SimOptions& options, int station)
 std::string SimUsage()
 {
     return "usage: rda410sim [--tool-addr ADDRESS] [--tool-port PORT] [--station N] [--model TEXT]\n"
-           "                 [--version N] [--data-dir FOLDER] [--search-port PORT] [--journal FILE]\n"
-           "                 [--late-ms MS] [--fault NAME[:CMD[:N]]]... [--serial [--serial-OPTION]...]\n"
+           "                 [--version N] [--objtype N] [--data-dir FOLDER] [--search-port PORT]\n"
+           "                 [--journal FILE] [--late-ms MS] [--fault NAME[:CMD[:N]]]...\n"
+           "                 [--serial [--serial-OPTION]...]\n"
            "                 [--push N [--PUSH-OPTION]...]\n"
            "  --tool-addr  address the tool port listens on (default 127.0.0.1); with --stations\n"
            "               station s listens on 127.0.1.s instead, every station on one port\n"
@@ -38,10 +39,13 @@ std::string SimUsage()
            "               line \"tool-port N\" is printed\n"
            "  --station    station number 0 to 255 (default 1)\n"
            "  --model      model field, up to 8 characters (default \"RDA410K \")\n"
-           "  --version    data version (default 5000717); up to 1010909 P11 and P31 come whole\n"
+           "  --version    data version (default 5000717); up to 1010909 P11 and P31 come whole\n"           "  --objtype    the object type C00 answers until C01 sets another, 0 to 9999 (default 1)\n"
            "  --data-dir   the sensor's setting data: system.sys, NNNN.typ .inf .bif .bmp .jp2 .dcd\n"
            "               .dci, fileformat/NNNN.inf, image/<group>/image.inf with the group's\n"
-           "               images, snapshot.bmp (default: none, every list empty)\n"
+           "               images, snapshot.bmp (default: none, every list empty); P01, P12, P14,\n"
+           "               P22, P24, P26, P32, P34, I32 and I34 store there what the PC writes,\n"
+           "               each file once it has come whole; in system-first mode (versions\n"
+           "               3000516 to 8999999) what comes after D10 waits for D41\n"
            "  --search-port  answer the search \"rda410req\" on this UDP port (0 picks a free one;\n"
            "               then \"search-port N\" is printed): each station connects to the\n"
            "               asker's address at --result-port and sends N10 (default: no search)\n"
@@ -94,6 +98,8 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
         } else if (name == "--model" && std::string_view(value).size() <= 8) {
             options.model = value;
             options.model.resize(8, ' ');
+        } else if (name == "--objtype" && ReadDecimal(value, 0, 9999, number)) {
+            options.objectType = number;
         } else if (name == "--data-dir" && *value != '\0') {
             options.dataDir = value;
         } else if (name == "--journal" && *value != '\0') {

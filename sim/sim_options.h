@@ -13,6 +13,7 @@ struct SimOptions {
     int station = 1;
     std::string model = "RDA410K "; // 8 characters, blanks filling it up
     long version = 5000717;
+    long objectType = 1;  // --objtype: what C00 answers until C01 sets another
     std::string dataDir;  // --data-dir: the setting data the tool port serves; empty: none
     std::string journal;  // --journal: the journal's file, "-" standard output; empty: none
     int lateMs = 2000;    // --late-ms: the delay of the faults late and searchdelay

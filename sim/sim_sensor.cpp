@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/format.h"
+#include "sim/sim_blocks.h"
 
 namespace {
 
@@ -70,36 +71,6 @@ constexpr ListCommand kListCommands[] = {{"P10", ".typ"}, {"P20", ".bif"}, {"P30
 // The field I30 asks with.
 constexpr std::string_view kImageMemory = "memory";
 
-// The fields of a request's data: none for no data; nullopt when the data is not fields
-// each behind a comma with a comma after the last.
-std::optional<std::vector<std::string>> SplitFields(std::string_view data)
-{
-    std::vector<std::string> fields;
-    if (data.empty())
-        return fields;
-    if (data.size() < 2 || data.front() != ',' || data.back() != ',')
-        return std::nullopt;
-    data = data.substr(1, data.size() - 2);
-    for (size_t comma; (comma = data.find(',')) != std::string_view::npos; data.remove_prefix(comma + 1))
-        fields.emplace_back(data.substr(0, comma));
-    fields.emplace_back(data);
-    return fields;
-}
-
-// A decimal number of at most `digits` digits and nothing else.
-std::optional<long> Decimal(std::string_view text, size_t digits)
-{
-    if (text.empty() || text.size() > digits)
-        return std::nullopt;
-    long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 size_t NamingFields(Naming naming)
 {
     switch (naming) {
@@ -160,7 +131,7 @@ std::string SimAnswer::Data() const
 
 SimAnswer SimSensor::Answer(const SimRequest& request) const
 {
-    const std::optional<std::vector<std::string>> fields = SplitFields(request.data);
+    const std::optional<std::vector<std::string>> fields = SimSplitFields(request.data);
     if (!fields)
         return {};
     if (request.command == "D00")
@@ -188,7 +159,7 @@ SimAnswer SimSensor::AnswerFile(const SimRequest& request, const std::vector<std
         return {};
     long part = 0;
     if (parted) {
-        const std::optional<long> p = Decimal(fields[0], kMostPartDigits);
+        const std::optional<long> p = SimDecimal(fields[0], kMostPartDigits);
         if (!p)
             return {};
         part = *p;
@@ -201,7 +172,7 @@ SimAnswer SimSensor::AnswerFile(const SimRequest& request, const std::vector<std
         break;
     case Naming::type:
     case Naming::formatType:
-        if (const std::optional<long> type = Decimal(fields[nameAt], kTypeDigits))
+        if (const std::optional<long> type = SimDecimal(fields[nameAt], kTypeDigits))
             path = command->naming == Naming::type ? folder_.TypeFile(static_cast<int>(*type), command->name)
                                                    : folder_.FormatFile(static_cast<int>(*type));
         break;

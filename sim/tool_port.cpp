@@ -117,12 +117,13 @@ void SimToolPort::Accept(const Endpoint& endpoint)
     if (!socket)
         return;
     Reap(false);
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_unique<Connection>(options_);
     connection->socket = std::move(socket);
     connection->station = endpoint.station;
     connection->number = ++accepted_;
     char address[INET_ADDRSTRLEN] = "";
     ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    connection->peer = address;
     journal_.Opened(connection->number, connection->station, Format("%s:%d", address, ntohs(peer.sin_port)));
     Connection& c = *connection;
     const std::lock_guard lock(mutex_);
@@ -178,11 +179,36 @@ void SimToolPort::Serve(Connection& connection)
     connection.done = true;
 }
 
-const char* SimToolPort::Reply(const Connection& connection, const SimRequest& request)
+SimAnswer SimToolPort::Answer(Connection& connection, const SimRequest& request)
+{
+    if (SimStore::Handles(request.command)) {
+        SimAnswer answer;
+        answer.status = connection.store.Answer(request);
+        return answer;
+    }
+    if (SimControl::Handles(request.command))
+        return control_.Answer(request, connection.station, connection.peer);
+    return sensor_.Answer(request);
+}
+
+void SimToolPort::Journal(const Connection& connection, const SimRequest& request, std::string_view status,
+                          size_t replyBytes)
+{
+    std::string_view fields = request.data;
+    size_t bytes = replyBytes;
+    if (const std::optional<size_t> count = SimStore::FileFields(request.command, options_.version))
+        if (const std::optional<SimFileData> data = SplitFileData(request.data, *count)) {
+            fields = fields.substr(0, data->fieldsLength);
+            bytes = data->bytes.size();
+        }
+    journal_.Request(connection.number, connection.station, request.command, status, bytes, fields);
+}
+
+const char* SimToolPort::Reply(Connection& connection, const SimRequest& request)
 {
     const SimFaultSet faults = faults_.Take(request.command);
     if (faults.Has(SimFault::silent)) {
-        journal_.Request(connection.number, connection.station, request.command, "-", 0, request.data);
+        Journal(connection, request, "-", 0);
         return nullptr;
     }
     SimAnswer answer;
@@ -191,7 +217,7 @@ const char* SimToolPort::Reply(const Connection& connection, const SimRequest& r
     } else if (faults.Has(SimFault::refuse)) {
         answer.status = "41";
     } else {
-        answer = sensor_.Answer(request);
+        answer = Answer(connection, request);
         SpoilAnswer(faults, answer);
     }
     std::string data = ReplyData(answer, faults);
@@ -202,8 +228,7 @@ const char* SimToolPort::Reply(const Connection& connection, const SimRequest& r
     }
     std::string frame = EncodeReply(connection.station, request.command, answer.status, data);
     SpoilFrame(faults, frame);
-    journal_.Request(connection.number, connection.station, request.command, answer.status, answer.bytes.size(),
-                     request.data);
+    Journal(connection, request, answer.status, answer.bytes.size());
     if (faults.Has(SimFault::late) && !Pause(options_.lateMs))
         return "stop";
     if (faults.Has(SimFault::drop)) {

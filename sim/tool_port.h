@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "platform/unique_fd.h"
+#include "sim/sim_control.h"
 #include "sim/sim_journal.h"
 #include "sim/sim_sensor.h"
+#include "sim/sim_store.h"
 
 class SimToolPort {
 public:
-    SimToolPort(const SimOptions& options, const SimSensor& sensor, SimJournal& journal)
-        : options_(options), sensor_(sensor), journal_(journal), faults_(options.faults)
+    SimToolPort(const SimOptions& options, const SimSensor& sensor, SimControl& control, SimJournal& journal)
+        : options_(options), sensor_(sensor), control_(control), journal_(journal), faults_(options.faults)
     {
     }
     ~SimToolPort() { Stop(); }
@@ -38,11 +40,14 @@ private:
         UniqueFd socket;
     };
     struct Connection {
+        explicit Connection(const SimOptions& options) : store(options) {}
         UniqueFd socket;
         int station = 0;
         long number = 0;
+        std::string peer; // the PC's IPv4 address
         std::thread thread;
         std::atomic<bool> done{false};
+        SimStore store; // what the PC writes on this connection
     };
 
     // Binds every station's address at the port (0: a free one for the first, the same for
@@ -51,7 +56,12 @@ private:
     void Accept(const Endpoint& endpoint);
     void Serve(Connection& connection);
     // Answers one request as the faults say: the reason the connection ends, or nullptr.
-    const char* Reply(const Connection& connection, const SimRequest& request);
+    const char* Reply(Connection& connection, const SimRequest& request);
+    // What the sensor answers, the request acted on.
+    SimAnswer Answer(Connection& connection, const SimRequest& request);
+    // The journal's view of a request: its fields, and for one that carries a file's bytes
+    // only the text fields in front of them, with the number of those bytes.
+    void Journal(const Connection& connection, const SimRequest& request, std::string_view status, size_t replyBytes);
     bool Send(int socket, const std::string& frame, bool trickle);
     // A pause that Stop ends early; false when stopped.
     bool Pause(int ms);
@@ -61,6 +71,7 @@ private:
 
     const SimOptions& options_;
     const SimSensor& sensor_;
+    SimControl& control_;
     SimJournal& journal_;
     SimFaultCounter faults_;
     std::vector<Endpoint> endpoints_;

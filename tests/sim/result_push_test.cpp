@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/sim/sensor_client.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -331,6 +332,51 @@ protected:
 };
 
 class SimPushFault : public SimPush {};
+
+// C71 "1" starts the push of the station that took it, to the PC that sent it (no
+// --result-host), paced by C72; "0" stops it, and the end line counts what was answered.
+TEST_F(SimPush, C71StartsAndStopsThePushToThePcThatSentIt)
+{
+    ASSERT_TRUE(Start({"--station", "5", "--image-size", "3000", "--data-size", "40"}));
+    SensorClient tool;
+    ASSERT_TRUE(tool.Connect("127.0.0.1", sim_.ToolPort()));
+    EXPECT_EQ(tool.Ask(5, "C72", {"1", "2"}).status, "00");
+    EXPECT_EQ(tool.Ask(5, "C71", {"1"}).status, "00");
+    c_ = listener_.Accept();
+    ASSERT_TRUE(c_);
+    // A second start leaves the running push alone.
+    EXPECT_EQ(tool.Ask(5, "C71", {"1"}).status, "00");
+    const Answers answers;
+    // Two results (N02, N01, N00 each); the third one's N02 stays unanswered.
+    const Received got = c_->Serve(answers, 6);
+    ASSERT_EQ(got.frames.size(), 6u);
+    EXPECT_EQ(got.frames[0].station, "05");
+    EXPECT_EQ(tool.Ask(5, "C71", {"0"}).status, "00");
+    EXPECT_EQ(sim_.ReadLine(), EndLine("05", Results(got.frames, answers), 0));
+    // Stopped: the connection ends; a stop without a push is answered too.
+    EXPECT_TRUE(c_->Serve(answers).closed);
+    EXPECT_EQ(tool.Ask(5, "C71", {"0"}).status, "00");
+    EXPECT_EQ(sim_.Stop(), 0);
+}
+
+// With --result-host the push goes there whoever sent C71; a host that cannot be found
+// refuses C71 with 41.
+TEST_F(SimPush, C71PushesToTheResultHostWhenOneIsNamed)
+{
+    ASSERT_TRUE(Start({"--result-host", "localhost", "--image-size", "10"}));
+    SensorClient tool;
+    ASSERT_TRUE(tool.Connect("127.0.0.1", sim_.ToolPort()));
+    EXPECT_EQ(tool.Ask(1, "C71", {"1"}).status, "00");
+    c_ = listener_.Accept();
+    ASSERT_TRUE(c_);
+    EXPECT_EQ(c_->Serve(Answers{}, 3).frames.size(), 3u);
+    EXPECT_EQ(sim_.Stop(), 0);
+
+    ASSERT_TRUE(Start({"--result-host", "no-such-host.invalid"}));
+    ASSERT_TRUE(tool.Connect("127.0.0.1", sim_.ToolPort()));
+    EXPECT_EQ(tool.Ask(1, "C71", {"1"}).status, "41");
+    EXPECT_EQ(sim_.Stop(), 0);
+}
 
 TEST_F(SimPush, OneResultIsInformationThenImagePartsThenDataParts)
 {
