@@ -36,10 +36,11 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (!options.dataDir.empty() && !FolderExists(options.dataDir)) {
-        std::fprintf(stderr, "rda410sim: no such folder: %s\n", options.dataDir.c_str());
-        return 1;
-    }
+    for (const std::string& folder : {options.dataDir, options.firmwareDir})
+        if (!folder.empty() && !FolderExists(folder)) {
+            std::fprintf(stderr, "rda410sim: no such folder: %s\n", folder.c_str());
+            return 1;
+        }
     SimJournal journal;
     if (!journal.Open(options.journal, error)) {
         std::fprintf(stderr, "rda410sim: %s\n", error.c_str());

@@ -35,6 +35,8 @@ constexpr FaultName kFaultNames[] = {
     {SimFault::busy, "busy", Scope::reply},
     {SimFault::busyforever, "busyforever", Scope::noCount},
     {SimFault::refuse, "refuse", Scope::reply},
+    {SimFault::refuse50, "refuse50", Scope::reply},
+    {SimFault::refuse60, "refuse60", Scope::reply},
     {SimFault::late, "late", Scope::reply},
     {SimFault::lenlong, "lenlong", Scope::reply},
     {SimFault::lenshort, "lenshort", Scope::reply},

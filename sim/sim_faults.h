@@ -24,6 +24,8 @@ enum class SimFault {
     busy,        // status 61 for the first N requests (1 without N)
     busyforever, // status 61 for every request
     refuse,      // status 41
+    refuse50,    // status 50 (how a sensor refuses an upgrade file)
+    refuse60,    // status 60 (the other refusal of an upgrade file)
     late,        // the reply goes out after --late-ms
     lenlong,     // the length field says one byte more than the reply carries
     lenshort,    // the length field says one byte less than the reply carries

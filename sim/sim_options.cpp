@@ -29,8 +29,8 @@ std::string SimToolAddress(const SimOptions& options, int station)
 std::string SimUsage()
 {
     return "usage: rda410sim [--tool-addr ADDRESS] [--tool-port PORT] [--station N] [--model TEXT]\n"
-           "                 [--version N] [--objtype N] [--data-dir FOLDER] [--search-port PORT]\n"
-           "                 [--journal FILE] [--late-ms MS] [--fault NAME[:CMD[:N]]]...\n"
+           "                 [--version N] [--objtype N] [--data-dir FOLDER] [--fw-dir FOLDER]\n"
+           "                 [--search-port PORT] [--journal FILE] [--late-ms MS] [--fault NAME[:CMD[:N]]]...\n"
            "                 [--serial [--serial-OPTION]...]\n"
            "                 [--push N [--PUSH-OPTION]...]\n"
            "  --tool-addr  address the tool port listens on (default 127.0.0.1); with --stations\n"
@@ -46,6 +46,9 @@ std::string SimUsage()
            "               P22, P24, P26, P32, P34, I32 and I34 store there what the PC writes,\n"
            "               each file once it has come whole; in system-first mode (versions\n"
            "               3000516 to 8999999) what comes after D10 waits for D41\n"
+           "  --fw-dir     where a firmware upgrade goes: D34 protect.enc, D30 fpga.mot, D31\n"
+           "               boot.mot, D32 the model's file (rda410k.mot ...), D33 upgrade.inf, in\n"
+           "               blocks; all of them once D33 has come whole (default: none, refused)\n"
            "  --search-port  answer the search \"rda410req\" on this UDP port (0 picks a free one;\n"
            "               then \"search-port N\" is printed): each station connects to the\n"
            "               asker's address at --result-port and sends N10 (default: no search)\n"
@@ -102,6 +105,8 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
             options.objectType = number;
         } else if (name == "--data-dir" && *value != '\0') {
             options.dataDir = value;
+        } else if (name == "--fw-dir" && *value != '\0') {
+            options.firmwareDir = value;
         } else if (name == "--journal" && *value != '\0') {
             options.journal = value;
         } else if (name == "--late-ms" && ReadDecimal(value, 0, kLongestLateMs, number)) {

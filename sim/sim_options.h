@@ -15,6 +15,7 @@ struct SimOptions {
     long version = 5000717;
     long objectType = 1;  // --objtype: what C00 answers until C01 sets another
     std::string dataDir;  // --data-dir: the setting data the tool port serves; empty: none
+    std::string firmwareDir; // --fw-dir: where an upgrade's files go; empty: no upgrade taken
     std::string journal;  // --journal: the journal's file, "-" standard output; empty: none
     int lateMs = 2000;    // --late-ms: the delay of the faults late and searchdelay
     int searchPort = -1;  // --search-port: the UDP search port; 0 a free one; -1 no search

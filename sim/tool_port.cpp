@@ -186,6 +186,11 @@ SimAnswer SimToolPort::Answer(Connection& connection, const SimRequest& request)
         answer.status = connection.store.Answer(request);
         return answer;
     }
+    if (SimUpgrade::Handles(request.command)) {
+        SimAnswer answer;
+        answer.status = connection.upgrade.Answer(request);
+        return answer;
+    }
     if (SimControl::Handles(request.command))
         return control_.Answer(request, connection.station, connection.peer);
     return sensor_.Answer(request);
@@ -196,7 +201,10 @@ void SimToolPort::Journal(const Connection& connection, const SimRequest& reques
 {
     std::string_view fields = request.data;
     size_t bytes = replyBytes;
-    if (const std::optional<size_t> count = SimStore::FileFields(request.command, options_.version))
+    std::optional<size_t> count = SimStore::FileFields(request.command, options_.version);
+    if (SimUpgrade::Handles(request.command))
+        count = SimUpgrade::kFileFields;
+    if (count)
         if (const std::optional<SimFileData> data = SplitFileData(request.data, *count)) {
             fields = fields.substr(0, data->fieldsLength);
             bytes = data->bytes.size();
@@ -216,6 +224,8 @@ const char* SimToolPort::Reply(Connection& connection, const SimRequest& request
         answer.status = "61";
     } else if (faults.Has(SimFault::refuse)) {
         answer.status = "41";
+    } else if (faults.Has(SimFault::refuse50) || faults.Has(SimFault::refuse60)) {
+        answer.status = faults.Has(SimFault::refuse50) ? "50" : "60";
     } else {
         answer = Answer(connection, request);
         SpoilAnswer(faults, answer);

@@ -15,6 +15,7 @@
 #include "sim/sim_journal.h"
 #include "sim/sim_sensor.h"
 #include "sim/sim_store.h"
+#include "sim/sim_upgrade.h"
 
 class SimToolPort {
 public:
@@ -40,14 +41,15 @@ private:
         UniqueFd socket;
     };
     struct Connection {
-        explicit Connection(const SimOptions& options) : store(options) {}
+        explicit Connection(const SimOptions& options) : store(options), upgrade(options) {}
         UniqueFd socket;
         int station = 0;
         long number = 0;
         std::string peer; // the PC's IPv4 address
         std::thread thread;
         std::atomic<bool> done{false};
-        SimStore store; // what the PC writes on this connection
+        SimStore store;     // what the PC writes on this connection
+        SimUpgrade upgrade; // the firmware it sends
     };
 
     // Binds every station's address at the port (0: a free one for the first, the same for

@@ -201,6 +201,22 @@ SensorReply SensorClient::Ask(int station, const std::string& command, const std
     return ReadReply();
 }
 
+std::string SensorClient::StatusOf(const std::string& command, const std::string& data)
+{
+    if (!Send(RequestFrame(kAnyStation, command, data)))
+        return "not sent";
+    const SensorReply reply = ReadReply();
+    EXPECT_EQ(reply.command, command);
+    EXPECT_EQ(reply.data, "") << command;
+    return reply.ok ? reply.status : "no reply";
+}
+
+std::string FileOnDisk(const std::string& path)
+{
+    std::string bytes;
+    return ReadWholeFile(path, bytes) ? bytes : "(missing)";
+}
+
 std::string SensorClient::ReadToEnd()
 {
     std::string all;

@@ -46,6 +46,9 @@ public:
     // Connects to the address (loopback) and port; false when that fails.
     bool Connect(const std::string& address, int port);
     bool Send(const std::string& bytes);
+    // Sends a request with the data as given and reads the reply: its status, which carries no
+    // data; "no reply" when none comes whole.
+    std::string StatusOf(const std::string& command, const std::string& data);
     // Sends one request and reads one reply.
     SensorReply Ask(int station, const std::string& command, const std::vector<std::string>& fields = {});
     // Reads one reply frame; not ok when the connection ends first or the frame is broken.
@@ -73,6 +76,9 @@ private:
 
     UniqueFd socket_;
 };
+
+// A file's bytes, or "(missing)" when it cannot be read.
+std::string FileOnDisk(const std::string& path);
 
 // Starts the simulator with the arguments and connects the client to its tool port on
 // 127.0.0.1.

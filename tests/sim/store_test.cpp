@@ -36,29 +36,15 @@ std::vector<std::string> BlockData(const std::vector<std::string>& naming, const
     return frames;
 }
 
-std::string Status(SensorClient& c, const std::string& command, const std::string& data)
-{
-    if (!c.Send(RequestFrame(1, command, data)))
-        return "not sent";
-    const SensorReply reply = c.ReadReply();
-    EXPECT_EQ(reply.command, command);
-    EXPECT_EQ(reply.data, "") << command;
-    return reply.ok ? reply.status : "no reply";
-}
 
 // Every block of the file, each answered 00.
 void SendBlocks(SensorClient& c, const std::string& command, const std::vector<std::string>& naming,
                 const std::string& bytes)
 {
     for (const std::string& data : BlockData(naming, bytes))
-        ASSERT_EQ(Status(c, command, data), "00") << command;
+        ASSERT_EQ(c.StatusOf(command, data), "00") << command;
 }
 
-std::string OnDisk(const std::string& path)
-{
-    std::string bytes;
-    return ReadWholeFile(path, bytes) ? bytes : "(missing)";
-}
 
 // Waits for the journal line that tells the connection's end.
 void AwaitClose(SimProcess& sim)
@@ -96,14 +82,14 @@ TEST(SimStore, StoresWholeFilesThatReadBackAsWritten)
         SCOPED_TRACE(w.command);
         // Every byte value, commas and CRs among them: only the size field delimits them.
         const std::string bytes = TestBytes(w.command == std::string("P01") ? 27940 : 600, seed++);
-        EXPECT_EQ(Status(c, w.command, FileData(w.naming, bytes)), "00");
-        EXPECT_EQ(OnDisk(folder.Path() + w.stored), bytes);
+        EXPECT_EQ(c.StatusOf(w.command, FileData(w.naming, bytes)), "00");
+        EXPECT_EQ(FileOnDisk(folder.Path() + w.stored), bytes);
         bool ok = false;
         EXPECT_EQ(c.WholeFile(w.read, w.readFields, ok), bytes);
     }
     // An empty file is a file too.
-    EXPECT_EQ(Status(c, "P14", FileData({"8"}, "")), "00");
-    EXPECT_EQ(OnDisk(folder.Path() + "0008.inf"), "");
+    EXPECT_EQ(c.StatusOf("P14", FileData({"8"}, "")), "00");
+    EXPECT_EQ(FileOnDisk(folder.Path() + "0008.inf"), "");
     EXPECT_EQ(sim.Stop(), 0);
 }
 
@@ -138,8 +124,8 @@ TEST(SimStore, JoinsBlockFilesAndReplacesTheOldOneWithTheLastBlock)
         const std::string bytes = TestBytes(b.size, seed++);
         const std::vector<std::string> frames = BlockData(b.naming, bytes);
         for (size_t i = 0; i < frames.size(); ++i) {
-            EXPECT_EQ(OnDisk(path), "the old file") << "before block " << i;
-            ASSERT_EQ(Status(c, b.command, frames[i]), "00");
+            EXPECT_EQ(FileOnDisk(path), "the old file") << "before block " << i;
+            ASSERT_EQ(c.StatusOf(b.command, frames[i]), "00");
             // The journal names the text fields and counts the bytes.
             const size_t length = std::min(kBlock, b.size - i * kBlock);
             std::string fields = "," + std::to_string(frames.size()) + "," + std::to_string(i) + ",";
@@ -148,11 +134,11 @@ TEST(SimStore, JoinsBlockFilesAndReplacesTheOldOneWithTheLastBlock)
             EXPECT_EQ(sim.ReadLine(), "request 1 01 " + std::string(b.command) + " 00 " + std::to_string(length) + " "
                                           + fields + std::to_string(length) + ",");
         }
-        EXPECT_EQ(OnDisk(path), bytes);
+        EXPECT_EQ(FileOnDisk(path), bytes);
     }
     bool ok = false;
     long parts = 0;
-    EXPECT_EQ(c.PartedFile("P11", {"0001"}, kBlock, ok, parts), OnDisk(folder.Path() + "0001.typ"));
+    EXPECT_EQ(c.PartedFile("P11", {"0001"}, kBlock, ok, parts), FileOnDisk(folder.Path() + "0001.typ"));
     EXPECT_EQ(parts, 2);
     EXPECT_EQ(sim.Stop(), 0);
 }
@@ -165,9 +151,9 @@ TEST(SimStore, TypeFilesComeWholeBeforeBlockMode)
     SensorClient c;
     ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path(), "--version", "1010909"}));
     const std::string typ = TestBytes(200000, 3);
-    EXPECT_EQ(Status(c, "P12", BlockData({"0005"}, typ)[0]), "41");
-    EXPECT_EQ(Status(c, "P12", FileData({"5"}, typ)), "00");
-    EXPECT_EQ(OnDisk(folder.Path() + "0005.typ"), typ);
+    EXPECT_EQ(c.StatusOf("P12", BlockData({"0005"}, typ)[0]), "41");
+    EXPECT_EQ(c.StatusOf("P12", FileData({"5"}, typ)), "00");
+    EXPECT_EQ(FileOnDisk(folder.Path() + "0005.typ"), typ);
     EXPECT_EQ(sim.Stop(), 0);
 }
 
@@ -182,14 +168,14 @@ TEST(SimStore, AnImageReplacesTheFileOfItsNameInAnyCase)
     SensorClient c;
     ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path()}));
     SendBlocks(c, "I34", {"REC00000001", "000001.BMP"}, "new image");
-    EXPECT_EQ(Status(c, "I32", FileData({"REC00000001"}, "image = 000001\r\n")), "00");
+    EXPECT_EQ(c.StatusOf("I32", FileData({"REC00000001"}, "image = 000001\r\n")), "00");
     std::vector<FolderEntry> entries;
     ASSERT_TRUE(ListFolder(folder.Path() + "image/REC00000001", entries));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "000001.bmp");
     EXPECT_EQ(entries[1].name, "IMAGE.INF");
-    EXPECT_EQ(OnDisk(folder.Path() + "image/REC00000001/000001.bmp"), "new image");
-    EXPECT_EQ(OnDisk(folder.Path() + "image/REC00000001/IMAGE.INF"), "image = 000001\r\n");
+    EXPECT_EQ(FileOnDisk(folder.Path() + "image/REC00000001/000001.bmp"), "new image");
+    EXPECT_EQ(FileOnDisk(folder.Path() + "image/REC00000001/IMAGE.INF"), "image = 000001\r\n");
     EXPECT_EQ(sim.Stop(), 0);
 }
 
@@ -247,22 +233,22 @@ TEST(SimStore, RefusesWhatItCannotStoreAndKeepsTheOldFiles)
         SensorClient c;
         ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path()}));
         for (size_t i = 0; i < r.frames.size(); ++i)
-            EXPECT_EQ(Status(c, r.command, r.frames[i]), i + 1 < r.frames.size() ? "00" : "41") << i;
+            EXPECT_EQ(c.StatusOf(r.command, r.frames[i]), i + 1 < r.frames.size() ? "00" : "41") << i;
         // The refusal ends the file: its later blocks find nothing to join.
         if (std::string(r.command) == "P12") {
-            EXPECT_EQ(Status(c, "P12", three[2]), "41");
+            EXPECT_EQ(c.StatusOf("P12", three[2]), "41");
         }
         EXPECT_EQ(sim.Stop(), 0);
         std::vector<FolderEntry> root;
         ASSERT_TRUE(ListFolder(folder.Path(), root));
         EXPECT_EQ(root.size(), 4u);
-        EXPECT_EQ(OnDisk(folder.Path() + "system.sys"), "old system");
-        EXPECT_EQ(OnDisk(folder.Path() + "0001.inf"), "old inf");
-        EXPECT_EQ(OnDisk(folder.Path() + "0001.typ"), "old typ");
+        EXPECT_EQ(FileOnDisk(folder.Path() + "system.sys"), "old system");
+        EXPECT_EQ(FileOnDisk(folder.Path() + "0001.inf"), "old inf");
+        EXPECT_EQ(FileOnDisk(folder.Path() + "0001.typ"), "old typ");
         std::vector<FolderEntry> groups;
         ASSERT_TRUE(ListFolder(folder.Path() + "image", groups));
         EXPECT_EQ(groups.size(), 1u);
-        EXPECT_EQ(OnDisk(folder.Path() + "image/REC00000001/image.inf"), "old image.inf");
+        EXPECT_EQ(FileOnDisk(folder.Path() + "image/REC00000001/image.inf"), "old image.inf");
     }
 }
 
@@ -271,8 +257,8 @@ TEST(SimStore, ASensorWithoutDataRefusesEveryWrite)
     SimProcess sim;
     SensorClient c;
     ASSERT_TRUE(StartAndConnect(sim, c));
-    EXPECT_EQ(Status(c, "P01", FileData({}, "x")), "41");
-    EXPECT_EQ(Status(c, "P22", BlockData({"0001"}, "x")[0]), "41");
+    EXPECT_EQ(c.StatusOf("P01", FileData({}, "x")), "41");
+    EXPECT_EQ(c.StatusOf("P22", BlockData({"0001"}, "x")[0]), "41");
     EXPECT_EQ(sim.Stop(), 0);
 }
 
@@ -295,23 +281,23 @@ TEST(SimStore, HoldsTheFilesOfASystemFirstWriteUntilD41)
             SimProcess sim;
             SensorClient c;
             ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path(), "--version", v.version, "--journal", "-"}));
-            EXPECT_EQ(Status(c, "D10", ""), "00");
-            EXPECT_EQ(Status(c, "P01", FileData({}, system)), "00");
+            EXPECT_EQ(c.StatusOf("D10", ""), "00");
+            EXPECT_EQ(c.StatusOf("P01", FileData({}, system)), "00");
             SendBlocks(c, "P12", {"0001"}, typ);
-            EXPECT_EQ(Status(c, "I32", FileData({"REC00000001"}, "image = 000001\r\n")), "00");
+            EXPECT_EQ(c.StatusOf("I32", FileData({"REC00000001"}, "image = 000001\r\n")), "00");
             SendBlocks(c, "I34", {"REC00000001", "000001.bmp"}, "image");
-            EXPECT_EQ(OnDisk(folder.Path() + "system.sys"), v.holds ? "(missing)" : system);
-            EXPECT_EQ(OnDisk(folder.Path() + "0001.typ"), v.holds ? "old typ" : typ);
+            EXPECT_EQ(FileOnDisk(folder.Path() + "system.sys"), v.holds ? "(missing)" : system);
+            EXPECT_EQ(FileOnDisk(folder.Path() + "0001.typ"), v.holds ? "old typ" : typ);
             if (closeFirst) {
                 c = SensorClient{};
                 AwaitClose(sim);
             } else {
-                EXPECT_EQ(Status(c, "D41", ""), "00");
+                EXPECT_EQ(c.StatusOf("D41", ""), "00");
             }
             const bool stored = !v.holds || !closeFirst;
-            EXPECT_EQ(OnDisk(folder.Path() + "system.sys"), stored ? system : "(missing)");
-            EXPECT_EQ(OnDisk(folder.Path() + "0001.typ"), stored ? typ : "old typ");
-            EXPECT_EQ(OnDisk(folder.Path() + "image/REC00000001/000001.bmp"), stored ? "image" : "(missing)");
+            EXPECT_EQ(FileOnDisk(folder.Path() + "system.sys"), stored ? system : "(missing)");
+            EXPECT_EQ(FileOnDisk(folder.Path() + "0001.typ"), stored ? typ : "old typ");
+            EXPECT_EQ(FileOnDisk(folder.Path() + "image/REC00000001/000001.bmp"), stored ? "image" : "(missing)");
             EXPECT_EQ(FolderExists(folder.Path() + "image"), stored);
             EXPECT_EQ(sim.Stop(), 0);
         }
@@ -324,10 +310,10 @@ TEST(SimStore, D10AndD41TakeNoData)
     SimProcess sim;
     SensorClient c;
     ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path()}));
-    EXPECT_EQ(Status(c, "D10", ",1,"), "20");
-    EXPECT_EQ(Status(c, "D41", ",1,"), "20");
+    EXPECT_EQ(c.StatusOf("D10", ",1,"), "20");
+    EXPECT_EQ(c.StatusOf("D41", ",1,"), "20");
     // D41 without D10 stores nothing and is answered.
-    EXPECT_EQ(Status(c, "D41", ""), "00");
+    EXPECT_EQ(c.StatusOf("D41", ""), "00");
     EXPECT_EQ(sim.Stop(), 0);
 }
 
