@@ -30,7 +30,8 @@ std::string SimUsage()
 {
     return "usage: rda410sim [--tool-addr ADDRESS] [--tool-port PORT] [--station N] [--model TEXT]\n"
            "                 [--version N] [--objtype N] [--data-dir FOLDER] [--fw-dir FOLDER]\n"
-           "                 [--search-port PORT] [--journal FILE] [--late-ms MS] [--fault NAME[:CMD[:N]]]...\n"
+           "                 [--search-port PORT] [--journal FILE] [--late-ms MS] [--online-idle-ms MS]\n"
+           "                 [--online-period-ms MS] [--fault NAME[:CMD[:N]]]...\n"
            "                 [--serial [--serial-OPTION]...]\n"
            "                 [--push N [--PUSH-OPTION]...]\n"
            "  --tool-addr  address the tool port listens on (default 127.0.0.1); with --stations\n"
@@ -57,7 +58,10 @@ std::string SimUsage()
            "                 open C SS ADDRESS:PORT\n"
            "                 request C SS CMD STATUS BYTES[ FIELDS]\n"
            "                 close C SS REASON (peer, bad-frame, drop, send, stop)\n"
-           "  --late-ms    the delay of the faults late and searchdelay (default 2000)\n"
+           "  --late-ms    the delay of the faults late and searchdelay (default 2000)\n"           "  --online-idle-ms  a tool-port connection that sends no request this long from its\n"
+           "               start gets the sensor's online text (default 500): a frame O00\n"
+           "               \",NNNNNN,OK,\" (NNNNNN from 000001) every period, until it sends one\n"
+           "  --online-period-ms  the period of the online text (default 1000)\n"
            "  --fault      misbehave on purpose; CMD limits a reply fault to one command word,\n"
            "               N to the Nth such request (busy: the number of busy answers):\n"
            "               " + SimFaultNames(15, 88) + "\n" + SimSerialUsage()
@@ -111,6 +115,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, bool& help, std
             options.journal = value;
         } else if (name == "--late-ms" && ReadDecimal(value, 0, kLongestLateMs, number)) {
             options.lateMs = static_cast<int>(number);
+        } else if (name == "--online-idle-ms" && ReadDecimal(value, 0, kLongestLateMs, number)) {
+            options.onlineIdleMs = static_cast<int>(number);
+        } else if (name == "--online-period-ms" && ReadDecimal(value, 1, kLongestLateMs, number)) {
+            options.onlinePeriodMs = static_cast<int>(number);
         } else if (name == "--search-port" && ReadDecimal(value, 0, 65535, number)) {
             options.searchPort = static_cast<int>(number);
         } else if (name == "--fault") {

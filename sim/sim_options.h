@@ -18,6 +18,8 @@ struct SimOptions {
     std::string firmwareDir; // --fw-dir: where an upgrade's files go; empty: no upgrade taken
     std::string journal;  // --journal: the journal's file, "-" standard output; empty: none
     int lateMs = 2000;    // --late-ms: the delay of the faults late and searchdelay
+    int onlineIdleMs = 500;    // --online-idle-ms: a connection silent this long from its start gets text
+    int onlinePeriodMs = 1000; // --online-period-ms: one text frame per period
     int searchPort = -1;  // --search-port: the UDP search port; 0 a free one; -1 no search
     SimFaults faults;
     SimSerialOptions serial;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/format.h"
+#include "sim/sim_online.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void SimToolPort::Serve(Connection& connection)
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
-    const char* reason = nullptr;
+    const char* reason = Online(connection);
     SimRequest request;
     while (!reason) {
         const SimRead read = ReadRequest(socket, request);
@@ -210,6 +211,26 @@ void SimToolPort::Journal(const Connection& connection, const SimRequest& reques
             bytes = data->bytes.size();
         }
     journal_.Request(connection.number, connection.station, request.command, status, bytes, fields);
+}
+
+const char* SimToolPort::Online(const Connection& connection)
+{
+    const int socket = connection.socket.Get();
+    int wait = options_.onlineIdleMs;
+    for (long number = 1;;) {
+        pollfd entries[2] = {{socket, POLLIN, 0}, {stopEvent_.Get(), POLLIN, 0}};
+        const int ready = ::poll(entries, 2, wait);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (entries[1].revents != 0)
+            return "stop";
+        // A request, the connection's end or a failed wait: the read tells which.
+        if (ready != 0)
+            return nullptr;
+        if (!Send(socket, SimOnlineFrame(connection.station, number++), false))
+            return stopping_ ? "stop" : "send";
+        wait = options_.onlinePeriodMs;
+    }
 }
 
 const char* SimToolPort::Reply(Connection& connection, const SimRequest& request)

@@ -57,6 +57,9 @@ private:
     bool BindAll(int port);
     void Accept(const Endpoint& endpoint);
     void Serve(Connection& connection);
+    // Until the connection's first request: the online text once it has been silent for
+    // --online-idle-ms. The reason the connection ends, or nullptr when a request is waiting.
+    const char* Online(const Connection& connection);
     // Answers one request as the faults say: the reason the connection ends, or nullptr.
     const char* Reply(Connection& connection, const SimRequest& request);
     // What the sensor answers, the request acted on.
