@@ -1,6 +1,5 @@
 #include "loader/loader_app.h"
 
-#include <new>
 #include <sys/socket.h>
 
 #include "common/version_reader.h"
@@ -16,7 +15,7 @@
 #include "platform/program_folder.h"
 #include "ui/come_forward.h"
 #include "ui/menu.h"
-#include "ui/window_message_sink.h"
+#include "ui/program_start.h"
 
 CLoaderApp::ThreadTable CLoaderApp::WorkerThreadTable()
 {
@@ -48,23 +47,8 @@ bool CLoaderApp::InitInstance()
     if (programFolder_.empty())
         MessageBox(nullptr, Strings().Text(IDS_MODULE_NAME_FAILED), Strings().Text(IDS_INIT_CAPTION));
 
-    switch (instance_.Acquire(kLoaderInstanceName)) {
-    case CSingleInstance::Start::First:
-        break;
-    case CSingleInstance::Start::Forwarded:
-        return false; // the first instance comes forward; this one ends without a word
-    case CSingleInstance::Start::Failed:
-        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
-        return false;
-    }
-
-    checker_.reset(new (std::nothrow) CRunningProgramChecker);
-    if (!checker_) {
-        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
-        return false;
-    }
-    CWindowMessageSink noOwner(*this, nullptr);
-    if (!checker_->Check(noOwner, ProgramSlot::Loader))
+    // A later start brings this one forward and ends without a word.
+    if (!StartSingleProgram(*this, instance_, kLoaderInstanceName, checker_, ProgramSlot::Loader))
         return false;
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);

@@ -1,7 +1,5 @@
 #include "harvmon/app/gleanor_app.h"
 
-#include <new>
-
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -10,7 +8,7 @@
 #include "link/client_worker.h"
 #include "link/result_server.h"
 #include "link/worker_code.h"
-#include "ui/window_message_sink.h"
+#include "ui/program_start.h"
 
 CGleanorApp::CGleanorApp(IDialogHost& host, LanguageId language)
     : CWinApp("gleanor", GleanorStrings(), host, language), link_(std::make_unique<LinkContext>()),
@@ -27,23 +25,7 @@ CGleanorApp::~CGleanorApp()
 
 bool CGleanorApp::InitInstance()
 {
-    switch (instance_.Acquire(kGleanorInstanceName)) {
-    case CSingleInstance::Start::First:
-        break;
-    case CSingleInstance::Start::Forwarded:
-        return false;
-    case CSingleInstance::Start::Failed:
-        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
-        return false;
-    }
-
-    checker_.reset(new (std::nothrow) CRunningProgramChecker);
-    if (!checker_) {
-        MessageBox(nullptr, QStringLiteral("CreateMutex Failed"), QStringLiteral("Opening Error"));
-        return false;
-    }
-    CWindowMessageSink noOwner(*this, nullptr);
-    if (!checker_->Check(noOwner, ProgramSlot::Gleanor))
+    if (!StartSingleProgram(*this, instance_, kGleanorInstanceName, checker_, ProgramSlot::Gleanor))
         return false;
 
     // Without a library, or with only number 0, the program ends without a message.
