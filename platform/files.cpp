@@ -97,7 +97,7 @@ UniqueFd CreateTemporaryBeside(const std::string& path, std::string& temp)
 
 } // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error)
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error, bool sync)
 {
     std::string temp;
     UniqueFd fd = CreateTemporaryBeside(path, temp);
@@ -112,7 +112,7 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
         SetError(error, "cannot write", path, err);
         return false;
     };
-    if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0)
+    if (!WriteAll(fd.Get(), contents) || (sync && ::fsync(fd.Get()) != 0))
         return fail(errno);
     if (::close(fd.Release()) != 0)
         return fail(errno);

@@ -11,8 +11,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
 // Writes to a hidden temporary of its own beside the target first and renames it over the
 // target, so a failed write never leaves a half-written file in place of the old one (nor
 // the temporary), and writers of one path in several threads or processes never share a
-// temporary: the target ends as one writer's whole contents.
-bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr);
+// temporary: the target ends as one writer's whole contents. `sync` false leaves out the wait
+// for the disk (the simulated sensor's folder needs the whole-or-old rule, not durability).
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr, bool sync = true);
 
 bool FileExists(const std::string& path);   // a regular file (links followed)
 bool FolderExists(const std::string& path); // a folder (links followed)

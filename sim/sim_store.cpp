@@ -95,7 +95,7 @@ bool SimStoreFile(const std::string& root, const std::string& relative, std::str
 {
     const std::string path = root + "/" + relative;
     const size_t slash = path.rfind('/');
-    return CreateFolders(path.substr(0, slash)) && WriteWholeFile(path, bytes);
+    return CreateFolders(path.substr(0, slash)) && WriteWholeFile(path, bytes, nullptr, false);
 }
 
 bool SimStore::Handles(std::string_view command)
