@@ -69,7 +69,7 @@ bool CLoaderApp::InitInstance()
 
     StartWorkerThreads();
     // A later start now brings this window forward (requests made meanwhile included).
-    new CComeForwardListener(instance_, mainFrame_.get());
+    new CComeForwardListener(instance_, [frame = mainFrame_.get()] { return frame; }, mainFrame_.get());
 
     std::vector<uint32_t> numbers;
     binder_.EnumDllNumbers(numbers);

@@ -1,6 +1,5 @@
 #include "harvmon/app/gleanor_app.h"
 
-#include <QSocketNotifier>
 #include <QWidget>
 
 #include "harvmon/app/gleanor_dlg.h"
@@ -8,6 +7,7 @@
 #include "link/client_worker.h"
 #include "link/result_server.h"
 #include "link/worker_code.h"
+#include "ui/come_forward.h"
 #include "ui/program_start.h"
 
 CGleanorApp::CGleanorApp(IDialogHost& host, LanguageId language)
@@ -68,24 +68,7 @@ int CGleanorApp::ExitInstance()
 
 void CGleanorApp::WatchComeForward()
 {
-    const int socket = instance_.RequestSocket();
-    if (socket < 0)
-        return;
-    comeForward_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-    QObject::connect(comeForward_.get(), &QSocketNotifier::activated, comeForward_.get(), [this] {
-        if (instance_.TakeRequests() == 0 || !m_pMainWnd)
-            return;
-        QWidget* window = m_pMainWnd;
-        if (window->isMinimized())
-            window->showNormal();
-        // The last window the user worked in: a modal box or notice over the main dialog.
-        QWidget* active = window;
-        for (QWidget* top : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (top->isWindow() && top->isVisible())
-                active = top;
-        active->raise();
-        active->activateWindow();
-    });
+    comeForward_ = std::make_unique<CComeForwardListener>(instance_, [this] { return m_pMainWnd; });
 }
 
 int CGleanorApp::StartWorkerThreads()

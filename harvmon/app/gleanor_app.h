@@ -18,7 +18,7 @@
 #include "platform/single_instance.h"
 #include "ui/win_app.h"
 
-class QSocketNotifier;
+class CComeForwardListener;
 
 // The single-instance name; a second start brings the first one's window forward.
 inline constexpr const char* kGleanorInstanceName = "HarvMon-Mutex";
@@ -93,6 +93,6 @@ private:
     std::array<std::thread, 3> threads_;
     bool threadsLeftRunning_ = false;
     CSingleInstance instance_;
-    std::unique_ptr<QSocketNotifier> comeForward_;
+    std::unique_ptr<CComeForwardListener> comeForward_;
     std::unique_ptr<CRunningProgramChecker> checker_;
 };

@@ -172,7 +172,7 @@ TEST(ComeForward, ALaterStartRestoresAndRaisesTheMinimisedWindow)
     QWidget window;
     window.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, kWait));
-    auto* listener = new CComeForwardListener(first, &window);
+    auto* listener = new CComeForwardListener(first, [&window] { return &window; }, &window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return listener->Served() == 1; }, kWait));
     EXPECT_FALSE(window.isMinimized());
 
