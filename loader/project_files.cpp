@@ -1,0 +1,514 @@
+#include "loader/project_files.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/file_list.h"
+#include "link/file_util.h"
+#include "loader/apx_file.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/format.h"
+#include "platform/names.h"
+#include "platform/stdio_file.h"
+
+namespace {
+
+constexpr int kGroupLimit = 65536;
+// A project file of 250,000 full lines; anything larger is not one.
+constexpr int64_t kMaxProjectFileBytes = 64 << 20;
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+
+// The English texts of the messages (the string table holds both languages).
+constexpr const char* kCreateText = "Creation of a project file went wrong.";
+constexpr const char* kWriteText = "The writing of a project file went wrong.";
+constexpr const char* kDamagedText = "The project file cannot be read or is damaged; the project was not opened.";
+constexpr const char* kRefusedText = "A project cannot lie in the program's work area or temp folder.";
+constexpr const char* kGroupsFullText = "The picture groups are numbered up to 65535; the pictures read were not stored.";
+
+struct StoredFile {
+    std::string source;   // relative to the work area
+    std::string relative; // relative to the project folder
+};
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string WithoutSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool IsRealFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(WithoutSlash(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The absolute path without links: the longest part that exists resolved, the rest added
+// as it stands. Empty when the rest holds "." or "..", or nothing can be resolved.
+std::string Canonical(const std::string& path)
+{
+    std::string head = WithoutSlash(path);
+    std::string rest;
+    while (!head.empty()) {
+        if (char* real = ::realpath(head.c_str(), nullptr)) {
+            std::string resolved = real;
+            std::free(real);
+            return resolved == "/" ? rest : resolved + rest;
+        }
+        const size_t slash = head.rfind('/');
+        const std::string part = head.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (part == "." || part == "..")
+            return {};
+        if (!part.empty())
+            rest = "/" + part + rest;
+        if (slash == std::string::npos)
+            break;
+        head.resize(slash);
+    }
+    return {};
+}
+
+bool Within(const std::string& path, const std::string& folder)
+{
+    return !folder.empty()
+        && (path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0
+                               && path[folder.size()] == '/'));
+}
+
+// A fresh hidden folder inside `parent` for a copy in the making.
+std::string MakeScratchFolder(const std::string& parent, const char* kind)
+{
+    std::string pattern = parent + "." + kind + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern + "/";
+}
+
+bool MoveFile(CFileUtil& util, const std::string& from, const std::string& to)
+{
+    return util.CreateFolderPath(to) && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Removes the folders of the relative paths below `base` that are left empty, deepest first.
+void RemoveEmptyFolders(const std::string& base, const std::set<std::string>& relatives)
+{
+    for (const std::string& relative : relatives)
+        for (size_t slash = relative.rfind('/'); slash != std::string::npos && slash > 0;
+             slash = relative.rfind('/', slash - 1))
+            if (::rmdir((base + relative.substr(0, slash)).c_str()) != 0)
+                break;
+}
+
+// The digits behind the first three characters, as far as they go (0 when none).
+int LeadingNumber(std::string_view title)
+{
+    int number = 0;
+    for (const char c : title.substr(title.size() < 3 ? title.size() : 3)) {
+        if (c < '0' || c > '9')
+            break;
+        if (number > (INT_MAX - 9) / 10)
+            return INT_MAX;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// The work-area group folders that a save takes or a clear empties, in listing order.
+std::vector<std::pair<std::string, int>> GroupFolders(const std::string& workArea)
+{
+    std::vector<std::pair<std::string, int>> groups;
+    for (const FolderEntry& entry : FindFiles(workArea + "image/REC*")) {
+        if (!entry.isFolder || entry.isLink)
+            continue;
+        const int number = ProjectGroupNumber(FileTitleOf(entry.name));
+        if (number >= 0)
+            groups.emplace_back(entry.name, number);
+    }
+    return groups;
+}
+
+void AddKindFolder(const std::string& workArea, const std::string& source, const std::string& target,
+                   std::vector<StoredFile>& files)
+{
+    CFileList list;
+    list.ListFolder(workArea + source, "*.*", false);
+    std::vector<std::string> filter;
+    CProjectFiles::ReadImageInfList(workArea + source, filter);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const std::string& name = *list.GetName(i);
+        if (CProjectFiles::IsListedImage(filter, name))
+            files.push_back({source + name, target + name});
+    }
+}
+
+} // namespace
+
+CProjectFiles::CProjectFiles(std::string programFolder, std::string& projectName, std::string& projectFolder,
+                             MessageSink* messages)
+    : programFolder_(WithSlash(std::move(programFolder))), projectName_(projectName),
+      projectFolder_(projectFolder), messages_(messages), clock_(LocalSystemTime)
+{
+}
+
+void CProjectFiles::Show(uint32_t textId, uint32_t captionId)
+{
+    if (!messages_)
+        return;
+    const char* text = textId == IDS_PROJECT_FILE_CREATE ? kCreateText
+        : textId == IDS_PROJECT_FILE_WRITE               ? kWriteText
+        : textId == IDS_PROJECT_FILE_DAMAGED             ? kDamagedText
+        : textId == IDS_PROJECT_FOLDER_REFUSED           ? kRefusedText
+                                                         : kGroupsFullText;
+    messages_->ShowMessage({textId, captionId, MessageOwner::None, {}, text});
+}
+
+bool CProjectFiles::InWorkFolders(const std::string& folder) const
+{
+    const std::string path = Canonical(folder);
+    return path.empty() || Within(path, Canonical(WorkArea())) || Within(path, Canonical(TempFolder()));
+}
+
+void CProjectFiles::CollectProjectFiles(std::vector<std::string>& sources, std::vector<std::string>& relatives)
+{
+    const std::string workArea = WorkArea();
+    std::vector<StoredFile> files;
+    AddKindFolder(workArea, "param/", "param/", files);
+    for (const auto& [name, number] : GroupFolders(workArea))
+        AddKindFolder(workArea, "image/" + name + "/", Format("image/REC%08d/", number), files);
+    AddKindFolder(workArea, "image/snapshot/", "image/snapshot/", files);
+    sources.clear();
+    relatives.clear();
+    for (StoredFile& file : files) {
+        sources.push_back(std::move(file.source));
+        relatives.push_back(std::move(file.relative));
+    }
+}
+
+int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::string& name)
+{
+    const std::string folder = WithSlash(folderIn);
+    const bool nameFits = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+    if (folder.empty() || !nameFits) {
+        Show(IDS_PROJECT_FILE_CREATE);
+        return -1;
+    }
+    if (InWorkFolders(folder)) {
+        Show(IDS_PROJECT_FOLDER_REFUSED, IDS_PROJECT_FILE_CAPTION);
+        return -1;
+    }
+    CFileUtil util;
+    if (!util.CreateFolderPath(folder)) {
+        Show(IDS_PROJECT_FILE_CREATE);
+        return -1;
+    }
+
+    // The new copy, complete with its project file, is made beside the old project first.
+    std::vector<std::string> sources, relatives;
+    CollectProjectFiles(sources, relatives);
+    std::string text;
+    for (const std::string& relative : relatives) {
+        std::string back;
+        const std::string line = ProjectLineOf(relative);
+        if (!ParseProjectLine(line, back) || back != relative) {
+            Show(IDS_PROJECT_FILE_WRITE); // a name that could not be opened again
+            return -1;
+        }
+        text += line + '\n';
+    }
+    const std::string staging = MakeScratchFolder(folder, "save");
+    if (staging.empty()) {
+        Show(IDS_PROJECT_FILE_CREATE);
+        return -1;
+    }
+    const std::string apxName = name + ".apx";
+    bool written = true;
+    for (size_t i = 0; i < sources.size() && written; ++i)
+        written = util.CopyFileMakePath(WorkArea() + sources[i], staging + relatives[i]);
+    written = written && WriteWholeFile(staging + apxName, text);
+    if (!written) {
+        util.DeleteFolderTree(staging);
+        Show(IDS_PROJECT_FILE_WRITE);
+        return -1;
+    }
+
+    // Only the old project's own files are replaced: its project file and what it listed.
+    std::vector<std::string> oldFiles;
+    std::string oldText;
+    if (ReadWholeFile(folder + apxName, oldText))
+        ParseProjectList(oldText, oldFiles);
+    std::set<std::string> replaced(relatives.begin(), relatives.end());
+    replaced.insert(oldFiles.begin(), oldFiles.end());
+    replaced.insert(apxName);
+
+    const std::string backup = MakeScratchFolder(folder, "old");
+    std::vector<std::pair<std::string, std::string>> moves; // done, in order
+    bool moved = !backup.empty();
+    for (auto it = replaced.begin(); moved && it != replaced.end(); ++it) {
+        struct stat st {};
+        if (::lstat((folder + *it).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        moved = MoveFile(util, folder + *it, backup + *it);
+        if (moved)
+            moves.emplace_back(folder + *it, backup + *it);
+    }
+    relatives.push_back(apxName); // the project file comes last
+    for (size_t i = 0; moved && i < relatives.size(); ++i) {
+        moved = MoveFile(util, staging + relatives[i], folder + relatives[i]);
+        if (moved)
+            moves.emplace_back(staging + relatives[i], folder + relatives[i]);
+    }
+    if (!moved)
+        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+            static_cast<void>(::rename(it->second.c_str(), it->first.c_str()));
+    RemoveEmptyFolders(folder, replaced);
+    if (!backup.empty())
+        util.DeleteFolderTree(backup);
+    util.DeleteFolderTree(staging);
+    if (!moved) {
+        Show(IDS_PROJECT_FILE_CREATE);
+        return -1;
+    }
+    return 0;
+}
+
+int CProjectFiles::OpenProjectFile(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string title = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const size_t dot = title.rfind('.');
+    const std::string name = dot == std::string::npos ? title : title.substr(0, dot);
+    if (InWorkFolders(folder)) {
+        Show(IDS_PROJECT_FOLDER_REFUSED, 0);
+        return -1;
+    }
+
+    CFileUtil util;
+    std::string text;
+    std::vector<std::string> files;
+    const int64_t size = util.GetFileSize64(path);
+    bool good = size >= 0 && size <= kMaxProjectFileBytes && ReadWholeFile(path, text)
+        && ParseProjectList(text, files);
+    for (size_t i = 0; good && i < files.size(); ++i)
+        good = FileExists(folder + files[i]);
+    // Everything is copied beside the work area before the work area is touched.
+    std::string staging;
+    if (good && CreateFolders(programFolder_))
+        staging = MakeScratchFolder(programFolder_, "open");
+    good = good && !staging.empty();
+    for (size_t i = 0; good && i < files.size(); ++i)
+        good = util.CopyFileMakePath(folder + files[i], staging + files[i]);
+    if (!good) {
+        if (!staging.empty())
+            util.DeleteFolderTree(staging);
+        Show(IDS_PROJECT_FILE_DAMAGED, 0);
+        return -1;
+    }
+
+    ClearWorkArea();
+    bool moved = true;
+    for (const std::string& file : files)
+        moved = MoveFile(util, staging + file, WorkArea() + file) && moved;
+    util.DeleteFolderTree(staging);
+    projectName_ = name;
+    projectFolder_ = folder;
+    if (!moved) {
+        Show(IDS_PROJECT_FILE_DAMAGED, 0);
+        return -1;
+    }
+    return 0;
+}
+
+bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
+{
+    const std::string temp = TempFolder();
+    ClearFolderTree(temp, false);
+    CFileUtil util;
+    bool copied = true;
+    std::vector<std::string> files;
+    CollectFolderFiles(WorkArea() + "param/", files);
+    for (const std::string& file : files)
+        copied = util.CopyFileMakePath(WorkArea() + "param/" + file, temp + "param/" + file) && copied;
+    if (!groupFolder.empty()) {
+        const std::string group = WithSlash(groupFolder);
+        CollectFolderFiles(group, files);
+        for (const std::string& file : files)
+            copied = util.CopyFileMakePath(group + file, temp + "image/REC00000/" + file) && copied;
+    }
+    return copied;
+}
+
+bool CProjectFiles::StoreTempToProject()
+{
+    const std::string temp = TempFolder();
+    const std::string work = WorkArea();
+    std::vector<std::string> groups;
+    for (const FolderEntry& entry : FindFiles(temp + "image/REC*"))
+        if (entry.isFolder && !entry.isLink)
+            groups.push_back(entry.name);
+    int last = GetLastRecNumber(work + "image/REC");
+    if (static_cast<int64_t>(last) + static_cast<int64_t>(groups.size()) >= kGroupLimit) {
+        Show(IDS_PROJECT_GROUPS_FULL, 0);
+        return false;
+    }
+
+    CFileUtil util;
+    bool copied = true;
+    std::vector<std::string> files;
+    CollectFolderFiles(temp + "param/", files);
+    if (!files.empty()) {
+        ClearFolderTree(work + "param/", false);
+        for (const std::string& file : files)
+            copied = util.CopyFileMakePath(temp + "param/" + file, work + "param/" + file) && copied;
+    }
+
+    // A snapshot never replaces one taken earlier: within the same second it takes the next
+    // free second's name, so the names keep their form and their order.
+    const std::string snapshot = temp + "image/snapshot/image_snapshot.bmp";
+    if (FileExists(snapshot)) {
+        const SystemTime now = clock_();
+        const int start = now.hour * 3600 + now.minute * 60 + now.second;
+        std::string target;
+        for (int step = 0; step < kSecondsPerDay && target.empty(); ++step) {
+            const int t = (start + step) % kSecondsPerDay;
+            const std::string candidate = Format("%s%s%s%ssn%02d%02d%02d.bmp", work.c_str(), "image/",
+                                                 "snapshot/", "", t / 3600, t / 60 % 60, t % 60);
+            if (!Exists(candidate))
+                target = candidate;
+        }
+        copied = !target.empty() && util.CopyFileMakePath(snapshot, target) && copied;
+    }
+
+    for (const std::string& group : groups) {
+        ++last;
+        const std::string source = temp + "image/" + group + "/";
+        CollectFolderFiles(source, files);
+        const std::string target = work + Format("image/REC%08d/", last);
+        for (const std::string& file : files)
+            copied = util.CopyFileMakePath(source + file, target + file) && copied;
+    }
+    return copied;
+}
+
+int CProjectFiles::ClearWorkArea()
+{
+    const std::string work = WorkArea();
+    // No folder on the way is followed when it is a link: a link is not the work area's.
+    const auto clearKind = [&](const std::string& relative) {
+        for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+            struct stat st {};
+            const std::string part = work + relative.substr(0, slash);
+            if (::lstat(part.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+                return false;
+        }
+        if (Exists(WithoutSlash(work)) && !IsRealFolder(work))
+            return false;
+        CFileList list;
+        list.ListFolder(work + relative, "*.*", false);
+        for (int i = 0; i < list.GetCount(); ++i)
+            ::unlink((work + relative + *list.GetName(i)).c_str());
+        ::rmdir((work + relative).c_str());
+        return true;
+    };
+    int result = clearKind("param/") ? 0 : -1;
+    for (const auto& group : GroupFolders(work))
+        clearKind("image/" + group.first + "/");
+    for (const char* kind : {"image/snapshot/", "image/rawimg/", "image/"})
+        if (!clearKind(kind))
+            result = -1;
+    return result;
+}
+
+void CProjectFiles::ClearFolderTree(const std::string& folderIn, bool removeItself)
+{
+    const std::string folder = WithSlash(folderIn);
+    if (!IsRealFolder(folder))
+        return;
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    CFileUtil util;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFolder && !entry.isLink)
+            util.DeleteFolderTree(folder + entry.name);
+        else
+            ::unlink((folder + entry.name).c_str());
+    }
+    if (removeItself)
+        ::rmdir(folder.c_str());
+}
+
+void CProjectFiles::CollectFolderFiles(const std::string& folderIn, std::vector<std::string>& files)
+{
+    files.clear();
+    const std::string folder = WithSlash(folderIn);
+    const std::function<void(const std::string&)> walk = [&](const std::string& relative) {
+        std::vector<FolderEntry> entries;
+        if (!IsRealFolder(folder + relative) || !ListFolder(folder + relative, entries))
+            return;
+        for (const FolderEntry& entry : entries) {
+            if (entry.isLink || entry.name.front() == '.')
+                continue;
+            if (entry.isFolder)
+                walk(relative + entry.name + "/");
+            else
+                files.push_back(relative + entry.name);
+        }
+    };
+    walk("");
+}
+
+int CProjectFiles::GetLastRecNumber(const std::string& recPrefix)
+{
+    int last = 0;
+    for (const FolderEntry& entry : FindFiles(recPrefix + "*"))
+        if (entry.isFolder && !entry.isLink && entry.name.size() >= 3)
+            last = std::max(last, LeadingNumber(entry.name));
+    return last;
+}
+
+void CProjectFiles::ReadImageInfList(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    for (const FolderEntry& entry : FindFiles(WithSlash(folder) + "IMAGE.INF")) {
+        if (entry.isFolder)
+            continue;
+        CStdioFile file;
+        if (!file.Open(WithSlash(folder) + entry.name, CStdioFile::modeRead))
+            return;
+        std::string line;
+        while (file.ReadString(line))
+            if (line.compare(0, 6, "image=") == 0)
+                names.push_back(line.substr(line.rfind('=') + 1));
+        if (!names.empty())
+            names.emplace_back("IMAGE.INF");
+        return;
+    }
+}
+
+bool CProjectFiles::IsListedImage(const std::vector<std::string>& names, const std::string& name)
+{
+    if (names.empty())
+        return true;
+    for (const std::string& listed : names)
+        if (EqualsNoCase(listed, name))
+            return true;
+    return false;
+}

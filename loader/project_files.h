@@ -1,0 +1,87 @@
+#pragma once
+// The loader's projects on disk. The open project is kept as a working copy, the work area
+// (program folder + "project/"); transfers are staged in temp/. Saving copies the work area
+// into the project folder and writes the project file (.apx); opening copies the listed
+// files back. Neither ever leaves a half-done result: a save writes the new copy beside the
+// old one and replaces the project's own files only when all is written, and an open checks
+// and copies everything before the work area is replaced.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/message_sink.h"
+#include "platform/system_time.h"
+
+// Message texts and caption of the project files (loader string table).
+enum ProjectFilesText : uint32_t {
+    IDS_PROJECT_FILE_CAPTION = 3420,    // "Project file creation"
+    IDS_PROJECT_FILE_CREATE = 3421,     // "Creation of a project file went wrong."
+    IDS_PROJECT_FILE_WRITE = 3422,      // "The writing of a project file went wrong."
+    IDS_PROJECT_FILE_DAMAGED = 3423,    // the project file cannot be read or is damaged
+    IDS_PROJECT_FOLDER_REFUSED = 3424,  // the project folder lies in the program's work folders
+    IDS_PROJECT_GROUPS_FULL = 3425,     // no group number is left for received pictures
+};
+
+class CProjectFiles {
+public:
+    // The program folder (with '/'), and the application's project name and folder, which
+    // an open replaces. Messages go to the sink (none: dropped).
+    CProjectFiles(std::string programFolder, std::string& projectName, std::string& projectFolder,
+                  MessageSink* messages);
+
+    // Saves the work area as the project `name` in `folder` (with '/'): the project's
+    // files and `name`.apx. Other files of the folder stay. 0, or -1 (reported) with the
+    // old project as it was.
+    int CreateProjectFile(const std::string& folder, const std::string& name);
+    // Reads and checks the whole project file and copies every listed file; only then is the
+    // work area emptied and filled, and the project name and folder set. 0, or -1 (reported)
+    // with the previous project, its name and work area untouched.
+    int OpenProjectFile(const std::string& path);
+
+    // Fills temp/ for a write: the work area's setting data, and the files of the group
+    // folder (with '/'; empty: none) as temp/image/REC00000/. False when a copy failed.
+    bool StageProjectToTemp(const std::string& groupFolder);
+    // Stores what a read left in temp/ into the work area: setting data (replacing the old
+    // ones when any came), a snapshot under a free "snHHMMSS.bmp" name, and received groups
+    // numbered after the highest. A store that would number a group past 65535 is refused
+    // (reported) before anything is stored. False when refused or a copy failed.
+    bool StoreTempToProject();
+
+    // Empties the work area's folders; 0, or -1 when a folder of it is a symbolic link
+    // (which is never followed) or cannot be listed.
+    int ClearWorkArea();
+    // Deletes everything inside the folder (with '/'), and the folder too when asked.
+    // Symbolic links are removed as links, never followed; a folder that is one is left.
+    void ClearFolderTree(const std::string& folder, bool removeItself);
+    void ClearTempFolder() { ClearFolderTree(TempFolder(), false); }
+
+    // The relative paths ("sub/name") of every file below the folder (with '/'), in listing
+    // order, a subfolder's files at its place. Hidden entries and links are left out.
+    static void CollectFolderFiles(const std::string& folder, std::vector<std::string>& files);
+    // The highest number behind "REC" among the folders whose names begin so in
+    // `recPrefix`'s folder (its path + "REC"); 0 when there is none.
+    static int GetLastRecNumber(const std::string& recPrefix);
+    // The names an image information file of the folder lists with "image=" (and the file
+    // itself), or an empty list when it has none: then every file is saved.
+    static void ReadImageInfList(const std::string& folder, std::vector<std::string>& names);
+    static bool IsListedImage(const std::vector<std::string>& names, const std::string& name);
+
+    std::string WorkArea() const { return programFolder_ + "project/"; }
+    std::string TempFolder() const { return programFolder_ + "temp/"; }
+    // The local time that names snapshots.
+    void SetClock(std::function<SystemTime()> clock) { clock_ = std::move(clock); }
+
+private:
+    // The work area's files that a save takes, in project-file order: their paths in the
+    // work area and in the project folder (groups renumbered to eight digits).
+    void CollectProjectFiles(std::vector<std::string>& sources, std::vector<std::string>& relatives);
+    // Whether the folder is, or lies inside, the work area or temp/.
+    bool InWorkFolders(const std::string& folder) const;
+    void Show(uint32_t textId, uint32_t captionId = IDS_PROJECT_FILE_CAPTION);
+
+    std::string programFolder_;
+    std::string& projectName_;
+    std::string& projectFolder_;
+    MessageSink* messages_;
+    std::function<SystemTime()> clock_;
+};
