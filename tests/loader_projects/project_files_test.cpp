@@ -1,0 +1,542 @@
+// The loader's project files: the project file's lines, save, open, stage, store and clear,
+// in a temporary program folder with project folders beside it.
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "loader/apx_file.h"
+#include "loader/project_files.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "tests/common/recording_sink.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// Every file below the folder with its bytes (hidden ones too, so leftovers show).
+std::map<std::string, std::string> Contents(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::string list = ListTree(folder);
+    for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string relative = list.substr(start, end - start);
+        std::string bytes;
+        if (FileExists(folder + relative) && ReadWholeFile(folder + relative, bytes))
+            files[relative] = bytes;
+        else
+            files[relative + "/"] = "";
+    }
+    return files;
+}
+
+void Put(const std::string& path, const std::string& bytes)
+{
+    ASSERT_TRUE(CreateFolders(FolderOf(path)));
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+}
+
+std::string Read(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+// Bytes that every position of a file can hold, different per file.
+std::string Bytes(int seed, size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 31 + static_cast<size_t>(seed) * 7) & 0xFF);
+    return bytes;
+}
+
+class ProjectFilesTest : public ::testing::Test {
+protected:
+    ProjectFilesTest() : files(program.Path(), name, folder, &sink) {}
+
+    std::string Work() const { return program.Path() + "project/"; }
+    std::string Temp() const { return program.Path() + "temp/"; }
+
+    // A work area as a read leaves it: setting data, a group, a snapshot.
+    void StageWorkArea()
+    {
+        Put(Work() + "param/system.sys", Bytes(1, 300));
+        Put(Work() + "param/0001.typ", Bytes(2, 5000));
+        Put(Work() + "image/REC00000001/image.inf", "day = 2026/12/12\r\nimage = 000001\r\n");
+        Put(Work() + "image/REC00000001/000001", Bytes(3, 4096));
+        Put(Work() + "image/snapshot/sn101530.bmp", Bytes(4, 2000));
+    }
+
+    // A project saved and open, as the state a failed command must keep.
+    void OpenPreviousProject()
+    {
+        StageWorkArea();
+        ASSERT_EQ(files.CreateProjectFile(place.Path() + "prev/", "prev"), 0);
+        ASSERT_EQ(files.OpenProjectFile(place.Path() + "prev/prev.apx"), 0);
+        sink.shown.clear();
+    }
+
+    std::vector<uint32_t> Shown() const
+    {
+        std::vector<uint32_t> ids;
+        for (const MessageRequest& request : sink.shown)
+            ids.push_back(request.textId);
+        return ids;
+    }
+
+    ScopedProgramFolder program;
+    TempFolder place;
+    RecordingSink sink;
+    std::string name;
+    std::string folder;
+    CProjectFiles files;
+};
+
+// ---- the project file's lines ----
+
+TEST(ProjectLines, TheThreeKindsAreTakenAndNamesKeepTheirBytes)
+{
+    const std::string longest = "param\\" + std::string(kMaxProjectLine - 6, 'x');
+    const struct {
+        std::string line;
+        std::string path;
+    } cases[] = {
+        {"param\\0001.typ", "param/0001.typ"},
+        {"image\\REC00000001\\image.inf", "image/REC00000001/image.inf"},
+        {"image\\REC00065535\\000001", "image/REC00065535/000001"},
+        {"image\\snapshot\\sn101530.bmp", "image/snapshot/sn101530.bmp"},
+        // 表 is 0x95 0x5C: its second byte is no separator.
+        {"param\\\x95\x5c.typ", "param/\x95\x5c.typ"},
+        {longest, "param/" + std::string(kMaxProjectLine - 6, 'x')},
+    };
+    for (const auto& c : cases) {
+        std::string path;
+        EXPECT_TRUE(ParseProjectLine(c.line, path)) << c.line;
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(ProjectLineOf(path), c.line);
+    }
+}
+
+TEST(ProjectLines, LinesOutsideTheKindsOrLeavingTheFolderAreRefused)
+{
+    const std::string refused[] = {
+        "",
+        "..",
+        "..\\x",
+        "param\\..",
+        "param\\.",
+        "param\\.hidden",
+        "param\\..\\..\\etc\\passwd",
+        "\\etc\\passwd",
+        "/etc/passwd",
+        "param/x",
+        "C:\\x",
+        "param\\C:x",
+        "param\\a\x01" "b",
+        "param\\a\rb",
+        "param\\a\x7f",
+        "param\\",
+        "param\\sub\\x",
+        "other\\x",
+        "image\\x",
+        "image\\snapshot\\",
+        "image\\REC1\\x",
+        "image\\rec00000001\\x",
+        "image\\REC00065536\\x",
+        "image\\REC0000000x\\x",
+        "image\\rawimg\\x",
+        "param\\x\x95", // a two-byte character cut at the end
+        "param\\" + std::string(kMaxProjectLine - 5, 'x'),
+    };
+    for (const std::string& line : refused) {
+        std::string path = "kept";
+        EXPECT_FALSE(ParseProjectLine(line, path)) << line;
+        EXPECT_EQ(path, "kept");
+    }
+}
+
+TEST(ProjectLines, AListStripsLfAndTheCrBeforeItAndKeepsALastLineWithoutLf)
+{
+    std::vector<std::string> paths;
+    ASSERT_TRUE(ParseProjectList("param\\a\r\nparam\\b\nimage\\snapshot\\c", paths));
+    EXPECT_EQ(paths, (std::vector<std::string>{"param/a", "param/b", "image/snapshot/c"}));
+    ASSERT_TRUE(ParseProjectList("", paths));
+    EXPECT_TRUE(paths.empty());
+
+    const struct {
+        std::string text;
+        int line;
+    } damaged[] = {
+        {std::string("\x89PNG\r\n\x1a\n\0\0", 10), 1},
+        {"param\\a\n\nparam\\b\n", 2},
+        {"param\\a\rparam\\b\n", 1}, // a CR alone is no line end
+        {"param\\a\nparam\\b\r\r\n", 2},
+        {"param\\a\n" + std::string(300, 'x') + "\n", 2},
+    };
+    for (const auto& d : damaged) {
+        paths = {"kept"};
+        int bad = 0;
+        EXPECT_FALSE(ParseProjectList(d.text, paths, &bad));
+        EXPECT_EQ(bad, d.line);
+        EXPECT_EQ(paths, std::vector<std::string>{"kept"});
+    }
+}
+
+// ---- save and open ----
+
+TEST_F(ProjectFilesTest, SaveWritesTheProjectFileByteForByteAndReopenGivesTheSameWorkArea)
+{
+    StageWorkArea();
+    // Not saved: a group whose name is not REC and digits, one past 65535, files directly in
+    // image/, rawimg/, hidden files and subfolders of a saved folder.
+    Put(Work() + "image/RECx/a", "a");
+    Put(Work() + "image/REC65536/a", "a");
+    Put(Work() + "image/loose.bmp", "a");
+    Put(Work() + "image/rawimg/raw", "a");
+    Put(Work() + "param/.hidden", "a");
+    Put(Work() + "param/sub/deep", "a");
+    // Group 7, named with fewer digits, saves as REC00000007; its "image=" lines keep only
+    // the named files and the information file.
+    Put(Work() + "image/REC7/IMAGE.INF", "image=000002\nimage=A.BMP\n");
+    Put(Work() + "image/REC7/000002", Bytes(5, 10));
+    Put(Work() + "image/REC7/a.bmp", Bytes(6, 10));
+    Put(Work() + "image/REC7/other", "not listed");
+    const std::map<std::string, std::string> before = Contents(Work());
+
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "proj/", "proj"), 0);
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(Read(place.Path() + "proj/proj.apx"),
+              "param\\0001.typ\n"
+              "param\\system.sys\n"
+              "image\\REC00000001\\000001\n"
+              "image\\REC00000001\\image.inf\n"
+              "image\\REC00000007\\000002\n"
+              "image\\REC00000007\\a.bmp\n"
+              "image\\REC00000007\\IMAGE.INF\n"
+              "image\\snapshot\\sn101530.bmp\n");
+    EXPECT_EQ(ListTree(place.Path() + "proj/"),
+              "image\nimage/REC00000001\nimage/REC00000001/000001\nimage/REC00000001/image.inf\n"
+              "image/REC00000007\nimage/REC00000007/000002\nimage/REC00000007/IMAGE.INF\n"
+              "image/REC00000007/a.bmp\nimage/snapshot\nimage/snapshot/sn101530.bmp\nparam\n"
+              "param/0001.typ\nparam/system.sys\nproj.apx\n");
+    EXPECT_EQ(Contents(Work()), before); // saving leaves the work area as it was
+
+    Put(Work() + "param/0001.typ", "changed since");
+    ASSERT_EQ(files.OpenProjectFile(place.Path() + "proj/proj.apx"), 0);
+    EXPECT_EQ(name, "proj");
+    EXPECT_EQ(folder, place.Path() + "proj/");
+    std::map<std::string, std::string> expected = Contents(place.Path() + "proj/");
+    expected.erase("proj.apx");
+    // What the clear does not own stays: hidden files, subfolders, folders that are no group.
+    for (const char* left : {"param/.hidden", "param/sub/deep", "image/RECx/a", "image/REC65536/a"})
+        expected[left] = "a";
+    for (const char* left : {"param/sub/", "image/RECx/", "image/REC65536/"})
+        expected[left] = "";
+    EXPECT_EQ(Contents(Work()), expected);
+    EXPECT_EQ(Read(Work() + "param/0001.typ"), Bytes(2, 5000));
+    EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
+}
+
+TEST_F(ProjectFilesTest, AnEmptyWorkAreaSavesAnEmptyProjectFileThatOpens)
+{
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "new/", "new"), 0);
+    EXPECT_EQ(ListTree(place.Path() + "new/"), "new.apx\n");
+    EXPECT_EQ(Read(place.Path() + "new/new.apx"), "");
+    Put(Work() + "param/old", "left from before");
+    ASSERT_EQ(files.OpenProjectFile(place.Path() + "new/new.apx"), 0);
+    EXPECT_EQ(name, "new");
+    EXPECT_EQ(ListTree(Work()), "");
+}
+
+TEST_F(ProjectFilesTest, ProjectFilesWithCrLfOrWithoutAFinalLfOpen)
+{
+    Put(place.Path() + "p/param/ab", "1");
+    Put(place.Path() + "p/image/snapshot/sn000001.bmp", "2");
+    Put(place.Path() + "p/crlf.apx", "param\\ab\r\nimage\\snapshot\\sn000001.bmp\r\n");
+    Put(place.Path() + "p/nolf.apx", "param\\ab\nimage\\snapshot\\sn000001.bmp");
+    for (const char* apx : {"crlf", "nolf"}) {
+        ASSERT_EQ(files.OpenProjectFile(place.Path() + "p/" + apx + ".apx"), 0) << apx;
+        EXPECT_EQ(name, apx);
+        EXPECT_EQ(ListTree(Work()), "image\nimage/snapshot\nimage/snapshot/sn000001.bmp\nparam\nparam/ab\n");
+    }
+}
+
+TEST_F(ProjectFilesTest, ADamagedProjectFileLeavesThePreviousProjectAndWorkArea)
+{
+    OpenPreviousProject();
+    const std::map<std::string, std::string> work = Contents(Work());
+    Put(place.Path() + "bad/param/x", "x");
+    const struct {
+        const char* title;
+        std::string text;
+    } damaged[] = {
+        {"junk", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 16)},
+        {"long", "param\\x\nparam\\" + std::string(260, 'y') + "\n"},
+        {"dots", "param\\x\nparam\\..\\..\\secret\n"},
+        {"absolute", "/etc/passwd\n"},
+        {"backslash-root", "\\etc\\passwd\n"},
+        {"drive", "C:\\x\n"},
+        {"bare-cr", "param\\x\rparam\\x\r"},
+        {"missing", "param\\x\nparam\\not-there\n"},
+    };
+    for (const auto& d : damaged) {
+        const std::string path = place.Path() + "bad/" + d.title + ".apx";
+        Put(path, d.text);
+        EXPECT_EQ(files.OpenProjectFile(path), -1) << d.title;
+        EXPECT_EQ(name, "prev") << d.title;
+        EXPECT_EQ(folder, place.Path() + "prev/") << d.title;
+        EXPECT_EQ(Contents(Work()), work) << d.title;
+        EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILE_DAMAGED}) << d.title;
+        sink.shown.clear();
+    }
+    EXPECT_EQ(files.OpenProjectFile(place.Path() + "bad/none.apx"), -1);
+    EXPECT_EQ(name, "prev");
+    EXPECT_EQ(Contents(Work()), work);
+    EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
+}
+
+// A project folder that also holds other files, as a home folder would: a save replaces
+// only the project's own files.
+TEST_F(ProjectFilesTest, ForeignFilesInTheProjectFolderSurviveSaves)
+{
+    const std::string home = place.Path() + "home/";
+    Put(home + ".bashrc", "alias x=y");
+    Put(home + "notes.txt", "mine");
+    Put(home + "param/mine.txt", "mine too");
+    Put(home + "image/holiday.jpg", "photo");
+    Put(home + "image/REC00000009/kept", "a folder like a group, not listed");
+    StageWorkArea();
+    Put(Work() + "image/REC00000002/000001", Bytes(7, 100));
+    ASSERT_EQ(files.CreateProjectFile(home, "home"), 0);
+
+    // The second save into the same folder, after group 2 left the work area.
+    ASSERT_TRUE(RemoveFile(Work() + "image/REC00000002/000001"));
+    ASSERT_EQ(::rmdir((Work() + "image/REC00000002").c_str()), 0);
+    ASSERT_EQ(files.CreateProjectFile(home, "home"), 0);
+    EXPECT_EQ(ListTree(home),
+              ".bashrc\nhome.apx\nimage\nimage/REC00000001\nimage/REC00000001/000001\n"
+              "image/REC00000001/image.inf\nimage/REC00000009\nimage/REC00000009/kept\n"
+              "image/holiday.jpg\nimage/snapshot\nimage/snapshot/sn101530.bmp\nnotes.txt\nparam\n"
+              "param/0001.typ\nparam/mine.txt\nparam/system.sys\n");
+    EXPECT_EQ(Read(home + "notes.txt"), "mine");
+    EXPECT_EQ(Read(home + "param/mine.txt"), "mine too");
+}
+
+TEST_F(ProjectFilesTest, AProjectFolderInTheWorkAreaOrTempIsRefused)
+{
+    StageWorkArea();
+    ASSERT_TRUE(CreateFolders(Temp() + "image"));
+    ASSERT_EQ(::symlink(Work().c_str(), (place.Path() + "to-work").c_str()), 0);
+    const std::map<std::string, std::string> work = Contents(Work());
+    const std::string refused[] = {
+        Work(),
+        Work() + "param/",
+        Work() + "new/deeper/",
+        Temp(),
+        Temp() + "image/",
+        program.Path() + "elsewhere/../temp/",
+        place.Path() + "to-work/",
+    };
+    for (const std::string& target : refused) {
+        EXPECT_EQ(files.CreateProjectFile(target, "p"), -1) << target;
+        EXPECT_FALSE(FileExists(target + "p.apx")) << target;
+        EXPECT_EQ(files.OpenProjectFile(target + "p.apx"), -1) << target;
+        EXPECT_EQ(Shown(), (std::vector<uint32_t>{IDS_PROJECT_FOLDER_REFUSED, IDS_PROJECT_FOLDER_REFUSED}))
+            << target;
+        sink.shown.clear();
+    }
+    EXPECT_EQ(Contents(Work()), work);
+    EXPECT_FALSE(FolderExists(Work() + "new"));
+    EXPECT_TRUE(name.empty());
+}
+
+// A save that runs out of room (a file-size limit, which binds root too, in a child so the
+// limit stays there) reports the failure and leaves the old project as it was.
+TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomLeavesTheOldProjectWhole)
+{
+    const std::string project = place.Path() + "full/";
+    Put(project + "foreign", "stays");
+    StageWorkArea();
+    ASSERT_EQ(files.CreateProjectFile(project, "full"), 0);
+    const std::map<std::string, std::string> old = Contents(project);
+
+    Put(Work() + "param/0002.typ", Bytes(8, 200000));
+    ASSERT_TRUE(RemoveFile(Work() + "param/0001.typ"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{65536, 65536};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int result = files.CreateProjectFile(project, "full");
+        const bool reported = Shown() == std::vector<uint32_t>{IDS_PROJECT_FILE_WRITE};
+        ::_exit(result == -1 && reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must fail and say so";
+    EXPECT_EQ(Contents(project), old); // no scratch folder left either
+}
+
+// The new copy cannot be put in place (a foreign file named like the param folder): the
+// files already moved go back and the old project is as it was.
+TEST_F(ProjectFilesTest, ASaveThatCannotReplaceTheOldFilesPutsThemBack)
+{
+    const std::string project = place.Path() + "blocked/";
+    Put(Work() + "image/snapshot/sn000001.bmp", Bytes(13, 50));
+    ASSERT_EQ(files.CreateProjectFile(project, "blocked"), 0);
+    Put(project + "param", "a foreign file, no folder");
+    const std::map<std::string, std::string> old = Contents(project);
+
+    Put(Work() + "image/snapshot/sn000001.bmp", Bytes(14, 50));
+    Put(Work() + "param/0001.typ", "new");
+    EXPECT_EQ(files.CreateProjectFile(project, "blocked"), -1);
+    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILE_CREATE});
+    EXPECT_EQ(Contents(project), old);
+}
+
+TEST_F(ProjectFilesTest, AProjectWithAJapaneseNameGoesEndToEnd)
+{
+    const std::string japanese = "\x95\x5c\x8e\xa6"; // 表示: the first character ends in 0x5C
+    const std::string image = "\x89\xe6\x91\x9c.bmp"; // 画像.bmp
+    Put(Work() + "param/" + japanese + ".typ", Bytes(9, 77));
+    Put(Work() + "image/REC00000003/" + image, Bytes(10, 99));
+    const std::map<std::string, std::string> work = Contents(Work());
+    const std::string project = place.Path() + japanese + "/";
+    ASSERT_EQ(files.CreateProjectFile(project, japanese), 0);
+    EXPECT_EQ(Read(project + japanese + ".apx"),
+              "param\\" + japanese + ".typ\nimage\\REC00000003\\" + image + "\n");
+
+    ASSERT_EQ(files.ClearWorkArea(), 0);
+    ASSERT_EQ(files.OpenProjectFile(project + japanese + ".apx"), 0);
+    EXPECT_EQ(name, japanese);
+    EXPECT_EQ(folder, project);
+    EXPECT_EQ(Contents(Work()), work);
+}
+
+TEST_F(ProjectFilesTest, ANameThatCannotBeAProjectFileLineFailsTheSave)
+{
+    Put(Work() + "param/" + std::string(250, 'n'), "x");
+    Put(place.Path() + "p/p.apx", "");
+    EXPECT_EQ(files.CreateProjectFile(place.Path() + "p/", "p"), -1);
+    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILE_WRITE});
+    EXPECT_EQ(ListTree(place.Path() + "p/"), "p.apx\n");
+}
+
+// ---- stage and store ----
+
+TEST_F(ProjectFilesTest, StagingCopiesTheSettingDataAndTheChosenGroupAsRec00000)
+{
+    StageWorkArea();
+    Put(Temp() + "image/REC00000004/old", "from the last transfer");
+    ASSERT_TRUE(files.StageProjectToTemp(Work() + "image/REC00000001/"));
+    EXPECT_EQ(ListTree(Temp()),
+              "image\nimage/REC00000\nimage/REC00000/000001\nimage/REC00000/image.inf\nparam\n"
+              "param/0001.typ\nparam/system.sys\n");
+    EXPECT_EQ(Read(Temp() + "image/REC00000/000001"), Bytes(3, 4096));
+    ASSERT_TRUE(files.StageProjectToTemp(""));
+    EXPECT_EQ(ListTree(Temp()), "param\nparam/0001.typ\nparam/system.sys\n");
+}
+
+TEST_F(ProjectFilesTest, ReceivedGroupsAreNumberedAfterTheHighest)
+{
+    Put(Work() + "image/REC00000001/a", "1");
+    Put(Work() + "image/REC00000005/a", "5");
+    Put(Work() + "param/old.typ", "replaced by what came");
+    Put(Temp() + "param/0001.typ", "new");
+    Put(Temp() + "image/REC0001/image.inf", "first");
+    Put(Temp() + "image/REC0001/000001", Bytes(11, 500));
+    Put(Temp() + "image/REC0002/000001", Bytes(12, 500));
+    Put(Temp() + "image/other/000001", "not a group");
+    ASSERT_TRUE(files.StoreTempToProject());
+    EXPECT_EQ(ListTree(Work()),
+              "image\nimage/REC00000001\nimage/REC00000001/a\nimage/REC00000005\nimage/REC00000005/a\n"
+              "image/REC00000006\nimage/REC00000006/000001\nimage/REC00000006/image.inf\n"
+              "image/REC00000007\nimage/REC00000007/000001\nparam\nparam/0001.typ\n");
+    EXPECT_EQ(Read(Work() + "image/REC00000007/000001"), Bytes(12, 500));
+
+    // A read of images only keeps the setting data.
+    ASSERT_TRUE(RemoveFile(Temp() + "param/0001.typ"));
+    ASSERT_TRUE(files.StoreTempToProject());
+    EXPECT_EQ(Read(Work() + "param/0001.typ"), "new");
+    EXPECT_TRUE(FolderExists(Work() + "image/REC00000009"));
+}
+
+TEST_F(ProjectFilesTest, AStorePastGroup65535IsRefusedWhole)
+{
+    Put(Work() + "image/REC00065534/a", "a");
+    Put(Work() + "param/kept.typ", "kept");
+    Put(Temp() + "param/0001.typ", "new");
+    Put(Temp() + "image/REC0001/a", "a");
+    Put(Temp() + "image/REC0002/a", "a");
+    const std::map<std::string, std::string> work = Contents(Work());
+    EXPECT_FALSE(files.StoreTempToProject());
+    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_GROUPS_FULL});
+    EXPECT_EQ(Contents(Work()), work);
+
+    ASSERT_TRUE(RemoveFile(Temp() + "image/REC0002/a"));
+    ASSERT_EQ(::rmdir((Temp() + "image/REC0002").c_str()), 0);
+    EXPECT_TRUE(files.StoreTempToProject());
+    EXPECT_EQ(Read(Work() + "image/REC00065535/a"), "a");
+}
+
+// Snapshots are named by the local time; one within the same second takes the next free
+// second's name rather than replace the earlier one.
+TEST_F(ProjectFilesTest, SnapshotsWithinTheSameSecondKeepEachOther)
+{
+    SystemTime at;
+    at.hour = 23;
+    at.minute = 59;
+    at.second = 58;
+    files.SetClock([&] { return at; });
+    for (int i = 0; i < 3; ++i) {
+        Put(Temp() + "image/snapshot/image_snapshot.bmp", Bytes(20 + i, 64));
+        ASSERT_TRUE(files.StoreTempToProject());
+    }
+    EXPECT_EQ(ListTree(Work() + "image/snapshot/"), "sn000000.bmp\nsn235958.bmp\nsn235959.bmp\n");
+    EXPECT_EQ(Read(Work() + "image/snapshot/sn235958.bmp"), Bytes(20, 64));
+    EXPECT_EQ(Read(Work() + "image/snapshot/sn235959.bmp"), Bytes(21, 64));
+    EXPECT_EQ(Read(Work() + "image/snapshot/sn000000.bmp"), Bytes(22, 64));
+}
+
+// ---- clear ----
+
+TEST_F(ProjectFilesTest, ClearingEmptiesTheWorkAreaButLeavesWhatItCannotOwn)
+{
+    StageWorkArea();
+    Put(Work() + "image/rawimg/raw", "a");
+    Put(Work() + "image/loose", "a");
+    Put(Work() + "image/RECx/a", "not a group: stays, and image/ with it");
+    ASSERT_EQ(files.ClearWorkArea(), 0);
+    EXPECT_EQ(ListTree(Work()), "image\nimage/RECx\nimage/RECx/a\n");
+}
+
+TEST_F(ProjectFilesTest, ClearingNeverFollowsASymbolicLink)
+{
+    const std::string outside = place.Path() + "outside/";
+    Put(outside + "precious", "keep");
+    Put(Work() + "param/0001.typ", "a");
+    ASSERT_EQ(::symlink((outside + "precious").c_str(), (Work() + "param/link").c_str()), 0);
+    ASSERT_TRUE(CreateFolders(Work() + "image"));
+    ASSERT_EQ(::symlink(outside.c_str(), (Work() + "image/snapshot").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (Work() + "image/REC00000001").c_str()), 0);
+    EXPECT_EQ(files.ClearWorkArea(), -1);
+    EXPECT_EQ(Read(outside + "precious"), "keep");
+    EXPECT_FALSE(FolderExists(Work() + "param"));
+
+    Put(Temp() + "image/REC00000/a", "a");
+    ASSERT_EQ(::symlink(outside.c_str(), (Temp() + "image/REC00001").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (Temp() + "out").c_str()), 0);
+    files.ClearTempFolder();
+    EXPECT_EQ(ListTree(Temp()), "");
+    EXPECT_EQ(ListTree(outside), "precious\n");
+}
+
+} // namespace
