@@ -1,0 +1,214 @@
+#include "link/received_text_logger.h"
+
+#include <chrono>
+#include <mutex>
+#include <system_error>
+
+#include "link/msg_queue.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/format.h"
+
+namespace {
+
+bool SameDay(const SystemTime& a, const SystemTime& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+std::string_view TrimTrailingSpace(std::string_view text)
+{
+    const size_t end = text.find_last_not_of(" \t\r\n\v\f");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+void CloseFile(std::FILE*& file)
+{
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+} // namespace
+
+CReceivedTextLogger::CReceivedTextLogger(LocalClock clock) : clock_(std::move(clock))
+{
+    for (size_t i = 0; i < lists_.size(); ++i)
+        lists_[i].mutex = NamedMutex::Open(kReceivedTextMutexNames[i]);
+}
+
+CReceivedTextLogger::~CReceivedTextLogger()
+{
+    WaitForWriter();
+}
+
+int CReceivedTextLogger::Add(std::string_view text)
+{
+    std::unique_lock<NamedMutex> first(*lists_[0].mutex, std::try_to_lock);
+    if (first.owns_lock()) {
+        lists_[0].texts.emplace_back(text);
+        return 0;
+    }
+    // The writer works on list 0: the text waits in list 1 for it.
+    const std::lock_guard<NamedMutex> second(*lists_[1].mutex);
+    lists_[1].texts.emplace_back(text);
+    return 0;
+}
+
+int CReceivedTextLogger::Start(int32_t station, std::string_view folder, int32_t fileMode, int32_t rotationUnit,
+                               int32_t lineLimit, CMsgQueue* queue, uint8_t reportFlag)
+{
+    if (running_.load(std::memory_order_acquire))
+        return 1;
+    // A pass that has cleared its mark is at its very end; joining it orders its state
+    // before the next pass's.
+    if (writer_.joinable())
+        writer_.join();
+    params_.station = station;
+    params_.folder = std::string(folder);
+    params_.logger = this;
+    params_.fileMode = fileMode;
+    params_.rotationUnit = rotationUnit;
+    params_.lineLimit = lineLimit;
+    params_.reportFlag = reportFlag;
+    queue_ = queue;
+    // Marked before the thread exists, so that the thread's own clearing cannot come first.
+    running_.store(true, std::memory_order_release);
+    try {
+        writer_ = std::thread(CsvLogThread, std::ref(params_));
+    } catch (const std::system_error&) {
+        running_.store(false, std::memory_order_release);
+        return 2;
+    }
+    return 0;
+}
+
+void CReceivedTextLogger::WaitForWriter()
+{
+    if (writer_.joinable())
+        writer_.join();
+}
+
+bool CReceivedTextLogger::WriteList(TextList& list, std::FILE*& file)
+{
+    size_t written = 0;
+    bool ok = true;
+    for (; written < list.texts.size(); ++written) {
+        const SystemTime time = clock_();
+        std::string fileName;
+        const int chosen = params_.fileMode == CSV_FILES_TIMED ? MakeTimedFileName(time, file, fileName, params_)
+                                                               : MakeNumberedFileName(time, file, fileName, params_);
+        if (chosen < 0) {
+            ok = false;
+            break;
+        }
+        if (!file) {
+            // Appended to, created when missing; the line ends are written as CR LF here.
+            file = std::fopen(fileName.c_str(), "ab");
+            if (!file) {
+                ok = false;
+                break;
+            }
+            currentFileName_ = fileName;
+        }
+        const std::string line = Format("%04d/%02d/%02d,%02d:%02d:%02d,", time.year, time.month, time.day, time.hour,
+                                        time.minute, time.second)
+                                 + std::string(TrimTrailingSpace(list.texts[written])) + "\r\n";
+        if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) {
+            ok = false;
+            break;
+        }
+        ++lineCount_;
+        lastTime_ = time;
+    }
+    // Lines written leave the list, so a later pass neither loses nor repeats one.
+    list.texts.erase(list.texts.begin(), list.texts.begin() + static_cast<std::ptrdiff_t>(written));
+    return ok;
+}
+
+int CsvLogThread(CsvLogParams& params)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CReceivedTextLogger& logger = *params.logger;
+    std::FILE* file = nullptr;
+    bool failed = false;
+    for (CReceivedTextLogger::TextList& list : logger.lists_) {
+        const std::lock_guard<NamedMutex> lock(*list.mutex);
+        if (!logger.WriteList(list, file)) {
+            failed = true;
+            break;
+        }
+    }
+    CloseFile(file);
+    // Reported before the mark is cleared: after it, the next Start may refill the parameters.
+    if (failed && params.reportFlag == 1)
+        ReportLogError(logger);
+    logger.running_.store(false, std::memory_order_release);
+    return failed ? -1 : 0;
+}
+
+int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName, const CsvLogParams& params)
+{
+    CReceivedTextLogger& logger = *params.logger;
+    const SystemTime& last = logger.lastTime_;
+    const std::string dayFolder = Format("%s/%04d%02d%02d", params.folder.c_str(), time.year, time.month, time.day);
+    bool newFile = false;
+    bool newDay = false;
+    switch (params.rotationUnit) {
+    case CSV_ROTATE_MINUTE:
+        newFile = time.minute != last.minute || time.hour != last.hour;
+        newDay = !SameDay(time, last);
+        break;
+    case CSV_ROTATE_HOUR:
+        newFile = time.hour != last.hour;
+        newDay = !SameDay(time, last);
+        break;
+    case CSV_ROTATE_DAY:
+        newDay = !SameDay(time, last);
+        break;
+    default:
+        break;
+    }
+    // Whatever the unit, the first line opens a file.
+    if (logger.currentFileName_.empty())
+        newDay = true;
+    if (!newFile && !newDay) {
+        fileName = logger.currentFileName_;
+        return 0;
+    }
+    int result = 0;
+    if (newDay && !FolderExists(dayFolder) && !CreateFolder(dayFolder))
+        result = -1;
+    CloseFile(file);
+    fileName = Format("%s/%03d_%02d%02d.csv", dayFolder.c_str(), params.station, time.hour, time.minute);
+    return result;
+}
+
+int MakeNumberedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
+                         const CsvLogParams& params)
+{
+    CReceivedTextLogger& logger = *params.logger;
+    bool newFile = logger.currentFileName_.empty();
+    if (!newFile) {
+        fileName = logger.currentFileName_;
+        if (logger.lineCount_ >= params.lineLimit) {
+            logger.lineCount_ = 0;
+            const int64_t next = static_cast<int64_t>(logger.fileNumber_) + params.lineLimit;
+            logger.fileNumber_ = next > CReceivedTextLogger::kMaxFileNumber ? 0 : static_cast<int32_t>(next);
+            newFile = true;
+        }
+    }
+    if (newFile) {
+        fileName = Format("%s/%03d_%04d%02d%02d%02d%02d%02d_%08d.csv", params.folder.c_str(), params.station,
+                          time.year, time.month, time.day, time.hour, time.minute, time.second, logger.fileNumber_);
+        CloseFile(file);
+    }
+    return 0;
+}
+
+void ReportLogError(CReceivedTextLogger& logger)
+{
+    if (logger.queue_)
+        logger.queue_->Post(QUEUE_WORKER, QUEUE_GUI, WN_LOG_ERROR);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The received-text logger of the online reception: every text a sensor sends becomes one
+// line "YYYY/MM/DD,hh:mm:ss,text" in CSV files, cut by time (a day folder with a file per
+// minute, hour or day) or by a number of lines. The receive thread adds texts to a double
+// buffer of two lists and starts a short-lived writer thread that empties both into the
+// current file; while the writer works on one list, new texts collect in the other.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/named_sync.h"
+#include "platform/system_time.h"
+
+class CMsgQueue;
+class CReceivedTextLogger;
+
+// The names of the two lists' mutexes; gleanor's trend data waits on the same two.
+inline constexpr const char* kReceivedTextMutexNames[2] = {"DataList0", "DataList1"};
+
+// The file mode: timed files, any other value numbered files.
+inline constexpr int32_t CSV_FILES_TIMED = 0;
+// The rotation units of timed files; any other value never starts a file after the first.
+enum CsvRotation : int32_t { CSV_ROTATE_MINUTE = 0, CSV_ROTATE_DAY = 1, CSV_ROTATE_HOUR = 2 };
+
+// What a writer pass works with; filled by Start while no writer runs.
+struct CsvLogParams {
+    int32_t station = 0;
+    std::string folder;
+    CReceivedTextLogger* logger = nullptr;
+    int32_t fileMode = CSV_FILES_TIMED;
+    int32_t rotationUnit = CSV_ROTATE_MINUTE;
+    int32_t lineLimit = 0;  // lines per numbered file
+    uint8_t reportFlag = 0; // 1: a failure posts WN_LOG_ERROR
+};
+
+// The local date and time of each line; tests stand in a clock of their own.
+using LocalClock = std::function<SystemTime()>;
+
+class CReceivedTextLogger {
+public:
+    // File numbers run from 0 to this and then start at 0 again.
+    static constexpr int32_t kMaxFileNumber = 99999999;
+
+    explicit CReceivedTextLogger(LocalClock clock = LocalSystemTime);
+    // Waits for a running writer thread.
+    ~CReceivedTextLogger();
+    CReceivedTextLogger(const CReceivedTextLogger&) = delete;
+    CReceivedTextLogger& operator=(const CReceivedTextLogger&) = delete;
+
+    // Puts one received text into the double buffer: list 0 when its mutex is free, else
+    // list 1 (waiting for it). Returns 0.
+    int Add(std::string_view text);
+    // Starts a writer pass over both lists with these settings: 0 started, 1 a writer runs
+    // already (the texts wait for the next start), 2 the thread could not be created.
+    // WN_LOG_ERROR goes on `queue` from the worker's channel.
+    int Start(int32_t station, std::string_view folder, int32_t fileMode, int32_t rotationUnit, int32_t lineLimit,
+              CMsgQueue* queue, uint8_t reportFlag);
+    // Waits until no writer runs, so that a last Start is not refused and nothing added
+    // before it stays unwritten.
+    void WaitForWriter();
+
+private:
+    struct TextList {
+        std::shared_ptr<NamedMutex> mutex;
+        std::vector<std::string> texts;
+    };
+
+    friend int CsvLogThread(CsvLogParams& params);
+    friend int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
+                                 const CsvLogParams& params);
+    friend int MakeNumberedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
+                                    const CsvLogParams& params);
+    friend void ReportLogError(CReceivedTextLogger& logger);
+
+    // Writes the texts of one list in order until a failure; the texts written leave it.
+    bool WriteList(TextList& list, std::FILE*& file);
+
+    std::array<TextList, 2> lists_;
+    std::thread writer_;
+    // Set by Start before the writer starts, cleared by the writer as it ends.
+    std::atomic<bool> running_{false};
+    CMsgQueue* queue_ = nullptr;
+    // Touched only by the writer passes, one after the other.
+    int32_t lineCount_ = 0;
+    int32_t fileNumber_ = 0;
+    std::string currentFileName_;
+    SystemTime lastTime_{}; // all zero: the first line starts a new day
+    LocalClock clock_;
+    CsvLogParams params_;
+};
+
+// One writer pass over list 0 and then list 1. 0, or -1 when a file could not be chosen or
+// opened: the texts not written stay in their lists for the next pass.
+int CsvLogThread(CsvLogParams& params);
+// Choose the file for a line at `time` and close the open file when a new one starts. 0, or
+// -1 when a new day folder could not be made (the name is made all the same).
+int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName, const CsvLogParams& params);
+int MakeNumberedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
+                         const CsvLogParams& params);
+// Posts WN_LOG_ERROR from the worker's channel to the GUI.
+void ReportLogError(CReceivedTextLogger& logger);

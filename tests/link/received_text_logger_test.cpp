@@ -1,0 +1,333 @@
+// The received-text logger with a clock the test sets: file names and lines of timed and
+// numbered files, CR LF on disk, folders that cannot be made, and texts that arrive while a
+// writer pass runs.
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/msg_queue.h"
+#include "link/received_text_logger.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStation = 1;
+
+SystemTime At(int year, int month, int day, int hour, int minute, int second)
+{
+    auto u = [](int value) { return static_cast<uint16_t>(value); };
+    return SystemTime{.year = u(year), .month = u(month), .day = u(day), .hour = u(hour), .minute = u(minute), .second = u(second)};
+}
+
+// The time the writer takes for its next line: set by the test; while held, a writer that
+// asks waits until it is released.
+class TestClock {
+public:
+    void Set(const SystemTime& time)
+    {
+        const std::lock_guard lock(mutex_);
+        time_ = time;
+    }
+    void Hold()
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+    // Waits until the writer has asked for a time while held.
+    void WaitForAsker()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return asked_; });
+    }
+    LocalClock Clock()
+    {
+        return [this] {
+            std::unique_lock lock(mutex_);
+            asked_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+            return time_;
+        };
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    SystemTime time_{};
+    bool held_ = false;
+    bool asked_ = false;
+};
+
+// Every file below the folder (relative path, '/' between its parts) with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            std::string bytes;
+            EXPECT_TRUE(ReadWholeFile(entry.path().string(), bytes));
+            files[fs::relative(entry.path(), folder).generic_string()] = bytes;
+        }
+    return files;
+}
+
+class ReceivedTextLoggerTest : public ::testing::Test {
+protected:
+    // One text at the time, written by a pass of its own.
+    void LogAt(const SystemTime& time, const std::string& text, int32_t fileMode, int32_t unit, int32_t limit,
+               const std::string& folder = {})
+    {
+        clock_.Set(time);
+        logger_.Add(text);
+        ASSERT_EQ(logger_.Start(kStation, folder.empty() ? Folder() : folder, fileMode, unit, limit, &queue_, 1), 0);
+        logger_.WaitForWriter();
+    }
+    std::string Folder() const
+    {
+        std::string path = logs_.Path();
+        path.pop_back();
+        return path;
+    }
+
+    TempFolder logs_;
+    CMsgQueue queue_;
+    TestClock clock_;
+    CReceivedTextLogger logger_{clock_.Clock()};
+};
+
+struct TimedLine {
+    SystemTime time;
+    std::string text;
+};
+
+struct LogCase {
+    const char* label;
+    int32_t fileMode;
+    int32_t unit;  // timed files
+    int32_t limit; // numbered files
+    std::vector<TimedLine> lines;
+    std::map<std::string, std::string> files;
+};
+
+std::ostream& operator<<(std::ostream& out, const LogCase& c)
+{
+    return out << c.label;
+}
+
+class ReceivedTextLogFileNames : public ReceivedTextLoggerTest, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(ReceivedTextLogFileNames, LinesGoToTheFilesNamedForTheirTime)
+{
+    const LogCase& c = GetParam();
+    for (const TimedLine& line : c.lines)
+        LogAt(line.time, line.text, c.fileMode, c.unit, c.limit);
+    EXPECT_EQ(FilesBelow(logs_.Path()), c.files);
+    EXPECT_EQ(queue_.CountMessages(QUEUE_GUI), 0);
+}
+
+constexpr int32_t kNumbered = 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotation, ReceivedTextLogFileNames,
+    ::testing::Values(
+        LogCase{"HourlyCrossingTheHour",
+                CSV_FILES_TIMED,
+                CSV_ROTATE_HOUR,
+                0,
+                {{At(2026, 12, 12, 10, 59, 58), "a"}, {At(2026, 12, 12, 11, 0, 3), "b"}, {At(2026, 12, 12, 11, 42, 0), "c"}},
+                {{"20261212/001_1059.csv", "2026/12/12,10:59:58,a\r\n"},
+                 {"20261212/001_1100.csv", "2026/12/12,11:00:03,b\r\n2026/12/12,11:42:00,c\r\n"}}},
+        LogCase{"EveryMinute",
+                CSV_FILES_TIMED,
+                CSV_ROTATE_MINUTE,
+                0,
+                {{At(2026, 12, 12, 10, 15, 0), "a"},
+                 {At(2026, 12, 12, 10, 15, 59), "b"},
+                 {At(2026, 12, 12, 10, 16, 0), "c"},
+                 {At(2026, 12, 12, 11, 16, 0), "d"}},
+                {{"20261212/001_1015.csv", "2026/12/12,10:15:00,a\r\n2026/12/12,10:15:59,b\r\n"},
+                 {"20261212/001_1016.csv", "2026/12/12,10:16:00,c\r\n"},
+                 {"20261212/001_1116.csv", "2026/12/12,11:16:00,d\r\n"}}},
+        LogCase{"DailyAcrossMidnight",
+                CSV_FILES_TIMED,
+                CSV_ROTATE_DAY,
+                0,
+                {{At(2026, 12, 12, 8, 0, 5), "a"},
+                 {At(2026, 12, 12, 13, 30, 0), "b"},
+                 {At(2026, 12, 12, 23, 59, 59), "c"},
+                 {At(2026, 12, 13, 0, 0, 1), "d"}},
+                {{"20261212/001_0800.csv",
+                  "2026/12/12,08:00:05,a\r\n2026/12/12,13:30:00,b\r\n2026/12/12,23:59:59,c\r\n"},
+                 {"20261213/001_0000.csv", "2026/12/13,00:00:01,d\r\n"}}},
+        LogCase{"MinutesAcrossTheYear",
+                CSV_FILES_TIMED,
+                CSV_ROTATE_MINUTE,
+                0,
+                {{At(2026, 12, 31, 23, 59, 59), "a"}, {At(2027, 1, 1, 0, 0, 0), "b"}},
+                {{"20261231/001_2359.csv", "2026/12/31,23:59:59,a\r\n"},
+                 {"20270101/001_0000.csv", "2027/01/01,00:00:00,b\r\n"}}},
+        // Another unit compares nothing: the first file takes every line.
+        LogCase{"UnknownUnitKeepsTheFirstFile",
+                CSV_FILES_TIMED,
+                7,
+                0,
+                {{At(2026, 12, 12, 8, 0, 5), "a"}, {At(2026, 12, 13, 9, 1, 0), "b"}},
+                {{"20261212/001_0800.csv", "2026/12/12,08:00:05,a\r\n2026/12/13,09:01:00,b\r\n"}}},
+        LogCase{"TrailingWhiteSpaceRemoved",
+                CSV_FILES_TIMED,
+                CSV_ROTATE_DAY,
+                0,
+                {{At(2026, 1, 2, 3, 4, 5), ":0000001c01X99abc def \t\r"}, {At(2026, 1, 2, 3, 4, 6), " \r"}},
+                {{"20260102/001_0304.csv", "2026/01/02,03:04:05,:0000001c01X99abc def\r\n2026/01/02,03:04:06,\r\n"}}},
+        LogCase{"NumberedEveryThreeLines",
+                kNumbered,
+                0,
+                3,
+                {{At(2026, 12, 12, 10, 0, 0), "1"},
+                 {At(2026, 12, 12, 10, 0, 1), "2"},
+                 {At(2026, 12, 12, 10, 0, 2), "3"},
+                 {At(2026, 12, 13, 0, 0, 7), "4"}},
+                {{"001_20261212100000_00000000.csv",
+                  "2026/12/12,10:00:00,1\r\n2026/12/12,10:00:01,2\r\n2026/12/12,10:00:02,3\r\n"},
+                 {"001_20261213000007_00000003.csv", "2026/12/13,00:00:07,4\r\n"}}},
+        // A limit of 0 starts a file for every line, each with the number 0.
+        LogCase{"NumberedWithoutALimit",
+                kNumbered,
+                0,
+                0,
+                {{At(2026, 12, 12, 10, 0, 0), "1"}, {At(2026, 12, 12, 10, 0, 1), "2"}},
+                {{"001_20261212100000_00000000.csv", "2026/12/12,10:00:00,1\r\n"},
+                 {"001_20261212100001_00000000.csv", "2026/12/12,10:00:01,2\r\n"}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ReceivedTextLoggerTest, NumberedFilesOfAThousandLinesAreNumberedByTheLinesBefore)
+{
+    clock_.Set(At(2026, 12, 12, 10, 30, 0));
+    for (int i = 0; i < 1000; ++i)
+        logger_.Add("line " + std::to_string(i));
+    ASSERT_EQ(logger_.Start(kStation, Folder(), kNumbered, 0, 1000, &queue_, 1), 0);
+    logger_.WaitForWriter();
+    LogAt(At(2026, 12, 12, 10, 31, 5), "line 1000", kNumbered, 0, 1000);
+
+    const auto files = FilesBelow(logs_.Path());
+    ASSERT_EQ(files.size(), 2u);
+    const std::string& first = files.at("001_20261212103000_00000000.csv");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1000);
+    EXPECT_EQ(first.substr(first.size() - 30), "2026/12/12,10:30:00,line 999\r\n");
+    EXPECT_EQ(files.at("001_20261212103105_00001000.csv"), "2026/12/12,10:31:05,line 1000\r\n");
+}
+
+TEST_F(ReceivedTextLoggerTest, AFileThatExistsIsAppendedTo)
+{
+    ASSERT_TRUE(CreateFolder(logs_.Path() + "20261212"));
+    ASSERT_TRUE(WriteWholeFile(logs_.Path() + "20261212/001_1000.csv", "earlier\r\n"));
+    LogAt(At(2026, 12, 12, 10, 0, 0), "x", CSV_FILES_TIMED, CSV_ROTATE_HOUR, 0);
+    EXPECT_EQ(FilesBelow(logs_.Path()).at("20261212/001_1000.csv"), "earlier\r\n2026/12/12,10:00:00,x\r\n");
+}
+
+// A folder that cannot be made is reported and the texts wait; once it can be made they are
+// written, each once.
+TEST_F(ReceivedTextLoggerTest, AFolderThatCannotBeMadeIsReportedAndItsTextsWait)
+{
+    for (const int32_t mode : {CSV_FILES_TIMED, kNumbered}) {
+        SCOPED_TRACE(mode);
+        CReceivedTextLogger logger(clock_.Clock());
+        const std::string folder = logs_.Path() + "later" + std::to_string(mode);
+        auto pass = [&](const char* text, uint8_t report) {
+            logger.Add(text);
+            ASSERT_EQ(logger.Start(kStation, folder, mode, CSV_ROTATE_HOUR, 100, &queue_, report), 0);
+            logger.WaitForWriter();
+        };
+        clock_.Set(At(2026, 12, 12, 10, 0, 0));
+        pass("first", 1);
+        QueueMessage message;
+        ASSERT_EQ(queue_.CountMessages(QUEUE_GUI), 1);
+        ASSERT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
+        EXPECT_EQ(message.code, WN_LOG_ERROR);
+        EXPECT_EQ(message.sender, static_cast<uint32_t>(QUEUE_WORKER));
+
+        // Without the report flag a failure posts nothing.
+        pass("second", 0);
+        EXPECT_EQ(queue_.CountMessages(QUEUE_GUI), 0);
+
+        ASSERT_TRUE(CreateFolder(folder));
+        pass("third", 1);
+        const std::string name = mode == CSV_FILES_TIMED ? "20261212/001_1000.csv" : "001_20261212100000_00000000.csv";
+        EXPECT_EQ(FilesBelow(folder + "/"),
+                  (std::map<std::string, std::string>{
+                      {name, "2026/12/12,10:00:00,first\r\n2026/12/12,10:00:00,second\r\n2026/12/12,10:00:00,third\r\n"}}));
+        EXPECT_EQ(queue_.CountMessages(QUEUE_GUI), 0);
+    }
+}
+
+// A pass that fails part-way keeps only the texts it did not write.
+TEST_F(ReceivedTextLoggerTest, ANewDayThatFailsKeepsOnlyTheLinesNotWritten)
+{
+    ASSERT_TRUE(WriteWholeFile(logs_.Path() + "20261213", "in the way"));
+    LogAt(At(2026, 12, 12, 23, 59, 59), "a", CSV_FILES_TIMED, CSV_ROTATE_DAY, 0);
+    clock_.Set(At(2026, 12, 13, 0, 0, 0));
+    logger_.Add("b");
+    logger_.Add("c");
+    ASSERT_EQ(logger_.Start(kStation, Folder(), CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
+    logger_.WaitForWriter();
+    EXPECT_EQ(queue_.HasMessage(QUEUE_GUI, WN_LOG_ERROR), 1);
+
+    ASSERT_TRUE(RemoveFile(logs_.Path() + "20261213"));
+    ASSERT_EQ(logger_.Start(kStation, Folder(), CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
+    logger_.WaitForWriter();
+    EXPECT_EQ(FilesBelow(logs_.Path()),
+              (std::map<std::string, std::string>{
+                  {"20261212/001_2359.csv", "2026/12/12,23:59:59,a\r\n"},
+                  {"20261213/001_0000.csv", "2026/12/13,00:00:00,b\r\n2026/12/13,00:00:00,c\r\n"}}));
+}
+
+// Texts that arrive while a pass writes, and while someone else holds "DataList0", are all
+// written, in the order they arrived within their list.
+TEST_F(ReceivedTextLoggerTest, TextsArrivingDuringAPassAreAllWritten)
+{
+    clock_.Set(At(2026, 12, 12, 10, 0, 0));
+    clock_.Hold();
+    logger_.Add("1");
+    ASSERT_EQ(logger_.Start(kStation, Folder(), CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
+    clock_.WaitForAsker(); // the pass holds list 0
+    logger_.Add("2");
+    logger_.Add("3");
+    EXPECT_EQ(logger_.Start(kStation, Folder(), CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 1);
+    clock_.Release();
+    logger_.WaitForWriter();
+    {
+        // The trend data's hold on the shared mutex sends a text to list 1.
+        const auto shared = NamedMutex::Open("DataList0");
+        const std::lock_guard lock(*shared);
+        logger_.Add("4");
+    }
+    logger_.Add("5");
+    ASSERT_EQ(logger_.Start(kStation, Folder(), CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
+    logger_.WaitForWriter();
+    std::string expected;
+    for (const char* text : {"1", "2", "3", "5", "4"})
+        expected += std::string("2026/12/12,10:00:00,") + text + "\r\n";
+    // List 0 is written before list 1: a text parked in list 1 follows those of list 0.
+    EXPECT_EQ(FilesBelow(logs_.Path()).at("20261212/001_1000.csv"), expected);
+}
+
+} // namespace
