@@ -7,8 +7,6 @@
 #include "dll/engine/conv_registry.h"
 #include "dll/engine/text_version.h"
 
-namespace {
-
 // The registered form of each module's block, by the code in whichever byte order names a
 // type (the registry's normal form, for the tests that walk it).
 void NormaliseSetModule(uint8_t* record)
@@ -25,8 +23,6 @@ void NormaliseSetModule(uint8_t* record)
                 entry.normalise(record + kModuleParametersOffset + i * kModuleParameterSize);
     }
 }
-
-} // namespace
 
 void CSetModuleConv::ToText(const void* data, CStdioFile* out, uint8_t swap, const std::string& key, int index)
 {

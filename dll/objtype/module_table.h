@@ -99,3 +99,7 @@ public:
     // sensor's order with flag 1), so a block is converted by its own type both ways.
     int SwapBytes(void* data, int flag, int index) override;
 };
+
+// The registry's normal form of a module table: each module's block in the normal form of
+// its type's converter, the type taken from the code in whichever byte order names one.
+void NormaliseSetModule(uint8_t* record);
