@@ -318,3 +318,59 @@ TEST(SimStore, D10AndD41TakeNoData)
 }
 
 } // namespace
+
+namespace {
+
+// A reply fault during a write: busy and refuse store nothing; a connection dropped inside a
+// file, or before D41 in system-first mode, leaves the old file as it was; a drop on the
+// last block of a sensor that stores at once comes after the file is stored.
+TEST(SimStore, FaultsDuringAWriteLeaveTheOldFileWhole)
+{
+    const struct {
+        const char* fault;
+        const char* version;
+        bool stored;
+    } kCases[] = {
+        {"busy:P12:2", "5000717", true},     // the PC sends the block again
+        {"refuse:P12:2", "9000000", false},
+        {"drop:P12:1", "9000000", false},
+        {"drop:P12:2", "9000000", true},
+        {"drop:P12:2", "5000717", false},
+        {"drop:D41", "5000717", true},
+    };
+    const std::string typ = TestBytes(kBlock + 100, 5);
+    for (const auto& f : kCases) {
+        SCOPED_TRACE(std::string(f.fault) + " at " + f.version);
+        TempFolder folder;
+        PutFile(folder.Path(), "0001.typ", "old typ");
+        SimProcess sim;
+        SensorClient c;
+        ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path(), "--version", f.version, "--fault", f.fault,
+                                             "--journal", "-"}));
+        std::vector<std::string> frames{""};
+        std::vector<std::string> commands{"D10"};
+        for (const std::string& block : BlockData({"0001"}, typ)) {
+            frames.push_back(block);
+            commands.push_back("P12");
+        }
+        frames.push_back("");
+        commands.push_back("D41");
+        // Each request as the PC sends it, busy ones again, until one fails.
+        for (size_t i = 0; i < frames.size(); ++i) {
+            SensorReply reply;
+            do {
+                ASSERT_TRUE(c.Send(RequestFrame(1, commands[i], frames[i])));
+                reply = c.ReadReply();
+            } while (reply.ok && reply.status == "61");
+            if (!reply.ok || reply.status != "00")
+                break;
+        }
+        c = SensorClient{};
+        AwaitClose(sim);
+        const std::string onDisk = FileOnDisk(folder.Path() + "0001.typ");
+        EXPECT_TRUE(onDisk == (f.stored ? typ : "old typ")) << "on disk: " << onDisk.size() << " bytes";
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+}
+
+} // namespace
