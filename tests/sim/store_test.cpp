@@ -1,7 +1,10 @@
 // The simulated sensor storing what the PC writes into --data-dir: every kind of file whole
 // or in blocks, read back as written, the old file kept until the new one has come whole,
 // the requests it refuses with nothing stored, and the files held back between D10 and D41.
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -371,6 +374,75 @@ TEST(SimStore, FaultsDuringAWriteLeaveTheOldFileWhole)
         EXPECT_TRUE(onDisk == (f.stored ? typ : "old typ")) << "on disk: " << onDisk.size() << " bytes";
         EXPECT_EQ(sim.Stop(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every file below the folder, by its path relative to it.
+void Collect(const std::string& root, const std::string& relative, std::map<std::string, std::string>& files)
+{
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(root + relative, entries));
+    for (const FolderEntry& e : entries) {
+        if (e.isFolder)
+            Collect(root, relative + e.name + "/", files);
+        else
+            files[relative + e.name] = FileOnDisk(root + relative + e.name);
+    }
+}
+
+// What one sensor serves, written to another with an empty folder, leaves the same folder:
+// the setting files of a type, the system file and an image group, read and written as the
+// PC does in system-first mode.
+TEST(SimStore, WhatOneSensorServesWrittenToAnotherLeavesTheSameFolder)
+{
+    TempFolder source;
+    const struct {
+        const char* name;
+        size_t size;
+    } kFiles[] = {
+        {"system.sys", 27940}, {"0001.typ", 268288}, {"0001.inf", 34},   {"0001.bif", 52},
+        {"0001.bmp", 300054},  {"0001.jp2", 7000},   {"0001.dcd", 0},    {"0001.dci", 100},
+        {"image/REC00000001/000001.bmp", 260000},    {"image/REC00000001/000002.bmp", 0},
+    };
+    unsigned seed = 40;
+    for (const auto& f : kFiles)
+        PutFile(source.Path(), f.name, TestBytes(f.size, seed++));
+    PutFile(source.Path(), "image/REC00000001/image.inf", "objtype = 0001\r\nimage = 000001\r\nimage = 000002\r\n");
+    TempFolder target;
+    SimProcess a;
+    SimProcess b;
+    SensorClient from;
+    SensorClient to;
+    ASSERT_TRUE(StartAndConnect(a, from, {"--data-dir", source.Path()}));
+    ASSERT_TRUE(StartAndConnect(b, to, {"--data-dir", target.Path()}));
+
+    bool ok = false;
+    long parts = 0;
+    ASSERT_EQ(to.StatusOf("D10", ""), "00");
+    ASSERT_EQ(to.StatusOf("P01", FileData({}, from.WholeFile("P00", {}, ok))), "00");
+    for (const auto& [read, write, extension] : {std::tuple{"P13", "P14", "inf"}, {"P23", "P24", "bif"}, {"P33", "P34", "dci"}})
+        ASSERT_EQ(to.StatusOf(write, FileData({"1"}, from.WholeFile(read, {"0001"}, ok))), "00") << extension;
+    for (const auto& [read, write] : {std::pair{"P11", "P12"}, {"P21", "P22"}, {"P25", "P26"}, {"P31", "P32"}})
+        SendBlocks(to, write, {"0001"}, from.PartedFile(read, {"0001"}, kBlock, ok, parts));
+    const std::string inf = from.WholeFile("I31", {"REC00000001"}, ok);
+    ASSERT_EQ(to.StatusOf("I32", FileData({"REC00000001"}, inf)), "00");
+    for (const char* image : {"000001.bmp", "000002.bmp"})
+        SendBlocks(to, "I34", {"REC00000001", image}, from.PartedFile("I33", {"REC00000001", image}, kBlock, ok, parts));
+    ASSERT_EQ(to.StatusOf("D41", ""), "00");
+
+    std::map<std::string, std::string> read;
+    std::map<std::string, std::string> written;
+    Collect(source.Path(), "", read);
+    Collect(target.Path(), "", written);
+    EXPECT_EQ(read.size(), 11u);
+    EXPECT_TRUE(read == written);
+    for (const auto& [name, bytes] : read)
+        EXPECT_TRUE(written.count(name) && written[name] == bytes) << name;
+    EXPECT_EQ(a.Stop(), 0);
+    EXPECT_EQ(b.Stop(), 0);
 }
 
 } // namespace
