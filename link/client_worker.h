@@ -193,6 +193,15 @@ private:
     // (a file failed, or the closing D41).
     int WriteParameters(); // kind 0: the files of temp/param/
     int WriteImages();     // kind 2: the REC folders of temp/image/
+    // One frame of a write: the fields, then `length` bytes of the file from `offset`, then a
+    // comma, sent with Transact into `status`. 0, or the TransferError when no frame went out
+    // because the file could not be opened (20) or not read whole (22).
+    int SendFileFrame(CommandWord command, std::span<const std::string_view> fields, const std::string& path,
+                      uint64_t offset, size_t length, std::vector<char>& request, LinkStatus& status);
+    // The blocks a file of the size travels in; an empty file still goes as one.
+    static uint32_t BlockCount(uint64_t size);
+    // The pause after each image folder's information file and after each image.
+    static constexpr std::chrono::milliseconds kImagePause{30};
 
     // The search (codes 5, 2001, 3001) and the station entered by hand (6).
     void OnSearch(const QueueMessage& message, Args args);

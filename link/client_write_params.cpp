@@ -1,0 +1,230 @@
+// The setting-data write (kind 0): the files the loader placed in temp/param/, in the frame
+// shapes the sensor takes, and the frame with file bytes that every write sends.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "link/client_reads.h"
+#include "link/client_worker.h"
+#include "link/file_util.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/unique_fd.h"
+
+namespace {
+
+// Data versions that decide the shape of a parameter write.
+constexpr int32_t kLastWholeTypeVersion = 1010909;   // up to it .typ goes whole, without D10
+constexpr int32_t kLastSystemLaterVersion = 3000515; // from above it to below the next, system
+constexpr int32_t kFirstSystemLaterVersion = 9000000; // first and D41 at the end
+
+enum class Shape { whole, system, block };
+
+struct ParamFile {
+    const char* extension;
+    CommandWord command;
+    Shape shape;
+};
+
+// .typ takes the block shape only in block mode.
+constexpr ParamFile kParamFiles[] = {
+    {".sys", "P01", Shape::system}, {".typ", "P12", Shape::block}, {".inf", "P14", Shape::whole},
+    {".bmp", "P22", Shape::block},  {".bif", "P24", Shape::whole}, {".jp2", "P26", Shape::block},
+    {".dcd", "P32", Shape::block},  {".dci", "P34", Shape::whole},
+};
+
+const ParamFile* FindParamFile(std::string_view name)
+{
+    for (const ParamFile& file : kParamFiles)
+        if (HasExtension(name, file.extension))
+            return &file;
+    return nullptr;
+}
+
+// Reads exactly `length` bytes at `offset`; false on an error or an early end.
+bool ReadAt(int fd, uint64_t offset, char* into, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// What sending one file came to, beside a TransferError.
+constexpr int kSent = 0;
+constexpr int kFailed = 1;
+constexpr int kStopped = 2;
+
+} // namespace
+
+uint32_t CClientWorker::BlockCount(uint64_t size)
+{
+    // An empty file still goes as one frame, so the sensor receives every listed file.
+    if (size == 0)
+        return 1;
+    return static_cast<uint32_t>((size + LINK_BLOCK_SIZE - 1) / LINK_BLOCK_SIZE);
+}
+
+int CClientWorker::SendFileFrame(CommandWord command, std::span<const std::string_view> fields, const std::string& path,
+                                 uint64_t offset, size_t length, std::vector<char>& request, LinkStatus& status)
+{
+    size_t needed = length + 2;
+    for (const std::string_view field : fields)
+        needed += field.size() + 1;
+    if (needed > request.size()) {
+        // Names too long to leave room for the bytes: the file cannot go, and counts as failed.
+        status = LINK_STATUS_NO_REPLY;
+        return 0;
+    }
+    size_t used = 0;
+    for (const std::string_view field : fields) {
+        request[used++] = ',';
+        std::memcpy(request.data() + used, field.data(), field.size());
+        used += field.size();
+    }
+    request[used++] = ',';
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
+        return TE_SEND_FILE_OPEN;
+    // A file that changed under the write is not sent in part.
+    if (!ReadAt(fd.Get(), offset, request.data() + used, length))
+        return TE_WRITE_REQUEST;
+    used += length;
+    request[used++] = ',';
+    Transact(command, request.data(), static_cast<int>(used), status, *reply_);
+    return 0;
+}
+
+int CClientWorker::WriteParameters()
+{
+    int32_t version = 0;
+    if (ReadVersion(nullptr, &version) != 1) {
+        PostWriteError(TE_WRITE_REQUEST);
+        return -1;
+    }
+    const bool blockMode = version > kLastWholeTypeVersion;
+    const bool systemFirst = version > kLastSystemLaterVersion && version < kFirstSystemLaterVersion;
+    LinkStatus status = 0;
+    if (blockMode) {
+        TransactFields("D10", {}, status, *reply_);
+        if (status != LINK_STATUS_OK) {
+            PostWriteError(TE_WRITE_REQUEST);
+            return -1;
+        }
+    }
+    CFileUtil files;
+    std::string folder;
+    std::vector<FolderEntry> entries;
+    if (!files.GetWorkFolder(folder, WORK_FOLDER_PARAM) || !ListFolder(folder, entries)) {
+        PostWriteError(TE_WRITE_REQUEST);
+        return -1;
+    }
+    std::vector<char> request(LINK_MAX_REQUEST_DATA);
+    // Sends one file whole or block by block: kSent, kFailed, kStopped (a cancel waits), or
+    // the TransferError of a file that could not be read (the write ends).
+    auto sendFile = [&](const FolderEntry& entry, const ParamFile& kind) {
+        const std::string path = folder + entry.name;
+        const std::string title(FileTitleOf(entry.name));
+        const bool block = kind.shape == Shape::block && (blockMode || kind.command != "P12");
+        if (kind.shape != Shape::system && !IsTypeName(title))
+            return kFailed; // a title that names no type would reach the sensor as another type
+        if (!block && entry.size > static_cast<uint64_t>(LINK_BLOCK_SIZE))
+            return kFailed; // its size field would promise bytes the frame cannot carry
+        const std::string size = std::to_string(static_cast<uint32_t>(entry.size));
+        const uint32_t count = block ? BlockCount(entry.size) : 1;
+        const std::string countText = std::to_string(count);
+        for (uint32_t index = 0; index < count; ++index) {
+            if (index > 0 && WriteCancelled())
+                return kStopped;
+            const uint64_t offset = static_cast<uint64_t>(index) * LINK_BLOCK_SIZE;
+            const size_t length = static_cast<size_t>(std::min<uint64_t>(entry.size - offset, LINK_BLOCK_SIZE));
+            int error = 0;
+            if (block) {
+                const std::string indexText = std::to_string(index);
+                const std::string lengthText = std::to_string(length);
+                const std::string_view fields[] = {countText, indexText, title, lengthText};
+                error = SendFileFrame(kind.command, fields, path, offset, length, request, status);
+            } else if (kind.shape == Shape::system) {
+                const std::string_view fields[] = {size};
+                error = SendFileFrame(kind.command, fields, path, 0, length, request, status);
+            } else {
+                const std::string type = std::to_string(std::stoi(title));
+                const std::string_view fields[] = {type, size};
+                error = SendFileFrame(kind.command, fields, path, 0, length, request, status);
+            }
+            if (error != 0)
+                return error;
+            if (status != LINK_STATUS_OK)
+                return kFailed;
+            Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, ProgressPercent(index + 1, count));
+        }
+        return kSent;
+    };
+
+    if (systemFirst) {
+        const auto system = std::find_if(entries.begin(), entries.end(), [](const FolderEntry& e) {
+            return !e.isFolder && CompareNamesNoCase(e.name, "system.sys") == 0;
+        });
+        if (system == entries.end()) {
+            PostWriteError(TE_WRITE_REQUEST);
+            return -1;
+        }
+        Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_WRITE_FILE, currentStation_, "param\\" + system->name);
+        const int sent = sendFile(*system, kParamFiles[0]);
+        if (sent == kStopped)
+            return -1;
+        if (sent != kSent) {
+            PostWriteError(sent == kFailed ? TE_WRITE_REQUEST : sent);
+            return -1;
+        }
+    }
+    bool failed = false;
+    bool cancelled = false;
+    for (const FolderEntry& entry : entries) {
+        if (WriteCancelled()) {
+            cancelled = true;
+            break;
+        }
+        const ParamFile* kind = entry.isFolder ? nullptr : FindParamFile(entry.name);
+        if (kind == nullptr)
+            continue;
+        Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_WRITE_FILE, currentStation_, "param\\" + entry.name);
+        if (kind->shape == Shape::system && systemFirst) {
+            Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, 100); // it went first
+            continue;
+        }
+        const int sent = sendFile(entry, *kind);
+        if (sent >= TE_SEND_FILE_OPEN) {
+            // Nothing of this file went out; the write ends here, without D41.
+            PostWriteError(sent);
+            return -2;
+        }
+        failed = failed || sent == kFailed;
+        if (sent == kStopped) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (failed) {
+        PostWriteError(TE_WRITE_INCOMPLETE);
+        return -2;
+    }
+    if (systemFirst) {
+        TransactFields("D41", {}, status, *reply_);
+        if (status != LINK_STATUS_OK) {
+            PostWriteError(TE_WRITE_INCOMPLETE);
+            return -2;
+        }
+    }
+    return cancelled ? -1 : 0;
+}

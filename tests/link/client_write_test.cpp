@@ -1,0 +1,364 @@
+// The writes of the client worker against the simulated sensor, which stores what it receives:
+// the frames each data version gets in its order (from the simulator's journal), the blocks of
+// a file, the listing's choices, and faults that end with the sensor's earlier files whole and
+// exactly one end notice. And a read followed by a write-back to an empty sensor.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/link/worker_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStation = 1;
+constexpr size_t kBlock = LINK_BLOCK_SIZE;
+
+// Bytes of every value, commas, CRs and colons among them, different for each seed.
+std::string TestBytes(size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = seed * 2654435761u + 7;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
+constexpr int32_t kEndCodes[] = {WN_WRITE_DONE, WN_OP_FAILED, WN_WRITE_CANCELLED};
+
+// A file's bytes as a failure message shows them: their size and a hash.
+std::string Digest(std::string_view bytes)
+{
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string_view>{}(bytes));
+}
+
+std::map<std::string, std::string> Digests(const std::map<std::string, std::string>& files)
+{
+    std::map<std::string, std::string> digests;
+    for (const auto& [name, bytes] : files)
+        digests[name] = Digest(bytes);
+    return digests;
+}
+
+// Every file below a folder (relative names) with the digest of its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = Digest(FileText(entry.path().string()));
+    return files;
+}
+
+class ClientWriteTest : public WorkerTest {
+protected:
+    void StartWriter(std::vector<std::string> simArgs = {})
+    {
+        ASSERT_TRUE(StartSim(std::move(simArgs), true));
+        StartWorker();
+        EnterStation(kStation);
+    }
+
+    // Writes a file of the working folders (below temp/), its folders made.
+    void PutWorkFile(const std::string& name, std::string_view bytes)
+    {
+        const fs::path path = ProgramDir() + "temp/" + name;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(WriteWholeFile(path.string(), bytes));
+    }
+
+    // Posts the write as the transfer dialog does and waits for the end notice it is to give,
+    // then for a transfer behind it (kind 5, done at once), so that everything the write left
+    // queued has been dispatched. The notices of the write alone, WN_BUSY left out.
+    std::vector<Notice> RunWrite(int kind, int32_t endCode, const std::string& name = "write")
+    {
+        const std::vector<int32_t> without{WN_SEARCH_HIT, WN_TIMER_REQUEST, WN_BUSY};
+        const size_t before = Notices(without).size();
+        const size_t ended = Texts(endCode).size();
+        context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_START, kStation, kind, name);
+        EXPECT_TRUE(WaitFor(endCode, ended + 1)) << "no end notice " << endCode;
+        const size_t done = Texts(WN_READ_DONE).size();
+        context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, kStation, TRANSFER_NOTHING, "fence");
+        EXPECT_TRUE(WaitFor(WN_READ_DONE, done + 1));
+        std::vector<Notice> notices = Notices(without);
+        notices.erase(notices.begin(), notices.begin() + static_cast<std::ptrdiff_t>(std::min(before, notices.size())));
+        const Notice fence{WN_READ_DONE, "5 fence"};
+        notices.erase(std::remove(notices.begin(), notices.end(), fence), notices.end());
+        return notices;
+    }
+
+    // The requests of the write's connections as "CMD STATUS FIELDS", up to the last close.
+    // The simulator journals a connection's close when the worker has closed its socket,
+    // which it has once the end notice came.
+    std::vector<std::string> Requests()
+    {
+        std::vector<std::string> requests;
+        for (;;) {
+            const std::string line = JournalLine(std::chrono::milliseconds(1000));
+            if (line.empty())
+                return requests;
+            if (line.rfind("request ", 0) != 0)
+                continue;
+            // request C SS CMD STATUS BYTES[ FIELDS]
+            std::vector<std::string> words;
+            size_t at = 0;
+            for (int i = 0; i < 6 && at != std::string::npos; ++i) {
+                const size_t blank = line.find(' ', at);
+                words.push_back(line.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
+                at = blank == std::string::npos ? blank : blank + 1;
+            }
+            std::string request = words.at(3) + " " + words.at(4);
+            if (at != std::string::npos)
+                request += " " + line.substr(at);
+            requests.push_back(request);
+        }
+    }
+
+    std::string JournalLine(std::chrono::milliseconds wait) { return sim_.ReadLine(wait); }
+
+    // How many end notices the GUI got in all.
+    size_t EndNotices() const
+    {
+        size_t count = 0;
+        for (const int32_t code : kEndCodes)
+            count += Texts(code).size();
+        return count;
+    }
+};
+
+// --- the frames of a parameter write by data version ---
+
+struct VersionCase {
+    const char* label;
+    int32_t version;
+    std::vector<std::string> requests;
+};
+
+std::ostream& operator<<(std::ostream& out, const VersionCase& c)
+{
+    return out << c.label;
+}
+
+// temp/param/ holds 0001.typ (100 bytes), notes.txt and system.sys (50 bytes); the listing
+// meets them in that order.
+const VersionCase kVersionCases[] = {
+    {"v1010909", 1010909, {"D00 00", "P12 00 ,1,100,", "P01 00 ,50,"}},
+    {"v3000515", 3000515, {"D00 00", "D10 00", "P12 00 ,1,0,0001,100,", "P01 00 ,50,"}},
+    {"v3000516", 3000516, {"D00 00", "D10 00", "P01 00 ,50,", "P12 00 ,1,0,0001,100,", "D41 00"}},
+    {"v5000000", 5000000, {"D00 00", "D10 00", "P01 00 ,50,", "P12 00 ,1,0,0001,100,", "D41 00"}},
+    {"v5000001", 5000001, {"D00 00", "D10 00", "P01 00 ,50,", "P12 00 ,1,0,0001,100,", "D41 00"}},
+    {"v9000000", 9000000, {"D00 00", "D10 00", "P12 00 ,1,0,0001,100,", "P01 00 ,50,"}},
+};
+
+class ClientWriteVersionTest : public ClientWriteTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(ClientWriteVersionTest, FramesInTheirOrderAndTheFilesStored)
+{
+    const VersionCase& c = GetParam();
+    PutWorkFile("param/0001.typ", TestBytes(100, 1));
+    PutWorkFile("param/notes.txt", "not a setting file");
+    PutWorkFile("param/system.sys", TestBytes(50, 2));
+    StartWriter({"--version", std::to_string(c.version)});
+    const bool systemFirst = c.version > 3000515 && c.version < 9000000;
+    std::vector<Notice> expected{{WN_WRITE_FILE, "1 write"}};
+    if (systemFirst)
+        expected.insert(expected.end(), {{WN_WRITE_FILE, "1 param\\system.sys"}, {WN_WRITE_PROGRESS, "100"}});
+    // The listing announces system.sys also when it went first.
+    expected.insert(expected.end(), {{WN_WRITE_FILE, "1 param\\0001.typ"},
+                                     {WN_WRITE_PROGRESS, "100"},
+                                     {WN_WRITE_FILE, "1 param\\system.sys"},
+                                     {WN_WRITE_PROGRESS, "100"},
+                                     {WN_WRITE_DONE, ""}});
+    EXPECT_EQ(RunWrite(TRANSFER_PARAMETERS, WN_WRITE_DONE), expected);
+    EXPECT_EQ(Requests(), c.requests);
+    EXPECT_EQ(FolderFiles(DataDir()),
+              Digests({{"0001.typ", TestBytes(100, 1)}, {"system.sys", TestBytes(50, 2)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteVersionTest, ::testing::ValuesIn(kVersionCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- the blocks of a file ---
+
+struct BlockCase {
+    const char* label;
+    size_t size;
+    std::vector<std::string> p12;      // the P12 requests
+    std::vector<const char*> progress; // WN_WRITE_PROGRESS of the file
+};
+
+std::ostream& operator<<(std::ostream& out, const BlockCase& c)
+{
+    return out << c.label;
+}
+
+const BlockCase kBlockCases[] = {
+    {"two_blocks", 268288, {"P12 00 ,2,0,0003,247808,", "P12 00 ,2,1,0003,20480,"}, {"50", "100"}},
+    {"one_whole_block", kBlock, {"P12 00 ,1,0,0003,247808,"}, {"100"}},
+    {"one_byte_more", kBlock + 1, {"P12 00 ,2,0,0003,247808,", "P12 00 ,2,1,0003,1,"}, {"50", "100"}},
+    {"empty", 0, {"P12 00 ,1,0,0003,0,"}, {"100"}},
+};
+
+class ClientWriteBlockTest : public ClientWriteTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(ClientWriteBlockTest, BlocksOfTheFile)
+{
+    const BlockCase& c = GetParam();
+    PutWorkFile("param/0003.typ", TestBytes(c.size, 3));
+    // A sensor of the version after 9,000,000's threshold: neither system file first nor D41.
+    StartWriter({"--version", "9000000"});
+    std::vector<Notice> expected{{WN_WRITE_FILE, "1 write"}, {WN_WRITE_FILE, "1 param\\0003.typ"}};
+    for (const char* p : c.progress)
+        expected.push_back({WN_WRITE_PROGRESS, p});
+    expected.push_back({WN_WRITE_DONE, ""});
+    EXPECT_EQ(RunWrite(TRANSFER_PARAMETERS, WN_WRITE_DONE), expected);
+    std::vector<std::string> requests{"D00 00", "D10 00"};
+    requests.insert(requests.end(), c.p12.begin(), c.p12.end());
+    EXPECT_EQ(Requests(), requests);
+    EXPECT_EQ(Digest(FileText(DataDir() + "0003.typ")), Digest(TestBytes(c.size, 3)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteBlockTest, ::testing::ValuesIn(kBlockCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// To an old sensor a .typ goes whole: its type as a number, its size, its bytes.
+TEST_F(ClientWriteTest, EveryKindOfSettingFileInItsShape)
+{
+    unsigned seed = 10;
+    std::map<std::string, std::string> files;
+    for (const char* name : {"0007.bif", "0007.bmp", "0007.dcd", "0007.dci", "0007.inf", "0007.jp2", "0007.typ"})
+        files[name] = TestBytes(std::string_view(name).ends_with(".bmp") ? 300000 : 70, seed++);
+    for (const auto& [name, bytes] : files)
+        PutWorkFile("param/" + name, bytes);
+    StartWriter({"--version", "1010909"});
+    EXPECT_EQ(RunWrite(TRANSFER_PARAMETERS, WN_WRITE_DONE).back(), (Notice{WN_WRITE_DONE, ""}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"D00 00", "P24 00 ,7,70,", "P22 00 ,2,0,0007,247808,",
+                                                    "P22 00 ,2,1,0007,52192,", "P32 00 ,1,0,0007,70,",
+                                                    "P34 00 ,7,70,", "P14 00 ,7,70,", "P26 00 ,1,0,0007,70,",
+                                                    "P12 00 ,7,70,"}));
+    EXPECT_EQ(FolderFiles(DataDir()), Digests(files));
+}
+
+// --- files that are not sent ---
+
+struct SkipCase {
+    const char* label;
+    std::string name;
+    size_t size;
+    Notice end;
+};
+
+std::ostream& operator<<(std::ostream& out, const SkipCase& c)
+{
+    return out << c.label;
+}
+
+const SkipCase kSkipCases[] = {
+    {"other_extension", "notes.txt", 10, {WN_WRITE_DONE, ""}},
+    // copy.typ would reach the sensor as some type it does not name.
+    {"title_not_a_type", "copy.typ", 10, {WN_OP_FAILED, "23 1 write"}},
+    {"title_too_long_a_number", "123456.dci", 10, {WN_OP_FAILED, "23 1 write"}},
+    // Its size field would promise more bytes than the frame carries.
+    {"whole_file_too_large", "0002.inf", kBlock + 1, {WN_OP_FAILED, "23 1 write"}},
+    {"system_file_too_large", "system.sys", kBlock + 1, {WN_OP_FAILED, "23 1 write"}},
+};
+
+class ClientWriteSkipTest : public ClientWriteTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(ClientWriteSkipTest, FileNotSentAndTheRestGoes)
+{
+    const SkipCase& c = GetParam();
+    PutWorkFile("param/" + c.name, TestBytes(c.size, 4));
+    PutWorkFile("param/zz", "");
+    PutWorkFile("param/9999.dci", "last");
+    StartWriter({"--version", "9000000"});
+    const std::vector<Notice> notices = RunWrite(TRANSFER_PARAMETERS, c.end.code);
+    EXPECT_EQ(EndNotices(), 1u);
+    EXPECT_EQ(notices.back(), c.end);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"D00 00", "D10 00", "P34 00 ,9999,4,"}));
+    EXPECT_EQ(FolderFiles(DataDir()), Digests({{"9999.dci", "last"}}));
+    const bool announced = c.name != "notes.txt";
+    EXPECT_EQ(Texts(WN_WRITE_FILE).size(), announced ? 3u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteSkipTest, ::testing::ValuesIn(kSkipCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- faults: the sensor's earlier files stay whole, one end notice ---
+
+struct FaultCase {
+    const char* label;
+    std::vector<std::string> simArgs;
+    bool unreadable;   // 0001.dci is a link to nowhere
+    Notice end;
+    std::vector<std::string> requests; // from the listing's first file on
+    // Files the sensor took whole after all (beside the earlier ones).
+    std::map<std::string, std::string> stored;
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c)
+{
+    return out << c.label;
+}
+
+const FaultCase kFaultCases[] = {
+    // The connection ends inside 0001.bmp's two blocks, and with it the files held for D41;
+    // the write goes on with the next file on a new connection (where it is stored at once)
+    // and ends failed, without D41.
+    {"drop_inside_a_block", {"--fault", "drop:P22:1"}, false, {WN_OP_FAILED, "23 1 write"},
+     {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P34 00 ,1,5,"}, {{"0001.dci", "newer"}}},
+    {"refused_block", {"--fault", "refuse:P22:2"}, false, {WN_OP_FAILED, "23 1 write"},
+     {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 41 ,2,1,0001,52192,", "P34 00 ,1,5,"}, {}},
+    {"refused_bif", {"--fault", "refuse:P24"}, false, {WN_OP_FAILED, "23 1 write"},
+     {"P24 41 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 00 ,2,1,0001,52192,", "P34 00 ,1,5,"}, {}},
+    // No frame for a file that cannot be opened: the write ends there, without D41.
+    {"source_unreadable", {}, true, {WN_OP_FAILED, "20 1 write"},
+     {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 00 ,2,1,0001,52192,"}, {}},
+};
+
+class ClientWriteFaultTest : public ClientWriteTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ClientWriteFaultTest, EarlierFilesStayWhole)
+{
+    const FaultCase& c = GetParam();
+    const std::map<std::string, std::string> earlier{{"system.sys", TestBytes(60, 20)},
+                                                     {"0001.bmp", TestBytes(1000, 21)},
+                                                     {"0001.bif", TestBytes(52, 22)},
+                                                     {"0001.dci", "old"}};
+    for (const auto& [name, bytes] : earlier)
+        PutSimFile(name, bytes);
+    PutWorkFile("param/system.sys", TestBytes(60, 30));
+    PutWorkFile("param/0001.bmp", TestBytes(300000, 31));
+    PutWorkFile("param/0001.bif", TestBytes(52, 32));
+    PutWorkFile("param/0001.dci", "newer");
+    if (c.unreadable) {
+        fs::remove(ProgramDir() + "temp/param/0001.dci");
+        fs::create_symlink(ProgramDir() + "temp/nowhere", ProgramDir() + "temp/param/0001.dci");
+    }
+    StartWriter(c.simArgs); // system-first: what comes after D10 waits for D41
+    const std::vector<Notice> notices = RunWrite(TRANSFER_PARAMETERS, c.end.code);
+    EXPECT_EQ(notices.back(), c.end);
+    EXPECT_EQ(EndNotices(), 1u);
+    std::vector<std::string> requests{"D00 00", "D10 00", "P01 00 ,60,"};
+    requests.insert(requests.end(), c.requests.begin(), c.requests.end());
+    EXPECT_EQ(Requests(), requests);
+    std::map<std::string, std::string> stored = earlier;
+    for (const auto& [name, bytes] : c.stored)
+        stored[name] = bytes;
+    EXPECT_EQ(FolderFiles(DataDir()), Digests(stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
