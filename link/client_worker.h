@@ -5,6 +5,7 @@
 // its transfers by posting codes to itself, so that a cancel the GUI posts in between is
 // dispatched before the next step. One transfer at a time, in one set of fields.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
@@ -95,11 +96,20 @@ struct TransferList {
     std::vector<TransferEntry> entries;
 };
 
+// The pauses of the firmware upgrade and the mode change, which give a sensor time to take
+// what it was sent; tests shorten them.
+struct ControlPauses {
+    std::chrono::milliseconds upgradeFile{100}; // before each upgrade file
+    std::chrono::milliseconds modeStep{400};    // before each C50 of a mode change
+    std::chrono::milliseconds modeSettle{8000}; // after the C50 sequence, before C01
+};
+
 // The worker's settings that are not the programs' to change: tests shorten the reply wait
-// and stand the PC's network in.
+// and the control pauses, and stand the PC's network in.
 struct ClientWorkerOptions {
     std::chrono::microseconds replyWait = CLinkClient::kReplyWait;
     HostNetwork network;
+    ControlPauses pauses;
 };
 
 class CClientWorker {
@@ -203,6 +213,33 @@ private:
     // The pause after each image folder's information file and after each image.
     static constexpr std::chrono::milliseconds kImagePause{30};
 
+    // The firmware upgrade (client_upgrade.cpp) and the control commands (client_control.cpp):
+    // write steps as above, and the sends and D10/D11, each of which opens and closes its own
+    // connection inside one dispatch.
+    int WriteUpgrade(); // kind 7: the files of versionup/, upgrade.inf last
+    int ChangeMode();   // kind 9: six C50, then C01 with the write name
+    int ReadValue();    // kind 10: C00 into WN_VALUE, then C01 "31"
+    void OnSendControl(const QueueMessage& message, Args args); // WC_SEND_START, WC_SEND_STOP
+    // One C71 or C72 exchange on a fresh connection, without pause or busy handling: true when
+    // the sensor accepted it (status 00).
+    bool SendControl(CommandWord command, const std::string& data);
+    void OnSendD1x(const QueueMessage& message, Args args);
+    void SendD10(int station);
+    void SendD11(int station);
+    // D10 or D11 on a connection of its own: `notice` with 0, or `failure` when it failed.
+    void SendDCommand(CommandWord command, int failure, int32_t notice, int station);
+    // The online reception (client_online.cpp): WC_ONLINE_START connects the station socket and
+    // starts OnlineReceiveThread, which alone reads the socket until WC_ONLINE_STOP or a
+    // receive that fails other than by time-out. Meanwhile ConnectStation refuses (error 6)
+    // and CloseStation leaves the socket alone, so a transfer, send or version request fails
+    // through its own error path.
+    void OnOnlineStart(const QueueMessage& message, Args args);
+    void OnOnlineStop(const QueueMessage& message, Args args);
+    // Stop flag, the pending receive woken, the thread joined, the station socket closed.
+    void EndOnlineReception();
+    bool OnlineHoldsSocket() const { return onlineReceiving_.load(); }
+    friend int OnlineReceiveThread(CClientWorker& worker);
+
     // The search (codes 5, 2001, 3001) and the station entered by hand (6).
     void OnSearch(const QueueMessage& message, Args args);
     void StartSearch(Args args);
@@ -295,7 +332,25 @@ private:
     int32_t setupNumber_ = 0;
     // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
     std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
+
+    // The online reception: set by WC_ONLINE_START before its thread starts and read by the
+    // thread; the worker writes none of them while the thread runs.
+    int32_t onlineStation_ = 0;
+    std::string onlineFolder_;
+    int32_t onlineFileMode_ = 0;
+    int32_t onlineRotationUnit_ = 0;
+    int32_t onlineLineLimit_ = 0;
+    std::atomic<bool> onlineStop_{false};
+    // True from the thread's start until it has let go of the station socket.
+    std::atomic<bool> onlineReceiving_{false};
+    std::thread onlineThread_;
 };
+
+// The receive thread of the online reception: each frame the sensor sends is posted as
+// WN_FRAME_RECEIVED and logged as a line of text. A receive failing other than by time-out
+// ends it unasked (the connection is gone): the texts left are written and WN_ONLINE_STOPPED
+// is posted. Returns 0.
+int OnlineReceiveThread(CClientWorker& worker);
 
 // The thread procedure of channel 1: waits until the main window has registered for the
 // queue's notices (a WC_QUIT before that ends it at once; other messages stay queued), then
