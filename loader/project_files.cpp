@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fcntl.h>
 #include <cstdlib>
 #include <set>
 #include <sys/stat.h>
@@ -100,6 +101,28 @@ std::string MakeScratchFolder(const std::string& parent, const char* kind)
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern + "/";
+}
+
+// A copy without waiting for the disk: a save syncs its whole new copy once before it
+// replaces anything, and the work area and temp/ are scratch.
+bool CopyFile(CFileUtil& util, const std::string& from, const std::string& to)
+{
+    std::string bytes;
+    return util.CreateFolderPath(to) && ReadWholeFile(from, bytes) && WriteWholeFile(to, bytes, nullptr, false);
+}
+
+// Waits until the files are on the disk: written first, synced after, so the disk takes
+// them together rather than one wait per file.
+bool SyncFiles(const std::string& folder, const std::vector<std::string>& relatives)
+{
+    bool synced = true;
+    for (const std::string& relative : relatives) {
+        const int fd = ::open((folder + relative).c_str(), O_RDONLY | O_CLOEXEC);
+        synced = fd >= 0 && ::fsync(fd) == 0 && synced;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return synced;
 }
 
 bool MoveFile(CFileUtil& util, const std::string& from, const std::string& to)
@@ -241,8 +264,9 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
     const std::string apxName = name + ".apx";
     bool written = true;
     for (size_t i = 0; i < sources.size() && written; ++i)
-        written = util.CopyFileMakePath(WorkArea() + sources[i], staging + relatives[i]);
-    written = written && WriteWholeFile(staging + apxName, text);
+        written = CopyFile(util, WorkArea() + sources[i], staging + relatives[i]);
+    written = written && WriteWholeFile(staging + apxName, text, nullptr, false) && SyncFiles(staging, relatives)
+        && SyncFiles(staging, {apxName});
     if (!written) {
         util.DeleteFolderTree(staging);
         Show(IDS_PROJECT_FILE_WRITE);
@@ -315,7 +339,7 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
         staging = MakeScratchFolder(programFolder_, "open");
     good = good && !staging.empty();
     for (size_t i = 0; good && i < files.size(); ++i)
-        good = util.CopyFileMakePath(folder + files[i], staging + files[i]);
+        good = CopyFile(util, folder + files[i], staging + files[i]);
     if (!good) {
         if (!staging.empty())
             util.DeleteFolderTree(staging);
@@ -346,12 +370,12 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
     std::vector<std::string> files;
     CollectFolderFiles(WorkArea() + "param/", files);
     for (const std::string& file : files)
-        copied = util.CopyFileMakePath(WorkArea() + "param/" + file, temp + "param/" + file) && copied;
+        copied = CopyFile(util, WorkArea() + "param/" + file, temp + "param/" + file) && copied;
     if (!groupFolder.empty()) {
         const std::string group = WithSlash(groupFolder);
         CollectFolderFiles(group, files);
         for (const std::string& file : files)
-            copied = util.CopyFileMakePath(group + file, temp + "image/REC00000/" + file) && copied;
+            copied = CopyFile(util, group + file, temp + "image/REC00000/" + file) && copied;
     }
     return copied;
 }
@@ -377,7 +401,7 @@ bool CProjectFiles::StoreTempToProject()
     if (!files.empty()) {
         ClearFolderTree(work + "param/", false);
         for (const std::string& file : files)
-            copied = util.CopyFileMakePath(temp + "param/" + file, work + "param/" + file) && copied;
+            copied = CopyFile(util, temp + "param/" + file, work + "param/" + file) && copied;
     }
 
     // A snapshot never replaces one taken earlier: within the same second it takes the next
@@ -394,7 +418,7 @@ bool CProjectFiles::StoreTempToProject()
             if (!Exists(candidate))
                 target = candidate;
         }
-        copied = !target.empty() && util.CopyFileMakePath(snapshot, target) && copied;
+        copied = !target.empty() && CopyFile(util, snapshot, target) && copied;
     }
 
     for (const std::string& group : groups) {
@@ -403,7 +427,7 @@ bool CProjectFiles::StoreTempToProject()
         CollectFolderFiles(source, files);
         const std::string target = work + Format("image/REC%08d/", last);
         for (const std::string& file : files)
-            copied = util.CopyFileMakePath(source + file, target + file) && copied;
+            copied = CopyFile(util, source + file, target + file) && copied;
     }
     return copied;
 }
