@@ -140,6 +140,14 @@ void RemoveEmptyFolders(const std::string& base, const std::set<std::string>& re
                 break;
 }
 
+// The relative paths a project file lists; false when it cannot be read or is damaged.
+bool ReadProjectList(const std::string& path, std::vector<std::string>& files)
+{
+    std::string text;
+    const int64_t size = CFileUtil().GetFileSize64(path);
+    return size >= 0 && size <= kMaxProjectFileBytes && ReadWholeFile(path, text) && ParseProjectList(text, files);
+}
+
 // The digits behind the first three characters, as far as they go (0 when none).
 int LeadingNumber(std::string_view title)
 {
@@ -268,16 +276,14 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
     written = written && WriteWholeFile(staging + apxName, text, nullptr, false) && SyncFiles(staging, relatives)
         && SyncFiles(staging, {apxName});
     if (!written) {
-        util.DeleteFolderTree(staging);
+        ClearFolderTree(staging, true);
         Show(IDS_PROJECT_FILE_WRITE);
         return -1;
     }
 
     // Only the old project's own files are replaced: its project file and what it listed.
     std::vector<std::string> oldFiles;
-    std::string oldText;
-    if (ReadWholeFile(folder + apxName, oldText))
-        ParseProjectList(oldText, oldFiles);
+    ReadProjectList(folder + apxName, oldFiles);
     std::set<std::string> replaced(relatives.begin(), relatives.end());
     replaced.insert(oldFiles.begin(), oldFiles.end());
     replaced.insert(apxName);
@@ -304,8 +310,8 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
             static_cast<void>(::rename(it->second.c_str(), it->first.c_str()));
     RemoveEmptyFolders(folder, replaced);
     if (!backup.empty())
-        util.DeleteFolderTree(backup);
-    util.DeleteFolderTree(staging);
+        ClearFolderTree(backup, true); // the project file may be a hidden name
+    ClearFolderTree(staging, true);
     if (!moved) {
         Show(IDS_PROJECT_FILE_CREATE);
         return -1;
@@ -326,11 +332,8 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
     }
 
     CFileUtil util;
-    std::string text;
     std::vector<std::string> files;
-    const int64_t size = util.GetFileSize64(path);
-    bool good = size >= 0 && size <= kMaxProjectFileBytes && ReadWholeFile(path, text)
-        && ParseProjectList(text, files);
+    bool good = ReadProjectList(path, files);
     for (size_t i = 0; good && i < files.size(); ++i)
         good = FileExists(folder + files[i]);
     // Everything is copied beside the work area before the work area is touched.
@@ -342,7 +345,7 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
         good = CopyFile(util, folder + files[i], staging + files[i]);
     if (!good) {
         if (!staging.empty())
-            util.DeleteFolderTree(staging);
+            ClearFolderTree(staging, true);
         Show(IDS_PROJECT_FILE_DAMAGED, 0);
         return -1;
     }
@@ -351,7 +354,7 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
     bool moved = true;
     for (const std::string& file : files)
         moved = MoveFile(util, staging + file, WorkArea() + file) && moved;
-    util.DeleteFolderTree(staging);
+    ClearFolderTree(staging, true);
     projectName_ = name;
     projectFolder_ = folder;
     if (!moved) {

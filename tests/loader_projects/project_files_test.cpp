@@ -421,6 +421,17 @@ TEST_F(ProjectFilesTest, AProjectWithAJapaneseNameGoesEndToEnd)
     EXPECT_EQ(Contents(Work()), work);
 }
 
+// A project whose name makes its file a hidden one is saved and saved over like any other.
+TEST_F(ProjectFilesTest, AProjectNamedWithALeadingDotLeavesNoScratchBehind)
+{
+    Put(Work() + "param/0001.typ", "1");
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "dot/", ".dot"), 0);
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "dot/", ".dot"), 0);
+    EXPECT_EQ(ListTree(place.Path() + "dot/"), ".dot.apx\nparam\nparam/0001.typ\n");
+    ASSERT_EQ(files.OpenProjectFile(place.Path() + "dot/.dot.apx"), 0);
+    EXPECT_EQ(name, ".dot");
+}
+
 TEST_F(ProjectFilesTest, ANameThatCannotBeAProjectFileLineFailsTheSave)
 {
     Put(Work() + "param/" + std::string(250, 'n'), "x");
