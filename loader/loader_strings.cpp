@@ -1,5 +1,7 @@
 #include "loader/loader_strings.h"
 
+#include "loader/project_files.h"
+
 namespace {
 
 constexpr StringEntry kStrings[] = {
@@ -51,6 +53,15 @@ constexpr StringEntry kStrings[] = {
     {IDS_INDICATOR_TIME, "current time", "現在時刻"},
     {IDS_INDICATOR_DATE, "Date", "日付"},
     {IDS_COPY_FAILED, "The upgrade file could not be copied.", "アップグレードファイルをコピーできませんでした。"},
+    {IDS_PROJECT_FILE_CAPTION, "Project file creation", "プロジェクトファイルの作成"},
+    {IDS_PROJECT_FILE_CREATE, "Creation of a project file went wrong.", "プロジェクトファイルの作成に失敗しました。"},
+    {IDS_PROJECT_FILE_WRITE, "The writing of a project file went wrong.", "プロジェクトファイルの書き込みに失敗しました。"},
+    {IDS_PROJECT_FILE_DAMAGED, "The project file cannot be read or is damaged; the project was not opened.",
+     "プロジェクトファイルを読み込めないか、壊れています。プロジェクトは開かれませんでした。"},
+    {IDS_PROJECT_FOLDER_REFUSED, "A project cannot lie in the program's work area or temp folder.",
+     "プログラムの作業フォルダまたは一時フォルダにはプロジェクトを置けません。"},
+    {IDS_PROJECT_GROUPS_FULL, "The picture groups are numbered up to 65535; the pictures read were not stored.",
+     "画像グループの番号は65535までです。読み込んだ画像は保存されませんでした。"},
 };
 
 } // namespace
