@@ -9,6 +9,11 @@
 
 int CClientWorker::ConnectStation(int* error)
 {
+    if (OnlineHoldsSocket()) {
+        if (error != nullptr)
+            *error = TE_INVALID_REQUEST;
+        return -1;
+    }
     int code = 0;
     int result = 0;
     // A socket still open from a transfer that never ended is closed, not leaked.
@@ -35,6 +40,8 @@ int CClientWorker::ConnectStation(int* error)
 
 int CClientWorker::CloseStation()
 {
+    if (OnlineHoldsSocket())
+        return 0;
     if (stationSocket_) {
         ::shutdown(stationSocket_.Get(), SHUT_RDWR);
         stationSocket_.Reset();

@@ -9,8 +9,7 @@
 
 #include "link/worker_code.h"
 
-// Codes without a route are taken off the queue and dropped. The writes, the upgrade, the
-// control commands and the online reception get their routes beside these.
+// Codes without a route are taken off the queue and dropped.
 const CClientWorker::Route CClientWorker::kRoutes[] = {
     {WC_SEARCH, WC_SEARCH, &CClientWorker::OnSearch},
     {WC_SEARCH_TIMEOUT, WC_SEARCH_TIMEOUT, &CClientWorker::OnSearch},
@@ -21,6 +20,12 @@ const CClientWorker::Route CClientWorker::kRoutes[] = {
     {WC_IMAGE_START, WC_IMAGE_CONNECTED, &CClientWorker::OnRead},
     {WC_IMAGE_ERROR, WC_IMAGE_ERROR, &CClientWorker::OnRead},
     {WC_WRITE_START, WC_WRITE_ERROR, &CClientWorker::OnWrite},
+    {WC_SEND_START, WC_SEND_START, &CClientWorker::OnSendControl},
+    {WC_SEND_STOP, WC_SEND_STOP, &CClientWorker::OnSendControl},
+    {WC_ONLINE_START, WC_ONLINE_START, &CClientWorker::OnOnlineStart},
+    {WC_ONLINE_STOP, WC_ONLINE_STOP, &CClientWorker::OnOnlineStop},
+    {WC_SEND_D10, WC_SEND_D10, &CClientWorker::OnSendD1x},
+    {WC_SEND_D11, WC_SEND_D11, &CClientWorker::OnSendD1x},
 };
 
 CClientWorker::CClientWorker(LinkContext& context, ClientWorkerOptions options)
@@ -31,6 +36,7 @@ CClientWorker::CClientWorker(LinkContext& context, ClientWorkerOptions options)
 
 CClientWorker::~CClientWorker()
 {
+    EndOnlineReception();
     Queue().Post(kOwnChannel, QUEUE_GUI, WN_ONLINE_STOPPED);
 }
 

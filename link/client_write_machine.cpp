@@ -85,7 +85,15 @@ void CClientWorker::RunWrite()
     case TRANSFER_IMAGES:
         result = WriteImages();
         break;
-    // The upgrade (7) and the control commands (9, 10) run here beside these.
+    case TRANSFER_UPGRADE:
+        result = WriteUpgrade();
+        break;
+    case TRANSFER_MODE_CHANGE:
+        result = ChangeMode();
+        break;
+    case TRANSFER_VALUE_READ:
+        result = ReadValue();
+        break;
     default:
         PostWriteError(TE_INVALID_REQUEST);
         break;

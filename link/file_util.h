@@ -85,6 +85,10 @@ public:
     bool CheckUpgradeFiles(const std::string& folder, std::string_view model, int32_t dataVersion);
     // The firmware file title of a sensor model field ("RDA410K " gives rda410k).
     static std::string GetSystemFileName(std::string_view model);
+    // The model field is one whose firmware file is known (GetSystemFileName's own rows).
+    static bool IsKnownModel(std::string_view model);
+    // An upgrade of a sensor with this data version sends protect.enc first.
+    static bool NeedsProtectFile(int32_t dataVersion);
 
     // The one check for a name that comes off the wire before it is joined to a folder:
     // not empty, shorter than kMaxWireName, no '/', '\\', ':' or control byte, not starting

@@ -27,6 +27,14 @@ constexpr ModelRow kModelFiles[] = {
 };
 constexpr const char* kDefaultModelFile = "rda410k";
 
+const ModelRow* FindModelRow(std::string_view model)
+{
+    for (const ModelRow& row : kModelFiles)
+        if (model.substr(0, 8) == row.model)
+            return &row;
+    return nullptr;
+}
+
 // Each line sets at most one flag, the first of these it contains.
 struct UpgradeWord {
     const char* word;
@@ -128,15 +136,23 @@ bool CFileUtil::CheckUpgradeFiles(const std::string& folderPath, std::string_vie
                                      std::pair{UPGRADE_SYSTEM, systemFile}})
         if ((flags & flag) && FindFixedFile(folder, name).empty())
             return false;
-    if (dataVersion > kProtectAbove && dataVersion < kProtectBelow && FindFixedFile(folder, kProtectFile).empty())
+    if (NeedsProtectFile(dataVersion) && FindFixedFile(folder, kProtectFile).empty())
         return false;
     return true;
 }
 
 std::string CFileUtil::GetSystemFileName(std::string_view model)
 {
-    for (const ModelRow& row : kModelFiles)
-        if (model.substr(0, 8) == row.model)
-            return row.file;
-    return kDefaultModelFile;
+    const ModelRow* row = FindModelRow(model);
+    return row ? row->file : kDefaultModelFile;
+}
+
+bool CFileUtil::IsKnownModel(std::string_view model)
+{
+    return FindModelRow(model) != nullptr;
+}
+
+bool CFileUtil::NeedsProtectFile(int32_t dataVersion)
+{
+    return dataVersion > kProtectAbove && dataVersion < kProtectBelow;
 }
