@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,37 +61,44 @@ std::vector<std::string> SimFolder::Groups() const
     return groups;
 }
 
-std::optional<std::string> SimFolder::FileIn(const std::string& folder, std::string_view name, bool anyCase) const
-{
-    if (root_.empty())
-        return std::nullopt;
-    const std::string path = folder.empty() ? root_ : root_ + "/" + folder;
-    for (const FolderEntry& e : Entries(path))
-        if (!e.isFolder && (anyCase ? EqualsNoCase(e.name, name) : e.name == name))
-            return path + "/" + e.name;
-    return std::nullopt;
-}
-
 std::optional<std::string> SimFolder::RootFile(std::string_view name) const
 {
-    return FileIn("", name, false);
+    return root_.empty() ? std::nullopt : std::optional(root_ + "/" + std::string(name));
 }
 
 std::optional<std::string> SimFolder::TypeFile(int type, std::string_view extension) const
 {
-    return FileIn("", Format("%04d", type) + std::string(extension), false);
+    return RootFile(Format("%04d", type) + std::string(extension));
 }
 
 std::optional<std::string> SimFolder::FormatFile(int type) const
 {
-    return FileIn("fileformat", Format("%04d.inf", type), false);
+    return RootFile(Format("fileformat/%04d.inf", type));
 }
 
 std::optional<std::string> SimFolder::GroupFile(std::string_view group, std::string_view name) const
 {
-    for (const std::string& g : Groups())
-        if (g == group)
-            return FileIn("image/" + g, name, true);
+    if (root_.empty() || group.empty() || group == "." || group == ".." ||
+        group.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+        return std::nullopt;
+    const std::string folder = root_ + "/image/" + std::string(group);
+    // One pass over the names alone; only a match is looked at further.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::vector<std::string> matches;
+    while (const dirent* e = ::readdir(dir))
+        if (EqualsNoCase(e->d_name, name))
+            matches.emplace_back(e->d_name);
+    ::closedir(dir);
+    std::sort(matches.begin(), matches.end(), NameLess());
+    for (const std::string& match : matches) {
+        const std::string path = folder + "/" + match;
+        struct stat st {};
+        // A name that cannot be looked at counts as a file, whose read then fails.
+        if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return path;
+    }
     return std::nullopt;
 }
 

@@ -4,8 +4,9 @@
 //   NNNN.typ .inf .bif .bmp .jp2 .dcd .dci per type (NNNN: the type in four digits),
 //   fileformat/NNNN.inf per type,
 //   image/<group>/image.inf and the group's images.
-// Names from the wire never become part of a path: a file is found among the entries the
-// folder lists, so nothing outside the folder is ever reached.
+// A file is opened by its name, so a read does not list the folder. Names from the wire are
+// checked first: a group is one plain name (no '/', not "." or ".."), an image is matched
+// against the entries of its group's folder, so nothing outside the folder is ever reached.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,16 +23,16 @@ public:
     // The folders below image/, in name order.
     std::vector<std::string> Groups() const;
 
-    // The path of a file, or nullopt when the sensor has none of that name.
+    // The path of a file, or nullopt when the sensor cannot have one of that name (whether it
+    // has one, the read that opens it finds out).
     std::optional<std::string> RootFile(std::string_view name) const;             // system.sys, snapshot.bmp
     std::optional<std::string> TypeFile(int type, std::string_view extension) const; // NNNN.typ ...
     std::optional<std::string> FormatFile(int type) const;                        // fileformat/NNNN.inf
-    // A file of a group, its name compared without regard to case.
+    // A file of a group, its name compared without regard to case: of several that match,
+    // the first in name order that is no folder.
     std::optional<std::string> GroupFile(std::string_view group, std::string_view name) const;
 
 private:
-    // The regular file of exactly that name in the folder (relative to the root).
-    std::optional<std::string> FileIn(const std::string& folder, std::string_view name, bool anyCase) const;
 
     std::string root_;
 };

@@ -123,15 +123,30 @@ SimTake TakeReply(std::string& bytes, SimReplyFrame& reply)
 std::string EncodeReply(int station, std::string_view command, std::string_view status, std::string_view data)
 {
     // Built in one buffer: a pushed part is a quarter of a megabyte.
-    const size_t bodySize = 2 + command.size() + status.size() + data.size();
     std::string frame;
-    frame.reserve(1 + kLengthDigits + bodySize + 3);
+    frame.reserve(kSmallestReply + data.size());
+    BeginReply(frame, station, command, status);
+    frame.append(data);
+    EndFrame(frame);
+    return frame;
+}
+
+void BeginReply(std::string& frame, int station, std::string_view command, std::string_view status)
+{
+    // The length digits are written once the data is in.
+    frame.assign(1 + kLengthDigits, '0');
+    frame[0] = ':';
+    frame += Format("%02x", station & 0xFF);
+    frame.append(command).append(status);
+}
+
+void EndFrame(std::string& frame)
+{
     // The length counts the digits themselves, the body and the two checksum digits.
-    frame += ':' + Format("%08zx", kLengthDigits + bodySize + 2) + Format("%02x", station & 0xFF);
-    frame.append(command).append(status).append(data);
+    const std::string length = Format("%08zx", frame.size() - 1 + 2);
+    frame.replace(1, kLengthDigits, length);
     frame += ChecksumOf(std::string_view(frame).substr(1));
     frame += '\r';
-    return frame;
 }
 
 std::string EncodeRequest(int station, std::string_view command, std::string_view data)

@@ -23,6 +23,10 @@ SimRead ReadRequest(int socket, SimRequest& request);
 
 // One reply frame, ready to send.
 std::string EncodeReply(int station, std::string_view command, std::string_view status, std::string_view data);
+// The same built in place, so a connection reuses one buffer for all its replies: BeginReply
+// replaces `frame` with the head, the caller appends the data, EndFrame completes it.
+void BeginReply(std::string& frame, int station, std::string_view command, std::string_view status);
+void EndFrame(std::string& frame);
 // One request frame, ready to send (what a sensor pushes to the PC has this shape).
 std::string EncodeRequest(int station, std::string_view command, std::string_view data);
 

@@ -83,20 +83,18 @@ size_t NamingFields(Naming naming)
     }
 }
 
-SimAnswer Served(Content content, std::vector<std::string> fields)
+void SetServed(SimAnswer& answer, Content content, std::vector<std::string> fields)
 {
-    SimAnswer answer;
     answer.status = "00";
     answer.content = content;
     answer.fields = std::move(fields);
-    return answer;
 }
 
-SimAnswer List(Content content, const std::vector<std::string>& names)
+void SetList(SimAnswer& answer, Content content, const std::vector<std::string>& names)
 {
     std::vector<std::string> fields{std::to_string(names.size())};
     fields.insert(fields.end(), names.begin(), names.end());
-    return Served(content, std::move(fields));
+    SetServed(answer, content, std::move(fields));
 }
 
 std::vector<std::string> TypeNames(const std::vector<int>& types)
@@ -117,51 +115,83 @@ void SetLength(SimAnswer& answer, long long length)
 
 std::string SimAnswer::Data() const
 {
-    if (fields.empty() && !hasBytes)
-        return {};
     std::string data;
-    data.reserve(bytes.size() + 16 * fields.size() + 2);
-    for (const std::string& field : fields)
-        data.append(1, ',').append(field);
-    if (hasBytes)
-        data.append(1, ',').append(bytes);
-    data += ',';
+    AppendData(data);
     return data;
+}
+
+void SimAnswer::AppendData(std::string& out) const
+{
+    if (fields.empty() && !hasBytes)
+        return;
+    out.reserve(out.size() + bytes.size() + 16 * fields.size() + 2);
+    for (const std::string& field : fields)
+        out.append(1, ',').append(field);
+    if (hasBytes)
+        out.append(1, ',').append(bytes);
+    out += ',';
+}
+
+void SimAnswer::Clear()
+{
+    status = "20";
+    content = Content::none;
+    fields.clear();
+    hasBytes = false;
+    bytes.clear();
+    totalField = -1;
+    lengthField = -1;
 }
 
 SimAnswer SimSensor::Answer(const SimRequest& request) const
 {
-    const std::optional<std::vector<std::string>> fields = SimSplitFields(request.data);
-    if (!fields)
-        return {};
-    if (request.command == "D00")
-        return fields->empty() ? Served(Content::version, {options_.model, std::to_string(options_.version)}) : SimAnswer{};
-    for (const ListCommand& list : kListCommands)
-        if (request.command == list.command)
-            return fields->empty() ? List(Content::typeList, TypeNames(folder_.Types(list.extension))) : SimAnswer{};
-    if (request.command == "I30")
-        return *fields == std::vector<std::string>{std::string(kImageMemory)} ? List(Content::groupList, folder_.Groups())
-                                                                              : SimAnswer{};
-    return AnswerFile(request, *fields);
+    SimAnswer answer;
+    Answer(request, answer);
+    return answer;
 }
 
-SimAnswer SimSensor::AnswerFile(const SimRequest& request, const std::vector<std::string>& fields) const
+void SimSensor::Answer(const SimRequest& request, SimAnswer& answer) const
+{
+    answer.Clear();
+    const std::optional<std::vector<std::string>> fields = SimSplitFields(request.data);
+    if (!fields)
+        return;
+    if (request.command == "D00") {
+        if (fields->empty())
+            SetServed(answer, Content::version, {options_.model, std::to_string(options_.version)});
+        return;
+    }
+    for (const ListCommand& list : kListCommands)
+        if (request.command == list.command) {
+            if (fields->empty())
+                SetList(answer, Content::typeList, TypeNames(folder_.Types(list.extension)));
+            return;
+        }
+    if (request.command == "I30") {
+        if (*fields == std::vector<std::string>{std::string(kImageMemory)})
+            SetList(answer, Content::groupList, folder_.Groups());
+        return;
+    }
+    AnswerFile(request, *fields, answer);
+}
+
+void SimSensor::AnswerFile(const SimRequest& request, const std::vector<std::string>& fields, SimAnswer& answer) const
 {
     const FileCommand* command = nullptr;
     for (const FileCommand& c : kFileCommands)
         if (request.command == c.command)
             command = &c;
     if (!command)
-        return {};
+        return;
     const bool parted =
         command->parts == Parts::always || (command->parts == Parts::blockMode && options_.version >= kSimFirstBlockVersion);
     if (fields.size() != (parted ? 1 : 0) + NamingFields(command->naming))
-        return {};
+        return;
     long part = 0;
     if (parted) {
         const std::optional<long> p = SimDecimal(fields[0], kMostPartDigits);
         if (!p)
-            return {};
+            return;
         part = *p;
     }
     const size_t nameAt = parted ? 1 : 0;
@@ -184,35 +214,50 @@ SimAnswer SimSensor::AnswerFile(const SimRequest& request, const std::vector<std
         break;
     }
     if (!path)
-        return {};
+        return;
 
     const size_t partSize = options_.push.partSize;
     uint64_t size = 0;
-    SimAnswer answer = Served(command->content, {});
-    answer.hasBytes = true;
     if (!parted) {
         // A file larger than the largest frame is not read whole (the tool port refuses
         // any reply that does not fit one frame).
-        if (!ReadFileSlice(*path, 0, kSimMaxFrame, size, answer.bytes) || answer.bytes.size() < size)
-            return {};
-        answer.fields = {std::to_string(size)};
+        if (!ReadFileSlice(*path, 0, kSimMaxFrame, size, answer.bytes) || answer.bytes.size() < size) {
+            answer.Clear();
+            return;
+        }
+        SetServed(answer, command->content, {std::to_string(size)});
+        answer.hasBytes = true;
         answer.lengthField = 0;
-        return answer;
+        return;
     }
-    if (!ReadFileSlice(*path, static_cast<uint64_t>(part) * partSize, partSize, size, answer.bytes))
-        return {};
+    if (!ReadFileSlice(*path, static_cast<uint64_t>(part) * partSize, partSize, size, answer.bytes)) {
+        answer.Clear();
+        return;
+    }
     const uint64_t total = size == 0 ? 1 : (size + partSize - 1) / partSize;
-    if (static_cast<uint64_t>(part) >= total)
-        return {};
-    answer.fields = {std::to_string(total), std::to_string(answer.bytes.size())};
+    if (static_cast<uint64_t>(part) >= total) {
+        answer.Clear();
+        return;
+    }
+    SetServed(answer, command->content, {std::to_string(total), std::to_string(answer.bytes.size())});
+    answer.hasBytes = true;
     answer.totalField = 0;
     answer.lengthField = 1;
-    return answer;
 }
 
 std::string ReplyData(const SimAnswer& answer, const SimFaultSet& faults)
 {
-    return faults.Has(SimFault::fullsize) ? FullSizeData() : answer.Data();
+    std::string data;
+    AppendReplyData(answer, faults, data);
+    return data;
+}
+
+void AppendReplyData(const SimAnswer& answer, const SimFaultSet& faults, std::string& out)
+{
+    if (faults.Has(SimFault::fullsize))
+        out += FullSizeData();
+    else
+        answer.AppendData(out);
 }
 
 void SpoilAnswer(const SimFaultSet& faults, SimAnswer& answer)

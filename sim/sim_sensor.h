@@ -27,6 +27,9 @@ struct SimAnswer {
     // The reply's data: each field behind a comma, then the bytes behind a comma, and a comma
     // at the end; nothing at all without fields.
     std::string Data() const;
+    void AppendData(std::string& out) const;
+    // Back to a refusal without fields, keeping the room the bytes had for the next answer.
+    void Clear();
 };
 
 class SimSensor {
@@ -39,9 +42,11 @@ public:
     // fields it does not expect, a file it does not have, a part beyond the file's last, and
     // a whole file too large for one frame are refused with status "20".
     SimAnswer Answer(const SimRequest& request) const;
+    // The same into `answer`, whose buffers a connection keeps from one reply to the next.
+    void Answer(const SimRequest& request, SimAnswer& answer) const;
 
 private:
-    SimAnswer AnswerFile(const SimRequest& request, const std::vector<std::string>& fields) const;
+    void AnswerFile(const SimRequest& request, const std::vector<std::string>& fields, SimAnswer& answer) const;
 
     const SimOptions& options_;
     const SimFolder folder_;
@@ -50,6 +55,7 @@ private:
 // The data of the reply to send: the answer's, or with fullsize 248,045 bytes that fill the
 // largest frame.
 std::string ReplyData(const SimAnswer& answer, const SimFaultSet& faults);
+void AppendReplyData(const SimAnswer& answer, const SimFaultSet& faults, std::string& out);
 
 // Spoils an answer as the faults of the set say that act on its fields and bytes: hostile,
 // shortlist, zerototal, lenlong, lenshort.

@@ -18,8 +18,8 @@ namespace {
 // The pause between the bytes of a trickled frame: long enough that a reader sees the
 // frame in pieces.
 constexpr timespec kTricklePause{0, 1000000};
-// A reply frame's size without its data.
-constexpr size_t kReplyOverhead = 19;
+// What EndFrame adds behind the data: the checksum and CR.
+constexpr size_t kFrameTail = 3;
 // How often a free port is drawn again when another program holds it at a later station's
 // address.
 constexpr int kBindAttempts = 20;
@@ -180,21 +180,20 @@ void SimToolPort::Serve(Connection& connection)
     connection.done = true;
 }
 
-SimAnswer SimToolPort::Answer(Connection& connection, const SimRequest& request)
+void SimToolPort::Answer(Connection& connection, const SimRequest& request)
 {
+    SimAnswer& answer = connection.answer;
     if (SimStore::Handles(request.command)) {
-        SimAnswer answer;
+        answer.Clear();
         answer.status = connection.store.Answer(request);
-        return answer;
-    }
-    if (SimUpgrade::Handles(request.command)) {
-        SimAnswer answer;
+    } else if (SimUpgrade::Handles(request.command)) {
+        answer.Clear();
         answer.status = connection.upgrade.Answer(request);
-        return answer;
+    } else if (SimControl::Handles(request.command)) {
+        answer = control_.Answer(request, connection.station, connection.peer);
+    } else {
+        sensor_.Answer(request, answer);
     }
-    if (SimControl::Handles(request.command))
-        return control_.Answer(request, connection.station, connection.peer);
-    return sensor_.Answer(request);
 }
 
 void SimToolPort::Journal(const Connection& connection, const SimRequest& request, std::string_view status,
@@ -240,7 +239,8 @@ const char* SimToolPort::Reply(Connection& connection, const SimRequest& request
         Journal(connection, request, "-", 0);
         return nullptr;
     }
-    SimAnswer answer;
+    SimAnswer& answer = connection.answer;
+    answer.Clear();
     if (faults.Has(SimFault::busy) || faults.Has(SimFault::busyforever)) {
         answer.status = "61";
     } else if (faults.Has(SimFault::refuse)) {
@@ -248,16 +248,18 @@ const char* SimToolPort::Reply(Connection& connection, const SimRequest& request
     } else if (faults.Has(SimFault::refuse50) || faults.Has(SimFault::refuse60)) {
         answer.status = faults.Has(SimFault::refuse50) ? "50" : "60";
     } else {
-        answer = Answer(connection, request);
+        Answer(connection, request);
         SpoilAnswer(faults, answer);
     }
-    std::string data = ReplyData(answer, faults);
-    if (data.size() + kReplyOverhead > kSimMaxFrame) {
+    std::string& frame = connection.frame;
+    BeginReply(frame, connection.station, request.command, answer.status);
+    AppendReplyData(answer, faults, frame);
+    if (frame.size() + kFrameTail > kSimMaxFrame) {
         // More than one frame holds: the sensor cannot send it.
-        answer = SimAnswer{};
-        data.clear();
+        answer.Clear();
+        BeginReply(frame, connection.station, request.command, answer.status);
     }
-    std::string frame = EncodeReply(connection.station, request.command, answer.status, data);
+    EndFrame(frame);
     SpoilFrame(faults, frame);
     Journal(connection, request, answer.status, answer.bytes.size());
     if (faults.Has(SimFault::late) && !Pause(options_.lateMs))

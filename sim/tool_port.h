@@ -50,6 +50,10 @@ private:
         std::atomic<bool> done{false};
         SimStore store;     // what the PC writes on this connection
         SimUpgrade upgrade; // the firmware it sends
+        // The reply being built; their room is kept from one reply to the next, so a file's
+        // parts are not each read into freshly allocated memory.
+        SimAnswer answer;
+        std::string frame;
     };
 
     // Binds every station's address at the port (0: a free one for the first, the same for
@@ -62,8 +66,8 @@ private:
     const char* Online(const Connection& connection);
     // Answers one request as the faults say: the reason the connection ends, or nullptr.
     const char* Reply(Connection& connection, const SimRequest& request);
-    // What the sensor answers, the request acted on.
-    SimAnswer Answer(Connection& connection, const SimRequest& request);
+    // What the sensor answers into the connection's answer, the request acted on.
+    void Answer(Connection& connection, const SimRequest& request);
     // The journal's view of a request: its fields, and for one that carries a file's bytes
     // only the text fields in front of them, with the number of those bytes.
     void Journal(const Connection& connection, const SimRequest& request, std::string_view status, size_t replyBytes);

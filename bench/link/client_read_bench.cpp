@@ -9,16 +9,9 @@
 // without those pauses, MB/s of the plain copy, and the ratio of the two; and the processor
 // time of the worker's thread, its own share of the read (the rest is the simulator's and
 // the waits between the two).
-//
-// The simulator builds each reply in fresh buffers of a frame's size; glibc maps blocks that
-// large afresh each time, and faulting their pages in costs a virtual machine several ms per
-// reply, more than everything the worker does. So the simulator runs with glibc's mmap
-// threshold raised (GLIBC_TUNABLES, its own environment only), which measures the worker
-// rather than the simulator's allocator.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -199,10 +192,7 @@ void WholeSensorRead(benchmark::State& state)
             totalBytes += f.size;
         const std::string journal = program.Path() + "journal.txt";
         SimProcess sim;
-        ::setenv("GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=4194304:glibc.malloc.trim_threshold=67108864", 1);
-        const bool started = sim.Start({"--data-dir", sensor.Path(), "--journal", journal});
-        ::unsetenv("GLIBC_TUNABLES");
-        if (!started) {
+        if (!sim.Start({"--data-dir", sensor.Path(), "--journal", journal})) {
             state.SkipWithError("the simulator did not start");
             return;
         }

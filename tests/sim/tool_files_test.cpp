@@ -261,6 +261,7 @@ TEST(SimFiles, RefusesWhatItCannotServe)
 {
     SensorFolder folder;
     PutFile(folder.Path(), "image/REC00000001/sub/000003.bmp", "below a group");
+    PutFile(folder.Path(), "image/image.inf", "beside the groups");
     SimProcess sim;
     SensorClient c;
     ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path()}));
@@ -279,6 +280,9 @@ TEST(SimFiles, RefusesWhatItCannotServe)
         {"I30", ",disk,"},                           // only the image memory
         {"I31", ",..,"},                             // no group of that name
         {"I31", ",REC00000001/..,"},
+        {"I31", ",.,"},                              // the image folder itself
+        {"I31", ",,"},
+        {"I31", std::string(",REC00000001\0x,", 15)}, // a name cut short at its zero byte
         {"I33", ",0,REC00000001,../../system.sys,"}, // no image of that name
         {"I33", ",0,..,system.sys,"},
         {"I33", ",0,REC00000001,sub,"},              // a folder is no image
@@ -294,6 +298,34 @@ TEST(SimFiles, RefusesWhatItCannotServe)
         EXPECT_EQ(reply.command, r.command);
         EXPECT_EQ(reply.status, "20") << r.command << r.data;
         EXPECT_EQ(reply.data, "") << r.command << r.data;
+    }
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+// Of several names that differ only in case, the first in name order that is no folder.
+TEST(SimFiles, AnImageIsFoundWithoutRegardToCase)
+{
+    TempFolder folder;
+    PutFile(folder.Path(), "image/G/000001.BMP", "upper");
+    PutFile(folder.Path(), "image/G/000001.bmp", "lower");
+    PutFile(folder.Path(), "image/G/000002.BMP/inside", "a folder of an image's name");
+    PutFile(folder.Path(), "image/G/000002.bmp", "file");
+    SimProcess sim;
+    SensorClient c;
+    ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path()}));
+    const struct {
+        const char* name;
+        const char* data;
+    } kImages[] = {
+        {"000001.bmp", ",1,5,upper,"},
+        {"000001.bMp", ",1,5,upper,"},
+        {"000002.BMP", ",1,4,file,"},
+        {"000002.bmp", ",1,4,file,"},
+    };
+    for (const auto& image : kImages) {
+        const SensorReply reply = c.Ask(1, "I33", {"0", "G", image.name});
+        EXPECT_EQ(reply.status, "00") << image.name;
+        EXPECT_EQ(reply.data, image.data) << image.name;
     }
     EXPECT_EQ(sim.Stop(), 0);
 }
