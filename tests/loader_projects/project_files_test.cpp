@@ -276,7 +276,7 @@ TEST_F(ProjectFilesTest, ADamagedProjectFileLeavesThePreviousProjectAndWorkArea)
         const char* title;
         std::string text;
     } damaged[] = {
-        {"junk", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 16)},
+        {"junk", std::string("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff", 14)},
         {"long", "param\\x\nparam\\" + std::string(260, 'y') + "\n"},
         {"dots", "param\\x\nparam\\..\\..\\secret\n"},
         {"absolute", "/etc/passwd\n"},
