@@ -8,7 +8,9 @@
 // time beyond the pauses every transaction must make (transactions x 30 ms), MB/s of the read
 // without those pauses, MB/s of the plain copy, and the ratio of the two; and the processor
 // time of the worker's thread, its own share of the read (the rest is the simulator's and
-// the waits between the two).
+// the waits between the two). The time beyond the pauses also holds each pause's overrun, the
+// time a thread takes to wake after 30 ms; pause_overrun_s estimates it from as many pauses
+// of this thread, taken after the read.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -170,6 +172,20 @@ double PlainCopy(const std::vector<FileCopy>& files, const std::string& sensor, 
     return ok ? Seconds(took) : -1;
 }
 
+// The time by which a pause of the worker's length overruns on this machine (the median, so
+// that a rare long delay does not stand for every pause).
+double PauseOverrun()
+{
+    std::vector<double> overruns(41);
+    for (double& overrun : overruns) {
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(CClientWorker::kTransactPause);
+        overrun = Seconds(Clock::now() - start - CClientWorker::kTransactPause);
+    }
+    std::nth_element(overruns.begin(), overruns.begin() + overruns.size() / 2, overruns.end());
+    return overruns[overruns.size() / 2];
+}
+
 size_t Requests(const std::string& journal)
 {
     std::string text;
@@ -251,6 +267,7 @@ void WholeSensorRead(benchmark::State& state)
         state.counters["transactions"] = static_cast<double>(transactions);
         state.counters["pauses_s"] = pauses;
         state.counters["beyond_pauses_s"] = beyond;
+        state.counters["pause_overrun_s"] = static_cast<double>(transactions) * PauseOverrun();
         state.counters["read_MBps_without_pauses"] = readRate / 1e6;
         state.counters["worker_cpu_s"] = workerCpu;
         state.counters["plain_copy_s"] = plain;
