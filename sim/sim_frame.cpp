@@ -1,7 +1,6 @@
 #include "sim/sim_frame.h"
 
 #include <cerrno>
-#include <numeric>
 #include <sys/socket.h>
 
 #include "platform/format.h"
@@ -53,8 +52,20 @@ bool ParseHexField(std::string_view digits, size_t& value)
 
 std::string ChecksumOf(std::string_view bytes)
 {
-    const unsigned sum = std::accumulate(bytes.begin(), bytes.end(), 0u,
-                                         [](unsigned s, char c) { return s + static_cast<unsigned char>(c); });
+    // Summed in blocks of a fixed size, which the compiler adds in vector registers: a reply
+    // of a whole part is a quarter of a megabyte.
+    constexpr size_t kBlock = 64;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t left = bytes.size();
+    unsigned sum = 0;
+    for (; left >= kBlock; left -= kBlock, p += kBlock) {
+        unsigned block = 0;
+        for (size_t i = 0; i < kBlock; ++i)
+            block += p[i];
+        sum += block;
+    }
+    for (; left > 0; --left)
+        sum += *p++;
     return Format("%02X", sum & 0xFFu);
 }
 
