@@ -3,22 +3,24 @@
 // documented failure result.
 #include "dll/exports/exports.h"
 
+#include "dll/exports/bin_to_text.h"
 #include "dll/exports/csv_field.h"
 #include "dll/exports/image_inf.h"
 #include "dll/exports/reply_display.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setup_file.h"
+#include "dll/exports/text_to_bin.h"
 
 extern "C" {
 
-int BinToText(const char*, int)
+int BinToText(const char* sourceFolder, int)
 {
-    return kResultNoLibrary;
+    return sourceFolder ? ConvertFolderToText(sourceFolder) : kResultSourceNotOpenable;
 }
 
-int TextToBin(const char*, int)
+int TextToBin(const char* destinationFolder, int mode)
 {
-    return kResultNoLibrary;
+    return destinationFolder ? ConvertTextsToFolder(destinationFolder, mode) : kResultDestNotCreatable;
 }
 
 int VersionConvert(const char*, const char*, int)

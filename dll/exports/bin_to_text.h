@@ -1,0 +1,9 @@
+#pragma once
+// The binary setting files of one folder (system.sys, then every .inf, .typ and .bif in
+// the order of the folder search) as text files in the working folder.
+#include <string>
+
+// sourceFolder ends with '/'; file names are appended to it directly. Returns 0, 2, 4 or 6;
+// the first file that fails ends the call, and a source that fails leaves no text of its
+// name in the working folder.
+int ConvertFolderToText(const std::string& sourceFolder);

@@ -1,0 +1,38 @@
+#include "dll/exports/setting_texts.h"
+
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/stdio_file.h"
+
+bool TextFolderWritable(const std::string& folder)
+{
+    return !folder.empty() && FolderExists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool WriteSettingText(const std::string& path, std::string_view lines)
+{
+    std::string file;
+    file.reserve(lines.size() + lines.size() / 16);
+    for (const char c : lines) {
+        if (c == '\n')
+            file.push_back('\r');
+        file.push_back(c);
+    }
+    return WriteWholeFile(path, file);
+}
+
+bool ParseSettingText(std::string text, ParamKeyMap& map)
+{
+    CStdioFile in;
+    in.OpenMemoryRead(std::move(text));
+    ReadParamKeyMap(&in, &map);
+    return !map.empty();
+}
+
+bool ReadSettingText(const std::string& path, ParamKeyMap& map)
+{
+    std::string text;
+    map.clear();
+    return ReadWholeFile(path, text) && ParseSettingText(std::move(text), map);
+}

@@ -1,0 +1,185 @@
+#include "dll/exports/text_to_bin.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "dll/engine/byte_order.h"
+#include "dll/exports/library_folders.h"
+#include "dll/exports/result_codes.h"
+#include "dll/exports/setting_texts.h"
+#include "dll/objtype/object_inf.h"
+#include "dll/objtype/objtype_setting.h"
+#include "dll/system/system_conv.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/numbers.h"
+#include "platform/stdio_file.h"
+
+namespace {
+
+constexpr int kObjectNumberLimit = 2048;
+constexpr std::string_view kUnnumberedRunSetting = "Set_Run.Run_Setting.";
+
+int32_t ReadInt32(const uint8_t* record, uint32_t offset, bool swap)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, record + offset, sizeof value);
+    return static_cast<int32_t>(swap ? SwapLong(value) : value);
+}
+
+// The binary file of a text: the text's name up to its first '_' with the extension.
+std::string BinaryNameOf(const std::string& textName, const char* extension)
+{
+    return textName.substr(0, textName.find('_')) + extension;
+}
+
+// Writes the record, then deletes the text it came from (a deletion that fails changes
+// nothing: the binary file is in place).
+int WriteBinary(const std::string& path, const void* record, size_t size, const std::string& textPath)
+{
+    if (!WriteWholeFile(path, std::string_view(static_cast<const char*>(record), size)))
+        return kResultDestNotCreatable;
+    RemoveFile(textPath);
+    return kResultOk;
+}
+
+// Every text of the working folder that ends in suffix, each read into a zeroed record.
+template <typename Convert>
+int ConvertObjectTexts(const std::string& work, const std::string& destination, const char* suffix,
+                       const char* extension, size_t size, Convert convert)
+{
+    std::vector<uint8_t> record(size);
+    for (const FolderEntry& entry : FindFiles(work + "*" + suffix)) {
+        if (entry.isFolder)
+            continue;
+        const std::string textPath = work + entry.name;
+        std::fill(record.begin(), record.end(), 0);
+        if (const int result = convert(textPath, record.data()); result != kResultOk)
+            return result;
+        if (const int result = WriteBinary(destination + BinaryNameOf(entry.name, extension), record.data(), size,
+                                           textPath);
+            result != kResultOk)
+            return result;
+    }
+    return kResultOk;
+}
+
+} // namespace
+
+int GetObjectDefaultCamera(const void* systemRecord, int objectNumber, int mode)
+{
+    if (!systemRecord || objectNumber < 0 || objectNumber >= kObjectNumberLimit)
+        return -1;
+    const int k = objectNumber % 32;
+    const auto* record = static_cast<const uint8_t*>(systemRecord);
+    const bool swap = record[kSystemEndianOffset] != 0 && mode != 1;
+    const int32_t triggerMode = ReadInt32(record, kSystemTriggerModeOffset, swap);
+    const int32_t cameraNumber = ReadInt32(record, kSystemCameraNumberOffset, swap);
+    if (triggerMode == 0) // Single
+        return 0;
+    if (triggerMode != 1) // only Independent splits the object numbers between the cameras
+        return -1;
+    if (cameraNumber == 0) // One2Two
+        return k < 16 ? 0 : 1;
+    return k < 8 ? 0 : k < 16 ? 1 : -1;
+}
+
+int ObjectNumberFromTextName(const std::string& textPath)
+{
+    const size_t slash = textPath.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t marker = textPath.find(kTypTextSuffix, nameStart);
+    if (marker == std::string::npos)
+        return -1;
+    return ParseLong32(std::string_view(textPath).substr(nameStart, marker - nameStart));
+}
+
+bool ParseObjtypeText(std::string text, ParamKeyMap& map)
+{
+    CStdioFile in;
+    in.OpenMemoryRead(std::move(text));
+    map.clear();
+    int counter = 0;
+    std::string line;
+    ParamKeyMap one;
+    while (in.ReadString(line)) {
+        if (line.find(kUnnumberedRunSetting) == std::string::npos) {
+            ParseParamKeyLine(line, &map);
+            continue;
+        }
+        // Parsed alone so that the key is cut exactly as the key map cuts it.
+        one.clear();
+        ParseParamKeyLine(line, &one);
+        if (one.empty())
+            continue;
+        std::string key = one.begin()->first;
+        std::string value = std::move(one.begin()->second);
+        if (key.find(kUnnumberedRunSetting) != std::string::npos) {
+            const std::string numbered = "Set_Run.Run_Setting_" + std::to_string(counter++) + ".";
+            for (size_t at = key.find(kUnnumberedRunSetting); at != std::string::npos;
+                 at = key.find(kUnnumberedRunSetting, at + numbered.size()))
+                key.replace(at, kUnnumberedRunSetting.size(), numbered);
+        }
+        map[key] = std::move(value);
+    }
+    return !map.empty();
+}
+
+int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
+{
+    const std::string work = WorkingFolder();
+    if (work.empty())
+        return kResultTextFileFailed;
+
+    const std::string systemText = work + kSystemTextName;
+    ParamKeyMap map;
+    if (!ReadSettingText(systemText, map))
+        return kResultTextFileFailed;
+    std::array<uint8_t, kSystemSize> system{};
+    CSystemConv systemConv;
+    // Index 0 takes the byte order from the text's Endian line; -1 keeps PC order.
+    systemConv.FromText(&map, system.data(), 0, "", mode == 1 ? -1 : 0);
+    if (const int result = WriteBinary(destinationFolder + "system.sys", system.data(), system.size(), systemText);
+        result != kResultOk)
+        return result;
+    const uint8_t swap = mode == 1 ? 0 : system[kSystemEndianOffset];
+
+    CObjectInfConv infConv;
+    int result = ConvertObjectTexts(work, destinationFolder, kInfTextSuffix, ".inf", kObjectInfSize,
+                                    [&](const std::string& textPath, uint8_t* record) {
+                                        if (!ReadSettingText(textPath, map))
+                                            return static_cast<int>(kResultTextFileFailed);
+                                        infConv.FromText(&map, record, swap, "", -1);
+                                        return static_cast<int>(kResultOk);
+                                    });
+    if (result != kResultOk)
+        return result;
+
+    CObjtypeSettingConv typConv;
+    result = ConvertObjectTexts(work, destinationFolder, kTypTextSuffix, ".typ", kObjtypeSettingSize,
+                                [&](const std::string& textPath, uint8_t* record) {
+                                    const int camera = GetObjectDefaultCamera(
+                                        system.data(), ObjectNumberFromTextName(textPath), mode);
+                                    if (camera < 0)
+                                        return static_cast<int>(kResultNoObjectNumber);
+                                    std::string text;
+                                    if (!ReadWholeFile(textPath, text) || !ParseObjtypeText(std::move(text), map))
+                                        return static_cast<int>(kResultTextFileFailed);
+                                    typConv.SetDefaultCamera(camera);
+                                    typConv.FromText(&map, record, swap, "", -1);
+                                    return static_cast<int>(kResultOk);
+                                });
+    if (result != kResultOk)
+        return result;
+
+    CRefImgInfConv bifConv;
+    return ConvertObjectTexts(work, destinationFolder, kBifTextSuffix, ".bif", kRefImgInfSize,
+                              [&](const std::string& textPath, uint8_t* record) {
+                                  if (!ReadSettingText(textPath, map))
+                                      return static_cast<int>(kResultTextFileFailed);
+                                  bifConv.FromText(&map, record, swap, "", -1);
+                                  return static_cast<int>(kResultOk);
+                              });
+}

@@ -1,0 +1,442 @@
+// Whole folders of setting data through BinToText and TextToBin, as a program calls them:
+// the library loaded with dlopen, the program folder a temporary of the test's own.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "dll/exports/exports.h"
+#include "dll/exports/text_to_bin.h"
+#include "platform/files.h"
+#include "tests/dll/setting_folder_fixture.h"
+#include "tests/support/loaded_library.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using namespace setting_fixture;
+
+using Files = std::map<std::string, std::string>;
+
+// Every regular file of a folder with its contents (sub-folders by name only).
+Files ReadFolder(const std::string& folder)
+{
+    Files files;
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    for (const FolderEntry& e : entries) {
+        std::string contents = "<folder>";
+        if (!e.isFolder && !ReadWholeFile(folder + e.name, contents))
+            contents = "<unreadable>";
+        files[e.name] = contents;
+    }
+    return files;
+}
+
+std::vector<std::string> Names(const Files& files)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, contents] : files)
+        names.push_back(name);
+    return names;
+}
+
+class FolderConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(lib_.Handle(), nullptr) << dlerror();
+        binToText_ = lib_.Bind<decltype(&BinToText)>("BinToText");
+        textToBin_ = lib_.Bind<decltype(&TextToBin)>("TextToBin");
+        ASSERT_NE(binToText_, nullptr);
+        ASSERT_NE(textToBin_, nullptr);
+    }
+
+    std::string Work() const { return program_.Path() + "vcobj/"; }
+    int BinToTextOf(const std::string& folder) { return binToText_(folder.c_str(), 0); }
+    int TextToBinOf(const std::string& folder, int mode) { return textToBin_(folder.c_str(), mode); }
+    void PutText(const std::string& name, const std::string& text)
+    {
+        ASSERT_TRUE(CreateFolder(Work()));
+        ASSERT_TRUE(WriteWholeFile(Work() + name, text));
+    }
+
+    ScopedProgramFolder program_;
+    TempFolder source_;
+    TempFolder dest_;
+    LoadedLibrary lib_{RDA410SP_LIBRARY_PATH};
+    decltype(&BinToText) binToText_ = nullptr;
+    decltype(&TextToBin) textToBin_ = nullptr;
+};
+
+const std::vector<int> kObjects = {1, 2, 17, 40, 1023};
+
+// A whole folder to texts and back gives every binary file byte for byte, in either order;
+// the texts are gone afterwards, the source is unchanged and images stay behind.
+TEST_F(FolderConversion, WholeFolderComesBackByteForByte)
+{
+    for (const bool sensorOrder : {true, false}) {
+        SCOPED_TRACE(sensorOrder ? "sensor order" : "PC order");
+        TempFolder source, dest;
+        ASSERT_TRUE(BuildSettingFolder(source.Path(), sensorOrder, kObjects));
+        const Files before = ReadFolder(source.Path());
+
+        ASSERT_EQ(BinToTextOf(source.Path()), 0);
+        EXPECT_EQ(Names(ReadFolder(Work())),
+                  (std::vector<std::string>{"0001_bif.txt", "0001_inf.txt", "0001_typ.txt", "0002_bif.txt",
+                                            "0002_inf.txt", "0002_typ.txt", "0017_bif.txt", "0017_inf.txt",
+                                            "0017_typ.txt", "0040_bif.txt", "0040_inf.txt", "0040_typ.txt",
+                                            "1023_bif.txt", "1023_inf.txt", "1023_typ.txt", "system.txt"}));
+        std::string systemText;
+        ASSERT_TRUE(ReadWholeFile(Work() + "system.txt", systemText));
+        EXPECT_NE(systemText.find(sensorOrder ? "System.Endian=TRUE\r\n" : "System.Endian=FALSE\r\n"),
+                  std::string::npos);
+        EXPECT_NE(ReadFolder(Work())["0040_inf.txt"].find("ObjectInf.Inf_Name=Type 40\r\n"), std::string::npos);
+
+        ASSERT_EQ(TextToBinOf(dest.Path(), 0), 0);
+        Files expected = before;
+        for (const int n : kObjects)
+            expected.erase(ObjectTitle(n) + ".bmp");
+        EXPECT_TRUE(ReadFolder(dest.Path()) == expected);
+        EXPECT_TRUE(ReadFolder(Work()).empty());
+        EXPECT_TRUE(ReadFolder(source.Path()) == before);
+    }
+}
+
+// Mode 1 builds every record in the PC's order from texts of sensor-order data; the system
+// record keeps its Endian byte 1.
+TEST_F(FolderConversion, ModeOneWritesPcOrderWhateverTheEndianLineSays)
+{
+    TempFolder pc;
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, kObjects));
+    ASSERT_TRUE(BuildSettingFolder(pc.Path(), false, kObjects));
+    ASSERT_EQ(BinToTextOf(source_.Path()), 0);
+    ASSERT_EQ(TextToBinOf(dest_.Path(), 1), 0);
+
+    Files written = ReadFolder(dest_.Path());
+    Files expected = ReadFolder(pc.Path());
+    for (const int n : kObjects)
+        expected.erase(ObjectTitle(n) + ".bmp");
+    ASSERT_EQ(Names(written), Names(expected));
+    std::string& system = written["system.sys"];
+    ASSERT_EQ(system.size(), kSystemSize);
+    EXPECT_EQ(system[kSystemEndianOffset], 1);
+    system[kSystemEndianOffset] = 0;
+    for (const auto& [name, contents] : expected)
+        EXPECT_TRUE(written[name] == contents) << name;
+}
+
+// What one call leaves in the working folder and the destination for the cases the two
+// exports must get right at their edges.
+struct EdgeCase {
+    const char* name;
+    std::function<void(const std::string& source, const std::string& work)> prepare;
+    int binToText;  // -1: not called
+    int textToBin;  // -1: not called
+    std::vector<std::string> workAfter;
+    std::vector<std::string> destAfter;
+    std::function<void(const std::string& dest)> check = nullptr;
+};
+
+TEST_F(FolderConversion, EdgeCases)
+{
+    const std::string sensorSystem = Bytes(BuildSystem(SystemText(true)));
+    const auto independentTwo = [](const std::string&, const std::string& work) {
+        ASSERT_TRUE(WriteWholeFile(work + "system.txt", SystemText(true, 1, 1)));
+    };
+    const EdgeCase cases[] = {
+        {"no system.sys: 2, and no system.txt of an earlier call",
+         [](const std::string&, const std::string& work) {
+             ASSERT_TRUE(WriteWholeFile(work + "system.txt", "System.Endian=TRUE\n"));
+         },
+         2, -1, {}, {}},
+        {"system.sys of 27,939 bytes: 4",
+         [&](const std::string& source, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(source + "system.sys", sensorSystem.substr(0, kSystemSize - 1)));
+         },
+         4, -1, {}, {}},
+        {"system.sys alone travels alone",
+         [&](const std::string& source, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(source + "system.sys", sensorSystem));
+         },
+         0, 0, {}, {"system.sys"}},
+        {"a_b.typ comes back as a.typ under object number 0",
+         [&](const std::string& source, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(source + "system.sys", sensorSystem));
+             ASSERT_TRUE(WriteWholeFile(source + "a_b.typ", Bytes(BuildObject(0, true).typ)));
+         },
+         0, 0, {}, {"a.typ", "system.sys"}},
+        {"0040 under Independent with two cameras: camera 1",
+         [&](const std::string&, const std::string& work) {
+             independentTwo("", work);
+             ASSERT_TRUE(WriteWholeFile(work + "0040_typ.txt", ObjtypeText(40)));
+         },
+         -1, 0, {}, {"0040.typ", "system.sys"},
+         [](const std::string& dest) {
+             std::string typ;
+             ASSERT_TRUE(ReadWholeFile(dest + "0040.typ", typ));
+             EXPECT_TRUE(typ == Bytes(BuildObject(40, true, 1).typ));
+             EXPECT_FALSE(typ == Bytes(BuildObject(40, true, 0).typ));
+         }},
+        {"0016 under Independent with two cameras: 7 after system.sys and the .inf files",
+         [&](const std::string&, const std::string& work) {
+             independentTwo("", work);
+             ASSERT_TRUE(WriteWholeFile(work + "0016_inf.txt", "ObjectInf.Inf_Regist=1\n"));
+             ASSERT_TRUE(WriteWholeFile(work + "0016_typ.txt", ObjtypeText(16)));
+             ASSERT_TRUE(WriteWholeFile(work + "0016_bif.txt", "RefImgInf.Inf_Regist=1\n"));
+         },
+         -1, 7, {"0016_bif.txt", "0016_typ.txt"}, {"0016.inf", "system.sys"}},
+        {"a text name without a number before _typ.txt gives 7",
+         [&](const std::string&, const std::string& work) {
+             independentTwo("", work);
+             ASSERT_TRUE(WriteWholeFile(work + "-5_typ.txt", ObjtypeText(1)));
+         },
+         -1, 7, {"-5_typ.txt"}, {"system.sys"}},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedProgramFolder program;
+        TempFolder source, dest;
+        const std::string work = program.Path() + "vcobj/";
+        ASSERT_TRUE(CreateFolder(work));
+        c.prepare(source.Path(), work);
+        if (c.binToText >= 0) {
+            EXPECT_EQ(binToText_(source.Path().c_str(), 0), c.binToText);
+        }
+        if (c.textToBin >= 0) {
+            EXPECT_EQ(textToBin_(dest.Path().c_str(), 0), c.textToBin);
+        }
+        EXPECT_EQ(Names(ReadFolder(work)), c.workAfter);
+        EXPECT_EQ(Names(ReadFolder(dest.Path())), c.destAfter);
+        if (c.check)
+            c.check(dest.Path());
+    }
+}
+
+// Lines of an older library's object-type text whose keys hold "Set_Run.Run_Setting." are
+// numbered 0, 1, 2 in the order of each file, as if the text had carried the indices.
+TEST_F(FolderConversion, UnnumberedRunSettingLinesAreNumberedPerFile)
+{
+    const std::string modules = "Set_Module.Code_0=Capture\nSet_Module.Code_1=GraySearch\nSet_Module.Code_2=Edge\n";
+    const char* const settings[] = {"Capture.CaptureRunSetting=5", "GSearch.GSearchRunSetting=6",
+                                    "Edge.EdgeRunSetting=7"};
+    const auto runLines = [&](bool numbered) {
+        std::string lines;
+        for (int i = 0; i < 3; ++i)
+            lines += (numbered ? "Set_Run.Run_Setting_" + std::to_string(i) + "." : std::string("Set_Run.Run_Setting.")) +
+                     settings[i] + "\n";
+        return lines;
+    };
+    // The same modules without run settings, the indexed texts, then the unnumbered ones.
+    TempFolder plain, indexed;
+    for (const std::string* folder : {&plain.Path(), &indexed.Path(), &dest_.Path()}) {
+        PutText("system.txt", SystemText(true));
+        for (const int n : {1, 2})
+            PutText(ObjectTitle(n) + "_typ.txt", modules + (folder == &plain.Path() ? "" : runLines(folder == &indexed.Path())));
+        ASSERT_EQ(TextToBinOf(*folder, 0), 0);
+    }
+    EXPECT_TRUE(ReadFolder(dest_.Path()) == ReadFolder(indexed.Path()));
+    EXPECT_FALSE(ReadFolder(plain.Path())["0002.typ"] == ReadFolder(indexed.Path())["0002.typ"]);
+
+    ParamKeyMap map;
+    ASSERT_TRUE(ParseObjtypeText("a=1\nSet_Run.Run_Setting.X=4\nSet_Run.Run_Setting_5.Y=5\n"
+                                 "Set_Run.Run_Setting.Set_Run.Run_Setting.Z=6\nQ=Set_Run.Run_Setting.\n"
+                                 "no key line\nSet_Run.Run_Setting.W=7\n",
+                                 map));
+    EXPECT_EQ(map, (ParamKeyMap{{"a", "1"},
+                                {"Set_Run.Run_Setting_0.X", "4"},
+                                {"Set_Run.Run_Setting_5.Y", "5"},
+                                {"Set_Run.Run_Setting_1.Set_Run.Run_Setting_1.Z", "6"},
+                                {"Q", "Set_Run.Run_Setting."},
+                                {"Set_Run.Run_Setting_2.W", "7"}}));
+}
+
+// Each object file is read from zero bytes: a text without Inf_Name gives an empty name,
+// not the name of the file before it.
+TEST_F(FolderConversion, NoFieldLeaksFromOneFileIntoTheNext)
+{
+    PutText("system.txt", SystemText(false));
+    PutText("0001_inf.txt", "ObjectInf.Inf_Regist=1\nObjectInf.Inf_Name=First\n");
+    PutText("0002_inf.txt", "ObjectInf.Inf_Regist=1\n");
+    PutText("0001_bif.txt", "RefImgInf.Inf_Name=First\nRefImgInf.Inf_Time.Year=2026\n");
+    PutText("0002_bif.txt", "RefImgInf.Inf_Regist=1\n");
+    ASSERT_EQ(TextToBinOf(dest_.Path(), 0), 0);
+    std::string inf, bif;
+    ASSERT_TRUE(ReadWholeFile(dest_.Path() + "0002.inf", inf));
+    ASSERT_TRUE(ReadWholeFile(dest_.Path() + "0002.bif", bif));
+    EXPECT_EQ(inf, std::string("\1") + std::string(kObjectInfSize - 1, '\0'));
+    EXPECT_EQ(bif, std::string("\1") + std::string(kRefImgInfSize - 1, '\0'));
+}
+
+// Garbage lines are skipped as the key map skips them: the same bytes as without them.
+TEST_F(FolderConversion, GarbageLinesInATextAreSkipped)
+{
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, {3}));
+    ASSERT_EQ(BinToTextOf(source_.Path()), 0);
+    for (const char* name : {"system.txt", "0003_inf.txt", "0003_typ.txt", "0003_bif.txt"}) {
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(Work() + name, text));
+        ASSERT_TRUE(WriteWholeFile(Work() + name, "garbage\r\n\r\n\x01\xff no equals\r\n" + text + "tail without line end"));
+    }
+    ASSERT_EQ(TextToBinOf(dest_.Path(), 0), 0);
+    Files expected = ReadFolder(source_.Path());
+    expected.erase("0003.bmp");
+    EXPECT_TRUE(ReadFolder(dest_.Path()) == expected);
+}
+
+// Bad input and blocked destinations: each gives its code, the source folder is never
+// changed, texts not yet turned into binary files stay, and no temporary is left behind.
+TEST_F(FolderConversion, FaultsGiveTheirCodeAndKeepData)
+{
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), false, {1, 2}));
+    const Files source = ReadFolder(source_.Path());
+    ASSERT_EQ(BinToTextOf(source_.Path()), 0);
+    const Files texts = ReadFolder(Work());
+
+    // A missing destination folder, and a destination that is a file: 3, texts kept.
+    EXPECT_EQ(TextToBinOf(dest_.Path() + "missing/", 0), 3);
+    EXPECT_TRUE(ReadFolder(Work()) == texts);
+    ASSERT_TRUE(WriteWholeFile(dest_.Path() + "plain", "x"));
+    EXPECT_EQ(TextToBinOf(dest_.Path() + "plain/", 0), 3);
+    EXPECT_TRUE(ReadFolder(Work()) == texts);
+
+    // A destination file that cannot be replaced: 3 after the files before it, the old
+    // entry and the texts from it on kept, no temporary beside it.
+    TempFolder blocked;
+    ASSERT_TRUE(CreateFolders(blocked.Path() + "0002.inf/inside"));
+    EXPECT_EQ(TextToBinOf(blocked.Path(), 0), 3);
+    EXPECT_EQ(Names(ReadFolder(blocked.Path())), (std::vector<std::string>{"0001.inf", "0002.inf", "system.sys"}));
+    EXPECT_EQ(Names(ReadFolder(Work())), (std::vector<std::string>{"0001_bif.txt", "0001_typ.txt", "0002_bif.txt",
+                                                                   "0002_inf.txt", "0002_typ.txt"}));
+    EXPECT_TRUE(ReadFolder(source_.Path()) == source);
+
+    // A text that cannot be written: 6, the old entry in its place, no temporary beside it.
+    ASSERT_TRUE(RemoveFile(Work() + "0002_typ.txt"));
+    ASSERT_TRUE(CreateFolders(Work() + "0002_typ.txt/inside"));
+    EXPECT_EQ(BinToTextOf(source_.Path()), 6);
+    EXPECT_TRUE(FolderExists(Work() + "0002_typ.txt/inside"));
+    for (const std::string& name : Names(ReadFolder(Work())))
+        EXPECT_NE(name[0], '.') << name;
+    EXPECT_TRUE(ReadFolder(source_.Path()) == source);
+}
+
+TEST_F(FolderConversion, BadSourcesGiveTheirCode)
+{
+    const std::string system = Bytes(BuildSystem(SystemText(true)));
+    const ObjectFiles object = BuildObject(1, true);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+        int result;
+        const char* gone; // the text of an earlier call that must not pass for this source
+    } cases[] = {
+        {"folder without trailing slash", [](const std::string&) {}, 2, ""},
+        {"truncated .typ",
+         [&](const std::string& s) {
+             ASSERT_TRUE(WriteWholeFile(s + "0001.typ", Bytes(object.typ).substr(0, kObjtypeSettingSize - 1)));
+         },
+         4, "0001_typ.txt"},
+        {"truncated .inf",
+         [&](const std::string& s) { ASSERT_TRUE(WriteWholeFile(s + "0001.inf", "\1")); }, 4, "0001_inf.txt"},
+        {"48-byte .bif of current data",
+         [&](const std::string& s) {
+             ASSERT_TRUE(WriteWholeFile(s + "0001.bif", Bytes(object.bif).substr(0, 48)));
+         },
+         4, "0001_bif.txt"},
+        {".typ that is a pipe",
+         [](const std::string& s) { ASSERT_EQ(::mkfifo((s + "0001.typ").c_str(), 0600), 0); }, 2, "0001_typ.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedProgramFolder program;
+        TempFolder source;
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.sys", system));
+        c.prepare(source.Path());
+        const bool noSlash = *c.gone == '\0';
+        const std::string folder = noSlash ? source.Path().substr(0, source.Path().size() - 1) : source.Path();
+        // A text of an earlier call under the failing name is not left to pass for this one.
+        ASSERT_TRUE(CreateFolder(program.Path() + "vcobj/"));
+        ASSERT_TRUE(WriteWholeFile(program.Path() + "vcobj/0001_typ.txt", "Set_Module.Code_0=Wait\n"));
+        ASSERT_TRUE(WriteWholeFile(program.Path() + "vcobj/0001_inf.txt", "ObjectInf.Inf_Regist=1\n"));
+        ASSERT_TRUE(WriteWholeFile(program.Path() + "vcobj/0001_bif.txt", "RefImgInf.Inf_Regist=1\n"));
+        const Files before = ReadFolder(source.Path());
+        EXPECT_EQ(binToText_(folder.c_str(), 0), c.result);
+        std::vector<std::string> work;
+        for (const char* earlier : {"0001_bif.txt", "0001_inf.txt", "0001_typ.txt"})
+            if (std::string(earlier) != c.gone)
+                work.push_back(earlier);
+        if (!noSlash)
+            work.push_back("system.txt");
+        EXPECT_EQ(Names(ReadFolder(program.Path() + "vcobj/")), work);
+        EXPECT_EQ(Names(ReadFolder(source.Path())), Names(before));
+    }
+}
+
+// An empty text is no setting data: 6, and nothing written.
+TEST_F(FolderConversion, EmptyTextsAreRefused)
+{
+    PutText("system.txt", "");
+    EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6);
+    EXPECT_TRUE(ReadFolder(dest_.Path()).empty());
+    EXPECT_EQ(Names(ReadFolder(Work())), std::vector<std::string>{"system.txt"});
+
+    PutText("system.txt", SystemText(false));
+    PutText("0001_typ.txt", "\r\nno key\r\n");
+    EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6);
+    EXPECT_EQ(Names(ReadFolder(dest_.Path())), std::vector<std::string>{"system.sys"});
+    EXPECT_EQ(Names(ReadFolder(Work())), std::vector<std::string>{"0001_typ.txt"});
+    EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6); // no system.txt any more
+}
+
+// The camera that an object number's modules default to: TriggerMode, CameraNumber and the
+// object number modulo 32, read in the record's order unless mode 1 says PC order.
+TEST(ObjectDefaultCamera, ByTriggerModeCameraNumberAndObjectNumber)
+{
+    const struct {
+        int triggerMode, cameraNumber, objectNumber, camera;
+    } cases[] = {
+        {0, 1, 0, 0},   {0, 1, 31, 0},   {0, 0, 2047, 0}, {0, 0, 2048, -1}, {0, 0, -1, -1},
+        {1, 0, 15, 0},  {1, 0, 16, 1},   {1, 0, 63, 1},   {1, 0, 32, 0},
+        {1, 1, 7, 0},   {1, 1, 8, 1},    {1, 1, 40, 1},   {1, 1, 15, 1},    {1, 1, 16, -1}, {1, 1, 31, -1},
+        {2, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        for (const bool sensorOrder : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.triggerMode << " " << c.cameraNumber << " " << c.objectNumber << " "
+                                            << sensorOrder);
+            std::array<uint8_t, kSystemSize> record{};
+            uint32_t trigger = static_cast<uint32_t>(c.triggerMode), camera = static_cast<uint32_t>(c.cameraNumber);
+            if (sensorOrder) {
+                trigger = __builtin_bswap32(trigger);
+                camera = __builtin_bswap32(camera);
+                record[kSystemEndianOffset] = 1;
+            }
+            std::memcpy(&record[kSystemTriggerModeOffset], &trigger, 4);
+            std::memcpy(&record[kSystemCameraNumberOffset], &camera, 4);
+            EXPECT_EQ(GetObjectDefaultCamera(record.data(), c.objectNumber, 0), c.camera);
+            if (!sensorOrder) { // mode 1: a PC-order record whose Endian byte says sensor order
+                record[kSystemEndianOffset] = 1;
+                EXPECT_EQ(GetObjectDefaultCamera(record.data(), c.objectNumber, 1), c.camera);
+            }
+        }
+    }
+}
+
+TEST(ObjectNumberFromTextName, NumberBeforeTypSuffixAfterLastSlash)
+{
+    const struct {
+        const char* path;
+        int number;
+    } cases[] = {{"/p/vcobj/0040_typ.txt", 40}, {"a_b_typ.txt", 0}, {"/p/x_typ.txt/0001_inf.txt", -1},
+                 {"", -1}, {"/p/12_typ.txt_typ.txt", 12}, {"/p/0001.typ", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ObjectNumberFromTextName(c.path), c.number) << c.path;
+}
+
+} // namespace
