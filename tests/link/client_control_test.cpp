@@ -3,12 +3,16 @@
 // that would take its socket refused, and its end when the sensor's connection goes.
 #include <algorithm>
 #include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "link/rda410sp_ini.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 #include "tests/link/control_fixture.h"
 
 namespace {
@@ -210,8 +214,15 @@ TEST_F(ClientOnlineTest, ADroppedConnectionEndsTheReception)
 
 TEST_F(ClientOnlineTest, NoSensorNoReception)
 {
-    ASSERT_TRUE(StartSim());
-    ASSERT_EQ(sim_.Stop(), 0); // its port, now closed
+    // A port held by a socket that does not listen: every connection to it is refused.
+    const UniqueFd holder(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(holder.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(holder.Get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    SetEther(ETHER_TOOLPORT, ntohs(address.sin_port));
     StartWorker(ShortPauses());
     EnterStation(kStation);
     context_.queue.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, kStation, 0, 0, 0, 4, logs_.Path());
