@@ -651,8 +651,33 @@ bool NamesCode(const EnumDef& def, const uint8_t* at)
     return EnumNameOf(def, static_cast<int32_t>(code)) || EnumNameOf(def, static_cast<int32_t>(SwapLong(code)));
 }
 
-// rows of a record at base, whose start FromText reads from (presets written) at start.
-void PresetNamelessRows(std::span<const Field> rows, uint32_t size, uint8_t* base, const uint8_t* start)
+void PresetNamelessRows(std::span<const Field> rows, uint32_t size, uint8_t* base, const uint8_t* start,
+                        const uint8_t* written);
+
+// A union element at at: the bytes that its member (named by the selector in either byte
+// order) leaves alone read back as the start holds them wherever the presets write them;
+// the member's own rows as any rows.
+void PresetNamelessUnion(const Field& row, const uint8_t* owner, const Element& e, uint8_t* at,
+                         const uint8_t* start, const uint8_t* written)
+{
+    const UnionTable& u = *row.unionDef;
+    const UnionMember* member = nullptr;
+    for (const int order : {0, 1})
+        if (!member && !row.selector.IsIndex())
+            member = UnionMemberBySelector(u, ReadSelector(row.selector, owner, e.place, -1, order));
+    const uint32_t from = member ? member->field.offset : 0;
+    const uint32_t to = member ? member->field.offset + FieldExtent(member->field) : 0;
+    for (uint32_t n = 0; n < u.size; ++n)
+        if ((n < from || n >= to) && written[n])
+            at[n] = start[n];
+    if (member)
+        PresetNamelessRows(std::span<const Field>(&member->field, 1), u.size, at, start, written);
+}
+
+// rows of a record at base, whose start FromText reads from (presets written) at start;
+// written marks the bytes that the presets write whatever the record held.
+void PresetNamelessRows(std::span<const Field> rows, uint32_t size, uint8_t* base, const uint8_t* start,
+                        const uint8_t* written)
 {
     for (const Field& row : rows) {
         if (!FieldFits(row, size))
@@ -660,7 +685,11 @@ void PresetNamelessRows(std::span<const Field> rows, uint32_t size, uint8_t* bas
         ForEachElement(row, [&](const Element& e) {
             uint8_t* at = base + e.offset;
             if (row.type == FieldType::Record) {
-                PresetNamelessRows(row.table->fields, row.table->size, at, start + e.offset);
+                PresetNamelessRows(row.table->fields, row.table->size, at, start + e.offset, written + e.offset);
+                return;
+            }
+            if (row.type == FieldType::Union) {
+                PresetNamelessUnion(row, base, e, at, start + e.offset, written + e.offset);
                 return;
             }
             if (row.type != FieldType::Enum || NamesCode(*row.enumDef, at))
@@ -753,9 +782,18 @@ void PresetNamelessCodes(const RecordTable& table, void* data, int32_t defaultCa
     std::vector<uint8_t> start(bytes, bytes + table.size);
     if (table.start == ReadStart::ZeroThenPresets)
         std::memset(start.data(), 0, start.size());
-    if (table.start != ReadStart::Kept)
+    // The bytes the presets write: the same over zero bytes and over FF bytes.
+    std::vector<uint8_t> written(table.size, 0);
+    if (table.start != ReadStart::Kept) {
         ApplyPresets(table, start.data(), defaultCamera);
-    PresetNamelessRows(table.fields, table.size, bytes, start.data());
+        std::vector<uint8_t> zeros(table.size, 0x00);
+        std::vector<uint8_t> ones(table.size, 0xFF);
+        ApplyPresets(table, zeros.data(), defaultCamera);
+        ApplyPresets(table, ones.data(), defaultCamera);
+        for (size_t n = 0; n < written.size(); ++n)
+            written[n] = zeros[n] == ones[n] ? 1 : 0;
+    }
+    PresetNamelessRows(table.fields, table.size, bytes, start.data(), written.data());
 }
 
 // ---- Unions ---------------------------------------------------------------------------

@@ -37,8 +37,9 @@ void ApplyPresets(const RecordTable& table, void* data, int32_t defaultCamera);
 // what FromText reads back from its line (the fixed name, an empty value or no line): the
 // fixed name's code, the enumeration's fixed value, or the preset the read starts from (the
 // code itself when the table keeps the record). A code is nameless when it names nothing in
-// either byte order. Nested records are walked, unions and child converters are not. For
-// the registry's normalisers.
+// either byte order. Nested records are walked, and unions: the bytes of a union that the
+// member its selector names (in either byte order) leaves alone take the presets written
+// there; child converters are not. For the registry's normalisers.
 void PresetNamelessCodes(const RecordTable& table, void* data, int32_t defaultCamera = 0);
 
 // Unions: index is the selector as the owner hands it over, in the record's byte order; it

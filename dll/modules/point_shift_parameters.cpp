@@ -3,17 +3,7 @@
 #include "dll/engine/conv_registry.h"
 #include "dll/modules/preset_normalise.h"
 
-namespace {
-
 // A detail mode without a name is written Binary and reads back as Binary, which then
 // chooses the form of the point judgements: the normal form holds the mode read back.
-void NormalisePointParam(uint8_t* record)
-{
-    PresetNamelessCodes(kPointParamTable, record);
-    NormalisePresetRecord(kPointParamTable, record);
-}
-
-} // namespace
-
-RDA_REGISTER_TABLE_CONV(CPointParamConv, &NormalisePointParam);
+RDA_REGISTER_TABLE_CONV(CPointParamConv, &NormalisePresets<kPointParamTable>);
 RDA_REGISTER_TABLE_CONV(CShiftParamConv, &NormalisePresets<kShiftParamTable>);

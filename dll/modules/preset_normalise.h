@@ -1,10 +1,10 @@
 #pragma once
 // The form that reading its own text gives a record of a block that writes presets before it
 // reads (ReadStart::Presets), where the text cannot carry the record's value: an enumerated
-// code whose line reads back as no code (an empty value, or a name the reader does not know)
-// takes the preset, or the enumeration's fixed value; the bytes of a union that the member
-// its selector names leaves alone take the presets written there. The registration of such a
-// block hands it to the tests, which bring drawn and read records into this form:
+// code without a name takes what its line reads back as (the fixed name's code, the preset
+// or the enumeration's fixed value); the bytes of a union that the member its selector names
+// leaves alone take the presets written there (PresetNamelessCodes). The registration of
+// such a block hands it to the tests, which bring drawn and read records into this form:
 //
 //   RDA_REGISTER_TABLE_CONV(CGraySearchParameterConv, &NormalisePresets<kGraySearchParameterTable>);
 //
@@ -12,12 +12,10 @@
 // order keep what their text carries.
 #include <cstdint>
 
-#include "dll/engine/record_table.h"
-
-void NormalisePresetRecord(const RecordTable& table, uint8_t* record);
+#include "dll/engine/record_engine.h"
 
 template <const RecordTable& Table>
 void NormalisePresets(uint8_t* record)
 {
-    NormalisePresetRecord(Table, record);
+    PresetNamelessCodes(Table, record);
 }

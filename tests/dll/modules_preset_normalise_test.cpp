@@ -1,6 +1,7 @@
-// The form a preset block's own text gives a record, on a synthetic block: codes whose line
-// reads back as nothing take the preset (or the fixed value), union bytes outside the chosen
-// member take the presets written there, and everything the text carries stays.
+// The form a preset block's own text gives a record, on a synthetic block: codes without a
+// name take what their line reads back as (the preset, the fixed value or the fixed name's
+// code), union bytes outside the chosen member take the presets written there, and
+// everything the text carries stays.
 #include "dll/modules/preset_normalise.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,11 @@ TEST(PresetNormalise, WhatTheTextCannotCarryTakesThePreset)
 
         // The presets go in as ApplyPresets writes them, in the PC's order: the bytes behind
         // the dot as the reader leaves them; a code that names nothing in either order
-        // (a record in the sensor's order has its codes named).
+        // (a record in the sensor's order has its codes named); the mode as its line "Auto"
+        // reads back.
         Record expected = r;
         Placer(expected, false).I32(0, 7);
+        Placer(expected, false).U8(16, 0);
         Placer(expected, false).I16(12, 30);
         Placer(expected, false).I16(14, 40);
         EXPECT_EQ(Normalised(r), expected);
