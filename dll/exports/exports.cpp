@@ -5,6 +5,7 @@
 
 #include "dll/exports/bin_to_text.h"
 #include "dll/exports/csv_field.h"
+#include "dll/exports/endian_convert.h"
 #include "dll/exports/image_inf.h"
 #include "dll/exports/reply_display.h"
 #include "dll/exports/result_codes.h"
@@ -28,9 +29,11 @@ int VersionConvert(const char*, const char*, int)
     return kResultNoLibrary;
 }
 
-int EndianConvert(const char*, const char*)
+int EndianConvert(const char* sourceFolder, const char* destinationFolder)
 {
-    return kResultNoLibrary;
+    if (!sourceFolder)
+        return kResultSourceNotOpenable;
+    return destinationFolder ? EndianConvertFolder(sourceFolder, destinationFolder) : kResultDestNotCreatable;
 }
 
 void OutPutCSV(std::string, DWORD, std::string, CStringList*, CStringList*) {}

@@ -394,6 +394,107 @@ TEST_F(FolderConversion, EmptyTextsAreRefused)
     EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6); // no system.txt any more
 }
 
+// A set built in PC order (TextToBin mode 1) taken to the sensor's order by EndianConvert is
+// the set TextToBin builds in the sensor's order from the same texts, all but the system
+// checksum that the swap recomputes; images travel, other files do not.
+TEST_F(FolderConversion, EndianConvertTakesAPcOrderSetToTheSensorsOrder)
+{
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, kObjects));
+    auto endianConvert = lib_.Bind<decltype(&EndianConvert)>("EndianConvert");
+    ASSERT_NE(endianConvert, nullptr);
+    TempFolder pc, sensor;
+    ASSERT_EQ(BinToTextOf(source_.Path()), 0);
+    ASSERT_EQ(TextToBinOf(pc.Path(), 1), 0);
+    ASSERT_EQ(BinToTextOf(source_.Path()), 0);
+    ASSERT_EQ(TextToBinOf(sensor.Path(), 0), 0);
+    ASSERT_TRUE(WriteWholeFile(pc.Path() + "0001.bmp", "BM image"));
+    ASSERT_TRUE(WriteWholeFile(pc.Path() + "notes.txt", "not setting data"));
+    const Files before = ReadFolder(pc.Path());
+
+    ASSERT_EQ(endianConvert(pc.Path().c_str(), dest_.Path().c_str()), 0);
+    EXPECT_TRUE(ReadFolder(pc.Path()) == before);
+    Files converted = ReadFolder(dest_.Path());
+    Files expected = ReadFolder(sensor.Path());
+    expected["0001.bmp"] = "BM image";
+    ASSERT_EQ(Names(converted), Names(expected));
+    std::string& system = converted["system.sys"];
+    EXPECT_EQ(static_cast<uint8_t>(system[kSystemChecksumOffset]),
+              SystemChecksum(reinterpret_cast<const uint8_t*>(system.data())));
+    system[kSystemChecksumOffset] = expected["system.sys"][kSystemChecksumOffset];
+    for (const auto& [name, contents] : expected)
+        EXPECT_TRUE(converted[name] == contents) << name;
+
+    // In place gives the same.
+    ASSERT_EQ(endianConvert(pc.Path().c_str(), pc.Path().c_str()), 0);
+    Files inPlace = ReadFolder(pc.Path());
+    inPlace.erase("notes.txt");
+    EXPECT_TRUE(inPlace == ReadFolder(dest_.Path()));
+}
+
+TEST_F(FolderConversion, EndianConvertEdgesAndFaults)
+{
+    auto endianConvert = lib_.Bind<decltype(&EndianConvert)>("EndianConvert");
+    ASSERT_NE(endianConvert, nullptr);
+    const std::string sensorSystem = Bytes(BuildSystem(SystemText(true)));
+    const std::string pcSystem = Bytes(BuildSystem(SystemText(false)));
+    const ObjectFiles object = BuildObject(1, true);
+    const struct {
+        const char* name;
+        std::function<void(const std::string& source, const std::string& dest)> prepare;
+        bool sameFolder;
+        int result;
+        std::vector<std::string> destAfter;
+    } cases[] = {
+        {"no system.sys", [](const std::string&, const std::string&) {}, false, 2, {}},
+        {"system.sys of 10 bytes",
+         [&](const std::string& s, const std::string&) { ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem.substr(0, 10))); },
+         false, 4, {}},
+        {"48-byte .bif",
+         [&](const std::string& s, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));
+             ASSERT_TRUE(WriteWholeFile(s + "0001.bif", Bytes(object.bif).substr(0, 48)));
+         },
+         false, 4, {"system.sys"}},
+        {"Endian 0 and one folder: nothing touched",
+         [&](const std::string& s, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(s + "system.sys", pcSystem));
+             ASSERT_TRUE(WriteWholeFile(s + "0001.typ", Bytes(object.typ)));
+         },
+         true, 0, {}},
+        {"Endian 0 and two folders: every file copied",
+         [&](const std::string& s, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(s + "system.sys", pcSystem));
+             ASSERT_TRUE(WriteWholeFile(s + "0001.typ", Bytes(object.typ)));
+             ASSERT_TRUE(WriteWholeFile(s + "README", "x"));
+         },
+         false, 0, {"0001.typ", "README", "system.sys"}},
+        {"an image that cannot be copied: 3",
+         [&](const std::string& s, const std::string& d) {
+             ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));
+             ASSERT_TRUE(WriteWholeFile(s + "0001.bmp", "BM"));
+             ASSERT_TRUE(CreateFolders(d + "0001.bmp/inside"));
+         },
+         false, 3, {"0001.bmp", "system.sys"}},
+        {"a .typ that is a pipe: 2",
+         [&](const std::string& s, const std::string&) {
+             ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));
+             ASSERT_EQ(::mkfifo((s + "0001.typ").c_str(), 0600), 0);
+         },
+         false, 2, {"system.sys"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder source, dest;
+        c.prepare(source.Path(), dest.Path());
+        const Files before = ReadFolder(source.Path());
+        const std::string& target = c.sameFolder ? source.Path() : dest.Path();
+        EXPECT_EQ(endianConvert(source.Path().c_str(), target.c_str()), c.result);
+        EXPECT_EQ(Names(ReadFolder(dest.Path())), c.destAfter);
+        EXPECT_TRUE(ReadFolder(source.Path()) == before);
+    }
+    EXPECT_EQ(endianConvert(source_.Path().c_str(), nullptr), 3);
+}
+
 // The camera that an object number's modules default to: TriggerMode, CameraNumber and the
 // object number modulo 32, read in the record's order unless mode 1 says PC order.
 TEST(ObjectDefaultCamera, ByTriggerModeCameraNumberAndObjectNumber)

@@ -1,0 +1,114 @@
+#include "dll/exports/endian_convert.h"
+
+#include <cstring>
+
+#include "dll/exports/result_codes.h"
+#include "dll/objtype/object_inf.h"
+#include "dll/objtype/objtype_setting.h"
+#include "dll/system/system_conv.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// The data version from which the Endian byte sits at its own offset.
+constexpr int32_t kEndianAtOwnOffsetVersion = 3000000;
+constexpr uint32_t kVersionTextSize = 8;
+
+// One file read whole, its record swapped and written under the same name: the whole
+// record is read before the destination is written, so the folders may be one.
+int SwapFile(CRecordConv& conv, size_t size, const std::string& name, const std::string& source,
+             const std::string& destination, int flag)
+{
+    std::string bytes;
+    if (!ReadWholeFile(source + name, bytes))
+        return kResultSourceNotOpenable;
+    if (bytes.size() < size)
+        return kResultSourceTooShort;
+    bytes.resize(size);
+    conv.SwapBytes(bytes.data(), flag, -1);
+    return WriteWholeFile(destination + name, bytes) ? kResultOk : kResultDestNotCreatable;
+}
+
+int SwapFiles(CRecordConv& conv, size_t size, const char* extension, const std::string& source,
+              const std::string& destination, int flag)
+{
+    for (const FolderEntry& entry : FindFiles(source + "*" + extension))
+        if (const int result = SwapFile(conv, size, entry.name, source, destination, flag); result != kResultOk)
+            return result;
+    return kResultOk;
+}
+
+} // namespace
+
+int ReadEndianByte(const std::string& folder, uint8_t& endian)
+{
+    std::string bytes;
+    if (!ReadWholeFile(folder + "system.sys", bytes))
+        return kResultSourceNotOpenable;
+    if (bytes.size() < kVersionTextSize)
+        return kResultSourceTooShort;
+    const int32_t version = ParseLong32(std::string_view(bytes.data(), strnlen(bytes.data(), kVersionTextSize)));
+    const size_t at = version > kEndianAtOwnOffsetVersion ? kSystemEndianOffset : kVersionTextSize;
+    if (bytes.size() <= at)
+        return kResultSourceTooShort;
+    endian = static_cast<uint8_t>(bytes[at]);
+    return kResultOk;
+}
+
+int SwapSystemFile(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
+{
+    CSystemConv conv;
+    return SwapFile(conv, kSystemSize, "system.sys", sourceFolder, destinationFolder, flag);
+}
+
+int SwapObjtypeFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
+{
+    CObjtypeSettingConv conv;
+    return SwapFiles(conv, kObjtypeSettingSize, ".typ", sourceFolder, destinationFolder, flag);
+}
+
+int SwapObjectInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
+{
+    CObjectInfConv conv;
+    return SwapFiles(conv, kObjectInfSize, ".inf", sourceFolder, destinationFolder, flag);
+}
+
+int SwapRefImgInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
+{
+    CRefImgInfConv conv;
+    return SwapFiles(conv, kRefImgInfSize, ".bif", sourceFolder, destinationFolder, flag);
+}
+
+int CopyMatchingFiles(const std::string& pattern, const std::string& destinationFolder)
+{
+    const std::string folder = FolderOf(pattern);
+    std::string bytes;
+    for (const FolderEntry& entry : FindFiles(pattern)) {
+        if (entry.isFolder)
+            continue;
+        if (!ReadWholeFile(folder + entry.name, bytes) || !WriteWholeFile(destinationFolder + entry.name, bytes))
+            return kResultDestNotCreatable;
+    }
+    return kResultOk;
+}
+
+int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& destinationFolder, uint8_t endian,
+                           int flag)
+{
+    if (endian == 0)
+        return sourceFolder == destinationFolder ? kResultOk : CopyMatchingFiles(sourceFolder + "*.*", destinationFolder);
+    for (const auto step : {&SwapSystemFile, &SwapObjtypeFiles, &SwapObjectInfFiles, &SwapRefImgInfFiles})
+        if (const int result = step(sourceFolder, destinationFolder, flag); result != kResultOk)
+            return result;
+    return CopyMatchingFiles(sourceFolder + "*.bmp", destinationFolder);
+}
+
+int EndianConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder)
+{
+    uint8_t endian = 0;
+    if (const int result = ReadEndianByte(sourceFolder, endian); result != kResultOk)
+        return result;
+    return ConvertFolderByteOrder(sourceFolder, destinationFolder, endian, 1);
+}

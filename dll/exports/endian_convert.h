@@ -1,0 +1,27 @@
+#pragma once
+// A whole setting-data set converted to the other byte order file by file, without going
+// through text, and the copies of the files that travel unconverted.
+#include <cstdint>
+#include <string>
+
+// Folders end with '/'. Returns 0, 2, 3 or 4; source and destination may be one folder.
+int EndianConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder);
+
+// The Endian byte of the folder's system.sys: at offset 17 from data version 3000001 on,
+// else right after the version text at 8. Returns 0, 2 or 4.
+int ReadEndianByte(const std::string& folder, uint8_t& endian);
+
+// endian not 0: system.sys, then every .typ, .inf and .bif swapped with flag (1: PC order to
+// the sensor's, 0: the reverse) and the .bmp images copied. endian 0: every file copied when
+// the folders differ. Returns 0, 2, 3 or 4.
+int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& destinationFolder, uint8_t endian,
+                           int flag);
+
+int SwapSystemFile(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
+int SwapObjtypeFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
+int SwapObjectInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
+int SwapRefImgInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
+
+// Copies every file the pattern finds into the folder under its own name, replacing one
+// there. 0, or 3 when a file cannot be copied (an image is not lost without a word).
+int CopyMatchingFiles(const std::string& pattern, const std::string& destinationFolder);
