@@ -5,6 +5,8 @@
 // - OnlineReception: the sensor's online text at one frame a millisecond for 10 seconds,
 //   logged by the received-text logger into files of a minute each. Counters: the frames
 //   received, the lines on disk and the lines lost (frames - lines), which must be 0.
+// - LoggerAtOneThousandPerSecond: the logger alone at exactly 1,000 texts a second for 10
+//   seconds, with the lines lost.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "link/client_worker.h"
+#include "link/received_text_logger.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -173,6 +176,38 @@ void OnlineReception(benchmark::State& state)
     }
 }
 BENCHMARK(OnlineReception)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The logger alone, as the receive thread drives it, at exactly 1,000 texts a second for 10
+// seconds (each text added and a pass started on a fixed schedule), then the last pass.
+void LoggerAtOneThousandPerSecond(benchmark::State& state)
+{
+    constexpr int kTexts = 10000;
+    for (auto _ : state) {
+        TempFolder logs;
+        CMsgQueue queue;
+        const Clock::time_point start = Clock::now();
+        size_t refused = 0;
+        {
+            CReceivedTextLogger logger;
+            for (int i = 0; i < kTexts; ++i) {
+                std::this_thread::sleep_until(start + std::chrono::milliseconds(i));
+                logger.Add(":0000001c01O00,000001,OK,5A\r");
+                refused += logger.Start(kStation, logs.Path(), 0, 0, 0, &queue, 1) == 1 ? 1 : 0;
+            }
+            logger.WaitForWriter();
+            logger.Start(kStation, logs.Path(), 0, 0, 0, &queue, 0);
+        }
+        const double wall = Seconds(Clock::now() - start);
+        const size_t lines = LinesBelow(logs.Path());
+        state.SetIterationTime(wall);
+        state.counters["texts"] = kTexts;
+        state.counters["texts_per_s"] = kTexts / wall;
+        state.counters["starts_while_running"] = static_cast<double>(refused);
+        state.counters["lines_lost"] = static_cast<double>(kTexts) - static_cast<double>(lines);
+        state.counters["log_errors"] = queue.CountMessages(QUEUE_GUI);
+    }
+}
+BENCHMARK(LoggerAtOneThousandPerSecond)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
