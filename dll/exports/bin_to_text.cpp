@@ -109,7 +109,14 @@ int ConvertFolderToText(const std::string& sourceFolder)
     if (result != kResultOk)
         return result;
 
-    const std::string version(reinterpret_cast<const char*>(system.data()), strnlen(reinterpret_cast<const char*>(system.data()), 8));
+    const std::string version(reinterpret_cast<const char*>(system.data()),
+                              strnlen(reinterpret_cast<const char*>(system.data()), 8));
+    return RefImgInfFilesToText(sourceFolder, work, version, swap);
+}
+
+int RefImgInfFilesToText(const std::string& sourceFolder, const std::string& work, const std::string& version,
+                         uint8_t swap)
+{
     CRefImgInfConv bifConv;
     return ConvertObjectFiles(sourceFolder, work, ".bif", kBifTextSuffix, kRefImgInfSize, bifConv, swap,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {

@@ -49,11 +49,16 @@ int ReadEndianByte(const std::string& folder, uint8_t& endian)
         return kResultSourceNotOpenable;
     if (bytes.size() < kVersionTextSize)
         return kResultSourceTooShort;
-    const int32_t version = ParseLong32(std::string_view(bytes.data(), strnlen(bytes.data(), kVersionTextSize)));
+    return EndianByteOf(bytes, ParseLong32(std::string_view(bytes.data(), strnlen(bytes.data(), kVersionTextSize))),
+                        endian);
+}
+
+int EndianByteOf(const std::string& systemBytes, int32_t version, uint8_t& endian)
+{
     const size_t at = version > kEndianAtOwnOffsetVersion ? kSystemEndianOffset : kVersionTextSize;
-    if (bytes.size() <= at)
+    if (systemBytes.size() <= at)
         return kResultSourceTooShort;
-    endian = static_cast<uint8_t>(bytes[at]);
+    endian = static_cast<uint8_t>(systemBytes[at]);
     return kResultOk;
 }
 

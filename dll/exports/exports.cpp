@@ -11,6 +11,7 @@
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setup_file.h"
 #include "dll/exports/text_to_bin.h"
+#include "dll/exports/version_convert.h"
 
 extern "C" {
 
@@ -24,9 +25,11 @@ int TextToBin(const char* destinationFolder, int mode)
     return destinationFolder ? ConvertTextsToFolder(destinationFolder, mode) : kResultDestNotCreatable;
 }
 
-int VersionConvert(const char*, const char*, int)
+int VersionConvert(const char* sourceFolder, const char* destinationFolder, int mode)
 {
-    return kResultNoLibrary;
+    if (!sourceFolder)
+        return kResultSourceNotOpenable;
+    return destinationFolder ? VersionConvertFolder(sourceFolder, destinationFolder, mode) : kResultDestNotCreatable;
 }
 
 int EndianConvert(const char* sourceFolder, const char* destinationFolder)

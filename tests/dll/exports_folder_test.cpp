@@ -1,5 +1,6 @@
 // Whole folders of setting data through BinToText and TextToBin, as a program calls them:
 // the library loaded with dlopen, the program folder a temporary of the test's own.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -493,6 +494,148 @@ TEST_F(FolderConversion, EndianConvertEdgesAndFaults)
         EXPECT_TRUE(ReadFolder(source.Path()) == before);
     }
     EXPECT_EQ(endianConvert(source_.Path().c_str(), nullptr), 3);
+}
+
+// Standard error of the process into a file for a scope: where the library's warning goes.
+class CapturedStandardError {
+public:
+    explicit CapturedStandardError(const std::string& path) : path_(path)
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~CapturedStandardError() { Restore(); }
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        ReadWholeFile(path_, text);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::string path_;
+    int saved_ = -1;
+};
+
+void PutVersion(const std::string& path, const char* version)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    std::memset(bytes.data(), 0, 8);
+    std::memcpy(bytes.data(), version, std::strlen(version));
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+}
+
+// VersionConvert for each way a migration can go: versions equal, newer, unknown or served
+// by a library of another number (a copy of this build in the program folder).
+TEST_F(FolderConversion, VersionConvertByVersions)
+{
+    auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
+    ASSERT_NE(versionConvert, nullptr);
+    const std::string own = "5000717";
+    const struct {
+        const char* name;
+        const char* source;   // VersionNO of system.sys
+        const char* target;   // of system.tmp; nullptr: none
+        int mode;
+        std::vector<std::string> copies; // library numbers copied into the program folder
+        int result;
+        bool written;  // a converted set in the destination
+        bool warning;
+    } cases[] = {
+        {"mode 0, equal versions", "5000717", "5000717", 0, {}, 1, false, false},
+        {"mode 0, source newer", "5000717", "5000716", 0, {}, 11, false, false},
+        {"mode 2, own version", "5000717", nullptr, 2, {}, 1, false, false},
+        {"version below 1000", "0000500", "5000717", 0, {}, 9, false, true},
+        {"library of the source missing", "5000716", "5000717", 0, {}, 10, false, false},
+        {"no system.tmp in mode 0", "5000717", nullptr, 0, {}, 2, false, false},
+        {"through the library of the source", "5000716", "5000717", 0, {"5000716"}, 0, true, false},
+        {"through the library of the target", "5000717", "5000718", 0, {"5000718"}, 0, true, false},
+        {"system version 4 to 5: warned, then migrated", "3500000", "5000717", 0, {"3500000"}, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedProgramFolder program;
+        TempFolder source, dest;
+        for (const std::string& number : c.copies) {
+            std::string library;
+            ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+            ASSERT_TRUE(WriteWholeFile(program.Path() + "rda410sp_" + number + ".so", library));
+        }
+        ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1, 40}));
+        PutVersion(source.Path() + "system.sys", c.source);
+        if (c.target) {
+            ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string(c.target) + std::string(8, '\0')));
+        }
+        const Files before = ReadFolder(source.Path());
+        CapturedStandardError captured(program.Path() + "stderr.txt");
+        EXPECT_EQ(versionConvert(source.Path().c_str(), dest.Path().c_str(), c.mode), c.result);
+        const std::string warning = captured.Text();
+        EXPECT_EQ(warning.find("angle detecting function of the Graysearch module") != std::string::npos ||
+                      warning.find("グレーサーチ") != std::string::npos,
+                  c.warning)
+            << warning;
+        EXPECT_TRUE(ReadFolder(source.Path()) == before);
+        const Files written = ReadFolder(dest.Path());
+        if (!c.written) {
+            EXPECT_TRUE(written.empty()) << Names(written).size();
+            continue;
+        }
+        ASSERT_EQ(Names(written), (std::vector<std::string>{"0001.bif", "0001.inf", "0001.typ", "0040.bif",
+                                                             "0040.inf", "0040.typ", "system.sys"}));
+        EXPECT_EQ(written.at("system.sys").substr(0, 8), own + '\0');
+        if (c.source[0] != '3') { // data of system version 4 follow older rules: the result is what counts
+            for (const char* name : {"0001.typ", "0040.inf", "0040.bif"})
+                EXPECT_TRUE(written.at(name) == before.at(name)) << name;
+            EXPECT_TRUE(written.at("system.sys").substr(8) == before.at("system.sys").substr(8));
+        }
+        std::vector<FolderEntry> work;
+        ListFolder(program.Path() + "vcobj/", work);
+        EXPECT_TRUE(work.empty());
+    }
+}
+
+// Mode 1 with equal versions is the byte-order pass: a sensor-order set to PC order (the
+// Endian byte kept, images copied), a PC-order set copied whole to another folder.
+TEST_F(FolderConversion, VersionConvertModeOneEqualVersionsPassesTheByteOrder)
+{
+    auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
+    ASSERT_NE(versionConvert, nullptr);
+    TempFolder pc, pcDest;
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, kObjects));
+    ASSERT_TRUE(BuildSettingFolder(pc.Path(), false, kObjects));
+    for (const TempFolder* folder : {&source_, &pc}) {
+        std::string system;
+        ASSERT_TRUE(ReadWholeFile(folder->Path() + "system.sys", system));
+        ASSERT_TRUE(WriteWholeFile(folder->Path() + "system.tmp", system.substr(0, 8)));
+    }
+    ASSERT_EQ(versionConvert(source_.Path().c_str(), dest_.Path().c_str(), 1), 0);
+    Files converted = ReadFolder(dest_.Path());
+    Files expected = ReadFolder(pc.Path());
+    expected.erase("system.tmp");
+    ASSERT_EQ(Names(converted), Names(expected));
+    std::string& system = converted["system.sys"];
+    EXPECT_EQ(system[kSystemEndianOffset], 1);
+    system[kSystemEndianOffset] = 0;
+    system[kSystemChecksumOffset] = expected["system.sys"][kSystemChecksumOffset];
+    for (const auto& [name, contents] : expected)
+        EXPECT_TRUE(converted[name] == contents) << name;
+
+    ASSERT_EQ(versionConvert(pc.Path().c_str(), pcDest.Path().c_str(), 1), 0);
+    EXPECT_TRUE(ReadFolder(pcDest.Path()) == ReadFolder(pc.Path()));
 }
 
 // The camera that an object number's modules default to: TriggerMode, CameraNumber and the

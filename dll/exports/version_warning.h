@@ -1,0 +1,15 @@
+#pragma once
+// The one message the library gives: the warning that data of system version 4 or older
+// lose the gray-search angle detection when migrated. The library has no windows, so the
+// warning goes to a sink that the host may replace (standard error until then); nothing waits.
+#include <string>
+
+using WarningSink = void (*)(const std::string& text);
+
+// Replaces the sink (nullptr restores standard error) and returns the previous one.
+WarningSink SetWarningSink(WarningSink sink);
+void ShowWarning(const std::string& text);
+
+// The warning's text in the user's language: RDA410_LANGUAGE ("1033"/"en...",
+// "1041"/"ja...") when it names one, else the locale's messages language.
+std::string AngleDetectionWarningText();
