@@ -22,18 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kStation = 1;
 
-// Bytes of every value, commas, CRs and colons among them, different for each seed.
-std::string TestBytes(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    uint32_t state = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 23);
-    }
-    return bytes;
-}
-
 // A file the read is to leave below the program folder: the sensor's file of that name, or
 // the given bytes when there is none.
 struct ExpectedFile {
@@ -63,39 +51,6 @@ constexpr int32_t kEndCodes[] = {WN_READ_DONE, WN_READ_FAILED, WN_READ_CANCELLED
 
 class ClientReadTest : public WorkerTest {
 protected:
-    // A sensor with two types (0001 and 0007), every kind of file, parts of two frames among
-    // them, and four image groups.
-    void PutSensorFiles(bool wholeTypFiles = false)
-    {
-        unsigned seed = 1;
-        const size_t typSize = wholeTypFiles ? 200000 : 268288; // block mode: two parts
-        for (const char* type : {"0001", "0007"}) {
-            const std::string t = type;
-            PutSimFile(t + ".typ", TestBytes(typSize, seed++));
-            PutSimFile(t + ".inf", TestBytes(34, seed++));
-            PutSimFile(t + ".bif", TestBytes(52, seed++));
-            PutSimFile(t + ".bmp", TestBytes(300000, seed++));
-            PutSimFile(t + ".jp2", TestBytes(70000, seed++));
-            PutSimFile(t + ".dcd", TestBytes(250000, seed++));
-            PutSimFile(t + ".dci", TestBytes(100, seed++));
-        }
-        PutSimFile("fileformat/0001.inf", TestBytes(512, seed++));
-        PutSimFile("fileformat/0007.inf", TestBytes(2000, seed++));
-        PutSimFile("system.sys", TestBytes(27940, seed++));
-        PutSimFile("snapshot.bmp", TestBytes(300054, seed++));
-        const std::vector<std::vector<std::pair<std::string, size_t>>> groups = {
-            {{"000001", 260000}, {"000002", 0}}, {{"000003", 1000}}, {{"000004", 500}}, {{"000005", 70}}};
-        for (size_t g = 0; g < groups.size(); ++g) {
-            const std::string folder = "image/REC0000000" + std::to_string(g + 1) + "/";
-            std::string info = "objtype = 0001\r\njudgement = OK\r\n";
-            for (const auto& [image, size] : groups[g]) {
-                info += "image = " + image + "\r\n";
-                PutSimFile(folder + image + ".bmp", TestBytes(size, seed++));
-            }
-            PutSimFile(folder + "image.inf", info);
-        }
-    }
-
     void StartReader(std::vector<std::string> simArgs = {}, bool journal = false,
                      std::chrono::microseconds replyWait = CLinkClient::kReplyWait)
     {

@@ -22,18 +22,6 @@ namespace fs = std::filesystem;
 constexpr int kStation = 1;
 constexpr size_t kBlock = LINK_BLOCK_SIZE;
 
-// Bytes of every value, commas, CRs and colons among them, different for each seed.
-std::string TestBytes(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    uint32_t state = seed * 2654435761u + 7;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 23);
-    }
-    return bytes;
-}
-
 constexpr int32_t kEndCodes[] = {WN_WRITE_DONE, WN_OP_FAILED, WN_WRITE_CANCELLED};
 
 // A file's bytes as a failure message shows them: their size and a hash.
@@ -125,6 +113,10 @@ protected:
     }
 
     std::string JournalLine(std::chrono::milliseconds wait) { return sim_.ReadLine(wait); }
+
+    // temp/image/ with the folder rec0001 (its REC test ignores case) listing one image without
+    // its extension and one with it, a folder IMG0001 and a file that are not image groups.
+    void PutImageFolders(std::string_view info = "image = 000001\r\nimage = 000002.bmp\r\n");
 
     // How many end notices the GUI got in all.
     size_t EndNotices() const
@@ -360,5 +352,130 @@ TEST_P(ClientWriteFaultTest, EarlierFilesStayWhole)
 
 INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteFaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
+
+namespace {
+
+// --- images ---
+
+void ClientWriteTest::PutImageFolders(std::string_view info)
+{
+    PutWorkFile("image/rec0001/image.inf", std::string("judgement = OK\r\n") + std::string(info));
+    PutWorkFile("image/rec0001/000001.BMP", TestBytes(260000, 40));
+    PutWorkFile("image/rec0001/000002.bmp", TestBytes(10, 41));
+    PutWorkFile("image/IMG0001/image.inf", "image = 000003\r\n");
+    PutWorkFile("image/IMG0001/000003.bmp", "never sent");
+    PutWorkFile("image/REC0002", "a file");
+}
+
+TEST_F(ClientWriteTest, ImageGroupsWithTheirImagesAsFound)
+{
+    PutImageFolders();
+    StartWriter();
+    EXPECT_EQ(RunWrite(TRANSFER_IMAGES, WN_WRITE_DONE),
+              (std::vector<Notice>{{WN_WRITE_FILE, "1 write"},
+                                   {WN_WRITE_FILE, "1 image\\rec0001\\image.inf"},
+                                   {WN_WRITE_PROGRESS, "100"},
+                                   {WN_WRITE_FILE, "1 image\\rec0001\\000001.BMP"},
+                                   {WN_WRITE_PROGRESS, "50"},
+                                   {WN_WRITE_PROGRESS, "100"},
+                                   {WN_WRITE_FILE, "1 image\\rec0001\\000002.bmp"},
+                                   {WN_WRITE_PROGRESS, "100"},
+                                   {WN_WRITE_DONE, ""}}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"I32 00 ,rec0001,52,", "I34 00 ,2,0,rec0001,000001.BMP,247808,",
+                                                    "I34 00 ,2,1,rec0001,000001.BMP,12192,",
+                                                    "I34 00 ,1,0,rec0001,000002.bmp,10,"}));
+    EXPECT_EQ(FolderFiles(DataDir()),
+              Digests({{"image/rec0001/image.inf", "judgement = OK\r\nimage = 000001\r\nimage = 000002.bmp\r\n"},
+                       {"image/rec0001/000001.BMP", TestBytes(260000, 40)},
+                       {"image/rec0001/000002.bmp", TestBytes(10, 41)}}));
+}
+
+struct ImageFaultCase {
+    const char* label;
+    std::vector<std::string> simArgs;
+    std::string info; // rec0001's image lines
+    Notice end;
+    std::vector<std::string> requests;
+};
+
+std::ostream& operator<<(std::ostream& out, const ImageFaultCase& c)
+{
+    return out << c.label;
+}
+
+const ImageFaultCase kImageFaultCases[] = {
+    // A refused image.inf: its images are not sent, the next group is.
+    {"refused_image_inf", {"--fault", "refuse:I32:1"}, "image = 000002\r\n", {WN_OP_FAILED, "23 1 write"},
+     {"I32 41 ,rec0001,32,", "I32 00 ,REC0003,16,", "I34 00 ,1,0,REC0003,000004.bmp,3,"}},
+    {"refused_image", {"--fault", "refuse:I34:1"}, "image = 000002\r\n", {WN_OP_FAILED, "23 1 write"},
+     {"I32 00 ,rec0001,32,", "I34 41 ,1,0,rec0001,000002.bmp,10,", "I32 00 ,REC0003,16,",
+      "I34 00 ,1,0,REC0003,000004.bmp,3,"}},
+    // A listed image that is not there, or a name that would lead out of the folder, ends the write.
+    {"image_missing", {}, "image = 000009\r\n", {WN_OP_FAILED, "22 1 write"}, {"I32 00 ,rec0001,32,"}},
+    {"name_leaving_the_folder", {}, "image = ../REC0003/000004\r\n", {WN_OP_FAILED, "22 1 write"},
+     {"I32 00 ,rec0001,43,"}},
+};
+
+class ClientWriteImageFaultTest : public ClientWriteTest, public ::testing::WithParamInterface<ImageFaultCase> {};
+
+TEST_P(ClientWriteImageFaultTest, OneEndNotice)
+{
+    const ImageFaultCase& c = GetParam();
+    PutImageFolders(c.info);
+    PutWorkFile("image/REC0003/image.inf", "image = 000004\r\n");
+    PutWorkFile("image/REC0003/000004.bmp", "new");
+    PutSimFile("image/REC0003/000004.bmp", "old");
+    StartWriter(c.simArgs);
+    EXPECT_EQ(RunWrite(TRANSFER_IMAGES, c.end.code).back(), c.end);
+    EXPECT_EQ(EndNotices(), 1u);
+    EXPECT_EQ(Requests(), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteImageFaultTest, ::testing::ValuesIn(kImageFaultCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ClientWriteTest, AGroupWithoutImageInfEndsTheWrite)
+{
+    PutWorkFile("image/REC0001/000001.bmp", "x");
+    StartWriter();
+    EXPECT_EQ(RunWrite(TRANSFER_IMAGES, WN_OP_FAILED),
+              (std::vector<Notice>{{WN_WRITE_FILE, "1 write"}, {WN_OP_FAILED, "22 1 write"}}));
+    EXPECT_TRUE(Requests().empty());
+}
+
+// --- a read followed by a write-back ---
+
+TEST_F(ClientWriteTest, AReadWrittenBackToAnEmptySensorLeavesTheSameFolder)
+{
+    PutSensorFiles();
+    StartWriter();
+    const auto read = [&](int32_t start, int kind, const char* name, int32_t end) {
+        const size_t ended = Texts(end).size();
+        context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, start, kStation, kind, name);
+        ASSERT_TRUE(WaitFor(end, ended + 1)) << name;
+    };
+    read(WC_READ_START, TRANSFER_PARAMETERS, "P00", WN_READ_DONE);
+    for (const char* list : {"P10", "P20", "P20-JP2", "P30"})
+        read(WC_IMAGE_START, TRANSFER_PARAMETERS, list, WN_IMAGE_DONE);
+    read(WC_IMAGE_START, TRANSFER_IMAGES, "0", WN_IMAGE_DONE);
+    EXPECT_TRUE(Texts(WN_READ_FAILED).empty());
+    EXPECT_TRUE(Texts(WN_IMAGE_FAILED).empty());
+    // The file formats and the snapshot are read elsewhere and never written.
+    std::map<std::string, std::string> served = FolderFiles(DataDir());
+    for (const char* name : {"fileformat/0001.inf", "fileformat/0007.inf", "snapshot.bmp"})
+        EXPECT_EQ(served.erase(name), 1u);
+    ASSERT_EQ(served.size(), 24u); // 14 per-type files, system.sys, 4 image.inf and 5 images
+
+    ASSERT_EQ(sim_.Stop(), 0);
+    fs::remove_all(DataDir());
+    fs::create_directories(DataDir());
+    ASSERT_TRUE(StartSim({}, true));
+    RunWrite(TRANSFER_PARAMETERS, WN_WRITE_DONE);
+    RunWrite(TRANSFER_IMAGES, WN_WRITE_DONE);
+    EXPECT_EQ(EndNotices(), 2u);
+    EXPECT_EQ(FolderFiles(DataDir()), served);
+}
 
 } // namespace

@@ -141,6 +141,48 @@ void WorkerTest::PutSimFile(const std::string& name, std::string_view bytes)
     ASSERT_TRUE(WriteWholeFile(path.string(), bytes));
 }
 
+std::string WorkerTest::TestBytes(size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = seed * 2654435761u + 1;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
+void WorkerTest::PutSensorFiles(bool wholeTypFiles)
+{
+    unsigned seed = 1;
+    const size_t typSize = wholeTypFiles ? 200000 : 268288; // block mode: two parts
+    for (const char* type : {"0001", "0007"}) {
+        const std::string t = type;
+        PutSimFile(t + ".typ", TestBytes(typSize, seed++));
+        PutSimFile(t + ".inf", TestBytes(34, seed++));
+        PutSimFile(t + ".bif", TestBytes(52, seed++));
+        PutSimFile(t + ".bmp", TestBytes(300000, seed++));
+        PutSimFile(t + ".jp2", TestBytes(70000, seed++));
+        PutSimFile(t + ".dcd", TestBytes(250000, seed++));
+        PutSimFile(t + ".dci", TestBytes(100, seed++));
+    }
+    PutSimFile("fileformat/0001.inf", TestBytes(512, seed++));
+    PutSimFile("fileformat/0007.inf", TestBytes(2000, seed++));
+    PutSimFile("system.sys", TestBytes(27940, seed++));
+    PutSimFile("snapshot.bmp", TestBytes(300054, seed++));
+    const std::vector<std::vector<std::pair<std::string, size_t>>> groups = {
+        {{"000001", 260000}, {"000002", 0}}, {{"000003", 1000}}, {{"000004", 500}}, {{"000005", 70}}};
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const std::string folder = "image/REC0000000" + std::to_string(g + 1) + "/";
+        std::string info = "objtype = 0001\r\njudgement = OK\r\n";
+        for (const auto& [image, size] : groups[g]) {
+            info += "image = " + image + "\r\n";
+            PutSimFile(folder + image + ".bmp", TestBytes(size, seed++));
+        }
+        PutSimFile(folder + "image.inf", info);
+    }
+}
+
 std::string FileText(const std::string& path)
 {
     std::string text;

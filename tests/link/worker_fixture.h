@@ -74,6 +74,12 @@ protected:
     const std::string& DataDir() const { return simData_.Path(); }
     // Writes a file of the simulator's folder (its folders are made).
     void PutSimFile(const std::string& name, std::string_view bytes);
+    // Bytes of every value, commas, CRs and colons among them, different for each seed.
+    static std::string TestBytes(size_t size, unsigned seed);
+    // A sensor with two types (0001 and 0007), every kind of file, parts of two frames among
+    // them (whole .typ files of one frame with `wholeTypFiles`), the file formats, a snapshot
+    // and four image groups.
+    void PutSensorFiles(bool wholeTypFiles = false);
 
     ScopedProgramFolder program_;
     TempFolder simData_;
