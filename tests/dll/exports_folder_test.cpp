@@ -1,6 +1,7 @@
 // Whole folders of setting data through BinToText and TextToBin, as a program calls them:
 // the library loaded with dlopen, the program folder a temporary of the test's own.
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "dll/exports/exports.h"
 #include "dll/exports/text_to_bin.h"
+#include "dll/exports/version_warning.h"
 #include "platform/files.h"
 #include "tests/dll/setting_folder_fixture.h"
 #include "tests/support/loaded_library.h"
@@ -636,6 +638,86 @@ TEST_F(FolderConversion, VersionConvertModeOneEqualVersionsPassesTheByteOrder)
 
     ASSERT_EQ(versionConvert(pc.Path().c_str(), pcDest.Path().c_str(), 1), 0);
     EXPECT_TRUE(ReadFolder(pcDest.Path()) == ReadFolder(pc.Path()));
+}
+
+// A library under the version's name that lacks the export serves no conversion: 9. Any
+// plain shared library of the process stands in for one (a copy of the math library).
+TEST_F(FolderConversion, VersionLibraryWithoutTheExportGivesNine)
+{
+    std::string plain;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/libm.so") != std::string::npos || name.find("/libgcc_s.so") != std::string::npos)
+                *static_cast<std::string*>(found) = name;
+            return 0;
+        },
+        &plain);
+    if (plain.empty())
+        GTEST_SKIP() << "no plain shared library loaded";
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(plain, library));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000715.so", library));
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, {1}));
+    PutVersion(source_.Path() + "system.sys", "5000715");
+    ASSERT_TRUE(WriteWholeFile(source_.Path() + "system.tmp", std::string("5000717") + '\0'));
+    auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
+    ASSERT_NE(versionConvert, nullptr);
+    EXPECT_EQ(versionConvert(source_.Path().c_str(), dest_.Path().c_str(), 0), 9);
+    EXPECT_TRUE(ReadFolder(dest_.Path()).empty());
+}
+
+// Data before 3000000 (Endian byte at 8, .bif files of 48 bytes) migrate with their .bif
+// texts written by this library's reader of the old layout.
+TEST_F(FolderConversion, VersionConvertOfOldDataReadsTheOldBifLayout)
+{
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_2500000.so", library));
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, {1, 40}));
+    PutVersion(source_.Path() + "system.sys", "2500000");
+    std::string system;
+    ASSERT_TRUE(ReadWholeFile(source_.Path() + "system.sys", system));
+    system[8] = 1; // the Endian byte of such data
+    ASSERT_TRUE(WriteWholeFile(source_.Path() + "system.sys", system));
+    ASSERT_TRUE(WriteWholeFile(source_.Path() + "system.tmp", std::string("5000717") + '\0'));
+    std::map<std::string, std::string> bifs;
+    for (const char* title : {"0001", "0040"}) {
+        std::string bif;
+        ASSERT_TRUE(ReadWholeFile(source_.Path() + title + ".bif", bif));
+        bifs[title] = bif;
+        ASSERT_TRUE(WriteWholeFile(source_.Path() + title + ".bif", bif.substr(0, 24) + bif.substr(28))); // no resolution
+    }
+    auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
+    ASSERT_NE(versionConvert, nullptr);
+    const CapturedStandardError quiet(program_.Path() + "stderr.txt");
+    ASSERT_EQ(versionConvert(source_.Path().c_str(), dest_.Path().c_str(), 0), 0);
+    for (const auto& [title, bif] : bifs) {
+        std::string written;
+        ASSERT_TRUE(ReadWholeFile(dest_.Path() + title + ".bif", written));
+        EXPECT_TRUE(written == bif) << title;
+    }
+}
+
+// The warning's text follows the forced language, and a host's sink takes it.
+TEST(VersionWarning, LanguageAndSink)
+{
+    const char* previous = std::getenv("RDA410_LANGUAGE");
+    const std::string saved = previous ? previous : "";
+    ::setenv("RDA410_LANGUAGE", "1041", 1);
+    EXPECT_EQ(AngleDetectionWarningText().rfind("RD-A410K/A430KのシステムVer.4では", 0), 0u);
+    ::setenv("RDA410_LANGUAGE", "en", 1);
+    EXPECT_EQ(AngleDetectionWarningText().rfind("The angle detecting function of the Graysearch module is invalid", 0), 0u);
+    if (previous)
+        ::setenv("RDA410_LANGUAGE", saved.c_str(), 1);
+    else
+        ::unsetenv("RDA410_LANGUAGE");
+
+    static std::string shown;
+    const WarningSink before = SetWarningSink([](const std::string& text) { shown = text; });
+    ShowWarning("text");
+    EXPECT_EQ(shown, "text");
+    EXPECT_NE(SetWarningSink(before), before); // the host's sink was in place
 }
 
 // The camera that an object number's modules default to: TriggerMode, CameraNumber and the
