@@ -91,6 +91,23 @@ std::set<std::string> KeysOfText(const std::string& text)
     return keys;
 }
 
+// The module table offers every member's keys in each of its 128 slots, over a million in
+// all: a record with more than kMostLayoutKeys takes an even spread of them (the keys it
+// writes are always tried), so one walk costs about what the largest other records' does.
+std::set<std::string> SpreadOf(const std::set<std::string>& keys)
+{
+    constexpr size_t kMostLayoutKeys = 20000;
+    if (keys.size() <= kMostLayoutKeys)
+        return keys;
+    const size_t stride = (keys.size() + kMostLayoutKeys - 1) / kMostLayoutKeys;
+    std::set<std::string> spread;
+    size_t place = 0;
+    for (const std::string& key : keys)
+        if (place++ % stride == 0)
+            spread.insert(spread.end(), key);
+    return spread;
+}
+
 class ConverterBadInput : public testing::TestWithParam<ConvRegistration> {};
 
 TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
@@ -100,7 +117,7 @@ TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
     const std::vector<std::string> versions = record_test::TextVersionsToWalk();
     const ConvRegistration& entry = GetParam();
     const auto conv = entry.make();
-    const std::set<std::string> layoutKeys = record_test::LayoutKeys(entry, "K");
+    const std::set<std::string> layoutKeys = SpreadOf(record_test::LayoutKeys(entry, "K"));
     for (size_t v = 0; v < versions.size(); ++v) {
         const std::string& version = versions[v];
         for (int index : record_test::IndicesOf(entry)) {
