@@ -75,14 +75,21 @@ protected:
         const size_t ended = Texts(endCode).size();
         context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_START, kStation, kind, name);
         EXPECT_TRUE(WaitFor(endCode, ended + 1)) << "no end notice " << endCode;
-        const size_t done = Texts(WN_READ_DONE).size();
-        context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, kStation, TRANSFER_NOTHING, "fence");
-        EXPECT_TRUE(WaitFor(WN_READ_DONE, done + 1));
+        Fence();
         std::vector<Notice> notices = Notices(without);
         notices.erase(notices.begin(), notices.begin() + static_cast<std::ptrdiff_t>(std::min(before, notices.size())));
         const Notice fence{WN_READ_DONE, "5 fence"};
         notices.erase(std::remove(notices.begin(), notices.end(), fence), notices.end());
         return notices;
+    }
+
+    // A transfer that is done at once (kind 5), posted and waited for: everything queued before
+    // it has been dispatched.
+    void Fence()
+    {
+        const size_t done = Texts(WN_READ_DONE).size();
+        context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, kStation, TRANSFER_NOTHING, "fence");
+        EXPECT_TRUE(WaitFor(WN_READ_DONE, done + 1));
     }
 
     // The requests of the write's connections as "CMD STATUS FIELDS", up to the last close.
@@ -476,6 +483,74 @@ TEST_F(ClientWriteTest, AReadWrittenBackToAnEmptySensorLeavesTheSameFolder)
     RunWrite(TRANSFER_IMAGES, WN_WRITE_DONE);
     EXPECT_EQ(EndNotices(), 2u);
     EXPECT_EQ(FolderFiles(DataDir()), served);
+}
+
+} // namespace
+
+namespace {
+
+// --- the machine ---
+
+struct StartCase {
+    const char* label;
+    int station;
+    int kind;
+    const char* name;
+    std::vector<Notice> notices;
+};
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c)
+{
+    return out << c.label;
+}
+
+const StartCase kStartCases[] = {
+    {"unknown_station", 5, TRANSFER_PARAMETERS, "write", {{WN_OP_FAILED, "9 5 write"}}},
+    {"refused_kind", kStation, TRANSFER_SNAPSHOT, "write", {{WN_OP_FAILED, "6 1 write"}}},
+    {"empty_name", kStation, TRANSFER_PARAMETERS, "", {{WN_OP_FAILED, "6 1 "}}},
+    // The cancel is dispatched before the connected code the set-up queued.
+    {"cancelled_before_it_runs", kStation, TRANSFER_PARAMETERS, "write",
+     {{WN_WRITE_FILE, "1 write"}, {WN_WRITE_CANCELLED, ""}}},
+};
+
+class ClientWriteStartTest : public ClientWriteTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ClientWriteStartTest, EndsWithoutARequest)
+{
+    const StartCase& c = GetParam();
+    PutWorkFile("param/0001.dci", "new");
+    StartWriter();
+    const bool cancel = c.notices.back().code == WN_WRITE_CANCELLED;
+    context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_START, c.station, c.kind, c.name);
+    if (cancel)
+        PostToWorker(WC_WRITE_CANCEL);
+    ASSERT_TRUE(WaitFor(c.notices.back().code));
+    Fence();
+    EXPECT_EQ(Notices({WN_SEARCH_HIT, WN_TIMER_REQUEST, WN_BUSY, WN_READ_DONE}), c.notices);
+    EXPECT_TRUE(Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteStartTest, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A cancel between two files ends the listing; the sensor still gets D41, and the files
+// that went are kept.
+TEST_F(ClientWriteTest, ACancelBetweenFilesStillClosesWithD41)
+{
+    PutWorkFile("param/0001.inf", "first");
+    PutWorkFile("param/0002.inf", "second");
+    PutWorkFile("param/system.sys", "system");
+    StartWriter({"--fault", "late:P14:1", "--late-ms", "1000"});
+    context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_START, kStation, TRANSFER_PARAMETERS, "write");
+    // The start's notice, system.sys, then 0001.inf, whose reply comes late.
+    ASSERT_TRUE(WaitFor(WN_WRITE_FILE, 3));
+    EXPECT_EQ(Texts(WN_WRITE_FILE).back(), "1 param\\0001.inf");
+    PostToWorker(WC_WRITE_CANCEL);
+    ASSERT_TRUE(WaitFor(WN_WRITE_CANCELLED));
+    Fence();
+    EXPECT_EQ(EndNotices(), 1u);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"D00 00", "D10 00", "P01 00 ,6,", "P14 00 ,1,5,", "D41 00"}));
+    EXPECT_EQ(FolderFiles(DataDir()), Digests({{"0001.inf", "first"}, {"system.sys", "system"}}));
 }
 
 } // namespace
