@@ -18,10 +18,10 @@
 #include "harvmon/csv_output.h"
 #include "harvmon/csv_texts.h"
 #include "harvmon/result_item_list.h"
+#include "link/received_text_logger.h"
 #include "platform/named_sync.h"
 #include "platform/system_time.h"
 
-inline constexpr const char* kDataListMutexNames[2] = {"DataList0", "DataList1"};
 // Set by a CSV writer started as a thread once it has copied what it needs of its request.
 inline constexpr const char* kSetupCopyEventName = "SetupCopy";
 

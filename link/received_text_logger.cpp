@@ -35,7 +35,7 @@ void CloseFile(std::FILE*& file)
 CReceivedTextLogger::CReceivedTextLogger(LocalClock clock) : clock_(std::move(clock))
 {
     for (size_t i = 0; i < lists_.size(); ++i)
-        lists_[i].mutex = NamedMutex::Open(kReceivedTextMutexNames[i]);
+        lists_[i].mutex = NamedMutex::Open(kDataListMutexNames[i]);
 }
 
 CReceivedTextLogger::~CReceivedTextLogger()

@@ -22,7 +22,7 @@ class CMsgQueue;
 class CReceivedTextLogger;
 
 // The names of the two lists' mutexes; gleanor's trend data waits on the same two.
-inline constexpr const char* kReceivedTextMutexNames[2] = {"DataList0", "DataList1"};
+inline constexpr const char* kDataListMutexNames[2] = {"DataList0", "DataList1"};
 
 // The file mode: timed files, any other value numbered files.
 inline constexpr int32_t CSV_FILES_TIMED = 0;
