@@ -298,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteSkipTest, ::testing::ValuesIn(kSkipC
 struct FaultCase {
     const char* label;
     std::vector<std::string> simArgs;
-    bool unreadable;   // 0001.dci is a link to nowhere
+    // 0001.dci becomes a link to this path (below the program folder unless absolute); empty:
+    // it stays a file.
+    std::string linkTo;
     Notice end;
     std::vector<std::string> requests; // from the listing's first file on
     // Files the sensor took whole after all (beside the earlier ones).
@@ -314,14 +316,18 @@ const FaultCase kFaultCases[] = {
     // The connection ends inside 0001.bmp's two blocks, and with it the files held for D41;
     // the write goes on with the next file on a new connection (where it is stored at once)
     // and ends failed, without D41.
-    {"drop_inside_a_block", {"--fault", "drop:P22:1"}, false, {WN_OP_FAILED, "23 1 write"},
+    {"drop_inside_a_block", {"--fault", "drop:P22:1"}, "", {WN_OP_FAILED, "23 1 write"},
      {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P34 00 ,1,5,"}, {{"0001.dci", "newer"}}},
-    {"refused_block", {"--fault", "refuse:P22:2"}, false, {WN_OP_FAILED, "23 1 write"},
+    {"refused_block", {"--fault", "refuse:P22:2"}, "", {WN_OP_FAILED, "23 1 write"},
      {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 41 ,2,1,0001,52192,", "P34 00 ,1,5,"}, {}},
-    {"refused_bif", {"--fault", "refuse:P24"}, false, {WN_OP_FAILED, "23 1 write"},
+    {"refused_bif", {"--fault", "refuse:P24"}, "", {WN_OP_FAILED, "23 1 write"},
      {"P24 41 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 00 ,2,1,0001,52192,", "P34 00 ,1,5,"}, {}},
     // No frame for a file that cannot be opened: the write ends there, without D41.
-    {"source_unreadable", {}, true, {WN_OP_FAILED, "20 1 write"},
+    {"source_unreadable", {}, "temp/nowhere", {WN_OP_FAILED, "20 1 write"},
+     {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 00 ,2,1,0001,52192,"}, {}},
+    // A kernel attribute file is listed with 4,096 bytes and reads far fewer: a file that
+    // cannot be read whole is not sent in part.
+    {"source_shorter_than_listed", {}, "/sys/kernel/uevent_seqnum", {WN_OP_FAILED, "22 1 write"},
      {"P24 00 ,1,52,", "P22 00 ,2,0,0001,247808,", "P22 00 ,2,1,0001,52192,"}, {}},
 };
 
@@ -340,9 +346,12 @@ TEST_P(ClientWriteFaultTest, EarlierFilesStayWhole)
     PutWorkFile("param/0001.bmp", TestBytes(300000, 31));
     PutWorkFile("param/0001.bif", TestBytes(52, 32));
     PutWorkFile("param/0001.dci", "newer");
-    if (c.unreadable) {
+    if (!c.linkTo.empty()) {
+        const std::string target = c.linkTo.starts_with('/') ? c.linkTo : ProgramDir() + c.linkTo;
+        if (c.linkTo.starts_with('/') && !fs::exists(target))
+            GTEST_SKIP() << target << " is not there";
         fs::remove(ProgramDir() + "temp/param/0001.dci");
-        fs::create_symlink(ProgramDir() + "temp/nowhere", ProgramDir() + "temp/param/0001.dci");
+        fs::create_symlink(target, ProgramDir() + "temp/param/0001.dci");
     }
     StartWriter(c.simArgs); // system-first: what comes after D10 waits for D41
     const std::vector<Notice> notices = RunWrite(TRANSFER_PARAMETERS, c.end.code);
