@@ -563,3 +563,19 @@ TEST_F(ClientWriteTest, ACancelBetweenFilesStillClosesWithD41)
 }
 
 } // namespace
+
+namespace {
+
+// A block of full size leaves room for short names only: behind a folder name of 253
+// characters it would overrun the frame, so the image is not sent and counts as failed.
+TEST_F(ClientWriteTest, ABlockWhoseNamesLeaveNoRoomIsNotSent)
+{
+    const std::string group = "REC" + std::string(250, 'x');
+    PutWorkFile("image/" + group + "/image.inf", "image = 000001\r\n");
+    PutWorkFile("image/" + group + "/000001.bmp", TestBytes(kBlock, 60));
+    StartWriter();
+    EXPECT_EQ(RunWrite(TRANSFER_IMAGES, WN_OP_FAILED).back(), (Notice{WN_OP_FAILED, "23 1 write"}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"I32 00 ," + group + ",16,"}));
+}
+
+} // namespace
