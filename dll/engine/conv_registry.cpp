@@ -16,6 +16,14 @@ const std::vector<ConvRegistration>& RegisteredConverters()
     return Registry();
 }
 
+const ConvRegistration* RegisteredConverterOf(ConvFactory make)
+{
+    for (const ConvRegistration& entry : Registry())
+        if (entry.make == make)
+            return &entry;
+    return nullptr;
+}
+
 ConvRegistrar::ConvRegistrar(const ConvRegistration& entry)
 {
     Registry().push_back(entry);

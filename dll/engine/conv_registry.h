@@ -6,6 +6,7 @@
 //   RDA_REGISTER_TABLE_CONV(CPointXYConv);
 //   RDA_REGISTER_TABLE_CONV(CSystemConv, &NormaliseSystem);
 //   RDA_REGISTER_UNION_CONV(CTargetConv);
+//   RDA_REGISTER_UNION_CONV(CModuleParameterConv, &NormaliseModuleParameter);
 //   RDA_REGISTER_CODE_CONV(CUIEnum, &NamedScreenIds);
 #include <cstdint>
 #include <vector>
@@ -29,10 +30,15 @@ struct ConvRegistration {
     // cannot say so (a version text that FromText rewrites, a checksum that SwapBytes
     // recomputes); nullptr when the table says it all.
     void (*normalise)(uint8_t* record) = nullptr;
+    // The same for a union whose members have normal forms of their own: the index it is
+    // called with (in either byte order) names the member.
+    void (*normaliseMember)(uint8_t* record, int index) = nullptr;
 };
 
 // In the order of registration (the order of static initialisation: not meaningful).
 const std::vector<ConvRegistration>& RegisteredConverters();
+// The entry of the converter that make builds; nullptr when it is not registered.
+const ConvRegistration* RegisteredConverterOf(ConvFactory make);
 
 struct ConvRegistrar {
     explicit ConvRegistrar(const ConvRegistration& entry);
@@ -46,9 +52,10 @@ ConvRegistration TableConvEntry(const char* name, void (*normalise)(uint8_t*) = 
 }
 
 template <class Conv>
-ConvRegistration UnionConvEntry(const char* name)
+ConvRegistration UnionConvEntry(const char* name, void (*normaliseMember)(uint8_t*, int) = nullptr)
 {
-    return {name, Conv::kUnion.size, &MakeConv<Conv>, nullptr, &Conv::kUnion, nullptr, nullptr, nullptr};
+    return {name,    Conv::kUnion.size, &MakeConv<Conv>, nullptr, &Conv::kUnion,
+            nullptr, nullptr,           nullptr,         normaliseMember};
 }
 
 template <class Conv>
@@ -71,10 +78,10 @@ ConvRegistration CodeConvEntry(const char* name, std::vector<int32_t> (*codes)()
     }                                                                                              \
     static_assert(true)
 
-#define RDA_REGISTER_UNION_CONV(Conv)                                    \
-    namespace {                                                          \
-    const ConvRegistrar Conv##Registration{UnionConvEntry<Conv>(#Conv)}; \
-    }                                                                    \
+#define RDA_REGISTER_UNION_CONV(Conv, ...)                                                         \
+    namespace {                                                                                    \
+    const ConvRegistrar Conv##Registration{UnionConvEntry<Conv>(#Conv __VA_OPT__(, ) __VA_ARGS__)}; \
+    }                                                                                              \
     static_assert(true)
 
 #define RDA_REGISTER_CODE_CONV(Conv, codes)                                     \

@@ -7,21 +7,23 @@
 #include "dll/engine/conv_registry.h"
 #include "dll/engine/text_version.h"
 
-// The registered form of each module's block, by the code in whichever byte order names a
-// type (the registry's normal form, for the tests that walk it).
+void NormaliseModuleParameter(uint8_t* block, int code)
+{
+    const UnionMember* member = UnionMemberBySelector(kModuleParameterUnion, code);
+    if (!member)
+        member =
+            UnionMemberBySelector(kModuleParameterUnion, static_cast<int32_t>(SwapLong(static_cast<uint32_t>(code))));
+    if (!member)
+        return;
+    if (const ConvRegistration* entry = RegisteredConverterOf(member->field.make); entry && entry->normalise)
+        entry->normalise(block);
+}
+
 void NormaliseSetModule(uint8_t* record)
 {
-    for (int i = 0; i < kModuleCount; ++i) {
-        const auto code = LoadField<uint32_t>(record + kModuleTypeCodesOffset + 4 * i);
-        const UnionMember* member = UnionMemberBySelector(kModuleParameterUnion, static_cast<int32_t>(code));
-        if (!member)
-            member = UnionMemberBySelector(kModuleParameterUnion, static_cast<int32_t>(SwapLong(code)));
-        if (!member)
-            continue;
-        for (const ConvRegistration& entry : RegisteredConverters())
-            if (entry.make == member->field.make && entry.normalise)
-                entry.normalise(record + kModuleParametersOffset + i * kModuleParameterSize);
-    }
+    for (int i = 0; i < kModuleCount; ++i)
+        NormaliseModuleParameter(record + kModuleParametersOffset + i * kModuleParameterSize,
+                                 LoadField<int32_t>(record + kModuleTypeCodesOffset + 4 * i));
 }
 
 void CSetModuleConv::ToText(const void* data, CStdioFile* out, uint8_t swap, const std::string& key, int index)
@@ -50,4 +52,5 @@ int CSetModuleConv::SwapBytes(void* data, int flag, int index)
     return RecordSwapBytes(kSetModuleTable, data, flag, index);
 }
 
+RDA_REGISTER_UNION_CONV(CModuleParameterConv, &NormaliseModuleParameter);
 RDA_REGISTER_TABLE_CONV(CSetModuleConv, &NormaliseSetModule);

@@ -100,6 +100,10 @@ public:
     int SwapBytes(void* data, int flag, int index) override;
 };
 
+// The registry's normal form of one parameter block: its type's converter's, the type
+// taken from the code in whichever byte order names one.
+void NormaliseModuleParameter(uint8_t* block, int code);
+
 // The registry's normal form of a module table: each module's block in the normal form of
 // its type's converter, the type taken from the code in whichever byte order names one.
 void NormaliseSetModule(uint8_t* record);

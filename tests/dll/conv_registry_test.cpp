@@ -66,6 +66,11 @@ bool SwapsWithoutAMember(const ConvRegistration& entry, int index)
         ForEachRow(*entry.table, visit);
     if (entry.unionTable) {
         if (!entry.unionTable->swappedOtherwise) {
+            // A member that is a converter of its own holds what that converter holds.
+            for (const UnionMember& m : entry.unionTable->members)
+                if (m.Selects(index) && m.field.type == FieldType::Conv)
+                    if (const ConvRegistration* child = EntryOfFactory(m.field.make))
+                        return SwapsWithoutAMember(*child, -1);
             ForEachRow(*entry.unionTable, visit);
             return found;
         }
@@ -88,9 +93,11 @@ TEST(ConvRegistry, TextWithoutTheKeysDoesWhatTheRowsSay)
     std::mt19937 rng(410u);
     for (const ConvRegistration& entry : RegisteredConverters()) {
         const auto conv = entry.make();
-        const auto normalised = [&](Record r) {
+        const auto normalised = [&](Record r, int index) {
             if (entry.normalise)
                 entry.normalise(r.data());
+            if (entry.normaliseMember)
+                entry.normaliseMember(r.data(), index);
             return r;
         };
         for (int index : IndicesOf(entry)) {
@@ -118,7 +125,7 @@ TEST(ConvRegistry, TextWithoutTheKeysDoesWhatTheRowsSay)
                     continue;
                 Record inSensorOrder = pc;
                 conv->SwapBytes(inSensorOrder.data(), 1, SensorIndex(index));
-                ASSERT_EQ(normalised(be), normalised(inSensorOrder)) << entry.name << " index " << index;
+                ASSERT_EQ(normalised(be, index), normalised(inSensorOrder, index)) << entry.name << " index " << index;
             }
         }
     }

@@ -258,7 +258,8 @@ TEST(ModuleTable, ReferencesToLaterModulesSeeTheirType)
 
 TEST(ModuleTable, Registered)
 {
-    const record_test::ExpectedRegistration classes[] = {{"CSetModuleConv", kSetModuleSize}};
+    const record_test::ExpectedRegistration classes[] = {{"CSetModuleConv", kSetModuleSize},
+                                                         {"CModuleParameterConv", kModuleParameterSize}};
     record_test::ExpectRegistered(classes);
 }
 

@@ -43,10 +43,13 @@ protected:
     bool Large() const { return entry_.size > 4096; }
     int IterationsPerVersion() const { return Large() ? 1 : 4; }
 
-    Record Normalised(Record r) const
+    // index: as the record's converter is called with it.
+    Record Normalised(Record r, int index) const
     {
         if (entry_.normalise)
             entry_.normalise(r.data());
+        if (entry_.normaliseMember)
+            entry_.normaliseMember(r.data(), index);
         return r;
     }
 
@@ -56,7 +59,7 @@ protected:
     {
         r.assign(entry_.size, 0);
         index = DrawRepresentableEntry(entry_, r.data(), rng_);
-        r = Normalised(r);
+        r = Normalised(r, index);
     }
 
     // Random bytes within the limits (record_test_support.h), with a member's selector for a
@@ -74,7 +77,7 @@ protected:
             index = m.selector;
             DrawRandomRows(std::span<const Field>(&m.field, 1), r.data(), entry_.size, rng_, limits);
         }
-        r = Normalised(r);
+        r = Normalised(r, index);
     }
 
     // The union members to draw at each text version: every one (nullptr: a record of fixed
@@ -92,7 +95,7 @@ protected:
     Record SensorOrder(Record r, int index)
     {
         conv_->SwapBytes(r.data(), 1, Sensor(index));
-        return Normalised(r);
+        return Normalised(r, index);
     }
 
     std::string Text(const Record& r, uint8_t swap, int index) { return TextOf(*conv_, r.data(), swap, key_, index); }
@@ -122,17 +125,17 @@ TEST_P(ConverterProperty, RepresentableRecordsComeBackByteForByte)
         DrawRepresentable(pc, index);
         const std::string text = Text(pc, 0, index);
         EXPECT_NE(text, "") << entry_.name << " writes nothing for a record of its layout";
-        EXPECT_EQ(Normalised(Read(text, Record(entry_.size, 0), 0, index)), pc) << entry_.name << "\n" << text;
+        EXPECT_EQ(Normalised(Read(text, Record(entry_.size, 0), 0, index), index), pc) << entry_.name << "\n" << text;
 
         // The same record in the sensor's order prints the same lines and is read back.
         Record be = pc;
         conv_->SwapBytes(be.data(), 1, Sensor(index));
-        be = Normalised(be);
+        be = Normalised(be, index);
         EXPECT_EQ(Text(be, 1, Sensor(index)), text) << entry_.name;
-        EXPECT_EQ(Normalised(Read(text, Record(entry_.size, 0), 1, Sensor(index))), be) << entry_.name;
+        EXPECT_EQ(Normalised(Read(text, Record(entry_.size, 0), 1, Sensor(index)), index), be) << entry_.name;
         Record back = be;
         conv_->SwapBytes(back.data(), 0, index);
-        EXPECT_EQ(Normalised(back), pc) << entry_.name;
+        EXPECT_EQ(Normalised(back, index), pc) << entry_.name;
         if (HasFailure())
             return;
     }
@@ -149,7 +152,7 @@ TEST_P(ConverterProperty, TextOfAnyRecordSurvivesReadingBack)
 
         Record be = pc;
         conv_->SwapBytes(be.data(), 1, Sensor(index));
-        be = Normalised(be);
+        be = Normalised(be, index);
         EXPECT_EQ(Text(be, 1, Sensor(index)), text) << entry_.name;
         EXPECT_EQ(Text(Read(text, be, 1, Sensor(index)), 1, Sensor(index)), text) << entry_.name;
         if (HasFailure())
@@ -183,10 +186,10 @@ TEST_P(ConverterProperty, SwapThereAndBackRestores)
         Record r = x;
         conv_->SwapBytes(r.data(), 1, Sensor(index));
         conv_->SwapBytes(r.data(), 0, index);
-        EXPECT_EQ(Normalised(r), x) << entry_.name << ": flag 1, then 0";
+        EXPECT_EQ(Normalised(r, index), x) << entry_.name << ": flag 1, then 0";
         conv_->SwapBytes(r.data(), 0, index);
         conv_->SwapBytes(r.data(), 1, Sensor(index));
-        EXPECT_EQ(Normalised(r), x) << entry_.name << ": flag 0, then 1";
+        EXPECT_EQ(Normalised(r, index), x) << entry_.name << ": flag 0, then 1";
         if (HasFailure())
             return;
     }
@@ -217,9 +220,9 @@ TEST_P(ConverterProperty, ReadingAtEveryTextVersion)
                 for (const Record& start : starts) {
                     // With swap 1 every value read or kept ends in the sensor's order.
                     SetTextVersion(version); // a record's reader may set it (the system file's)
-                    const Record pc = Normalised(Read(text, start, 0, index));
+                    const Record pc = Normalised(Read(text, start, 0, index), index);
                     SetTextVersion(version);
-                    const Record be = Normalised(Read(text, start, 1, Sensor(index)));
+                    const Record be = Normalised(Read(text, start, 1, Sensor(index)), index);
                     EXPECT_EQ(be, SensorOrder(pc, index))
                         << entry_.name << " index " << index << " version " << version;
 

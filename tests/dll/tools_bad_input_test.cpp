@@ -35,18 +35,19 @@ const std::string kHostileValues[] = {
     "TRUE\r",
 };
 
-// A record of thousands of lines costs milliseconds for each text it reads and writes.
-bool IsLarge(const ConvRegistration& entry)
+// A record of thousands of lines, or of thousands of keys it may read (a union of many
+// members), costs milliseconds for each text it reads and writes.
+bool IsLarge(const ConvRegistration& entry, size_t layoutKeys)
 {
-    return entry.size > 4096;
+    return entry.size > 4096 || layoutKeys > 4096;
 }
 
 // The hostile values tried at a version: all of them at the library's own and three at each
 // other; for a large record three and one. Each version takes the next ones in turn.
-std::vector<std::string> ValuesAt(size_t versionPlace, const ConvRegistration& entry)
+std::vector<std::string> ValuesAt(size_t versionPlace, bool large)
 {
     const size_t count =
-        versionPlace == 0 ? (IsLarge(entry) ? 3 : std::size(kHostileValues)) : (IsLarge(entry) ? 1 : 3);
+        versionPlace == 0 ? (large ? 3 : std::size(kHostileValues)) : (large ? 1 : 3);
     std::vector<std::string> values;
     for (size_t v = 0; v < count; ++v)
         values.push_back(kHostileValues[(versionPlace * count + v) % std::size(kHostileValues)]);
@@ -55,18 +56,20 @@ std::vector<std::string> ValuesAt(size_t versionPlace, const ConvRegistration& e
 
 // The byte orders tried at a version: both, but for a large record at the other versions one,
 // in turn.
-std::vector<uint8_t> SwapsAt(size_t versionPlace, const ConvRegistration& entry)
+std::vector<uint8_t> SwapsAt(size_t versionPlace, bool large)
 {
-    if (versionPlace == 0 || !IsLarge(entry))
+    if (versionPlace == 0 || !large)
         return {0, 1};
     return {static_cast<uint8_t>(versionPlace % 2)};
 }
 
-Record Normalised(const ConvRegistration& entry, const uint8_t* record)
+Record Normalised(const ConvRegistration& entry, const uint8_t* record, int index)
 {
     Record r(record, record + entry.size);
     if (entry.normalise)
         entry.normalise(r.data());
+    if (entry.normaliseMember)
+        entry.normaliseMember(r.data(), index);
     return r;
 }
 
@@ -117,11 +120,13 @@ TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
     const std::vector<std::string> versions = record_test::TextVersionsToWalk();
     const ConvRegistration& entry = GetParam();
     const auto conv = entry.make();
-    const std::set<std::string> layoutKeys = SpreadOf(record_test::LayoutKeys(entry, "K"));
+    const std::set<std::string> allKeys = record_test::LayoutKeys(entry, "K");
+    const bool large = IsLarge(entry, allKeys.size());
+    const std::set<std::string> layoutKeys = SpreadOf(allKeys);
     for (size_t v = 0; v < versions.size(); ++v) {
         const std::string& version = versions[v];
         for (int index : record_test::IndicesOf(entry)) {
-            for (uint8_t swap : SwapsAt(v, entry)) {
+            for (uint8_t swap : SwapsAt(v, large)) {
                 const int passed = swap == 1 ? record_test::SensorIndex(index) : index;
                 const std::string where = std::string(entry.name) + " index " + std::to_string(index) + " swap " +
                                           std::to_string(swap) + " version " + version;
@@ -138,9 +143,9 @@ TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
 
                 // Its own text too, but for a large record only at the library's version.
                 std::vector<std::string> texts;
-                if (v == 0 || !IsLarge(entry))
+                if (v == 0 || !large)
                     texts.push_back(written);
-                for (const std::string& hostile : ValuesAt(v, entry))
+                for (const std::string& hostile : ValuesAt(v, large))
                     texts.push_back(TextOfKeys(keys, hostile));
                 for (const std::string& input : texts) {
                     SetTextVersion(version); // the system file's reader sets it from its text
@@ -168,7 +173,7 @@ TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
 
                     // Out of the record's order and back again restores what was stored
                     // (but what SwapBytes recomputes, such as a checksum).
-                    const Record settled = Normalised(entry, record);
+                    const Record settled = Normalised(entry, record, index);
                     if (swap == 1) {
                         conv->SwapBytes(record, 0, index);
                         conv->SwapBytes(record, 1, record_test::SensorIndex(index));
@@ -176,7 +181,7 @@ TEST_P(ConverterBadInput, HostileValuesStayInsideTheRecordAndSettle)
                         conv->SwapBytes(record, 1, record_test::SensorIndex(index));
                         conv->SwapBytes(record, 0, index);
                     }
-                    EXPECT_EQ(Normalised(entry, record), settled) << where;
+                    EXPECT_EQ(Normalised(entry, record, index), settled) << where;
                     if (HasFailure())
                         return;
                 }
