@@ -200,7 +200,9 @@ File FileOf(const Record& bytes)
     EXPECT_NE(f, nullptr);
     if (!f)
         return f;
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f.get()), bytes.size());
+    // An empty vector's data() may be null, which fwrite must not be handed.
+    if (!bytes.empty())
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f.get()), bytes.size());
     std::rewind(f.get());
     return f;
 }
