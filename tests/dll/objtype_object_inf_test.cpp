@@ -201,8 +201,9 @@ File FileOf(const Record& bytes)
     if (!f)
         return f;
     // An empty vector's data() may be null, which fwrite must not be handed.
-    if (!bytes.empty())
+    if (!bytes.empty()) {
         EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f.get()), bytes.size());
+    }
     std::rewind(f.get());
     return f;
 }
