@@ -351,6 +351,11 @@ TEST_F(SimPush, C71StartsAndStopsThePushToThePcThatSentIt)
     const Received got = c_->Serve(answers, 6);
     ASSERT_EQ(got.frames.size(), 6u);
     EXPECT_EQ(got.frames[0].station, "05");
+    // The third result's N02 has come, so the simulator has read the second's last answer.
+    Pushed third;
+    std::string cut;
+    ASSERT_TRUE(c_->Read(third, cut));
+    EXPECT_EQ(third.command, "N02");
     EXPECT_EQ(tool.Ask(5, "C71", {"0"}).status, "00");
     EXPECT_EQ(sim_.ReadLine(), EndLine("05", Results(got.frames, answers), 0));
     // Stopped: the connection ends; a stop without a push is answered too.
