@@ -1,0 +1,167 @@
+#pragma once
+// gleanor's result writer: it empties the collection store that the result server is not
+// filling into the result folder tree (day folders, hour folders, per key and minute a
+// .cnt/.dat pair, one file per image and per image information, a copy of the settings
+// folder in each new hour folder) and keeps the day history of the sampling runs. It runs
+// on the GUI thread; the connection threads only ever add to the other store.
+//
+// Use from the main dialog:
+//   sampling start:  writer.Settings() = {...}; writer.BuildWriterKeyList(stations);
+//                    writer.StartRun(); writer.BeginDayHistory(); arm TIMER_STORE_DRAIN 5 ms
+//   TIMER_STORE_DRAIN (one-shot): kill it, then
+//                    WriterPassResult r = writer.RunPass(SaveErr() != nullptr);
+//                    show CDiscSpaceErrDlg when r.diskLow, CSaveErrDlg when r.writeFailed (each
+//                    once, with r.lostRecords); post the sampling end when r.endSampling;
+//                    arm the timer again (5 ms) when r.rearm
+//   sampling end:    writer.EndDayHistory(&error) (false: the line could not be written)
+//   settings copies: writer.SettingFolderList() (each with its trailing '/')
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/system_time.h"
+
+class CResultStatistics;
+class CResultStore;
+class CSetupDllBinder;
+struct LinkContext;
+struct ResultRecord;
+
+// A (station, type) key the pass visits.
+struct StationTypeKey {
+    int station = 0;
+    int type = 0;
+    friend bool operator==(const StationTypeKey&, const StationTypeKey&) = default;
+};
+
+// What the writer keeps per key between passes: the pair being written.
+struct ResultFileState {
+    SystemTime time;       // of the last record taken; a fresh key's matches no record
+    std::string countPath; // empty: none yet
+    std::string dataPath;  // the .dat of the same pair (it may not exist yet)
+    int backlogMark = 0;   // records queued right after the last one a priority mode dropped
+};
+
+enum WriterCheckResult : int {
+    WRITER_CHECK_WRITE = 0,
+    WRITER_CHECK_DISK_LOW = 2, // stop the pass
+    WRITER_CHECK_EMPTY = 3,    // nothing queued under the key
+};
+
+// The space of the file system a folder lies on, both in bytes.
+struct DiskSpace {
+    uint64_t available = 0; // what this program may still write
+    uint64_t total = 0;
+};
+// The free-space query; false when the space cannot be told (the disk then counts as
+// having room). Tests put their own in place of statvfs.
+using FreeSpaceQuery = std::function<bool(const std::string& folder, DiskSpace& space)>;
+bool QueryDiskSpace(const std::string& folder, DiskSpace& space);
+
+// What the main dialog tells the writer at the sampling start.
+struct WriterSettings {
+    std::string resultFolder;   // the root of the tree
+    std::string settingsFolder; // the program's fileformat/ folder, with its trailing '/'
+    int collectMode = 0;        // CollectMode: 1 NG-data-save and 2 graph priority thin
+    bool collectResults = false;
+    bool collectImages = false;
+    int shownStation = -1; // the key the statistics follow in modes 1 and 2
+    int shownType = -1;
+    int graphTab = 0;
+};
+
+// What one pass asks of the main dialog.
+struct WriterPassResult {
+    bool diskLow = false;     // show CDiscSpaceErrDlg (once while it is shown)
+    bool writeFailed = false; // show CSaveErrDlg (once while it is shown)
+    std::string failure;      // what could not be written, for the notice
+    bool endSampling = false; // both stores were emptied: post the sampling end
+    int lostRecords = 0;      // records this pass emptied from the stores unwritten
+    bool rearm = false;       // set TIMER_STORE_DRAIN again
+};
+
+// What the writer has counted since the last ResetCounts.
+struct WriterCounts {
+    int processedResults = 0; // records taken while results are collected (dropped ones too)
+    int processedImages = 0;  // records with images written while images are collected
+    int thinned = 0;          // dropped by a priority mode
+    int refusedNames = 0;     // image or information names from the wire refused, not written
+    int renamedImages = 0;    // written under the record's second and millisecond instead
+    int unlistedDropped = 0;  // records of keys outside the key list, dropped
+    int lost = 0;             // emptied from the stores at a low disk or a write failure
+};
+
+class CResultWriter {
+public:
+    static constexpr int kPassIntervalMs = 5;
+
+    // The statistics are fed in the priority modes; none leaves them out.
+    CResultWriter(LinkContext& link, const CSetupDllBinder& binder, CResultStatistics* statistics);
+
+    WriterSettings& Settings() { return settings_; }
+    void SetFreeSpaceQuery(FreeSpaceQuery query) { freeSpace_ = std::move(query); }
+
+    // The keys: for each station in the given order, one per "*.inf" of its folder
+    // settingsFolder + "staNNN/", the type being the number of the file's title.
+    void BuildWriterKeyList(const std::vector<int>& stations);
+    const std::vector<StationTypeKey>& WriterKeyList() const { return keys_; }
+    // A new run: every key begins new pairs, the next record copies the settings folder.
+    void StartRun();
+
+    // True when the key is to be written now; false with DISK_LOW or EMPTY.
+    bool CheckWriterKey(int station, int type, WriterCheckResult& result);
+    // Writes every queued record of the key with the working copy loaded for it; false when
+    // a folder or file cannot be made or written (the record at fault stays queued).
+    bool WriteResultRecords(int station, int type);
+    // One pass over the key list; the store selector flips after a whole pass.
+    WriterPassResult RunPass(bool saveErrShown);
+
+    // The day history of the current run: start, and the line at the end when results were
+    // taken. False when the line could not be written; `error` says why.
+    void BeginDayHistory();
+    void BeginDayHistory(const SystemTime& now);
+    bool EndDayHistory(std::string* error = nullptr);
+    bool EndDayHistory(const SystemTime& now, std::string* error = nullptr);
+    const std::string& DayHistoryPath() const { return dayHistoryPath_; }
+
+    const std::vector<std::string>& SettingFolderList() const { return settingFolders_; }
+    const WriterCounts& Counts() const { return counts_; }
+    void ResetCounts() { counts_ = {}; }
+    // The last write failure, for the notice.
+    const std::string& LastFailure() const { return lastFailure_; }
+
+private:
+    class PairFiles;
+
+    CResultStore& DrainedStore();
+    bool WriteRecord(int station, int type, ResultRecord& record, PairFiles& files);
+    bool IsNg(const ResultRecord& record) const;
+    bool Fail(std::string what);
+    int DropUnlistedKeys();
+    int EmptyStores();
+
+    LinkContext& link_;
+    const CSetupDllBinder& binder_;
+    CResultStatistics* statistics_;
+    WriterSettings settings_;
+    FreeSpaceQuery freeSpace_;
+    std::vector<StationTypeKey> keys_;
+    std::map<std::string, ResultFileState> fileStates_;
+    ResultFileState working_;
+    bool settingCopyPending_ = true;
+    std::vector<std::string> settingFolders_;
+    WriterCounts counts_;
+    std::string lastFailure_;
+    std::string runStartText_;
+    std::string runEndText_;
+    int runStartCount_ = 0;
+    std::string dayHistoryPath_;
+};
+
+// The settings folder before a setup: every entry except the ".ini" files goes, folders
+// after their contents; the folder itself is removed when nothing is left. A symbolic link
+// is removed as a link, never followed. False when something other than an ".ini" file
+// stayed.
+bool ClearSettingsFolder(const std::string& folder);
