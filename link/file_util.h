@@ -69,6 +69,9 @@ public:
     // The titles of the program folder's "multisend??.ini" files whose last two title
     // characters are digits (appended to the list; without a list, the first is enough).
     bool FindMultisendFiles(std::vector<std::string>* titles);
+    // True when the program folder holds setfile.ini; then, given a list that the file can
+    // be read into, the list becomes the file's lines (without their line ends).
+    bool ReadSetFile(std::vector<std::string>* lines);
 
     // The folder of an upgrade from what the user chose: a folder gives itself, an upgrade
     // file (.inf, .mot, .enc) its folder without the trailing '/'. False, writing nothing,

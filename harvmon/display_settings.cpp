@@ -1,0 +1,220 @@
+#include "harvmon/display_settings.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "common/setup_dll_binder.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/format.h"
+#include "platform/numbers.h"
+#include "platform/stdio_file.h"
+
+namespace {
+
+constexpr const char* kEmptyLabel = "-1";
+constexpr const char* kNoData = "NoData";
+constexpr int kMaxStation = 255;
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines)
+{
+    CStdioFile file;
+    if (!file.Open(path, CStdioFile::modeRead))
+        return false;
+    lines.clear();
+    for (std::string line; file.ReadString(line);)
+        lines.push_back(line);
+    return true;
+}
+
+// A number as a settings file may give it: blanks, then one to three digits, nothing after,
+// and no more than 255.
+std::optional<int> ByteNumber(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text.remove_prefix(first);
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int value = ParseLong32(text);
+    if (value > kMaxStation)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int ReadTermSetting(const std::string& folder)
+{
+    std::vector<std::string> lines;
+    if (!ReadLines(folder + kTermSettingName, lines) || lines.empty() || lines.front().empty())
+        return -1;
+    return ParseLong32(lines.front());
+}
+
+bool WriteTermSetting(int station, const std::string& folder, std::string* error)
+{
+    return WriteWholeFile(folder + kTermSettingName, Format("%03d\r\n", station), error);
+}
+
+int CLastTypeMap::Get(int station) const
+{
+    for (const auto& [known, type] : pairs_)
+        if (known == station)
+            return type;
+    return -1;
+}
+
+void CLastTypeMap::Set(int station, int type)
+{
+    for (auto& [known, shown] : pairs_) {
+        if (known == station) {
+            shown = type;
+            return;
+        }
+    }
+    pairs_.emplace_back(station, type);
+}
+
+bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, CLastTypeMap& map)
+{
+    std::vector<std::string> lines;
+    if (!ReadLines(folder + kTypeSettingName, lines))
+        return false;
+    for (const std::string& line : lines) {
+        if (line.empty())
+            continue;
+        map.Set(ParseLong32(binder.GetStringForCSV(line, 1, "_")), ParseLong32(binder.GetStringForCSV(line, 2, "_")));
+    }
+    return true;
+}
+
+bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::string* error)
+{
+    std::string contents;
+    for (const auto& [station, type] : map.Pairs())
+        contents += Format("%03d_%04d\r\n", station, type);
+    return WriteWholeFile(folder + kTypeSettingName, contents, error);
+}
+
+std::string ItemSettingsPath(const std::string& folder, int station, int type)
+{
+    return folder + Format("%03d_%04d_%s", station, type, kItemSettingSuffix);
+}
+
+std::string FormatItemSettingsLine(const ItemSettingsRow& row)
+{
+    const auto orElse = [](const std::string& text, const char* empty) { return text.empty() ? std::string(empty) : text; };
+    return row.module + "_" + row.item + "_" + orElse(row.label, kEmptyLabel) + "_" + row.colour + "_" +
+           orElse(row.displayMin, kNoData) + "_" + orElse(row.displayMax, kNoData) + "_" +
+           (row.checked ? "TRUE" : "FALSE") + "\r\r\n";
+}
+
+bool ReadItemSettings(const std::string& folder, int station, int type, const CSetupDllBinder& binder,
+                      std::vector<ItemSettingsRow>& rows)
+{
+    std::vector<std::string> lines;
+    if (!ReadLines(ItemSettingsPath(folder, station, type), lines))
+        return false;
+    rows.clear();
+    for (const std::string& line : lines) {
+        const auto field = [&](int number) { return binder.GetStringForCSV(line, number, "_"); };
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        ItemSettingsRow row;
+        row.module = field(1);
+        row.item = field(2);
+        row.label = field(3);
+        if (row.label == kEmptyLabel)
+            row.label.clear();
+        row.colour = field(4);
+        row.displayMin = field(5);
+        if (row.displayMin == kNoData)
+            row.displayMin.clear();
+        row.displayMax = field(6);
+        if (row.displayMax == kNoData)
+            row.displayMax.clear();
+        row.checked = field(7) != "FALSE";
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool WriteItemSettings(const std::string& folder, int station, int type, const std::vector<ItemSettingsRow>& rows,
+                       std::string* error)
+{
+    std::string contents;
+    for (const ItemSettingsRow& row : rows)
+        contents += FormatItemSettingsLine(row);
+    return WriteWholeFile(ItemSettingsPath(folder, station, type), contents, error);
+}
+
+bool CopyDisplaySettings(const std::string& destination, const std::string& source, std::string* error)
+{
+    std::vector<FolderEntry> files = FindFiles(source + "*_*_" + kItemSettingSuffix);
+    for (const FolderEntry& entry : FindFiles(source + kTypeSettingName))
+        files.push_back(entry);
+    bool copied = true;
+    for (const FolderEntry& entry : files) {
+        if (entry.isFolder)
+            continue;
+        std::string contents, why;
+        if (!ReadWholeFile(source + entry.name, contents, &why) ||
+            !WriteWholeFile(destination + entry.name, contents, &why)) {
+            copied = false;
+            if (error)
+                *error += (error->empty() ? "" : "\n") + why;
+        }
+    }
+    return copied;
+}
+
+std::vector<int> ListStationFolders(const std::string& folder)
+{
+    std::vector<int> stations;
+    for (const FolderEntry& entry : FindFiles(folder + "sta*")) {
+        if (!entry.isFolder)
+            continue;
+        const std::optional<int> station = ByteNumber(std::string_view(entry.name).substr(3));
+        if (!station)
+            continue;
+        if (stations.size() >= static_cast<size_t>(kMaxStationFolders))
+            break;
+        stations.push_back(*station);
+    }
+    return stations;
+}
+
+std::vector<int> ListTypeFiles(const std::string& folder, int station)
+{
+    std::vector<int> types;
+    for (const FolderEntry& entry : FindFiles(folder + Format("sta%03d/*.inf", station)))
+        if (!entry.isFolder)
+            types.push_back(ParseLong32(FileTitleOf(entry.name)));
+    return types;
+}
+
+StationAddresses ParseStationAddresses(const std::vector<std::string>& lines, const CSetupDllBinder& binder)
+{
+    StationAddresses result;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        const std::optional<int> station = ByteNumber(binder.GetStringForCSV(line, 1, ","));
+        const std::string address = binder.GetStringForCSV(line, 2, ",");
+        std::optional<int> bytes[4];
+        for (int field = 0; field < 4; ++field)
+            bytes[field] = ByteNumber(binder.GetStringForCSV(address, field + 1, "."));
+        const bool whole = std::all_of(std::begin(bytes), std::end(bytes), [](const auto& b) { return b.has_value(); }) &&
+                           address.back() != '.' && binder.GetStringForCSV(address, 5, ".").empty();
+        if (!station || !whole) {
+            result.refused.push_back(static_cast<int>(index) + 1);
+            continue;
+        }
+        result.entries[Format("%d", *station)] = Format("%d.%d.%d.%d", *bytes[0], *bytes[1], *bytes[2], *bytes[3]);
+    }
+    return result;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The display settings files of a settings folder (the program's fileformat/, each settings
+// copy of the result tree, each replay folder): the station shown last (Termsettng.ini), the
+// type shown last per station (typesettng.ini), the item rows of each (station, type), the
+// station folders and the type files of a station; and the station addresses of setfile.ini.
+// Folder arguments end with '/'. Writers go through a temporary beside the file, so a failed
+// write leaves the old file, and say why in `error`.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CSetupDllBinder;
+
+inline constexpr const char* kTermSettingName = "Termsettng.ini";
+inline constexpr const char* kTypeSettingName = "typesettng.ini";
+inline constexpr const char* kItemSettingSuffix = "itemsettng.ini";
+inline constexpr const char* kSetFileName = "setfile.ini";
+// The most stations a station list holds, and so the most station folders listed.
+inline constexpr int kMaxStationFolders = 256;
+
+// The station shown last: the number of the file's first line; -1 when the file is missing
+// or its first line is empty.
+int ReadTermSetting(const std::string& folder);
+bool WriteTermSetting(int station, const std::string& folder, std::string* error = nullptr);
+
+// The type shown last per station, in the order the stations were first named (the file's
+// order, then the stations set later), so that a file read and written back is unchanged.
+class CLastTypeMap {
+public:
+    // The station's type, -1 when it has none.
+    int Get(int station) const;
+    void Set(int station, int type);
+    void Clear() { pairs_.clear(); }
+    const std::vector<std::pair<int, int>>& Pairs() const { return pairs_; }
+
+private:
+    std::vector<std::pair<int, int>> pairs_;
+};
+
+// Every non-empty line of typesettng.ini, "station_type", into the map (a later line of a
+// station replaces its type). False, the map unchanged, when the file cannot be read.
+bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, CLastTypeMap& map);
+bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::string* error = nullptr);
+
+// One row of the item list as its settings file keeps it. An empty label is kept as "-1" and
+// an empty display range as "NoData"; names holding '_' do not survive the file.
+struct ItemSettingsRow {
+    std::string module;
+    std::string item;
+    std::string label;
+    std::string colour;
+    std::string displayMin;
+    std::string displayMax;
+    bool checked = true;
+    friend bool operator==(const ItemSettingsRow&, const ItemSettingsRow&) = default;
+};
+
+// "SSS_TTTT_itemsettng.ini" in the folder.
+std::string ItemSettingsPath(const std::string& folder, int station, int type);
+// The line of a row as the file holds it, ending CR CR LF: the text-mode write of "\r\n" that
+// the files were first made with.
+std::string FormatItemSettingsLine(const ItemSettingsRow& row);
+// The rows of the file in file order; false when it cannot be read.
+bool ReadItemSettings(const std::string& folder, int station, int type, const CSetupDllBinder& binder,
+                      std::vector<ItemSettingsRow>& rows);
+bool WriteItemSettings(const std::string& folder, int station, int type, const std::vector<ItemSettingsRow>& rows,
+                       std::string* error = nullptr);
+
+// Copies every "*_*_itemsettng.ini" and typesettng.ini of the source into the destination,
+// replacing what is there. False, naming each file, when one could not be copied (the others
+// are still copied).
+bool CopyDisplaySettings(const std::string& destination, const std::string& source, std::string* error = nullptr);
+
+// The stations of the folder's "sta*" sub-folders in listing order, at most
+// kMaxStationFolders; a folder whose name does not end in a station number (0 to 255) is
+// not a station's.
+std::vector<int> ListStationFolders(const std::string& folder);
+// The types of the "*.inf" files (not folders) in the station's folder "staSSS/", in listing
+// order.
+std::vector<int> ListTypeFiles(const std::string& folder, int station);
+
+// setfile.ini's lines as the station address table: key "%d" of the station, value the dotted
+// address. A line whose station is not a number 0 to 255 or whose address is not four numbers
+// 0 to 255 is refused (its 1-based number kept in `refused`), so that no such line ever sends
+// a sensor's commands to another address. A later line of a station replaces the earlier.
+struct StationAddresses {
+    std::map<std::string, std::string> entries;
+    std::vector<int> refused;
+};
+StationAddresses ParseStationAddresses(const std::vector<std::string>& lines, const CSetupDllBinder& binder);

@@ -1,0 +1,251 @@
+// The display settings files of a settings folder and the station addresses of setfile.ini.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harvmon/display_settings.h"
+#include "link/file_util.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "tests/harvmon/harvmon_test_support.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class DisplaySettingsFiles : public ::testing::Test {
+protected:
+    void Write(const std::string& name, const std::string& contents) const
+    {
+        ASSERT_TRUE(WriteWholeFile(folder_.Path() + name, contents));
+    }
+    void MakeFolder(const std::string& name) const { ASSERT_TRUE(CreateFolders(folder_.Path() + name)); }
+
+    TempFolder folder_;
+};
+
+TEST_F(DisplaySettingsFiles, TermSettingIsTheFirstLineNumberOrNone)
+{
+    EXPECT_EQ(ReadTermSetting(folder_.Path()), -1);
+    Write(kTermSettingName, "");
+    EXPECT_EQ(ReadTermSetting(folder_.Path()), -1);
+    Write(kTermSettingName, "\r\n005\r\n");
+    EXPECT_EQ(ReadTermSetting(folder_.Path()), -1);
+    Write(kTermSettingName, "003");
+    EXPECT_EQ(ReadTermSetting(folder_.Path()), 3);
+    for (const int station : {0, 1, 99, 255}) {
+        ASSERT_TRUE(WriteTermSetting(station, folder_.Path()));
+        EXPECT_EQ(ReadFile(folder_.Path() + kTermSettingName), Format("%03d\r\n", station));
+        EXPECT_EQ(ReadTermSetting(folder_.Path()), station);
+    }
+}
+
+TEST_F(DisplaySettingsFiles, TypeSettingsRoundTripByteForByteInTheirOwnOrder)
+{
+    // Stations and types across their ranges, not in order.
+    const std::string text = "002_0012\r\n001_0005\r\n255_2047\r\n000_0000\r\n128_1024\r\n";
+    Write(kTypeSettingName, text);
+    CLastTypeMap map;
+    ASSERT_TRUE(ReadTypeSettings(folder_.Path(), LibraryBinder(), map));
+    EXPECT_EQ(map.Get(1), 5);
+    EXPECT_EQ(map.Get(2), 12);
+    EXPECT_EQ(map.Get(255), 2047);
+    EXPECT_EQ(map.Get(0), 0);
+    EXPECT_EQ(map.Get(3), -1);
+    ASSERT_TRUE(WriteTypeSettings(folder_.Path(), map));
+    EXPECT_EQ(ReadFile(folder_.Path() + kTypeSettingName), text);
+
+    // A station set again keeps its place; a new one comes last.
+    map.Set(1, 7);
+    map.Set(9, 3);
+    ASSERT_TRUE(WriteTypeSettings(folder_.Path(), map));
+    EXPECT_EQ(ReadFile(folder_.Path() + kTypeSettingName),
+              "002_0012\r\n001_0007\r\n255_2047\r\n000_0000\r\n128_1024\r\n009_0003\r\n");
+}
+
+TEST_F(DisplaySettingsFiles, TypeSettingsSkipEmptyLinesAndALaterLineReplaces)
+{
+    Write(kTypeSettingName, "001_0005\n\n001_0009\r\n");
+    CLastTypeMap map;
+    ASSERT_TRUE(ReadTypeSettings(folder_.Path(), LibraryBinder(), map));
+    ASSERT_EQ(map.Pairs().size(), 1u);
+    EXPECT_EQ(map.Get(1), 9);
+    CLastTypeMap untouched;
+    EXPECT_FALSE(ReadTypeSettings(folder_.Path() + "none/", LibraryBinder(), untouched));
+    EXPECT_TRUE(untouched.Pairs().empty());
+}
+
+TEST_F(DisplaySettingsFiles, ItemSettingsRoundTripByteForByteWithCrCrLf)
+{
+    // Each field with values it can hold: empty labels and ranges, numbers of every form the
+    // dialogs give, names with blanks and code page 932 text, both check states.
+    const std::vector<ItemSettingsRow> rows = {
+        {"2", "Area", "", "255", "", "", false},
+        {"1", "Gravity X", "Model 3", "0", "-12.500", "1024.000", true},
+        {"128", "\x96\xca\x90\xcf", "\x83\x89\x83\x78\x83\x8b", "16777215", "0", "", true},
+        {"64", "Count", "-", "8421504", "", "99999999", false},
+        {"3", "Angle", "L", "65280", "-180", "180", true},
+    };
+    ASSERT_TRUE(WriteItemSettings(folder_.Path(), 7, 12, rows));
+    const std::string path = folder_.Path() + "007_0012_itemsettng.ini";
+    EXPECT_EQ(ItemSettingsPath(folder_.Path(), 7, 12), path);
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(bytes.substr(0, 36), "2_Area_-1_255_NoData_NoData_FALSE\r\r\n");
+    std::string expected;
+    for (const ItemSettingsRow& row : rows)
+        expected += FormatItemSettingsLine(row);
+    EXPECT_EQ(bytes, expected);
+
+    std::vector<ItemSettingsRow> read;
+    ASSERT_TRUE(ReadItemSettings(folder_.Path(), 7, 12, LibraryBinder(), read));
+    EXPECT_EQ(read, rows);
+    ASSERT_TRUE(WriteItemSettings(folder_.Path(), 7, 12, read));
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+TEST_F(DisplaySettingsFiles, ItemSettingsLinesAsOtherWritersLeftThem)
+{
+    // Plain CR LF, a missing last line end, a blank line, and a check field other than FALSE.
+    Write("001_0002_itemsettng.ini", "2_Area_-1_255_NoData_NoData_FALSE\r\n\r\n5_Width_W_1_2_NoData_yes");
+    std::vector<ItemSettingsRow> read;
+    ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 2, LibraryBinder(), read));
+    const std::vector<ItemSettingsRow> expected = {{"2", "Area", "", "255", "", "", false},
+                                                   {"5", "Width", "W", "1", "2", "", true}};
+    EXPECT_EQ(read, expected);
+    EXPECT_FALSE(ReadItemSettings(folder_.Path(), 1, 3, LibraryBinder(), read));
+}
+
+TEST_F(DisplaySettingsFiles, AWriteThatFailsSaysWhyAndLeavesWhatIsThere)
+{
+    std::string error;
+    EXPECT_FALSE(WriteItemSettings(folder_.Path() + "missing/", 1, 2, {{"1", "A", "", "0", "", "", true}}, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(WriteTermSetting(3, folder_.Path() + "missing/", &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(WriteTypeSettings(folder_.Path() + "missing/", CLastTypeMap(), &error));
+    EXPECT_FALSE(error.empty());
+
+    // A folder in the file's place stays a folder.
+    MakeFolder("001_0002_itemsettng.ini/keep");
+    error.clear();
+    EXPECT_FALSE(WriteItemSettings(folder_.Path(), 1, 2, {}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(FolderExists(folder_.Path() + "001_0002_itemsettng.ini/keep"));
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(folder_.Path(), entries));
+    EXPECT_EQ(entries.size(), 1u) << "no temporary left behind";
+}
+
+TEST_F(DisplaySettingsFiles, CopyTakesTheItemFilesAndTypeSettingsOnly)
+{
+    TempFolder destination;
+    Write("001_0002_itemsettng.ini", "one");
+    Write("010_0100_ItemSettng.ini", "two");
+    Write(kTypeSettingName, "001_0002\r\n");
+    Write(kTermSettingName, "001\r\n");
+    Write("itemsettng.ini", "not a key's");
+    Write("notes.txt", "x");
+    MakeFolder("002_0003_itemsettng.ini");
+    ASSERT_TRUE(WriteWholeFile(destination.Path() + "001_0002_itemsettng.ini", "old"));
+
+    std::string error;
+    ASSERT_TRUE(CopyDisplaySettings(destination.Path(), folder_.Path(), &error)) << error;
+    std::vector<FolderEntry> copied;
+    ASSERT_TRUE(ListFolder(destination.Path(), copied));
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : copied)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"001_0002_itemsettng.ini", "010_0100_ItemSettng.ini", kTypeSettingName}));
+    EXPECT_EQ(ReadFile(destination.Path() + "001_0002_itemsettng.ini"), "one");
+    EXPECT_EQ(ReadFile(destination.Path() + "010_0100_ItemSettng.ini"), "two");
+
+    // Into a folder that is not there: each file named in the report.
+    error.clear();
+    EXPECT_FALSE(CopyDisplaySettings(destination.Path() + "gone/", folder_.Path(), &error));
+    EXPECT_NE(error.find("001_0002_itemsettng.ini"), std::string::npos) << error;
+    EXPECT_NE(error.find(kTypeSettingName), std::string::npos) << error;
+}
+
+TEST_F(DisplaySettingsFiles, StationFoldersAreListedInOrderAndOnlyStationNumbers)
+{
+    MakeFolder("sta003");
+    MakeFolder("sta001");
+    MakeFolder("STA010");
+    MakeFolder("staff");
+    MakeFolder("sta999");
+    MakeFolder("sta");
+    Write("sta004", "a file");
+    EXPECT_EQ(ListStationFolders(folder_.Path()), (std::vector<int>{1, 3, 10}));
+    EXPECT_TRUE(ListStationFolders(folder_.Path() + "none/").empty());
+}
+
+TEST_F(DisplaySettingsFiles, NoMoreStationFoldersThanAStationListHolds)
+{
+    // 300 station folders, the same stations under two spellings.
+    for (int station = 0; station < 256; ++station)
+        MakeFolder(Format("sta%03d", station));
+    for (int station = 0; station < 44; ++station)
+        MakeFolder(Format("sta%02d", station));
+    const std::vector<int> stations = ListStationFolders(folder_.Path());
+    ASSERT_EQ(stations.size(), static_cast<size_t>(kMaxStationFolders));
+}
+
+TEST_F(DisplaySettingsFiles, TypesAreTheInfFilesOfTheStationFolder)
+{
+    MakeFolder("sta002/0007.inf");
+    Write("sta002/0012.INF", "");
+    Write("sta002/0005.inf", "");
+    Write("sta002/0003.typ", "");
+    MakeFolder("sta003");
+    Write("sta003/0001.inf", "");
+    EXPECT_EQ(ListTypeFiles(folder_.Path(), 2), (std::vector<int>{5, 12}));
+    EXPECT_TRUE(ListTypeFiles(folder_.Path(), 4).empty());
+}
+
+TEST(StationAddresses, LinesThatNameNoStationOrNoAddressAreRefused)
+{
+    const std::vector<std::string> lines = {
+        "1,10.0.0.1",         // 1
+        "12, 192.168.1.30 ",  // 2: blanks around fields
+        "5,300.1.2.3",        // 3
+        "1x,10.0.0.2",        // 4
+        "256,10.0.0.3",       // 5
+        "7,10.0.0",           // 6
+        "8,10.0.0.4.5",       // 7
+        "9,10.0.0.4.",        // 8
+        "10,a.b.c.d",         // 9
+        "",                   // 10: nothing to refuse
+        "011,010.0.0.9",      // 11: leading zeros
+        "1,10.0.0.7",         // 12: replaces line 1
+        "13",                 // 13
+        ",10.0.0.13",         // 14
+        "14,10..0.1",         // 15
+        "15,-1.0.0.1",        // 16
+        "255,255.255.255.255" // 17
+    };
+    const StationAddresses addresses = ParseStationAddresses(lines, LibraryBinder());
+    const std::map<std::string, std::string> expected = {
+        {"1", "10.0.0.7"}, {"12", "192.168.1.30"}, {"11", "10.0.0.9"}, {"255", "255.255.255.255"}};
+    EXPECT_EQ(addresses.entries, expected);
+    EXPECT_EQ(addresses.refused, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 16}));
+}
+
+TEST(StationAddresses, SetFileIsReadFromTheProgramFolder)
+{
+    ScopedProgramFolder program;
+    CFileUtil files;
+    std::vector<std::string> lines = {"stale"};
+    EXPECT_FALSE(files.ReadSetFile(&lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"stale"});
+
+    ASSERT_TRUE(WriteWholeFile(program.Path() + "SetFile.INI", "1,10.0.0.1\r\n2,10.0.0.2\n\r\n3,10.0.0.3"));
+    EXPECT_TRUE(files.ReadSetFile(nullptr));
+    ASSERT_TRUE(files.ReadSetFile(&lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1,10.0.0.1", "2,10.0.0.2", "", "3,10.0.0.3"}));
+}
+
+} // namespace
