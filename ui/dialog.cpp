@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "ui/ip_address_ctrl.h"
 #include "ui/menu.h"
 #include "ui/screen_text.h"
 #include "ui/spin_button.h"
@@ -165,10 +166,13 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
     case ControlKind::DropDownList:
         widget = new QComboBox(this);
         break;
-    case ControlKind::SpinButton:
-        widget = new CSpinButton(this, dynamic_cast<QLineEdit*>(previous), (control.style & kSpinSetBuddyInt) != 0,
-                                 [this, id = control.id](int delta) { return OnDeltaPos(id, delta); });
+    case ControlKind::SpinButton: {
+        auto* spin = new CSpinButton(this, dynamic_cast<QLineEdit*>(previous), (control.style & kSpinSetBuddyInt) != 0,
+                                     [this, id = control.id](int delta) { return OnDeltaPos(id, delta); });
+        spin->SetWrap((control.style & kSpinWrap) != 0);
+        widget = spin;
         break;
+    }
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(this);
         bar->setRange(0, 100);
@@ -205,6 +209,9 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         break;
     case ControlKind::HorizontalScrollBar:
         widget = new QScrollBar(Qt::Horizontal, this);
+        break;
+    case ControlKind::IpAddress:
+        widget = new CIpAddressCtrl(this);
         break;
     }
     widget->setObjectName(QStringLiteral("control%1").arg(control.id));

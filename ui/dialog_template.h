@@ -25,11 +25,13 @@ enum class ControlKind {
     ReportList,    // rows of columns with a header (the program adds the columns)
     TabControl,    // tabs that carry pages (CTabControl)
     HorizontalScrollBar, // a scroll bar lying across
+    IpAddress,     // four number fields of an IPv4 address (CIpAddressCtrl)
 };
 
 // Styles of a spin button.
 enum SpinStyle : unsigned {
     kSpinSetBuddyInt = 0x1, // the arrows change the number in the buddy themselves
+    kSpinWrap = 0x2,        // a step past one end of the range goes to the other end
 };
 
 struct ControlTemplate {

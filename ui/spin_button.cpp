@@ -37,5 +37,10 @@ void CSpinButton::Step(int delta)
     if (!setsBuddyNumber_ || !buddy_)
         return;
     const int64_t moved = int64_t{ParseLong32(buddy_->text().toStdString())} + delta;
-    buddy_->setText(QString::number(std::clamp<int64_t>(moved, lower_, upper_)));
+    if (wrap_ && moved > upper_)
+        buddy_->setText(QString::number(lower_));
+    else if (wrap_ && moved < lower_)
+        buddy_->setText(QString::number(upper_));
+    else
+        buddy_->setText(QString::number(std::clamp<int64_t>(moved, lower_, upper_)));
 }

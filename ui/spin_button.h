@@ -16,6 +16,8 @@ public:
     CSpinButton(QWidget* parent, QLineEdit* buddy, bool setsBuddyNumber, DeltaHandler onDelta);
 
     void SetRange(int lower, int upper);
+    // A step past one end goes to the other end instead of stopping there.
+    void SetWrap(bool wrap) { wrap_ = wrap; }
     int Lower() const { return lower_; }
     int Upper() const { return upper_; }
     QLineEdit* Buddy() const { return buddy_; }
@@ -29,4 +31,5 @@ private:
     DeltaHandler onDelta_;
     int lower_ = 0;
     int upper_ = 100;
+    bool wrap_ = false;
 };
