@@ -109,8 +109,9 @@ constexpr ListColumn kItemColumns[] = {
 
 constexpr int kCounterControls[] = {IDC_RESULT_COUNT, IDC_PROCESS_COUNT, IDC_IMAGE_COUNT};
 
-// A whole decimal number with an optional sign: what a notice's numeric argument must be.
-bool IsNumber(const char* text)
+} // namespace
+
+bool CGleanorDlg::IsNumberText(const char* text)
 {
     if (*text == '-' || *text == '+')
         ++text;
@@ -122,13 +123,15 @@ bool IsNumber(const char* text)
     return true;
 }
 
+namespace {
+
 // The first numbers.size() arguments as numbers; false when one is missing or is not a number.
 bool ReadNumbers(std::span<char* const> args, std::span<int> numbers)
 {
     if (args.size() < numbers.size())
         return false;
     for (size_t i = 0; i < numbers.size(); ++i) {
-        if (!IsNumber(args[i]))
+        if (!CGleanorDlg::IsNumberText(args[i]))
             return false;
         numbers[i] = ParseLong32(args[i]);
     }
@@ -148,20 +151,25 @@ bool IsCollecting(const LinkContext& link)
 
 // The wait cursor, balanced however often the dispatcher asks for its end.
 bool waitCursorShown = false;
-void BeginWaitCursor()
+
+} // namespace
+
+void CGleanorDlg::BeginWaitCursor()
 {
     if (waitCursorShown)
         return;
     waitCursorShown = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
-void EndWaitCursor()
+void CGleanorDlg::EndWaitCursor()
 {
     if (!waitCursorShown)
         return;
     waitCursorShown = false;
     QApplication::restoreOverrideCursor();
 }
+
+namespace {
 
 // A folder on a network file system, where the saves refuse to write.
 bool IsNetworkFolder(const std::string& folder)
@@ -180,21 +188,6 @@ bool IsNetworkFolder(const std::string& folder)
     default:
         return false;
     }
-}
-
-// The bytes of the files below the folder, links not followed.
-uint64_t TreeSize(const std::string& folder)
-{
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
-        return 0;
-    uint64_t total = 0;
-    for (const FolderEntry& entry : entries) {
-        if (entry.isLink)
-            continue;
-        total += entry.isFolder ? TreeSize(folder + entry.name + "/") : entry.size;
-    }
-    return total;
 }
 
 } // namespace
@@ -231,17 +224,6 @@ CGleanorDlg::~CGleanorDlg()
 {
     if (!destroyed_)
         OnDestroy();
-}
-
-void CGleanorDlg::LoadSamplingSettings()
-{
-    CHarvMonIni ini;
-    if (!ini.SetFileName(HARVMON_INI_NAME))
-        return;
-    sampling_.collectResults = ini.GetValue(HARVMON_CHK_RESULT);
-    sampling_.collectNgImages = ini.GetValue(HARVMON_CHK_NGPIC);
-    sampling_.countLimitOn = ini.GetValue(HARVMON_SMP_NUMONOFF);
-    sampling_.countLimit = ini.GetValue(HARVMON_SMP_NUM);
 }
 
 bool CGleanorDlg::OnInitDialog()
@@ -437,7 +419,7 @@ void CGleanorDlg::Dispatch(const QueueMessage& message)
     case WN_READ_FAILED:
     case WN_READ_DONE:
     case WN_SETUP_STEP:
-        // The setup's progress: the sampling control's, which drives the setup.
+        OnSetupNotice(message, args);
         return;
     case WN_SEND_RESULT: {
         std::array<int, 3> numbers{};
@@ -450,7 +432,8 @@ void CGleanorDlg::Dispatch(const QueueMessage& message)
             stationCount_ = 0;
         return;
     case WN_SEARCH_DONE_OPTION:
-        // The setup's progress, when the search counts.
+        if (searchCounts)
+            OnSetupNotice(message, args);
         return;
     case WN_SEARCH_HIT: {
         std::array<int, 2> numbers{};
@@ -885,12 +868,11 @@ void CGleanorDlg::OnSetup()
         app_.MessageBoxById(this, IDS_SETUP_IN_OUTPUT_MODE);
         return;
     }
-    const uint64_t total = TreeSize(programSettingsFolder_);
+    const uint64_t total = GetFolderSize(programSettingsFolder_);
     if (total > 0 && app_.MessageBoxById(this, IDS_SETUP_OVERWRITES, MB_OKCANCEL) == IDCANCEL)
         return;
     SwitchDisplayMode(marked);
-    // The setup itself (the search and the reading of every station's settings) is the
-    // sampling control's.
+    RunSetup();
     ResetCounters();
 }
 
@@ -901,9 +883,12 @@ void CGleanorDlg::OnSamplingStart()
     if (marked == COLLECT_REPLAY)
         return;
     lastStartResult_ = 0;
-    if (marked == COLLECT_OUTPUT_DATA)
-        return; // the output-data start is the sampling control's
+    if (marked == COLLECT_OUTPUT_DATA) {
+        StartOutputMode();
+        return;
+    }
     SwitchDisplayMode(marked);
+    StartSampling();
 }
 
 void CGleanorDlg::OnSamplingEnd()
@@ -916,9 +901,7 @@ void CGleanorDlg::OnSamplingEnd()
         app_.Link().samplingState = SAMPLING_STOPPED;
         UpdateMenuState();
     } else {
-        // The sampling end proper is the sampling control's; the collection stops here.
-        app_.Link().samplingState = SAMPLING_STOPPED;
-        UpdateMenuState();
+        EndSampling();
     }
     BeginWaitCursor();
     BeginWaitAnimation(app_);
@@ -995,47 +978,44 @@ void CGleanorDlg::OnStationChange()
         return;
 
     DestroyStartErr();
-    std::array<int, 4> address{};
-    const auto known = app_.StationAddresses().find(Format("%d", station));
-    if (known != app_.StationAddresses().end())
-        for (int field = 0; field < 4; ++field)
-            address[static_cast<size_t>(field)] =
-                ParseLong32(app_.Binder().GetStringForCSV(known->second, field + 1, "."));
-    if (address == std::array<int, 4>{})
-        address = {192, 168, 1, 20};
-    queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2], address[3],
-                    station);
+    StationAddress address{};
+    if (!SelectedStationAddress(station, address)) {
+        // A refused address is never used: the collection stays stopped.
+        UpdateMenuState();
+        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+        return;
+    }
+    const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
+                                        address[2], address[3], station) == 0;
     stationList_[0] = {address[3], station};
     stationCount_ = 1;
+    setupIndex_ = 0;
 
-    CHarvMonIni ini;
-    ini.SetFileName(HARVMON_INI_NAME);
-    if (app_.displayMode == COLLECT_OUTPUT_DATA) {
-        link.samplingState = SAMPLING_OUTPUT_DATA;
-        EnableDlgItem(IDC_TYPE, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::string outputPath;
-        ini.GetString(HARVMON_OUTPUT_SAVEPATH, outputPath);
-        queue_.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, station,
-                           ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING), ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIME),
-                           ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT), kLastStartStep, "\"" + outputPath + "\"");
-    } else {
-        if (sampling_.collectResults && sampling_.collectNgImages)
-            link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
-        else if (sampling_.collectResults)
-            link.samplingState = SAMPLING_RESULTS;
-        else if (sampling_.collectNgImages)
-            link.samplingState = SAMPLING_IMAGES;
-        const int intervalSwitch = ini.GetValue(HARVMON_SENDINTERVAL_ONOFF);
-        const int interval = SendIntervalOrDefault(ini.GetValue(HARVMON_SENDINTERVAL_NUM));
-        for (const StationListEntry& entry : Stations())
-            queue_.PostInt4(QUEUE_GUI, QUEUE_WORKER, WC_SEND_START, entry.station, intervalSwitch, interval,
-                            kLastStartStep);
-    }
     EnableDlgItem(IDC_STATION, false);
     // Both end with the last step's answer (notice 2027).
     BeginWaitCursor();
     BeginWaitAnimation(app_);
+    if (app_.displayMode == COLLECT_OUTPUT_DATA) {
+        link.samplingState = SAMPLING_OUTPUT_DATA;
+        EnableDlgItem(IDC_TYPE, false);
+        if (!posted || !PostOnlineStart(station, kLastStartStep)) {
+            AbortOutputStart();
+            EnableDlgItem(IDC_STATION, true);
+            EndWaitAnimation();
+            EndWaitCursor();
+        }
+        return;
+    }
+    if (sampling_.collectResults && sampling_.collectNgImages)
+        link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
+    else if (sampling_.collectResults)
+        link.samplingState = SAMPLING_RESULTS;
+    else if (sampling_.collectNgImages)
+        link.samplingState = SAMPLING_IMAGES;
+    if (!posted)
+        AbortSamplingStart(0);
+    else
+        PostSendStarts(kLastStartStep);
 }
 
 void CGleanorDlg::OnTypeChange()

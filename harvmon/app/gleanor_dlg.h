@@ -4,12 +4,15 @@
 // dispatcher that acts on every message the link threads post to the GUI. It is the
 // queue's notify window; its timers refresh the display and blink "Receiving".
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/notice_dlgs.h"
+#include "harvmon/station_address.h"
 #include "link/msg_queue.h"
 #include "ui/dialog.h"
 
@@ -30,12 +33,26 @@ struct StationListEntry {
 };
 inline constexpr int kStationListSize = 256;
 
+// Why a setup ended early (the message each shows).
+enum SetupError : int {
+    SETUP_ERROR_STATE_WINDOW = 0, // the progress window could not be made
+    SETUP_ERROR_RECEIVE = 3,      // a station's type files could not be read
+    SETUP_ERROR_POST = 4,         // the client worker did not take a request
+};
+
 class CGleanorDlg : public CDialog, public INoticeOwner {
 public:
     static constexpr int kAutoRefreshMs = 50;
     static constexpr int kReceiveBlinkMs = 500;
     // The step a sampling start gives its last message to the worker.
     static constexpr int kLastStartStep = 5;
+    // The result writer's pass is re-armed this long after the last one.
+    static constexpr int kStoreDrainMs = 5;
+    // The pause that lets the worker take the search answers before the reception starts.
+    static constexpr int kStartPauseMs = 100;
+
+    // A whole decimal number with an optional sign: what a notice's numeric argument must be.
+    static bool IsNumberText(const char* text);
 
     explicit CGleanorDlg(CGleanorApp& app, QWidget* parent = nullptr);
     ~CGleanorDlg() override;
@@ -93,15 +110,42 @@ public:
     const std::string& ProgramSettingsFolder() const { return programSettingsFolder_; }
     CWindowTimers& Timers() { return *timers_; }
 
-    // The sampling settings of harvmon.ini that the dispatcher uses.
+    // The sampling settings of harvmon.ini.
     struct SamplingSettings {
         int collectResults = 0;
         int collectNgImages = 0;
         int countLimitOn = 0;
         int countLimit = 0;
+        std::string resultFolder;
+        std::string csvFolder;
+        std::string outputFolder;
+        int outputChangeTiming = 0;
+        int outputChangeTime = 0;
+        int outputChangeCount = 0;
     };
     const SamplingSettings& Sampling() const { return sampling_; }
+    // Reads them and creates the three folders (one level).
     void LoadSamplingSettings();
+
+    // The sampling control: the setup (the sensors found and each one's type files read into
+    // the settings folder), the start and end of a run, the output-data mode.
+    void RunSetup();
+    void OnSetupNotice(const QueueMessage& message, std::span<char* const> args);
+    bool SortStationList();
+    void ReportSetupError(SetupError error);
+    void StartSampling();
+    void StartOutputMode();
+    void EndSampling();
+    int SetupIndex() const { return setupIndex_; }
+
+    // Folder operations of the sampling control.
+    // Makes the folder and its missing parents; true when it exists afterwards.
+    static bool EnsureFolderPath(const std::string& path);
+    // Deletes every entry of the folder whose name does not end in ".ini", and the folder
+    // when it is empty then; a symbolic link is removed, never followed.
+    static void ClearSettingsFolder(const std::string& folder);
+    // The bytes of the files below the folder, links not followed.
+    static uint64_t GetFolderSize(const std::string& folder);
 
 private:
     static const CommandEntry<CGleanorDlg> kCommandMap[];
@@ -126,6 +170,20 @@ private:
     void OnTypeChange();
     void SaveGraphData(uint32_t title);
     static int SelectMethod();
+    // The sampling control's own steps.
+    void FinishSetup(bool lastWasSkip);
+    bool PostSetupRead();
+    bool PostSendStarts(int step);
+    void AbortSamplingStart(size_t started, uint32_t message = IDS_WORKER_POST_FAILED);
+    bool PostOnlineStart(int station, int step);
+    void AbortOutputStart();
+    // The wait cursor, balanced however often its end is asked for.
+    static void BeginWaitCursor();
+    static void EndWaitCursor();
+    // The address and station a start drives with the MANUAL or SELECT method; false when
+    // the stored address or station is refused.
+    bool ManualStation(StationAddress& address, int& station) const;
+    bool SelectedStationAddress(int station, StationAddress& address) const;
 
     // Commands.
     void OnExit();
@@ -171,5 +229,13 @@ private:
     std::string settingsFolderInForce_;
     std::string programSettingsFolder_;
     int modeBeforeOutput_ = 3;
+    int setupIndex_ = 0;
+    // The station and type shown before a setup, shown again after it (-1: none).
+    int setupSavedStation_ = -1;
+    int setupSavedType_ = -1;
+    // The stations of the station combo box after a setup.
+    int comboStationCount_ = 0;
+    // A SEARCH start waits for the search's end before it starts the stations it found.
+    bool searchStartPending_ = false;
     bool destroyed_ = false;
 };

@@ -1,0 +1,561 @@
+// gleanor's sampling control: the setup that finds the sensors and reads each one's type files
+// into the settings folder, the start and end of a run in the result and image modes, and the
+// start of the output-data mode. Every step is a post to the client worker; its answers come
+// back through the notice dispatcher. A post the queue refuses ends the step with a message
+// and leaves the dialog usable.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/harvmon_ini.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/names.h"
+#include "platform/numbers.h"
+#include "ui/window_timers.h"
+
+namespace {
+
+// The search as gleanor asks for it: option mode, duplicates refused, no own station.
+constexpr int kSearchMode = 4;
+constexpr int kSearchDuplicateRule = 1;
+constexpr const char* kSearchProgram = "harvmon.exe";
+// The read kind of the type files and what it reads.
+constexpr int kTypeFileKind = 6;
+constexpr const char* kTypeFileName = "*.typ";
+// The start steps the worker hands back with its answer.
+enum StartStep : int {
+    STEP_FIRST_SEARCHED = 0,
+    STEP_FURTHER_SEARCHED = 1,
+    STEP_LAST_SEARCHED = 2,
+    STEP_ONLY_SEARCHED = 3,
+    STEP_MANUAL = 4,
+    STEP_SELECT = 5,
+};
+constexpr int kProgressRange = 100;
+
+// The folder a settings key names, or the current folder followed by the default's name.
+std::string FolderOrDefault(const CHarvMonIni& ini, int option, const char* name)
+{
+    std::string folder;
+    ini.GetString(option, folder);
+    if (!folder.empty())
+        return folder;
+    char current[PATH_MAX] = ".";
+    if (!::getcwd(current, sizeof current))
+        std::strcpy(current, ".");
+    return Format("%s/%s", current, name);
+}
+
+bool EndsWithIni(const std::string& name)
+{
+    return name.size() >= 4 && CompareNamesNoCase(std::string_view(name).substr(name.size() - 4), ".ini") == 0;
+}
+
+int SelectMethodNow()
+{
+    CRda410spIni ini;
+    return ini.SetFileName(RDA410SP_INI_NAME) ? ini.GetEtherValue(ETHER_SELECT_METHOD_IP) : SELECT_METHOD_SEARCH;
+}
+
+} // namespace
+
+void CGleanorDlg::LoadSamplingSettings()
+{
+    CHarvMonIni ini;
+    if (!ini.SetFileName(HARVMON_INI_NAME))
+        return;
+    sampling_.collectResults = ini.GetValue(HARVMON_CHK_RESULT);
+    sampling_.collectNgImages = ini.GetValue(HARVMON_CHK_NGPIC);
+    sampling_.countLimitOn = ini.GetValue(HARVMON_SMP_NUMONOFF);
+    sampling_.countLimit = ini.GetValue(HARVMON_SMP_NUM);
+    sampling_.resultFolder = FolderOrDefault(ini, HARVMON_RESULT_SAVEPATH, "result");
+    sampling_.csvFolder = FolderOrDefault(ini, HARVMON_CSV_SAVEPATH, "csv");
+    sampling_.outputFolder = FolderOrDefault(ini, HARVMON_OUTPUT_SAVEPATH, "output");
+    // One level each; the starts make sure of the whole path.
+    for (const std::string* folder : {&sampling_.resultFolder, &sampling_.csvFolder, &sampling_.outputFolder})
+        CreateFolder(*folder);
+    sampling_.outputChangeTiming = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING);
+    sampling_.outputChangeTime = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIME);
+    const int count = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT);
+    sampling_.outputChangeCount = count == 0 ? 1000 : count;
+}
+
+// The setup.
+
+void CGleanorDlg::RunSetup()
+{
+    auto* stationCombo = Item<QComboBox>(IDC_STATION);
+    auto* typeCombo = Item<QComboBox>(IDC_TYPE);
+    if (stationCombo)
+        stationCombo->clear();
+    setupSavedStation_ = shownStation_;
+    setupSavedType_ = shownType_;
+    shownStation_ = -1;
+    if (typeCombo)
+        typeCombo->clear();
+    EnableDlgItem(IDC_STATION, false);
+    EnableDlgItem(IDC_TYPE, false);
+
+    CSetupStateDlg* state = CreateSetupState();
+    if (!state) {
+        ReportSetupError(SETUP_ERROR_STATE_WINDOW);
+        return;
+    }
+    state->move(geometry().center() - state->rect().center());
+    setEnabled(false);
+    ClearSettingsFolder(programSettingsFolder_);
+    state->SetDlgItemText(IDC_SETUP_TEXT, app_.Strings().Text(IDS_SETUP_STARTED));
+    if (auto* bar = state->Item<QProgressBar>(IDC_SETUP_PROGRESS)) {
+        bar->setRange(0, kProgressRange);
+        bar->setValue(0);
+    }
+
+    bool posted = true;
+    switch (SelectMethodNow()) {
+    case SELECT_METHOD_MANUAL: {
+        StationAddress address{};
+        int station = 0;
+        if (ManualStation(address, station)) {
+            posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
+                                     address[3], station) == 0;
+            stationList_[0] = {address[3], station};
+            // An empty text: one station.
+            posted = posted && queue_.Post(QUEUE_GUI, QUEUE_GUI, WN_SEARCH_DONE_OPTION) == 0;
+        } else {
+            // A refused station or address: no station to read.
+            posted = queue_.PostInt(QUEUE_GUI, QUEUE_GUI, WN_SEARCH_DONE_OPTION, 0) == 0;
+        }
+        break;
+    }
+    case SELECT_METHOD_SELECT: {
+        int count = 0;
+        for (const auto& [key, text] : app_.StationAddresses()) {
+            const std::optional<int> station = ParseStationNumber(key);
+            const std::optional<StationAddress> read = ParseStationAddress(text);
+            // A line that is not a station and an address is left out, as if unreadable.
+            if (!station || !read || count >= kStationListSize)
+                continue;
+            const StationAddress address = OrDefaultAddress(*read);
+            if (queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
+                                address[3], *station) != 0) {
+                posted = false;
+                break;
+            }
+            stationList_[static_cast<size_t>(count++)] = {address[3], *station};
+        }
+        posted = posted && queue_.PostInt(QUEUE_GUI, QUEUE_GUI, WN_SEARCH_DONE_OPTION, count) == 0;
+        break;
+    }
+    default:
+        posted = queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
+                                    kSearchProgram) == 0;
+        break;
+    }
+    if (!posted)
+        ReportSetupError(SETUP_ERROR_POST);
+}
+
+bool CGleanorDlg::PostSetupRead()
+{
+    const int station = stationList_[static_cast<size_t>(setupIndex_)].station;
+    if (queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, station, kTypeFileKind, kTypeFileName) == 0)
+        return true;
+    ReportSetupError(SETUP_ERROR_POST);
+    return false;
+}
+
+void CGleanorDlg::OnSetupNotice(const QueueMessage& message, std::span<char* const> args)
+{
+    const auto firstNumber = [&args](int otherwise) {
+        return !args.empty() && CGleanorDlg::IsNumberText(args[0]) ? ParseLong32(args[0]) : otherwise;
+    };
+    CSetupStateDlg* state = setupState_.get();
+    switch (message.code) {
+    case WN_SEARCH_DONE_OPTION: {
+        stationCount_ = std::clamp(firstNumber(args.empty() ? 1 : 0), 0, kStationListSize);
+        setupIndex_ = 0;
+        if (searchStartPending_) {
+            searchStartPending_ = false;
+            if (stationCount_ == 0)
+                AbortSamplingStart(0, IDS_NO_SENSOR_FOUND);
+            else
+                PostSendStarts(stationCount_ == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
+            return;
+        }
+        if (!state)
+            return;
+        SortStationList();
+        // Nothing found: nothing to read.
+        if (stationCount_ == 0) {
+            FinishSetup(true);
+            return;
+        }
+        if (PostSetupRead()) {
+            state->SetDlgItemText(IDC_SETUP_TEXT, app_.Strings().Text(IDS_SETUP_RECEIVING));
+            state->update();
+        }
+        return;
+    }
+    case WN_READ_FILE:
+        if (state)
+            state->update();
+        return;
+    case WN_READ_FILE_DONE:
+        if (state && !args.empty() && CGleanorDlg::IsNumberText(args[0])) {
+            if (auto* bar = state->Item<QProgressBar>(IDC_SETUP_PROGRESS))
+                bar->setValue(std::clamp(static_cast<int>(ParseLong32(args[0])), 0, kProgressRange));
+            state->update();
+        }
+        return;
+    case WN_READ_FAILED:
+        if (!state)
+            return;
+        if (SelectMethodNow() == SELECT_METHOD_SELECT) {
+            // The station is skipped; the setup goes on with the next one.
+            if (queue_.PostInt(QUEUE_GUI, QUEUE_GUI, WN_SETUP_STEP, kTypeFileKind) != 0)
+                ReportSetupError(SETUP_ERROR_POST);
+        } else {
+            ReportSetupError(SETUP_ERROR_RECEIVE);
+        }
+        return;
+    case WN_READ_DONE:
+    case WN_SETUP_STEP:
+        break;
+    default:
+        return;
+    }
+
+    // A read done, or a station skipped.
+    if (!state)
+        return;
+    if (firstNumber(-1) != kTypeFileKind) {
+        DestroySetupState();
+        BringToTop();
+        return;
+    }
+    state->SetDlgItemText(IDC_SETUP_TEXT, app_.Strings().Text(IDS_SETUP_OUTPUTTING));
+    update();
+    if (message.code == WN_READ_DONE) {
+        if (auto* combo = Item<QComboBox>(IDC_STATION))
+            combo->addItem(QString::fromStdString(
+                Format("%03d", stationList_[static_cast<size_t>(setupIndex_)].station)));
+    }
+    ++setupIndex_;
+    if (setupIndex_ < stationCount_) {
+        PostSetupRead();
+        return;
+    }
+    FinishSetup(message.code == WN_SETUP_STEP);
+}
+
+void CGleanorDlg::FinishSetup(bool lastWasSkip)
+{
+    auto* combo = Item<QComboBox>(IDC_STATION);
+    const bool none = !combo || combo->count() == 0;
+    app_.MessageBoxById(this, lastWasSkip && none ? IDS_NO_SENSOR_FOUND : IDS_SETUP_END);
+    DestroySetupState();
+    update();
+    EnableDlgItem(IDC_STATION, true);
+    comboStationCount_ = combo ? combo->count() : 0;
+    BringToTop();
+    if (setupSavedStation_ != -1 && combo) {
+        const int index = combo->findText(QString::fromStdString(Format("%03d", setupSavedStation_)));
+        if (index >= 0) {
+            combo->setCurrentIndex(index);
+            shownStation_ = setupSavedStation_;
+            shownType_ = setupSavedType_;
+        }
+    }
+}
+
+bool CGleanorDlg::SortStationList()
+{
+    const auto begin = stationList_.begin();
+    std::stable_sort(begin, begin + stationCount_,
+                     [](const StationListEntry& a, const StationListEntry& b) { return a.station < b.station; });
+    return true;
+}
+
+void CGleanorDlg::ReportSetupError(SetupError error)
+{
+    uint32_t text = IDS_SETUP_STATE_FAILED;
+    if (error == SETUP_ERROR_RECEIVE)
+        text = IDS_SETUP_RECEIVE_ERROR;
+    else if (error == SETUP_ERROR_POST)
+        text = IDS_WORKER_POST_FAILED;
+    app_.MessageBoxById(nullptr, text);
+    if (setupState_) {
+        setupState_->update();
+        DestroySetupState();
+    }
+    EnableDlgItem(IDC_STATION, true);
+    BringToTop();
+}
+
+// The address and station of the MANUAL method: the address from the connection settings
+// (0 standing for the default), the station when it is one.
+bool CGleanorDlg::ManualStation(StationAddress& address, int& station) const
+{
+    CRda410spIni ini;
+    if (!ini.SetFileName(RDA410SP_INI_NAME))
+        return false;
+    address = UnpackStationAddress(static_cast<uint32_t>(ini.GetEtherValue(ETHER_RD_IPADDRESS)));
+    station = ini.GetCommonValue(COMMON_TERM);
+    return station >= 0 && station <= 255;
+}
+
+bool CGleanorDlg::SelectedStationAddress(int station, StationAddress& address) const
+{
+    const auto known = app_.StationAddresses().find(Format("%d", station));
+    if (known == app_.StationAddresses().end()) {
+        address = kDefaultStationAddress;
+        return true;
+    }
+    const std::optional<StationAddress> read = ParseStationAddress(known->second);
+    if (!read)
+        return false;
+    address = OrDefaultAddress(*read);
+    return true;
+}
+
+// The sampling start and end.
+
+void CGleanorDlg::StartSampling()
+{
+    if (!sampling_.collectResults && !sampling_.collectNgImages) {
+        app_.MessageBoxById(this, IDS_NO_COLLECTION_SET);
+        return;
+    }
+    if (!EnsureFolderPath(sampling_.resultFolder)) {
+        app_.MessageBoxById(this, IDS_RESULT_FOLDER_FAILED);
+        return;
+    }
+    LinkContext& link = app_.Link();
+    const int method = SelectMethodNow();
+
+    // The station list of the combo box when nothing else has filled it.
+    if (stationCount_ < 1) {
+        if (const auto* combo = Item<QComboBox>(IDC_STATION))
+            stationCount_ = std::min(combo->count(), kStationListSize);
+        setupIndex_ = 0;
+    }
+
+    // Where a MANUAL or SELECT start goes; a refused address starts nothing.
+    StationAddress address{};
+    int station = shownStation_;
+    if (method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) {
+        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+        return;
+    }
+    if (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address)) {
+        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+        return;
+    }
+
+    if (sampling_.collectResults && sampling_.collectNgImages)
+        link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
+    else if (sampling_.collectResults)
+        link.samplingState = SAMPLING_RESULTS;
+    else
+        link.samplingState = SAMPLING_IMAGES;
+    timers_->SetTimer(TIMER_STORE_DRAIN, kStoreDrainMs, CWindowTimers::Kind::OneShot);
+
+    if (method == SELECT_METHOD_SEARCH) {
+        // The worker refreshes the stations' addresses; the stations it finds are started once
+        // the search has ended, so none is started before its address is known again.
+        searchStartPending_ = true;
+        if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
+                               kSearchProgram) != 0) {
+            searchStartPending_ = false;
+            AbortSamplingStart(0);
+            return;
+        }
+    } else {
+        if (method == SELECT_METHOD_SELECT) {
+            EnableDlgItem(IDC_STATION, false);
+            BeginWaitCursor();
+            BeginWaitAnimation(app_);
+        }
+        const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
+                                            address[2], address[3], station) == 0;
+        stationList_[0] = {address[3], station};
+        stationCount_ = 1;
+        setupIndex_ = 0;
+        if (!posted) {
+            AbortSamplingStart(0);
+            return;
+        }
+        if (!PostSendStarts(method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL))
+            return;
+    }
+    SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_OPERATION));
+    UpdateMenuState();
+}
+
+bool CGleanorDlg::PostSendStarts(int step)
+{
+    CHarvMonIni ini;
+    ini.SetFileName(HARVMON_INI_NAME);
+    const int intervalSwitch = ini.GetValue(HARVMON_SENDINTERVAL_ONOFF);
+    const int interval = SendIntervalOrDefault(ini.GetValue(HARVMON_SENDINTERVAL_NUM));
+    for (int i = 0; i < stationCount_; ++i) {
+        if (step == STEP_FURTHER_SEARCHED && i == stationCount_ - 1)
+            step = STEP_LAST_SEARCHED;
+        if (queue_.PostInt4(QUEUE_GUI, QUEUE_WORKER, WC_SEND_START, stationList_[static_cast<size_t>(i)].station,
+                            intervalSwitch, interval, step) != 0) {
+            AbortSamplingStart(static_cast<size_t>(i));
+            return false;
+        }
+        if (step == STEP_FIRST_SEARCHED)
+            step = STEP_FURTHER_SEARCHED;
+    }
+    return true;
+}
+
+// A start the worker did not take, or one without a station: the stations started so far are
+// stopped again and the run ends before it began.
+void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
+{
+    for (size_t i = 0; i < started; ++i)
+        queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, stationList_[i].station);
+    app_.Link().samplingState = SAMPLING_STOPPED;
+    EnableDlgItem(IDC_STATION, true);
+    EndWaitAnimation();
+    EndWaitCursor();
+    app_.MessageBoxById(this, message);
+    SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
+    UpdateMenuState();
+}
+
+void CGleanorDlg::StartOutputMode()
+{
+    if (app_.displayMode == COLLECT_OUTPUT_DATA)
+        return;
+    if (!EnsureFolderPath(sampling_.outputFolder)) {
+        app_.MessageBoxById(this, IDS_OUTPUT_FOLDER_FAILED);
+        return;
+    }
+    modeBeforeOutput_ = app_.displayMode;
+    const int method = SelectMethodNow();
+    if (method == SELECT_METHOD_SEARCH && shownStation_ < 0) {
+        app_.MessageBoxById(this, IDS_STATION_NOT_CHOSEN);
+        if (QWidget* combo = GetDlgItem(IDC_STATION))
+            combo->setFocus();
+        return;
+    }
+    StationAddress address{};
+    int station = shownStation_;
+    if ((method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) ||
+        (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address))) {
+        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+        return;
+    }
+    SwitchDisplayMode(COLLECT_OUTPUT_DATA);
+    app_.Link().samplingState = SAMPLING_OUTPUT_DATA;
+
+    bool posted = true;
+    int step = STEP_ONLY_SEARCHED;
+    if (method == SELECT_METHOD_SEARCH) {
+        posted = queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
+                                    kSearchProgram) == 0;
+    } else {
+        step = method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL;
+        posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
+                                 address[3], station) == 0;
+        stationList_[0] = {address[3], station};
+        stationCount_ = 1;
+    }
+    if (!posted || !PostOnlineStart(station, step)) {
+        AbortOutputStart();
+        return;
+    }
+    UpdateMenuState();
+}
+
+bool CGleanorDlg::PostOnlineStart(int station, int step)
+{
+    // The worker's search answers come in before the reception starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStartPauseMs));
+    return queue_.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, station, sampling_.outputChangeTiming,
+                              sampling_.outputChangeTime, sampling_.outputChangeCount, step,
+                              Format("\"%s\"", sampling_.outputFolder.c_str())) == 0;
+}
+
+void CGleanorDlg::AbortOutputStart()
+{
+    app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
+    SwitchDisplayMode(modeBeforeOutput_);
+}
+
+void CGleanorDlg::EndSampling()
+{
+    bool posted = true;
+    for (const StationListEntry& entry : Stations())
+        posted = queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station) == 0 && posted;
+    searchStartPending_ = false;
+    app_.Link().samplingState = SAMPLING_STOPPED;
+    SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
+    UpdateMenuState();
+    // A sensor whose stop was lost may still push: the result server stores nothing now.
+    if (!posted)
+        app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
+}
+
+// Folder operations.
+
+bool CGleanorDlg::EnsureFolderPath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    return CreateFolders(path) && FolderExists(path);
+}
+
+void CGleanorDlg::ClearSettingsFolder(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return;
+    for (const FolderEntry& entry : entries) {
+        if (EndsWithIni(entry.name))
+            continue;
+        const std::string path = folder + entry.name;
+        if (entry.isFolder && !entry.isLink) {
+            ClearSettingsFolder(path + "/");
+        } else {
+            // A link goes as a name; what it points at stays.
+            ::unlink(path.c_str());
+        }
+    }
+    // Fails while .ini files remain, which is meant.
+    ::rmdir(folder.c_str());
+}
+
+uint64_t CGleanorDlg::GetFolderSize(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return 0;
+    uint64_t total = 0;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isLink)
+            continue;
+        total += entry.isFolder ? GetFolderSize(folder + entry.name + "/") : entry.size;
+    }
+    return total;
+}
