@@ -1,0 +1,158 @@
+#include "dll/document/doc_lines.h"
+
+#include <charconv>
+
+#include "dll/document/doc_label_format.h"
+#include "dll/tables/label_table.h"
+#include "platform/format.h"
+
+namespace {
+
+bool NeedsQuotes(std::string_view cell)
+{
+    return cell.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+// The line under construction; reused so that a line costs no allocation once it is warm.
+std::string& LineBuffer()
+{
+    thread_local std::string line;
+    line.clear();
+    return line;
+}
+
+void AppendIndent(std::string& line, int level)
+{
+    if (level > 0)
+        line.append(static_cast<size_t>(level), ',');
+}
+
+void PrintLine(CStdioFile* file, int level, std::span<const std::string_view> cells)
+{
+    if (!file)
+        return;
+    std::string& line = LineBuffer();
+    AppendIndent(line, level);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i != 0)
+            line.push_back(',');
+        AppendDocCell(line, cells[i]);
+    }
+    line.push_back('\n');
+    file->WriteString(line);
+}
+
+std::string_view UnitText(int unit)
+{
+    return unit >= kNoLabel ? std::string_view() : std::string_view(GetLabelText(unit));
+}
+
+// The frames of a heading by kind: before and after the text.
+struct HeadingFrame {
+    std::string_view open, close;
+};
+
+HeadingFrame FrameOf(int32_t kind)
+{
+    switch (kind) {
+    case HEADING_DASH:
+        return {"---", "---"};
+    case HEADING_BRACKET:
+        return {"[", "]"};
+    case HEADING_ANGLE:
+        return {"<<", ">>"};
+    default:
+        return {"", ""};
+    }
+}
+
+} // namespace
+
+void AppendDocCell(std::string& line, std::string_view cell)
+{
+    if (!NeedsQuotes(cell)) {
+        line.append(cell);
+        return;
+    }
+    line.push_back('"');
+    for (const char c : cell) {
+        if (c == '"')
+            line.push_back('"');
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
+std::string QuoteDocCell(std::string_view cell)
+{
+    std::string quoted;
+    AppendDocCell(quoted, cell);
+    return quoted;
+}
+
+void WriteDocLine(CStdioFile* file, int level, std::span<const std::string_view> cells)
+{
+    PrintLine(file, level, cells);
+}
+
+void WriteDocLine(CStdioFile* file, int level, std::initializer_list<std::string_view> cells)
+{
+    PrintLine(file, level, std::span<const std::string_view>(cells.begin(), cells.size()));
+}
+
+void WriteDocText(CStdioFile* file, int level, std::string_view text)
+{
+    if (!file)
+        return;
+    std::string& line = LineBuffer();
+    AppendIndent(line, level);
+    line.append(text);
+    file->WriteString(line);
+}
+
+void WriteDocHeading(CStdioFile* file, int level, int32_t kind, int label, int32_t number)
+{
+    const HeadingFrame frame = FrameOf(kind);
+    std::string cell(frame.open);
+    cell += GetLabelText(label);
+    if (number >= 0) {
+        char digits[16];
+        cell.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
+    cell += frame.close;
+    WriteDocLine(file, level, {cell});
+}
+
+void WriteDocFormattedHeading(CStdioFile* file, int level, int32_t kind, int label, int32_t number)
+{
+    const HeadingFrame frame = FrameOf(kind);
+    std::string format(frame.open);
+    format += GetLabelText(label);
+    format += frame.close;
+    WriteDocLine(file, level, {FormatDocText(format, {number})});
+}
+
+void WriteDocValue(CStdioFile* file, int level, int label, int valueLabel)
+{
+    WriteDocLine(file, level, {GetLabelText(label), GetLabelText(valueLabel)});
+}
+
+void WriteDocChoice(CStdioFile* file, int level, int label, int valueIfOne, int valueOtherwise, int32_t flag)
+{
+    WriteDocValue(file, level, label, flag == 1 ? valueIfOne : valueOtherwise);
+}
+
+void WriteDocNumber(CStdioFile* file, int level, int label, int32_t number, int unit)
+{
+    char digits[16];
+    std::string value(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    value += UnitText(unit);
+    WriteDocLine(file, level, {GetLabelText(label), value});
+}
+
+void WriteDocReal(CStdioFile* file, int level, int label, double value, int unit)
+{
+    std::string text = Format("%.15f", value);
+    text += UnitText(unit);
+    WriteDocLine(file, level, {GetLabelText(label), text});
+}
