@@ -22,6 +22,8 @@ void SetError(std::string* error, const char* what, const std::string& path, int
         *error = Format("%s '%s': %s", what, path.c_str(), std::strerror(err));
 }
 
+} // namespace
+
 bool WriteAll(int fd, std::string_view data)
 {
     while (!data.empty()) {
@@ -35,8 +37,6 @@ bool WriteAll(int fd, std::string_view data)
     }
     return true;
 }
-
-} // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
 {

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// Writes every byte to the descriptor, going on after an interrupted or partial write.
+bool WriteAll(int fd, std::string_view data);
+
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
 
 // Writes to a hidden temporary of its own beside the target first and renames it over the
