@@ -40,6 +40,11 @@ public:
     // Copies a file over the destination, creating its folders first; a hidden source is
     // not copied and counts as success.
     bool CopyFileMakePath(const std::string& source, const std::string& destination);
+    // Copies the source folder's tree into the destination, creating folders as needed. An
+    // existing file is never overwritten; hidden entries are left out; a symbolic link is
+    // neither followed nor copied, in the source or in the destination. False when something
+    // could not be copied (the rest still is).
+    bool CopyFolderTree(const std::string& source, const std::string& destination);
     // Always true.
     bool RemoveFile(const std::string& path);
     // The size of a readable file, -1 otherwise.
