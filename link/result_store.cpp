@@ -1,5 +1,6 @@
 #include "link/result_store.h"
 
+#include <cstdio>
 #include <iterator>
 #include <new>
 
@@ -121,11 +122,28 @@ bool CResultStore::HasRecords(int32_t station, int32_t type)
     return list != nullptr && !list->empty();
 }
 
-void CResultStore::RemoveAll()
+int CResultStore::RemoveAll()
 {
     std::unordered_map<std::string, RecordList> removed;
     {
         std::lock_guard lock(mutex_);
         removed.swap(lists_);
     }
+    size_t count = 0;
+    for (const auto& [key, list] : removed)
+        count += list.size();
+    return static_cast<int>(count);
+}
+
+std::vector<std::pair<int32_t, int32_t>> CResultStore::KeysWithRecords()
+{
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, list] : lists_) {
+        int32_t station = 0;
+        int32_t type = 0;
+        if (!list.empty() && std::sscanf(key.c_str(), "%d_%d", &station, &type) == 2)
+            keys.emplace_back(station, type);
+    }
+    return keys;
 }

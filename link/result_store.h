@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/system_time.h"
@@ -65,8 +66,11 @@ public:
     int GetRecordCount(int32_t station, int32_t type);
     // The key holds a record; with a station or a type below 0, any key does.
     bool HasRecords(int32_t station, int32_t type);
-    // Frees every record and every list; the store stays usable.
-    void RemoveAll();
+    // Frees every record and every list and gives the number of records freed; the store
+    // stays usable.
+    int RemoveAll();
+    // The (station, type) keys that hold a record, in no particular order.
+    std::vector<std::pair<int32_t, int32_t>> KeysWithRecords();
 
 private:
     // A record and everything it owns; a list node, so it never moves while it is queued.
