@@ -1,0 +1,77 @@
+#include "dll/document/doc_writer_tables.h"
+
+#include "dll/document/set_module_doc_writer.h"
+
+constinit CNoneDocWriter gNoneDocWriter;
+
+// ---- System sections, in document order --------------------------------------------------
+// A section whose writer is not in yet holds gNoneDocWriter and prints nothing; each entry
+// names the writer that belongs there.
+CDocWriter* const SystemDocWriterList[kSystemDocWriterCount + 1] = {
+    &gNoneDocWriter, // CSystemDocWriter (heading)
+    &gNoneDocWriter, // CStCameraDocWriter
+    &gNoneDocWriter, // CStIoDocWriter
+    &gNoneDocWriter, // CStSerialDocWriter
+    &gNoneDocWriter, // CStEthernetDocWriter
+    &gNoneDocWriter, // CStPlclinkDocWriter
+    &gNoneDocWriter, // CStStartupDocWriter
+    &gNoneDocWriter, // CStPasswordDocWriter
+    &gNoneDocWriter, // CStErrorDocWriter
+    &gNoneDocWriter, // CStStoreDocWriter
+    &gNoneDocWriter, // CRefImageDocWriter
+    &gNoneDocWriter, // CSystemVariableDocWriter
+    nullptr,
+};
+
+// ---- Object-type sections, in document order ---------------------------------------------
+const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
+    {DOC_MODULE, &gSetModuleDocWriter},
+    {DOC_CALIBRATION, &gNoneDocWriter},  // CSetCaribrationDocWriter
+    {DOC_VARIABLE, &gNoneDocWriter},     // CSetVariableDocWriter
+    {DOC_OUTPUT, &gNoneDocWriter},       // CSetOutputDocWriter
+    {DOC_MICROPLC, &gNoneDocWriter},     // CSetMicroPLCDocWriter
+    {DOC_RUNSCREEN, &gNoneDocWriter},    // CSetRunDocWriter
+    {DOC_CUSTOMSCREEN, &gNoneDocWriter}, // CSetCustomDocWriter
+    {DOC_STATISTIC, &gNoneDocWriter},    // CSetStatisticDocWriter
+    {DOC_CUSTOMMENU, &gNoneDocWriter},   // CSetCustomMenuDocWriter
+    {0, nullptr},
+};
+
+// ---- Module types, by ModuleType code ----------------------------------------------------
+CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
+    &gNoneDocWriter, // 0 empty slot
+    &gNoneDocWriter, // 1 CCaptureDocWriter
+    &gNoneDocWriter, // 2 CTriggerDocWriter
+    &gNoneDocWriter, // 3 CGraySearchDocWriter
+    &gNoneDocWriter, // 4 CEdgeDocWriter
+    &gNoneDocWriter, // 5 CAreaDocWriter
+    &gNoneDocWriter, // 6 CBlobDocWriter
+    &gNoneDocWriter, // 7 CPositionDocWriter
+    &gNoneDocWriter, // 8 CPInDocWriter
+    &gNoneDocWriter, // 9 CPOutDocWriter
+    &gNoneDocWriter, // 10 CNumericDocWriter
+    &gNoneDocWriter, // 11 CGeometryDocWriter
+    &gNoneDocWriter, // 12 CJumpDocWriter
+    &gNoneDocWriter, // 13 CWaitDocWriter
+    &gNoneDocWriter, // 14 CLuxDocWriter
+    &gNoneDocWriter, // 15 CASearchDocWriter
+    &gNoneDocWriter, // 16 CCSearchDocWriter
+    &gNoneDocWriter, // 17 CDefectDocWriter
+    &gNoneDocWriter, // 18 CJPOutDocWriter
+    &gNoneDocWriter, // 19 CLSearchDocWriter
+    &gNoneDocWriter, // 20 CShapeDocWriter
+    &gNoneDocWriter, // 21 CPitchDocWriter
+    &gNoneDocWriter, // 22 CPointDocWriter
+    &gNoneDocWriter, // 23 CShiftDocWriter
+    &gNoneDocWriter, // 24 CFrameDocWriter
+    &gNoneDocWriter, // 25 CObjectDocWriter
+};
+
+// The same writers as ModuleDocWriterTable holds for these types, once they are in.
+const ModuleTableDocWriterEntry ModuleTableDocWriters[5] = {
+    {7, nullptr},  // CPositionDocWriter
+    {10, nullptr}, // CNumericDocWriter
+    {11, nullptr}, // CGeometryDocWriter
+    {12, nullptr}, // CJumpDocWriter
+    {18, nullptr}, // CJPOutDocWriter
+};

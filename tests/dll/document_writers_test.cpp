@@ -1,0 +1,211 @@
+// The writer frame of the setting document: the writer tables, the module list and the
+// object-type title from images built byte by byte in both byte orders, and every writer
+// over random records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "dll/document/doc_label_format.h"
+#include "dll/document/doc_module_types.h"
+#include "dll/document/doc_writer_tables.h"
+#include "dll/document/object_inf_doc_writer.h"
+#include "dll/document/set_module_doc_writer.h"
+#include "tests/dll/document_test_support.h"
+
+namespace {
+
+using namespace document_test;
+
+std::string Print(CDocWriter& writer, const std::vector<uint8_t>& image, uint8_t swap, int level)
+{
+    return WriterText(writer, image, swap, level);
+}
+
+std::vector<Cells> Rows(CDocWriter& writer, const std::vector<uint8_t>& image, uint8_t swap, int level)
+{
+    return ReadCsv(Print(writer, image, swap, level));
+}
+
+// The same output from the image in both byte orders; the rows of it.
+template <class Build>
+std::vector<Cells> RowsOfBoth(CDocWriter& writer, Build build, int level = 1)
+{
+    const std::vector<uint8_t> pc = build(false);
+    const std::vector<uint8_t> sensor = build(true);
+    const std::vector<uint8_t> sensorBefore = sensor;
+    const std::string fromPc = Print(writer, pc, 0, level);
+    EXPECT_EQ(Print(writer, sensor, 1, level), fromPc);
+    EXPECT_TRUE(sensor == sensorBefore) << "the writer changed the caller's image";
+    return ReadCsv(fromPc);
+}
+
+// ---- Tables -----------------------------------------------------------------------------
+
+TEST(DocumentWriterTables, SectionsComeInTheirFixedOrder)
+{
+    for (int i = 0; i < kSystemDocWriterCount; ++i)
+        EXPECT_NE(SystemDocWriterList[i], nullptr) << i;
+    EXPECT_EQ(SystemDocWriterList[kSystemDocWriterCount], nullptr);
+
+    const uint32_t masks[] = {DOC_MODULE, DOC_CALIBRATION, DOC_VARIABLE,     DOC_OUTPUT,     DOC_MICROPLC,
+                              DOC_RUNSCREEN, DOC_CUSTOMSCREEN, DOC_STATISTIC, DOC_CUSTOMMENU};
+    for (int i = 0; i < kObjtypeDocSectionCount; ++i) {
+        EXPECT_EQ(ObjtypeDocSectionTable[i].mask, masks[i]) << i;
+        EXPECT_NE(ObjtypeDocSectionTable[i].writer, nullptr) << i;
+    }
+    EXPECT_EQ(ObjtypeDocSectionTable[kObjtypeDocSectionCount].mask, 0u);
+    EXPECT_EQ(ObjtypeDocSectionTable[kObjtypeDocSectionCount].writer, nullptr);
+    EXPECT_EQ(ObjtypeDocSectionTable[0].writer, &gSetModuleDocWriter);
+    EXPECT_EQ(ModuleDocWriterTable[0], &gNoneDocWriter);
+}
+
+// The module types whose writer is not in yet: this list shrinks as each one lands.
+TEST(DocumentWriterTables, ModuleTypesStillWithoutWriter)
+{
+    std::vector<int> without;
+    for (int type = 1; type < kModuleDocWriterCount; ++type)
+        if (ModuleDocWriterTable[type] == &gNoneDocWriter)
+            without.push_back(type);
+    EXPECT_EQ(without, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                         23, 24, 25}));
+}
+
+// The writers that name other modules are those of their types in the module-type table.
+TEST(DocumentWriterTables, ModuleNamingWritersAreTheWritersOfTheirTypes)
+{
+    std::vector<int32_t> types;
+    for (const ModuleTableDocWriterEntry& e : ModuleTableDocWriters) {
+        types.push_back(e.type);
+        if (e.writer)
+            EXPECT_EQ(static_cast<CDocWriter*>(e.writer), ModuleDocWriterTable[e.type]) << e.type;
+        else
+            EXPECT_EQ(ModuleDocWriterTable[e.type], &gNoneDocWriter) << e.type;
+    }
+    EXPECT_EQ(types, (std::vector<int32_t>{7, 10, 11, 12, 18}));
+}
+
+TEST(DocumentModuleTypes, NamesAndModuleListCaptions)
+{
+    const struct {
+        int64_t type;
+        int name, caption;
+    } cases[] = {{1, 409, 409}, {5, 406, 406}, {13, 428, 428}, {14, 418, 349}, {15, 407, 382},
+                 {16, 410, 385}, {17, 411, 386}, {18, 415, 415}, {24, 429, 429}, {25, 430, 430}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(GetModuleTypeName(c.type), GetLabelText(c.name)) << c.type;
+        EXPECT_EQ(DocCaptionOf(kModuleListCaptionLabels, c.type), c.caption) << c.type;
+    }
+    for (const int64_t type : {int64_t{0}, int64_t{-1}, int64_t{26}, int64_t{1} << 40})
+        EXPECT_STREQ(GetModuleTypeName(type), "") << type;
+}
+
+// ---- Module list ------------------------------------------------------------------------
+
+TEST(DocumentModuleList, UsedSlotsOnlyEachWithItsTypeCaption)
+{
+    const std::vector<Cells> rows = RowsOfBoth(gSetModuleDocWriter, [](bool sensor) {
+        std::vector<uint8_t> typ(kTypBytes, 0);
+        PutModule(typ, 0, "CAP1", 1, sensor);
+        PutModule(typ, 3, "TOO_HIGH", 26, sensor);
+        PutModule(typ, 4, "NEGATIVE", -1, sensor);
+        PutModule(typ, 5, "A,\"B\"", 5, sensor);
+        PutModule(typ, 6, "EMPTY", 0, sensor);
+        // In PC order the byte behind this name is slot 0's code 01: no NUL ends it.
+        PutModule(typ, 127, std::string(32, 'Z'), 14, sensor);
+        return typ;
+    });
+    ExpectRows(rows, {
+                         {1, {"---" + std::string(GetLabelText(66)) + "---"}},
+                         {1, {FormatDocLabel(kLabelInsertModule, {0, "CAP1"})}},
+                         {2, {173, 409}},
+                         {1, {FormatDocLabel(kLabelInsertModule, {5, "A,\"B\""})}},
+                         {2, {173, 406}},
+                         {1, {FormatDocLabel(kLabelInsertModule, {127, std::string(32, 'Z')})}},
+                         {2, {173, 349}},
+                         {0, {}},
+                     });
+    EXPECT_EQ(rows.at(1).at(1), "\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b M000(CAP1)"); // モジュール
+}
+
+TEST(DocumentModuleList, TypeCodeInTheSensorsOrder)
+{
+    std::vector<uint8_t> typ(kTypBytes, 0);
+    typ[kModuleCodesAt + 3] = 5; // 00 00 00 05
+    const std::vector<Cells> rows = Rows(gSetModuleDocWriter, typ, 1, 1);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2], (Cells{"", "", GetLabelText(173), GetLabelText(406)}));
+    EXPECT_EQ(Rows(gSetModuleDocWriter, typ, 0, 1).size(), 2u); // 0x05000000 is no type
+}
+
+// ---- Title ------------------------------------------------------------------------------
+
+TEST(DocumentTitle, NameOfARegisteredTypeAlwaysOneCommaIn)
+{
+    const struct {
+        const char* name;
+        std::vector<uint8_t> inf;
+        int level;
+        std::string shown;
+    } cases[] = {
+        {"registered", InfImage("Bolts"), 1, "Bolts"},
+        {"not registered", InfImage("Bolts", 0), 1, ""},
+        {"registered with 2", InfImage("Bolts", 2), 1, ""},
+        {"level ignored", InfImage("Nuts"), 3, "Nuts"},
+        {"full field without NUL", InfImage(std::string(33, 'N')), 1, std::string(33, 'N')},
+        {"quotes and comma", InfImage("a,\"b\""), 0, "a,\"b\""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Cells> rows = Rows(gObjectInfDocWriter, c.inf, 1, c.level);
+        ExpectRows(rows, {{1, {292, c.shown}}, {0, {}}});
+    }
+}
+
+// ---- Every writer over random records ---------------------------------------------------
+
+// Each writer with the size of the record it documents.
+std::vector<std::pair<CDocWriter*, size_t>> AllWriters()
+{
+    std::vector<std::pair<CDocWriter*, size_t>> writers;
+    for (CDocWriter* const* w = SystemDocWriterList; *w; ++w)
+        writers.emplace_back(*w, kSystemBytes);
+    for (const ObjtypeDocSection* s = ObjtypeDocSectionTable; s->writer; ++s)
+        writers.emplace_back(s->writer, kTypBytes);
+    for (CDocWriter* w : ModuleDocWriterTable)
+        writers.emplace_back(w, kModuleBlockBytes);
+    writers.emplace_back(&gObjectInfDocWriter, kInfBytes);
+    return writers;
+}
+
+// Random bytes in heap buffers of exactly the record's size (and shorter ones), both byte
+// orders: the sanitizers catch any read past the image; the image never changes.
+TEST(DocumentWriters, RandomRecordsOfExactSize)
+{
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (const auto& [writer, size] : AllWriters()) {
+        writer->m_nCameraCount = 4;
+        for (const size_t length : {size, size - 1, size / 2, size_t{1}}) {
+            for (int round = 0; round < 2; ++round) {
+                std::vector<uint8_t> image(length);
+                for (uint8_t& b : image)
+                    b = static_cast<uint8_t>(byte(random));
+                if (round == 1) // module codes in range, so the module list reaches the blocks
+                    for (size_t slot = 0; slot < 128 && kModuleCodesAt + 4 * slot + 4 <= length; ++slot)
+                        PutI32(image, kModuleCodesAt + 4 * slot, static_cast<int32_t>(slot % 26), slot % 2 == 0);
+                const std::vector<uint8_t> before = image;
+                for (const uint8_t swap : {0, 1})
+                    ReadCsv(Print(*writer, image, swap, 1)); // well-formed rows, whatever the bytes
+
+                EXPECT_TRUE(image == before);
+            }
+        }
+        // No image at all: nothing to read.
+        CStdioFile file;
+        file.OpenMemoryWrite();
+        writer->Write(nullptr, 0, &file, 1, 0);
+    }
+}
+
+} // namespace
