@@ -86,6 +86,16 @@ const ImageRecord* PictureOfBlock(const KeptRecord& record, int64_t blockOffset)
     return nullptr;
 }
 
+void ReadImageInfData(const CSetupDllBinder& binder, const std::string& text, ImageInfData& info)
+{
+    for (int field = 1;; ++field) {
+        const std::string line = binder.GetStringForCSV(text, field, "\r\n");
+        if (line.empty())
+            break;
+        binder.GetImageInfData(&info, line);
+    }
+}
+
 CResultStatistics::CResultStatistics(const CSetupDllBinder& binder) : binder_(binder) {}
 
 std::shared_ptr<const KeptRecord> CResultStatistics::Keep(const ResultRecord& record) const
@@ -100,12 +110,7 @@ std::shared_ptr<const KeptRecord> CResultStatistics::Keep(const ResultRecord& re
         // The text ends at its first zero byte, as the terminated copy always made it.
         kept->imageInfo.assign(record.imageInfo, ::strnlen(record.imageInfo, record.imageInfoLength));
         ImageInfData info;
-        for (int field = 1;; ++field) {
-            const std::string line = binder_.GetStringForCSV(kept->imageInfo, field, "\r\n");
-            if (line.empty())
-                break;
-            binder_.GetImageInfData(&info, line);
-        }
+        ReadImageInfData(binder_, kept->imageInfo, info);
         kept->judgement = info.judgement;
         kept->day = info.day;
         kept->time = info.time;

@@ -17,6 +17,11 @@
 #include "platform/system_time.h"
 
 class CSetupDllBinder;
+struct ImageInfData;
+
+// The members of an image information text: its lines (CR LF apart) one after the other
+// through GetImageInfData, until an empty one.
+void ReadImageInfData(const CSetupDllBinder& binder, const std::string& text, ImageInfData& info);
 
 // Where an item's value lies: at block offset + position of a record's data. The module
 // block is preceded by two int32 words, the camera index (from 0) at block offset - 8 and

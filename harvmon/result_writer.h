@@ -88,7 +88,10 @@ struct WriterCounts {
     int processedImages = 0;  // records with images written while images are collected
     int thinned = 0;          // dropped by a priority mode
     int refusedNames = 0;     // image or information names from the wire refused, not written
-    int renamedImages = 0;    // written under the record's second and millisecond instead
+    int renamedImages = 0;    // files of a record written under its second and millisecond,
+                              // as its own sequence text was taken
+    int collidedImages = 0;   // files not written: both sequence texts were taken
+    int incompleteCopies = 0; // settings copies that missed something
     int unlistedDropped = 0;  // records of keys outside the key list, dropped
     int lost = 0;             // emptied from the stores at a low disk or a write failure
 };
@@ -101,6 +104,7 @@ public:
     CResultWriter(LinkContext& link, const CSetupDllBinder& binder, CResultStatistics* statistics);
 
     WriterSettings& Settings() { return settings_; }
+    const WriterSettings& Settings() const { return settings_; }
     void SetFreeSpaceQuery(FreeSpaceQuery query) { freeSpace_ = std::move(query); }
 
     // The keys: for each station in the given order, one per "*.inf" of its folder
@@ -137,6 +141,10 @@ private:
 
     CResultStore& DrainedStore();
     bool WriteRecord(int station, int type, ResultRecord& record, PairFiles& files);
+    bool PrepareFolders(const SystemTime& time, std::string& hourFolder);
+    bool TurnOver(int station, int type, const SystemTime& time, const std::string& hourFolder, PairFiles& files);
+    bool WriteRecordFiles(int station, int type, ResultRecord& record, const std::string& hourFolder,
+                          uint32_t count);
     bool IsNg(const ResultRecord& record) const;
     bool Fail(std::string what);
     int DropUnlistedKeys();
@@ -156,12 +164,6 @@ private:
     std::string lastFailure_;
     std::string runStartText_;
     std::string runEndText_;
-    int runStartCount_ = 0;
+    int runTaken_ = 0; // results taken since the run began
     std::string dayHistoryPath_;
 };
-
-// The settings folder before a setup: every entry except the ".ini" files goes, folders
-// after their contents; the folder itself is removed when nothing is left. A symbolic link
-// is removed as a link, never followed. False when something other than an ".ini" file
-// stayed.
-bool ClearSettingsFolder(const std::string& folder);

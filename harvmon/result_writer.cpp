@@ -1,0 +1,555 @@
+#include "harvmon/result_writer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "common/setup_dll_binder.h"
+#include "harvmon/harvmon_ini.h"
+#include "harvmon/result_statistics.h"
+#include "link/file_util.h"
+#include "link/link_context.h"
+#include "link/result_store.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/format.h"
+#include "platform/names.h"
+#include "platform/numbers.h"
+#include "platform/unique_fd.h"
+
+namespace {
+
+// A key without state: its hour and minute match no record, so the first one begins a pair.
+SystemTime NoTime()
+{
+    SystemTime time;
+    time.hour = 0xFFFF;
+    time.minute = 0xFFFF;
+    return time;
+}
+
+// One pair holds the records of one minute of one day.
+bool SameMinute(const SystemTime& a, const SystemTime& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
+std::string TimeText(const SystemTime& time)
+{
+    return Format("%04d/%02d/%02d %02d:%02d:%02d", time.year, time.month, time.day, time.hour, time.minute,
+                  time.second);
+}
+
+std::string WithoutSlash(const std::string& folder)
+{
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+void PutLittleEndian(std::string& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i, value >>= 8)
+        bytes += static_cast<char>(value & 0xFF);
+}
+
+// The 20 bytes in front of a record's data in a .dat file: arrival time and data length.
+std::string RecordHeader(const SystemTime& time, uint32_t length)
+{
+    std::string header;
+    header.reserve(20);
+    for (const uint16_t word : {time.year, time.month, time.dayOfWeek, time.day, time.hour, time.minute, time.second,
+                                time.milliseconds})
+        PutLittleEndian(header, word, 2);
+    PutLittleEndian(header, length, 4);
+    return header;
+}
+
+// The whole records of a .dat file that lies there already (from an earlier run in the same
+// minute), so the pair's count goes on from them.
+uint32_t CountDataRecords(const std::string& path)
+{
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return 0;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        return 0;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    uint32_t count = 0;
+    for (uint64_t offset = 0; offset + 20 <= size;) {
+        unsigned char length[4];
+        if (::pread(fd.Get(), length, 4, static_cast<off_t>(offset + 16)) != 4)
+            break;
+        const uint64_t n = length[0] | length[1] << 8 | length[2] << 16 | static_cast<uint64_t>(length[3]) << 24;
+        if (n == 0 || offset + 20 + n > size)
+            break;
+        offset += 20 + n;
+        ++count;
+    }
+    return count;
+}
+
+bool MakeFolder(const std::string& folder, bool& created)
+{
+    created = ::mkdir(folder.c_str(), 0755) == 0;
+    return created || FolderExists(folder);
+}
+
+// Creates a file that must not exist yet and writes all of the bytes; a file left half
+// written is removed. EEXIST in errno when the name was taken.
+bool WriteNewFile(const std::string& path, std::string_view bytes)
+{
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd)
+        return false;
+    const bool written = WriteAll(fd.Get(), bytes);
+    const int writeError = errno;
+    const bool closed = ::close(fd.Release()) == 0;
+    if (written && closed)
+        return true;
+    ::unlink(path.c_str());
+    errno = written ? EIO : writeError;
+    return false;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool QueryDiskSpace(const std::string& folder, DiskSpace& space)
+{
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0)
+        return false;
+    space.available = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    space.total = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;
+    return true;
+}
+
+// The open files of the pair a key writes to during one WriteResultRecords.
+class CResultWriter::PairFiles {
+public:
+    UniqueFd countFd;
+    uint32_t count = 0;
+    UniqueFd dataFd;
+
+    // Writes the count at offset 0 and closes the count file; false when either fails.
+    bool CloseCount()
+    {
+        if (!countFd)
+            return true;
+        std::string bytes;
+        PutLittleEndian(bytes, count, 4);
+        const bool written = ::pwrite(countFd.Get(), bytes.data(), 4, 0) == 4;
+        const int writeError = errno;
+        const bool closed = ::close(countFd.Release()) == 0;
+        if (!written)
+            errno = writeError;
+        return written && closed;
+    }
+    bool CloseData() { return !dataFd || ::close(dataFd.Release()) == 0; }
+};
+
+CResultWriter::CResultWriter(LinkContext& link, const CSetupDllBinder& binder, CResultStatistics* statistics)
+    : link_(link), binder_(binder), statistics_(statistics), freeSpace_(QueryDiskSpace), working_{NoTime(), {}, {}, 0}
+{
+}
+
+CResultStore& CResultWriter::DrainedStore()
+{
+    return link_.StoreToDrain(link_.storeSelector.load());
+}
+
+void CResultWriter::BuildWriterKeyList(const std::vector<int>& stations)
+{
+    keys_.clear();
+    std::string folder = settings_.settingsFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    for (const int station : stations) {
+        for (const FolderEntry& entry : FindFiles(Format("%ssta%03d/*.inf", folder.c_str(), station))) {
+            if (entry.isFolder)
+                continue;
+            // The worker names the files after their type numbers; any other file is no type.
+            const std::string_view title = FileTitleOf(entry.name);
+            if (title.empty() || title.size() > 9 || title.find_first_not_of("0123456789") != std::string_view::npos)
+                continue;
+            keys_.push_back({station, ParseLong32(title)});
+        }
+    }
+}
+
+void CResultWriter::StartRun()
+{
+    fileStates_.clear();
+    settingFolders_.clear();
+    settingCopyPending_ = true;
+}
+
+bool CResultWriter::CheckWriterKey(int station, int type, WriterCheckResult& result)
+{
+    result = WRITER_CHECK_WRITE;
+    // Only a key with something to write asks for the free space.
+    if (!DrainedStore().HasRecords(station, type)) {
+        result = WRITER_CHECK_EMPTY;
+        return false;
+    }
+    DiskSpace space;
+    if (freeSpace_ && freeSpace_(settings_.resultFolder, space) && space.available < space.total / 20) {
+        result = WRITER_CHECK_DISK_LOW;
+        return false;
+    }
+    return true;
+}
+
+bool CResultWriter::Fail(std::string what)
+{
+    lastFailure_ = std::move(what) + ": " + std::strerror(errno);
+    return false;
+}
+
+bool CResultWriter::IsNg(const ResultRecord& record) const
+{
+    if (!record.imageInfo || record.imageInfoLength == 0)
+        return false;
+    ImageInfData info;
+    ReadImageInfData(binder_, std::string(record.imageInfo, ::strnlen(record.imageInfo, record.imageInfoLength)), info);
+    return EqualsNoCase(info.judgement, "NG");
+}
+
+bool CResultWriter::WriteResultRecords(int station, int type)
+{
+    CResultStore& store = DrainedStore();
+    PairFiles files;
+    bool ok = true;
+    if (!working_.countPath.empty()) {
+        files.countFd.Reset(::open(working_.countPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        unsigned char bytes[4] = {};
+        if (files.countFd && ::pread(files.countFd.Get(), bytes, 4, 0) == 4)
+            files.count = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+        if (!files.countFd)
+            files.countFd.Reset(
+                ::open(working_.countPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!files.countFd)
+            ok = Fail("cannot open " + working_.countPath);
+    }
+    // The data file of the pair is made by its first record with data.
+    if (ok && !working_.dataPath.empty()) {
+        files.dataFd.Reset(::open(working_.dataPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+        if (!files.dataFd && errno != ENOENT)
+            ok = Fail("cannot open " + working_.dataPath);
+    }
+
+    while (ok) {
+        ResultRecord record;
+        if (store.GetFirstRecord(station, type, &record) != RESULT_STORE_OK)
+            break;
+        if (settings_.collectResults) {
+            ++counts_.processedResults;
+            ++runTaken_;
+        }
+        const int mode = settings_.collectMode;
+        if (mode == 2 || (mode == 1 && !IsNg(record))) {
+            const int queued = store.GetRecordCount(station, type);
+            if (queued > working_.backlogMark + 2) {
+                store.RemoveFirstRecord(station, type);
+                working_.backlogMark = queued - 1;
+                ++counts_.thinned;
+                continue;
+            }
+        }
+        if (!WriteRecord(station, type, record, files)) {
+            ok = false;
+            break;
+        }
+        if ((mode == 1 || mode == 2) && statistics_ && station == settings_.shownStation &&
+            type == settings_.shownType)
+            statistics_->AddRecord(true, record, StatisticsView{mode, settings_.graphTab});
+        store.RemoveFirstRecord(station, type);
+        working_.time = record.arrivalTime;
+    }
+
+    // The close-down, also after a failure: what was appended stays counted.
+    const std::string dataPath = working_.dataPath;
+    if (!files.CloseData() && ok)
+        ok = Fail("cannot close " + dataPath);
+    if (!files.CloseCount() && ok)
+        ok = Fail("cannot write the count of " + working_.countPath);
+    return ok;
+}
+
+bool CResultWriter::PrepareFolders(const SystemTime& time, std::string& hourFolder)
+{
+    const std::string day =
+        Format("%s/%04d%02d%02d", WithoutSlash(settings_.resultFolder).c_str(), time.year, time.month, time.day);
+    bool created = false;
+    if (!MakeFolder(day, created))
+        return Fail("cannot create folder " + day);
+    hourFolder = Format("%s/%02d00", day.c_str(), time.hour);
+    if (!MakeFolder(hourFolder, created))
+        return Fail("cannot create folder " + hourFolder);
+    if (created)
+        settingCopyPending_ = true;
+    if (!settingCopyPending_)
+        return true;
+    const std::string copy =
+        Format("%s/%s_%02d%02d%02d", hourFolder.c_str(), "fileformat", time.hour, time.minute, time.second);
+    if (!Exists(copy)) {
+        if (!MakeFolder(copy, created))
+            return Fail("cannot create folder " + copy);
+        settingFolders_.push_back(copy + "/");
+        CFileUtil util;
+        // A copy that misses a file is counted; the results themselves still go on disk.
+        if (!util.CopyFolderTree(settings_.settingsFolder, copy))
+            ++counts_.incompleteCopies;
+    }
+    settingCopyPending_ = false;
+    return true;
+}
+
+bool CResultWriter::TurnOver(int station, int type, const SystemTime& time, const std::string& hourFolder,
+                             PairFiles& files)
+{
+    if (!files.CloseCount())
+        return Fail("cannot write the count of " + working_.countPath);
+    if (!files.CloseData())
+        return Fail("cannot close " + working_.dataPath);
+    const std::string base = Format("%s/%03d_%04d_%02d%02d%02d", hourFolder.c_str(), station, type, time.hour,
+                                    time.minute, time.second);
+    working_.countPath = base + ".cnt";
+    working_.dataPath = base + ".dat";
+    // A pair of that name from an earlier run goes on where it ended, so its count keeps
+    // counting the records of its data file.
+    files.count = CountDataRecords(working_.dataPath);
+    files.countFd.Reset(::open(working_.countPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!files.countFd)
+        return Fail("cannot create " + working_.countPath);
+    return true;
+}
+
+bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, PairFiles& files)
+{
+    const SystemTime& time = record.arrivalTime;
+    std::string hourFolder;
+    if (!PrepareFolders(time, hourFolder))
+        return false;
+    if (!SameMinute(time, working_.time) && !TurnOver(station, type, time, hourFolder, files))
+        return false;
+
+    if (record.dataLength > 0) {
+        if (!files.dataFd)
+            files.dataFd.Reset(
+                ::open(working_.dataPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!files.dataFd)
+            return Fail("cannot open " + working_.dataPath);
+        std::string bytes = RecordHeader(time, record.dataLength);
+        bytes.append(record.data, record.dataLength);
+        const off_t before = ::lseek(files.dataFd.Get(), 0, SEEK_END);
+        if (before < 0 || !WriteAll(files.dataFd.Get(), bytes)) {
+            // A record written in part is taken back, so the file stays a run of whole records.
+            const int writeError = errno;
+            if (before >= 0 && ::ftruncate(files.dataFd.Get(), before) != 0)
+                errno = writeError;
+            errno = writeError;
+            return Fail("cannot write " + working_.dataPath);
+        }
+        ++files.count;
+    }
+    return WriteRecordFiles(station, type, record, hourFolder, files.count);
+}
+
+bool CResultWriter::WriteRecordFiles(int station, int type, ResultRecord& record, const std::string& hourFolder,
+                                     uint32_t count)
+{
+    const SystemTime& time = record.arrivalTime;
+    // The files of the record: every image with bytes, then the image information.
+    struct Item {
+        ImageRecord* image; // none for the information
+        std::string_view name;
+        std::string_view bytes;
+        std::string path;
+    };
+    std::vector<Item> items;
+    if (record.images)
+        for (ImageRecord& image : *record.images)
+            if (!image.buffer.empty())
+                items.push_back({&image, image.fileName, {image.buffer.data(), image.buffer.size()}, {}});
+    if (record.imageInfo && record.imageInfoLength > 0)
+        items.push_back({nullptr, record.name, {record.imageInfo, record.imageInfoLength}, {}});
+
+    const std::string own = count != 0 ? Format("0%05u", count) : Format("1%02d%03d", time.second, time.milliseconds);
+    const std::string alternative = Format("1%02d%03d", time.second, time.milliseconds);
+    const auto pathOf = [&](const Item& item, const std::string& sequence, std::string& path) {
+        std::string joined;
+        const std::string name = Format("%03d_%04d_%02d%02d%02d_%s_", station, type, time.hour, time.minute,
+                                        time.second, sequence.c_str()) +
+                                 std::string(item.name);
+        // The name from the wire must pass on its own, and the whole name must fit the file system.
+        return CFileUtil::JoinWireName(hourFolder, item.name, joined) && name.size() <= NAME_MAX &&
+               CFileUtil::JoinWireName(hourFolder, name, path);
+    };
+    // One sequence text for all files of the record, so they stay together; an image is never
+    // appended to: when a name is taken, the record's own second and millisecond are used.
+    std::string sequence = own;
+    const auto anyTaken = [&](const std::string& candidate) {
+        for (const Item& item : items) {
+            std::string path;
+            if (pathOf(item, candidate, path) && Exists(path))
+                return true;
+        }
+        return false;
+    };
+    bool renamed = false;
+    if (anyTaken(own) && own != alternative) {
+        sequence = alternative;
+        renamed = true;
+    }
+    for (Item& item : items) {
+        if (!pathOf(item, sequence, item.path)) {
+            ++counts_.refusedNames;
+            continue;
+        }
+        if (!WriteNewFile(item.path, item.bytes)) {
+            if (errno == EEXIST) {
+                ++counts_.collidedImages;
+                continue;
+            }
+            return Fail("cannot write " + item.path);
+        }
+        if (renamed)
+            ++counts_.renamedImages;
+        if (item.image)
+            item.image->fileName = item.path;
+    }
+    if (settings_.collectImages && record.images && !record.images->empty())
+        ++counts_.processedImages;
+    return true;
+}
+
+int CResultWriter::DropUnlistedKeys()
+{
+    CResultStore& store = DrainedStore();
+    int dropped = 0;
+    for (const auto& [station, type] : store.KeysWithRecords()) {
+        bool listed = false;
+        for (const StationTypeKey& key : keys_)
+            listed = listed || (key.station == station && key.type == type);
+        if (listed)
+            continue;
+        while (store.RemoveFirstRecord(station, type) == RESULT_STORE_OK)
+            ++dropped;
+    }
+    counts_.unlistedDropped += dropped;
+    return dropped;
+}
+
+int CResultWriter::EmptyStores()
+{
+    int lost = 0;
+    for (CResultStore& store : link_.stores)
+        lost += store.RemoveAll();
+    counts_.lost += lost;
+    return lost;
+}
+
+WriterPassResult CResultWriter::RunPass(bool saveErrShown)
+{
+    WriterPassResult result;
+    bool endedEarly = false;
+    bool diskLow = false;
+    for (const StationTypeKey& key : keys_) {
+        WriterCheckResult check = WRITER_CHECK_WRITE;
+        if (!CheckWriterKey(key.station, key.type, check)) {
+            if (check == WRITER_CHECK_DISK_LOW) {
+                diskLow = true;
+                endedEarly = true;
+                break;
+            }
+            continue;
+        }
+        const std::string name = Format("%03d_%04d", key.station, key.type);
+        const auto state = fileStates_.find(name);
+        working_ = state != fileStates_.end() ? state->second : ResultFileState{NoTime(), {}, {}, 0};
+        if (WriteResultRecords(key.station, key.type)) {
+            fileStates_[name] = working_;
+            continue;
+        }
+        if (!saveErrShown) {
+            saveErrShown = true;
+            result.writeFailed = true;
+            result.failure = lastFailure_;
+            endedEarly = true;
+            break;
+        }
+    }
+
+    if (saveErrShown) {
+        // The stores are emptied and the run ended while the notice is up; the timer stays off.
+        result.lostRecords = EmptyStores();
+        result.endSampling = true;
+        return result;
+    }
+    if (!endedEarly) {
+        DropUnlistedKeys();
+        link_.FlipStoreSelector();
+    }
+    const bool collecting = link_.samplingState.load() != SAMPLING_STOPPED;
+    if (collecting || link_.stores[0].HasRecords(-1, -1) || link_.stores[1].HasRecords(-1, -1)) {
+        if (diskLow) {
+            result.diskLow = true;
+            result.lostRecords = EmptyStores();
+            result.endSampling = true;
+        } else {
+            result.rearm = true;
+        }
+    }
+    return result;
+}
+
+void CResultWriter::BeginDayHistory()
+{
+    BeginDayHistory(LocalSystemTime());
+}
+
+void CResultWriter::BeginDayHistory(const SystemTime& now)
+{
+    runStartText_ = TimeText(now);
+    runTaken_ = 0;
+    dayHistoryPath_ =
+        Format("%s/%04d%02d%02d.dsh", WithoutSlash(settings_.resultFolder).c_str(), now.year, now.month, now.day);
+}
+
+bool CResultWriter::EndDayHistory(std::string* error)
+{
+    return EndDayHistory(LocalSystemTime(), error);
+}
+
+bool CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
+{
+    runEndText_ = TimeText(now);
+    // A run that took no result leaves no line.
+    if (runTaken_ == 0 || dayHistoryPath_.empty())
+        return true;
+    const std::string line = runStartText_ + "_" + runEndText_ + "\r\n";
+    const UniqueFd fd(::open(dayHistoryPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd || !WriteAll(fd.Get(), line)) {
+        if (error)
+            *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));
+        return false;
+    }
+    runTaken_ = 0;
+    CHarvMonIni ini;
+    if (!ini.SetFileName(HARVMON_INI_NAME) || !ini.SetString(HARVMON_RESULT_ROADPATH, dayHistoryPath_)) {
+        if (error)
+            *error = "cannot write the day history path into " + std::string(HARVMON_INI_NAME);
+        return false;
+    }
+    return true;
+}
