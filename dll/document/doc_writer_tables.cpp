@@ -1,25 +1,31 @@
 #include "dll/document/doc_writer_tables.h"
 
 #include "dll/document/set_module_doc_writer.h"
+#include "dll/document/system_camera_doc_writer.h"
+#include "dll/document/system_comm_doc_writer.h"
+#include "dll/document/system_io_doc_writer.h"
+#include "dll/document/system_section_doc_writer.h"
+#include "dll/document/system_startup_doc_writer.h"
+#include "dll/document/system_store_doc_writer.h"
+#include "dll/document/system_variable_doc_writer.h"
 
 constinit CNoneDocWriter gNoneDocWriter;
 
 // ---- System sections, in document order --------------------------------------------------
-// A section whose writer is not in yet holds gNoneDocWriter and prints nothing; each entry
-// names the writer that belongs there.
+// Each system file's part: its heading, then its eleven sections.
 CDocWriter* const SystemDocWriterList[kSystemDocWriterCount + 1] = {
-    &gNoneDocWriter, // CSystemDocWriter (heading)
-    &gNoneDocWriter, // CStCameraDocWriter
-    &gNoneDocWriter, // CStIoDocWriter
-    &gNoneDocWriter, // CStSerialDocWriter
-    &gNoneDocWriter, // CStEthernetDocWriter
-    &gNoneDocWriter, // CStPlclinkDocWriter
-    &gNoneDocWriter, // CStStartupDocWriter
-    &gNoneDocWriter, // CStPasswordDocWriter
-    &gNoneDocWriter, // CStErrorDocWriter
-    &gNoneDocWriter, // CStStoreDocWriter
-    &gNoneDocWriter, // CRefImageDocWriter
-    &gNoneDocWriter, // CSystemVariableDocWriter
+    &gSystemDocWriter,
+    &gStCameraDocWriter,
+    &gStIoDocWriter,
+    &gStSerialDocWriter,
+    &gStEthernetDocWriter,
+    &gStPlclinkDocWriter,
+    &gStStartupDocWriter,
+    &gStPasswordDocWriter,
+    &gStErrorDocWriter,
+    &gStStoreDocWriter,
+    &gRefImageDocWriter,
+    &gSystemVariableDocWriter,
     nullptr,
 };
 
