@@ -28,6 +28,9 @@
 
 namespace {
 
+// The group of a radio button, and on the dialog the number of groups begun so far.
+constexpr const char* kRadioGroupProperty = "radioGroup";
+
 // A radio button as the programs know it: a click always checks it and unchecks the other
 // radio buttons of its window, while the program may check or uncheck any one alone.
 class CAutoRadioButton : public QRadioButton {
@@ -38,7 +41,7 @@ protected:
     void nextCheckState() override
     {
         for (QRadioButton* other : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-            if (other != this)
+            if (other != this && other->property(kRadioGroupProperty) == property(kRadioGroupProperty))
                 other->setChecked(false);
         setChecked(true);
     }
@@ -153,6 +156,10 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
     }
     case ControlKind::RadioButton: {
         auto* radio = new CAutoRadioButton(text, this);
+        int group = property(kRadioGroupProperty).toInt();
+        if (control.style & kRadioGroup)
+            setProperty(kRadioGroupProperty, ++group);
+        radio->setProperty(kRadioGroupProperty, group);
         connect(radio, &QRadioButton::clicked, this, [this, id = control.id] { OnCommand(id); });
         widget = radio;
         break;

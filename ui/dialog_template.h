@@ -15,7 +15,8 @@ enum class ControlKind {
     ReadOnlyEdit,  // one line shown, not typed
     MultiLineEdit, // lines shown, not typed
     PushButton,
-    RadioButton,   // the radio buttons of one dialog form one group; the program's checks touch one alone
+    RadioButton,   // the radio buttons of one dialog form one group unless kRadioGroup starts another; the
+                   // program's checks touch one alone
     ListBox,       // one selection at most
     DropDownList,  // a list that drops down, each entry with its item data
     SpinButton,    // up and down arrows for the control just before it in the table
@@ -26,6 +27,11 @@ enum class ControlKind {
     TabControl,    // tabs that carry pages (CTabControl)
     HorizontalScrollBar, // a scroll bar lying across
     IpAddress,     // four number fields of an IPv4 address (CIpAddressCtrl)
+};
+
+// Styles of a radio button.
+enum RadioStyle : unsigned {
+    kRadioGroup = 0x1, // starts a group: a click unchecks only the radio buttons of its own group
 };
 
 // Styles of a spin button.
