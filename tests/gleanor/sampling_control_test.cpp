@@ -1,0 +1,373 @@
+// gleanor's sampling control: the setup with each way of finding the sensors, the sampling
+// start and end, the output-data mode, against simulated sensors on loopback through the real
+// link threads; and what the dialog does when the worker's queue refuses a request, or a
+// station's number or address is not one.
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/sim_process.h"
+
+namespace {
+
+struct Sent {
+    int32_t code;
+    std::string text;
+    bool operator==(const Sent&) const = default;
+};
+
+std::vector<Sent> TakeWorkerMessages(CMsgQueue& queue)
+{
+    std::vector<Sent> sent;
+    QueueMessage message;
+    while (queue.CountMessages(QUEUE_WORKER) > 0 && queue.Receive(QUEUE_WORKER, message) == 0)
+        sent.push_back({message.code, message.text});
+    return sent;
+}
+
+QStringList ComboEntries(CGleanorDlg& dialog, int id)
+{
+    QStringList entries;
+    const auto* combo = dialog.Item<QComboBox>(id);
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
+std::vector<std::string> FileNames(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : entries)
+        names.push_back(entry.name);
+    return names;
+}
+
+class SamplingControlTest : public GleanorTest {
+protected:
+    SamplingControlTest()
+    {
+        // Two types, each with its column definitions.
+        for (const int type : {1, 7}) {
+            EXPECT_TRUE(WriteWholeFile(data_.Path() + Format("%04d.typ", type), "type"));
+            EXPECT_TRUE(CreateFolders(data_.Path() + "fileformat"));
+            EXPECT_TRUE(WriteWholeFile(data_.Path() + Format("fileformat/%04d.inf", type), Format("columns %d", type)));
+        }
+    }
+
+    // The sensor's stations first to last on 127.0.1.s, answering the search and pushing to
+    // the result server the program listens on; the link settings then name its ports.
+    void StartSensors(int first, int last, int method, std::vector<std::string> extra = {})
+    {
+        const int resultPort = ResultPort(*app_);
+        ASSERT_GT(resultPort, 0);
+        std::vector<std::string> arguments{"--stations", Format("%02x-%02x", first, last), "--search-port", "0",
+                                           "--result-port", std::to_string(resultPort), "--data-dir", data_.Path()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(sim_.Start(arguments));
+        const std::string line = sim_.ReadLine();
+        ASSERT_EQ(line.rfind("search-port ", 0), 0u) << line;
+        WriteSettings(sim_.ToolPort(), std::stoi(line.substr(12)), method);
+    }
+
+    void WriteSettings(int toolPort, int searchPort, int method, const std::string& more = "") const
+    {
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                                   Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
+                                          "rda_opt_broadcastport=%d\r\nrda_opt_select_method_ip=%d\r\n",
+                                          toolPort, searchPort, method) +
+                                       more));
+    }
+
+    // Runs the setup command and waits until its progress window has gone.
+    void RunSetup(CGleanorDlg& dialog)
+    {
+        dialog.OnCommand(ID_OPERATION_SETUP);
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
+        EXPECT_TRUE(dialog.isEnabled());
+    }
+
+    std::string StationFolder(int station) const
+    {
+        return program_.Path() + Format("fileformat/sta%03d/", station);
+    }
+
+    TempFolder data_;
+    SimProcess sim_;
+};
+
+TEST_F(SamplingControlTest, SearchSetupReadsEveryStationInStationOrder)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        StartSensors(1, 3, SELECT_METHOD_SEARCH);
+        RunSetup(dialog);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_END});
+        EXPECT_EQ(ComboEntries(dialog, IDC_STATION), (QStringList{"001", "002", "003"}));
+        for (const int station : {1, 2, 3}) {
+            EXPECT_EQ(FileNames(StationFolder(station)), (std::vector<std::string>{"0001.inf", "0007.inf"}));
+            std::string columns;
+            EXPECT_TRUE(ReadWholeFile(StationFolder(station) + "0007.inf", columns));
+            EXPECT_EQ(columns, "columns 7");
+        }
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_STATION)->isEnabled());
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingControlTest, FoundStationsAreSortedByNumberWholePairsMoving)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        // Not collecting with the SEARCH method: the hits count, in the order they come.
+        for (const auto& [station, lastByte] : {std::pair{3, 33}, {1, 11}, {2, 22}})
+            ASSERT_EQ(app_->Queue().PostInt2(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_HIT, station, lastByte), 0);
+        WaitTaken(*app_);
+        ASSERT_EQ(dialog.StationCount(), 3);
+        EXPECT_TRUE(dialog.SortStationList());
+        std::vector<std::pair<int, int>> sorted;
+        for (const StationListEntry& entry : dialog.Stations())
+            sorted.emplace_back(entry.station, entry.lastIpByte);
+        EXPECT_EQ(sorted, (std::vector<std::pair<int, int>>{{1, 11}, {2, 22}, {3, 33}}));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingControlTest, SelectSetupSkipsAStationThatCannotBeRead)
+{
+    // Station 2's address has no sensor behind it.
+    app_->StationAddresses() = {{"1", "127.0.1.1"}, {"2", "127.0.1.200"}, {"3", "127.0.1.3"}};
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        StartSensors(1, 3, SELECT_METHOD_SELECT);
+        RunSetup(dialog);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_END});
+        EXPECT_EQ(ComboEntries(dialog, IDC_STATION), (QStringList{"001", "003"}));
+        EXPECT_FALSE(FolderExists(StationFolder(2)) && !FileNames(StationFolder(2)).empty());
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingControlTest, SetupThatFindsNoStationSays2055AndOneEndedByAFailedReadSays2017)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        // Nobody answers the search.
+        WriteSettings(1, 9, SELECT_METHOD_SEARCH);
+        RunSetup(dialog);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_SENSOR_FOUND});
+        EXPECT_TRUE(ComboEntries(dialog, IDC_STATION).isEmpty());
+
+        // A station entered by hand where no sensor listens.
+        host_.ClearMessages();
+        WriteSettings(1, 9, SELECT_METHOD_MANUAL, "rda_opt_rd_ipaddress=2130706888\r\nrda_opt_common_term=4\r\n");
+        RunSetup(dialog);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_RECEIVE_ERROR});
+        EXPECT_TRUE(ComboEntries(dialog, IDC_STATION).isEmpty());
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingControlTest, SettingsFilesSurviveTheSetupAndStationFoldersDoNot)
+{
+    const std::string folder = program_.Path() + "fileformat/";
+    ASSERT_TRUE(CreateFolders(folder + "sta009/old"));
+    ASSERT_TRUE(WriteWholeFile(folder + "sta009/0003.inf", "old"));
+    ASSERT_TRUE(WriteWholeFile(folder + "typesettng.ini", "kept"));
+    ASSERT_TRUE(WriteWholeFile(folder + "sta009/Termsettng.INI", "kept too"));
+    // A link into a folder of another program: removed as a name, never followed.
+    TempFolder outside;
+    ASSERT_TRUE(WriteWholeFile(outside.Path() + "precious.dat", "x"));
+    ASSERT_EQ(::symlink(outside.Path().c_str(), (folder + "elsewhere").c_str()), 0);
+
+    CGleanorDlg::ClearSettingsFolder(folder);
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"sta009", "typesettng.ini"}));
+    EXPECT_EQ(FileNames(folder + "sta009/"), std::vector<std::string>{"Termsettng.INI"});
+    EXPECT_TRUE(FileExists(outside.Path() + "precious.dat"));
+    EXPECT_EQ(CGleanorDlg::GetFolderSize(folder), 4u + 8u);
+
+    EXPECT_TRUE(CGleanorDlg::EnsureFolderPath(outside.Path() + "a/b/c"));
+    EXPECT_TRUE(FolderExists(outside.Path() + "a/b/c"));
+    EXPECT_FALSE(CGleanorDlg::EnsureFolderPath(outside.Path() + "precious.dat/d"));
+    EXPECT_FALSE(CGleanorDlg::EnsureFolderPath(""));
+}
+
+// The dialog without the link threads: what it posts is read from channel 1 by the test.
+class SamplingPostTest : public GleanorTest {
+protected:
+    std::unique_ptr<CGleanorDlg> OpenDialog()
+    {
+        auto dialog = std::make_unique<CGleanorDlg>(*app_);
+        EXPECT_TRUE(dialog->InitDialog());
+        return dialog;
+    }
+
+    // Fills the queue so that the next post waits in vain and is refused.
+    void FillQueue()
+    {
+        CMsgQueue& queue = app_->Queue();
+        while (queue.CountMessages(QUEUE_WORKER) < CMsgQueue::kMaxMessages)
+            ASSERT_EQ(queue.Post(QUEUE_SERVER, QUEUE_WORKER, 9999), 0);
+    }
+};
+
+TEST_F(SamplingPostTest, SelectSetupRefusesStationsAndAddressesThatAreNotWholeBytes)
+{
+    WriteLinkSettings(SELECT_METHOD_SELECT);
+    app_->StationAddresses() = {{"1x", "10.0.0.1"}, {"2", "300.1.2.3"}, {"3", "10.0.0.3"}, {"4", "0.0.0.0"},
+                                {"5", "10.0.0.5 "}};
+    const auto dialog = OpenDialog();
+    dialog->RunSetup();
+    EXPECT_EQ(TakeWorkerMessages(app_->Queue()), (std::vector<Sent>{
+                                                     {WC_SET_STATION_IP, "10 0 0 3 3"},
+                                                     {WC_SET_STATION_IP, "192 168 1 20 4"},
+                                                 }));
+    // The count the setup goes on with is that of the stations kept.
+    WaitTaken(*app_);
+    EXPECT_EQ(dialog->StationCount(), 2);
+    EXPECT_EQ(TakeWorkerMessages(app_->Queue()), (std::vector<Sent>{{WC_READ_START, "3 6 *.typ"}}));
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingPostTest, ARefusedPostEndsTheSetupWithAMessageAndLeavesTheDialogUsable)
+{
+    const auto dialog = OpenDialog();
+    FillQueue();
+    dialog->RunSetup();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORKER_POST_FAILED});
+    EXPECT_EQ(dialog->SetupState(), nullptr);
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_STATION)->isEnabled());
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingPostTest, ARefusedSendStartStopsTheStartedStationsAndEndsTheRun)
+{
+    WriteLinkSettings(SELECT_METHOD_MANUAL);
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + program_.Path() + "result\r\n");
+    const auto dialog = OpenDialog();
+    dialog->LoadSamplingSettings();
+    CMsgQueue& queue = app_->Queue();
+    // Room for the address but not for the start.
+    FillQueue();
+    QueueMessage dropped;
+    ASSERT_EQ(queue.Receive(QUEUE_WORKER, dropped), 0);
+    dialog->StartSampling();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORKER_POST_FAILED});
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), "Under suspension ");
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_STATION)->isEnabled());
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingPostTest, ALostSendStopIsReportedAndTheRunStillEnds)
+{
+    const auto dialog = OpenDialog();
+    ASSERT_EQ(app_->Queue().PostInt2(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_HIT, 5, 50), 0);
+    WaitTaken(*app_);
+    app_->Link().samplingState = SAMPLING_RESULTS;
+    FillQueue();
+    dialog->EndSampling();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORKER_POST_FAILED});
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingPostTest, StartChecksWhatIsCollectedAndWhereAndTheOutputModeWantsAStation)
+{
+    TempFolder blocked;
+    ASSERT_TRUE(WriteWholeFile(blocked.Path() + "file", "x"));
+    struct Case {
+        std::string ini;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {"harvmon_opt_chk_result=0\r\nharvmon_opt_chk_ngpic=0\r\n", IDS_NO_COLLECTION_SET},
+        {"harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + blocked.Path() + "file/result\r\n",
+         IDS_RESULT_FOLDER_FAILED},
+    };
+    const auto dialog = OpenDialog();
+    for (const Case& c : cases) {
+        WriteHarvMonIni(c.ini);
+        dialog->LoadSamplingSettings();
+        host_.ClearMessages();
+        dialog->StartSampling();
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.ini;
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    }
+    WriteHarvMonIni("harvmon_opt_output_savepath=" + blocked.Path() + "file/output\r\n");
+    dialog->LoadSamplingSettings();
+    host_.ClearMessages();
+    dialog->StartOutputMode();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_FOLDER_FAILED});
+
+    WriteHarvMonIni("harvmon_opt_output_savepath=" + blocked.Path() + "output\r\n");
+    dialog->LoadSamplingSettings();
+    host_.ClearMessages();
+    dialog->StartOutputMode();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_NOT_CHOSEN});
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    EXPECT_TRUE(TakeWorkerMessages(app_->Queue()).empty());
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingPostTest, SearchStartStartsTheFoundStationsWithTheirStepsOnceTheSearchEnds)
+{
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_sendinterval_onoff=1\r\nharvmon_opt_sendinterval_num=10001\r\n"
+                    "harvmon_opt_result_savepath=" + program_.Path() + "result\r\n");
+    const auto dialog = OpenDialog();
+    dialog->LoadSamplingSettings();
+    CMsgQueue& queue = app_->Queue();
+    dialog->StartSampling();
+    EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{{WC_SEARCH, "4 1 0 harvmon.exe"}}));
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_RESULTS);
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), "Under operation");
+
+    ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_STARTED), 0);
+    for (const int station : {7, 3, 5})
+        ASSERT_EQ(queue.PostInt2(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_HIT, station, station + 20), 0);
+    ASSERT_EQ(queue.PostInt(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_DONE_OPTION, 3), 0);
+    WaitTaken(*app_);
+    EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{
+                                             {WC_SEND_START, "7 1 100 0"},
+                                             {WC_SEND_START, "3 1 100 1"},
+                                             {WC_SEND_START, "5 1 100 2"},
+                                         }));
+    dialog->EndSampling();
+    EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{
+                                             {WC_SEND_STOP, "7"},
+                                             {WC_SEND_STOP, "3"},
+                                             {WC_SEND_STOP, "5"},
+                                         }));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), "Under suspension ");
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingControlTest, OutputDataModeMakesTheLoggerWriteIntoTheOutputFolder)
+{
+    TempFolder output;
+    WriteHarvMonIni("harvmon_opt_output_savepath=" + output.Path() + "texts\r\n");
+    ASSERT_TRUE(RunProgram([this, &output](CGleanorDlg& dialog) {
+        StartSensors(0x15, 0x15, SELECT_METHOD_MANUAL, {"--online-idle-ms", "0", "--online-period-ms", "50"});
+        // 127.0.1.21 as one number, station 21.
+        WriteSettings(sim_.ToolPort(), 9, SELECT_METHOD_MANUAL,
+                      "rda_opt_rd_ipaddress=2130706709\r\nrda_opt_common_term=21\r\n");
+        dialog.LoadSamplingSettings();
+        dialog.OnCommand(ID_MODE_OUTPUT);
+        dialog.OnCommand(ID_OPERATION_SAMPLING_START);
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_OUTPUT_DATA);
+        EXPECT_EQ(app_->displayMode, COLLECT_OUTPUT_DATA);
+        const std::string folder = output.Path() + "texts/";
+        EXPECT_TRUE(QTest::qWaitFor([&folder] { return !FileNames(folder).empty(); }, kWaitMs));
+        dialog.OnCommand(ID_OPERATION_SAMPLING_END);
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+} // namespace
