@@ -1,5 +1,6 @@
 #include "dll/document/doc_writer_tables.h"
 
+#include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "dll/document/system_camera_doc_writer.h"
 #include "dll/document/system_comm_doc_writer.h"
@@ -32,13 +33,13 @@ CDocWriter* const SystemDocWriterList[kSystemDocWriterCount + 1] = {
 // ---- Object-type sections, in document order ---------------------------------------------
 const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
     {DOC_MODULE, &gSetModuleDocWriter},
-    {DOC_CALIBRATION, &gNoneDocWriter},  // CSetCaribrationDocWriter
-    {DOC_VARIABLE, &gNoneDocWriter},     // CSetVariableDocWriter
+    {DOC_CALIBRATION, &gSetCaribrationDocWriter},
+    {DOC_VARIABLE, &gSetVariableDocWriter},
     {DOC_OUTPUT, &gNoneDocWriter},       // CSetOutputDocWriter
     {DOC_MICROPLC, &gNoneDocWriter},     // CSetMicroPLCDocWriter
     {DOC_RUNSCREEN, &gNoneDocWriter},    // CSetRunDocWriter
     {DOC_CUSTOMSCREEN, &gNoneDocWriter}, // CSetCustomDocWriter
-    {DOC_STATISTIC, &gNoneDocWriter},    // CSetStatisticDocWriter
+    {DOC_STATISTIC, &gSetStatisticDocWriter},
     {DOC_CUSTOMMENU, &gNoneDocWriter},   // CSetCustomMenuDocWriter
     {0, nullptr},
 };

@@ -1,6 +1,6 @@
-// The writer frame of the setting document: the writer tables, the module list and the
-// object-type title from images built byte by byte in both byte orders, and every writer
-// over random records.
+// The writer frame of the setting document and the scale, statistics and module variable
+// sections: the writer tables, the module list, the object-type title, each section from
+// images built byte by byte in both byte orders, and every writer over random records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "dll/document/doc_module_types.h"
 #include "dll/document/doc_writer_tables.h"
 #include "dll/document/object_inf_doc_writer.h"
+#include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "tests/dll/document_test_support.h"
 
@@ -58,6 +59,9 @@ TEST(DocumentWriterTables, SectionsComeInTheirFixedOrder)
     EXPECT_EQ(ObjtypeDocSectionTable[kObjtypeDocSectionCount].mask, 0u);
     EXPECT_EQ(ObjtypeDocSectionTable[kObjtypeDocSectionCount].writer, nullptr);
     EXPECT_EQ(ObjtypeDocSectionTable[0].writer, &gSetModuleDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[1].writer, &gSetCaribrationDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[2].writer, &gSetVariableDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[7].writer, &gSetStatisticDocWriter);
     EXPECT_EQ(ModuleDocWriterTable[0], &gNoneDocWriter);
 }
 
@@ -160,6 +164,109 @@ TEST(DocumentTitle, NameOfARegisteredTypeAlwaysOneCommaIn)
         const std::vector<Cells> rows = Rows(gObjectInfDocWriter, c.inf, 1, c.level);
         ExpectRows(rows, {{1, {292, c.shown}}, {0, {}}});
     }
+}
+
+// ---- Scale ------------------------------------------------------------------------------
+
+std::vector<uint8_t> ScaleImage(bool sensor, const std::vector<int32_t>& inverts)
+{
+    std::vector<uint8_t> typ(kTypBytes, 0);
+    for (size_t c = 0; c < inverts.size(); ++c) {
+        PutI32(typ, kInvertAt + 4 * c, inverts[c], sensor);
+        PutI32(typ, kCoefficientXAt + 4 * c, 1000000 + static_cast<int32_t>(c), sensor);
+        PutI32(typ, kCoefficientYAt + 4 * c, -7 - static_cast<int32_t>(c), sensor);
+    }
+    return typ;
+}
+
+Row CameraHeading(int camera)
+{
+    return {2, {"[" + FormatDocLabel(kLabelCameraFormat, {camera}) + "]"}};
+}
+
+TEST(DocumentScale, CamerasUpToTheCountEachByItsConversion)
+{
+    const Row heading{1, {"---" + std::string(GetLabelText(67)) + "---"}};
+    gSetCaribrationDocWriter.m_nCameraCount = 2;
+    ExpectRows(RowsOfBoth(gSetCaribrationDocWriter, [](bool s) { return ScaleImage(s, {0, 1, 1, 1}); }),
+               {heading, CameraHeading(1), {3, {943, 1}}, CameraHeading(2), {3, {943, 2}}, {3, {937, "1000001"}},
+                {3, {938, "-8"}}});
+    gSetCaribrationDocWriter.m_nCameraCount = 4;
+    ExpectRows(RowsOfBoth(gSetCaribrationDocWriter, [](bool s) { return ScaleImage(s, {2, 0, -1, 1}); }),
+               {heading, CameraHeading(1), {3, {943, ""}}, CameraHeading(2), {3, {943, 1}}, CameraHeading(3),
+                {3, {943, ""}}, CameraHeading(4), {3, {943, 2}}, {3, {937, "1000003"}}, {3, {938, "-10"}}});
+    for (const int32_t count : {7, 1000}) { // never more than the four cameras the block has
+        gSetCaribrationDocWriter.m_nCameraCount = count;
+        EXPECT_EQ(Rows(gSetCaribrationDocWriter, ScaleImage(false, {0, 0, 0, 0}), 0, 1).size(), 9u) << count;
+    }
+    gSetCaribrationDocWriter.m_nCameraCount = -3;
+    EXPECT_EQ(Rows(gSetCaribrationDocWriter, ScaleImage(false, {0}), 0, 1).size(), 1u);
+    EXPECT_EQ(CameraHeading(1).cells.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(CameraHeading(1).cells[0]), "[\x83\x4a\x83\x81\x83\x89" "1]"); // カメラ1
+}
+
+// ---- Statistics -------------------------------------------------------------------------
+
+TEST(DocumentStatistics, CollectedModulesWithoutTheSkippedTypes)
+{
+    const auto build = [](int32_t execute) {
+        return [execute](bool sensor) {
+            std::vector<uint8_t> typ(kTypBytes, 0);
+            PutI32(typ, kStatisticExecuteAt, execute, sensor);
+            PutModule(typ, 0, "CAP", 1, sensor);  // slots 0 and 1 are never listed
+            PutModule(typ, 1, "TRG", 2, sensor);
+            PutModule(typ, 2, "GS", 3, sensor);
+            for (const auto& [slot, type] : {std::pair{3, 9}, {4, 12}, {5, 13}, {6, 14}, {7, 18}})
+                PutModule(typ, slot, "SKIP", type, sensor);
+            PutModule(typ, 8, "A,B", 5, sensor);
+            PutModule(typ, 33, "N", 10, sensor);
+            PutModule(typ, 100, "ODD", 40, sensor); // a code without a name is listed with an empty one
+            PutI32(typ, kStatisticSelectAt, (1 << 2) | (1 << 0), sensor);
+            PutI32(typ, kStatisticSelectAt + 4, 1 << 1, sensor);
+            PutI32(typ, kStatisticSelectAt + 12, 1 << 4, sensor);
+            return typ;
+        };
+    };
+    const struct {
+        int32_t execute;
+        int caption;
+    } executes[] = {{0, 6}, {1, 1208}, {2, 1207}, {3, 1772}, {-1, 1772}};
+    for (const auto& e : executes) {
+        ExpectRows(RowsOfBoth(gSetStatisticDocWriter, build(e.execute)),
+                   {
+                       {1, {"---" + std::string(GetLabelText(171)) + "---"}},
+                       {2, {1206, e.caption}},
+                       {2, {"---" + std::string(GetLabelText(173)) + "---"}},
+                       {3, {"M002 GS (" + std::string(GetLabelText(414)) + ")", 2}},
+                       {3, {"M008 A,B (" + std::string(GetLabelText(406)) + ")", 1}},
+                       {3, {"M033 N (" + std::string(GetLabelText(419)) + ")", 2}},
+                       {3, {"M100 ODD ()", 2}},
+                       {0, {}},
+                   });
+    }
+}
+
+// ---- Module variables -------------------------------------------------------------------
+
+TEST(DocumentVariables, ThirtyTwoBlocksEachEndedByAnEmptyLine)
+{
+    const std::vector<Cells> rows = RowsOfBoth(gSetVariableDocWriter, [](bool sensor) {
+        std::vector<uint8_t> typ(kTypBytes, 0);
+        PutText(typ, kVariablesAt, std::string(16, 'V')); // fills the field, no NUL
+        typ[kVariablesAt + 16] = 200;                      // decimal digits: unsigned
+        PutI32(typ, kVariablesAt + 20, -123456, sensor);
+        PutText(typ, kVariablesAt + kVariableBytes * 31, "Lot \"7\"");
+        typ[kVariablesAt + kVariableBytes * 31 + 16] = 3;
+        PutI32(typ, kVariablesAt + kVariableBytes * 31 + 20, 42, sensor);
+        return typ;
+    });
+    ASSERT_EQ(rows.size(), 1u + 32 * 5);
+    const auto block = [&](int v) { return std::vector<Cells>(rows.begin() + 1 + 5 * v, rows.begin() + 6 + 5 * v); };
+    EXPECT_EQ(rows[0], (Cells{"", "---" + std::string(GetLabelText(1907)) + "---"}));
+    ExpectRows(block(0), {{2, {1908, "0"}}, {2, {1909, std::string(16, 'V')}}, {2, {1910, "200"}},
+                          {2, {1911, "-123456"}}, {0, {}}});
+    ExpectRows(block(1), {{2, {1908, "1"}}, {2, {1909, ""}}, {2, {1910, "0"}}, {2, {1911, "0"}}, {0, {}}});
+    ExpectRows(block(31), {{2, {1908, "31"}}, {2, {1909, "Lot \"7\""}}, {2, {1910, "3"}}, {2, {1911, "42"}}, {0, {}}});
 }
 
 // ---- Every writer over random records ---------------------------------------------------
