@@ -8,7 +8,7 @@ CStdioFile::~CStdioFile()
 bool CStdioFile::Open(const std::string& path, Mode mode)
 {
     Close();
-    file_ = std::fopen(path.c_str(), mode == modeRead ? "rbe" : "wbe");
+    file_ = std::fopen(path.c_str(), mode == modeRead ? "rbe" : mode == modeWrite ? "wbe" : "wbxe");
     good_ = file_ != nullptr;
     return good_;
 }

@@ -7,7 +7,9 @@
 
 class CStdioFile {
 public:
-    enum Mode { modeRead, modeWrite }; // modeWrite creates or truncates
+    // modeWrite creates or truncates; modeCreateNew creates a file that does not exist yet
+    // (never one that another writer made first), with the mode a plain create gives.
+    enum Mode { modeRead, modeWrite, modeCreateNew };
 
     CStdioFile() = default;
     ~CStdioFile();

@@ -3,6 +3,7 @@
 // documented failure result.
 #include "dll/exports/exports.h"
 
+#include "dll/document/setting_document.h"
 #include "dll/exports/bin_to_text.h"
 #include "dll/exports/csv_field.h"
 #include "dll/exports/endian_convert.h"
@@ -39,13 +40,21 @@ int EndianConvert(const char* sourceFolder, const char* destinationFolder)
     return destinationFolder ? EndianConvertFolder(sourceFolder, destinationFolder) : kResultDestNotCreatable;
 }
 
-void OutPutCSV(std::string, DWORD, std::string, CStringList*, CStringList*) {}
-
-void SetObjNoList(CStringList*, std::string) {}
-
-BOOL CheckOutPutObjNo(CStringList*, std::string)
+void OutPutCSV(std::string csvPath, DWORD sectionMask, std::string objectNumbers, CStringList* typFiles,
+               CStringList* sysFiles)
 {
-    return 0;
+    WriteSettingDocument(csvPath, sectionMask, objectNumbers, typFiles, sysFiles);
+}
+
+void SetObjNoList(CStringList* objectNumbers, std::string spec)
+{
+    if (objectNumbers)
+        AppendObjectNumbers(*objectNumbers, spec);
+}
+
+BOOL CheckOutPutObjNo(CStringList* objectNumbers, std::string path)
+{
+    return objectNumbers && IsChosenObjectNumber(*objectNumbers, path) ? 1 : 0;
 }
 
 std::string GetStringForCSV(std::string source, int index, std::string separator)

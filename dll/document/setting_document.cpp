@@ -1,0 +1,287 @@
+#include "dll/document/setting_document.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include "dll/document/doc_field.h"
+#include "dll/document/doc_lines.h"
+#include "dll/document/doc_writer_tables.h"
+#include "dll/document/object_inf_doc_writer.h"
+#include "dll/exports/csv_field.h"
+#include "dll/exports/endian_convert.h"
+#include "dll/exports/result_codes.h"
+#include "dll/exports/version_convert.h"
+#include "dll/objtype/object_inf.h"
+#include "dll/objtype/objtype_setting.h"
+#include "dll/system/system_conv.h"
+#include "dll/tables/label_table.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/format.h"
+#include "platform/names.h"
+#include "platform/numbers.h"
+#include "platform/unique_fd.h"
+
+namespace {
+
+constexpr int kLabelObjtypeNumber = 76;
+constexpr size_t kVersionTextSize = 8;
+constexpr uint32_t kSectionMaskBits = 0xFFFF; // the table's masks are compared on these
+
+constexpr DocField kCameraNumber = DocFieldAt(kSystemTable, "StCamera.CameraNumber");
+constexpr DocField kCustomDisplay = DocFieldAt(kSystemTable, "StStartup.CustomDisplay");
+
+using OutPutCsvExport = void (*)(std::string, uint32_t, std::string, DocPathList*, DocPathList*);
+
+// What the system files tell the object-type sections; the last file read decides.
+struct DocumentContext {
+    uint8_t swap = 0;
+    int32_t cameraCount = 2;
+    int32_t customDisplay = 0;
+};
+
+// The first size bytes of a regular file, zero-filled behind a shorter file; nothing when
+// the file cannot be opened or is no regular file (a pipe or device would block or never end).
+std::optional<size_t> ReadRecordFile(const std::string& path, std::vector<uint8_t>& record, size_t size)
+{
+    record.assign(size, 0);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd.Get(), record.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+// The data version and Endian byte of a system file: kResultSameVersion for this library's
+// own version, kResultOk for another, else kResultSourceNotOpenable or kResultSourceTooShort.
+int ReadSystemFileVersion(const std::string& path, char version[kVersionTextSize + 1], uint8_t& endian)
+{
+    std::vector<uint8_t> record;
+    const std::optional<size_t> read = ReadRecordFile(path, record, kSystemSize);
+    if (!read)
+        return kResultSourceNotOpenable;
+    if (*read < kVersionTextSize)
+        return kResultSourceTooShort;
+    std::memcpy(version, record.data(), kVersionTextSize);
+    version[kVersionTextSize] = '\0';
+    const std::string bytes(reinterpret_cast<const char*>(record.data()), *read);
+    if (EndianByteOf(bytes, ParseLong32(version), endian) != kResultOk)
+        return kResultSourceTooShort;
+    // Equal only with the NUL that ends the own version text.
+    return std::memcmp(version, kSystemDataVersionText, sizeof kSystemDataVersionText) == 0 ? kResultSameVersion
+                                                                                            : kResultOk;
+}
+
+// Whether the function lies in this very library (or program): a library of another
+// version's name may be a copy of this one, or this one itself.
+bool IsOwnCode(void* function)
+{
+    static const char marker = 0;
+    Dl_info own{}, found{};
+    return ::dladdr(&marker, &own) != 0 && ::dladdr(function, &found) != 0 && own.dli_fbase == found.dli_fbase;
+}
+
+enum class HandOver { Done, Refused, Here };
+
+// Gives the whole call to the library of the data's version. Here: that library is this one,
+// which then writes the document itself rather than calling itself without end.
+HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPath, uint32_t sectionMask,
+                                  const std::string& objectNumbers, DocPathList* typFiles, DocPathList* sysFiles)
+{
+    void* library = nullptr;
+    if (LoadVersionLibrary(version, &library) != kResultOk)
+        return HandOver::Refused;
+    void* symbol = ::dlsym(library, "OutPutCSV");
+    HandOver result = HandOver::Refused;
+    if (symbol && IsOwnCode(symbol)) {
+        result = HandOver::Here;
+    } else if (symbol) {
+        reinterpret_cast<OutPutCsvExport>(symbol)(csvPath, sectionMask, objectNumbers, typFiles, sysFiles);
+        result = HandOver::Done;
+    }
+    ::dlclose(library);
+    return result;
+}
+
+// A new hidden file beside the target, opened for writing; its path in temp.
+bool CreateTemporaryDocument(const std::string& path, CStdioFile& file, std::string& temp)
+{
+    static std::atomic<uint32_t> counter{0};
+    const std::string folder = FolderOf(path);
+    const std::string name(FileNameOf(path).substr(0, 200));
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), name.c_str(), static_cast<int>(::getpid()),
+                      counter.fetch_add(1, std::memory_order_relaxed), random());
+        if (file.Open(temp, CStdioFile::modeCreateNew))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The .inf beside a .typ: the same name with the extension ".inf", found without regard to
+// case as ".typ" is; nothing for a path whose extension is not ".typ".
+std::optional<std::string> InfPathOf(const std::string& typPath)
+{
+    const std::string_view name = FileNameOf(typPath);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !EqualsNoCase(name.substr(dot), ".typ"))
+        return std::nullopt;
+    const std::string folder = typPath.substr(0, typPath.size() - name.size());
+    const std::string wanted = std::string(name.substr(0, dot)) + ".inf";
+    if (FileExists(folder + wanted))
+        return folder + wanted;
+    std::vector<FolderEntry> entries;
+    ListFolder(folder.empty() ? std::string(".") : folder, entries);
+    for (const FolderEntry& e : entries)
+        if (!e.isFolder && EqualsNoCase(e.name, wanted))
+            return folder + e.name;
+    return folder + wanted;
+}
+
+void DocumentSystemFile(const std::vector<uint8_t>& record, uint32_t sectionMask, CStdioFile& file,
+                        DocumentContext& context)
+{
+    const uint8_t swap = record[kSystemEndianOffset];
+    if (sectionMask & DOC_SYSTEM)
+        for (CDocWriter* const* writer = SystemDocWriterList; *writer; ++writer)
+            (*writer)->Write(record.data(), kSystemSize, &file, swap, 0);
+    const DocRecord system(record.data(), kSystemSize, swap);
+    context.swap = swap;
+    const int64_t cameraNumber = system.Int(kCameraNumber);
+    if (cameraNumber == 0)
+        context.cameraCount = 2;
+    else if (cameraNumber == 1)
+        context.cameraCount = 4;
+    context.customDisplay = static_cast<int32_t>(system.Int(kCustomDisplay));
+}
+
+void DocumentObjectType(const std::string& typPath, uint32_t sectionMask, CStdioFile& file,
+                        const DocumentContext& context)
+{
+    const std::optional<std::string> infPath = InfPathOf(typPath);
+    if (!infPath)
+        return;
+    std::vector<uint8_t> inf, typ;
+    const std::optional<size_t> infRead = ReadRecordFile(*infPath, inf, kObjectInfSize);
+    const std::optional<size_t> typRead = ReadRecordFile(typPath, typ, kObjtypeSettingSize);
+    if (!infRead || !typRead || *infRead == 0 || *typRead == 0)
+        return;
+    WriteObjtypeHeader(inf.data(), kObjectInfSize, &file, typPath);
+    if (sectionMask & DOC_TITLE)
+        gObjectInfDocWriter.Write(inf.data(), kObjectInfSize, &file, context.swap, 1);
+    for (const ObjtypeDocSection* section = ObjtypeDocSectionTable; section->writer; ++section) {
+        const uint32_t bits = section->mask & kSectionMaskBits;
+        if ((sectionMask & bits) != bits)
+            continue;
+        section->writer->m_nCameraCount = context.cameraCount;
+        section->writer->m_nCustomDisplay = context.customDisplay;
+        section->writer->Write(typ.data(), kObjtypeSettingSize, &file, context.swap, 1);
+    }
+}
+
+} // namespace
+
+void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
+                          DocPathList* typFiles, DocPathList* sysFiles)
+{
+    DocumentContext context;
+    if (sysFiles && !sysFiles->empty()) {
+        char version[kVersionTextSize + 1] = {};
+        uint8_t endian = 0;
+        const int result = ReadSystemFileVersion(sysFiles->front(), version, endian);
+        if (result == kResultOk) {
+            const HandOver handOver =
+                HandOverToVersionLibrary(version, csvPath, sectionMask, objectNumbers, typFiles, sysFiles);
+            if (handOver != HandOver::Here)
+                return;
+        } else if (result != kResultSameVersion) {
+            return;
+        }
+        context.swap = endian;
+    }
+
+    CStdioFile file;
+    std::string temp;
+    if (!CreateTemporaryDocument(csvPath, file, temp))
+        return;
+
+    if (sysFiles) {
+        std::vector<uint8_t> record;
+        for (const std::string& path : *sysFiles) {
+            const std::optional<size_t> read = ReadRecordFile(path, record, kSystemSize);
+            if (read && *read > 0)
+                DocumentSystemFile(record, sectionMask, file, context);
+        }
+    }
+
+    DocPathList numbers;
+    AppendObjectNumbers(numbers, objectNumbers);
+    if (typFiles)
+        for (const std::string& path : *typFiles)
+            if (IsChosenObjectNumber(numbers, path))
+                DocumentObjectType(path, sectionMask, file, context);
+
+    // The document replaces an older one only once it is whole on disk.
+    if (!file.Close() || ::rename(temp.c_str(), csvPath.c_str()) != 0)
+        ::unlink(temp.c_str());
+}
+
+void AppendObjectNumbers(DocPathList& numbers, const std::string& spec)
+{
+    CsvFieldWalker fields(spec, ",");
+    std::string_view field;
+    while (fields.Next(field) && !field.empty()) {
+        const size_t dash = field.find('-');
+        if (dash == std::string_view::npos) {
+            numbers.emplace_back(field);
+            continue;
+        }
+        // The second part ends at a further "-", as a field split at "-" would.
+        const std::string_view rest = field.substr(dash + 1);
+        const int32_t first = std::max(ParseLong32(field.substr(0, dash)), int32_t{0});
+        const int32_t last = std::min(ParseLong32(rest.substr(0, rest.find('-'))), kLastObjectNumber);
+        for (int32_t k = first; k <= last; ++k)
+            numbers.push_back(Format("%03d", static_cast<int>(k)));
+    }
+}
+
+bool IsChosenObjectNumber(const DocPathList& numbers, const std::string& path)
+{
+    const int32_t number = ParseLong32(FileTitleOf(path));
+    for (const std::string& entry : numbers)
+        if (ParseLong32(entry) == number)
+            return true;
+    return false;
+}
+
+void WriteObjtypeHeader(const BYTE*, UINT, CStdioFile* out, const std::string& typPath)
+{
+    std::string cell = "<<";
+    cell += GetLabelText(kLabelObjtypeNumber);
+    cell += ' ';
+    cell += FileTitleOf(typPath);
+    cell += ">>";
+    WriteDocLine(out, 0, {cell});
+}

@@ -1,0 +1,522 @@
+// The setting document through OutPutCSV: golden documents from folders built byte by byte,
+// the section mask and the object-number list, the context the system files give, the
+// write through a temporary that leaves an old document alone on any failure, and the
+// hand-over to the library of another data version.
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dll/document/doc_label_format.h"
+#include "dll/document/doc_writer_tables.h"
+#include "dll/document/object_inf_doc_writer.h"
+#include "dll/document/set_module_doc_writer.h"
+#include "dll/exports/exports.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "tests/dll/document_test_support.h"
+#include "tests/support/loaded_library.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using namespace document_test;
+
+constexpr DWORD kTableMasks = DOC_MODULE | DOC_CALIBRATION | DOC_VARIABLE | DOC_OUTPUT | DOC_MICROPLC | DOC_RUNSCREEN |
+                              DOC_CUSTOMSCREEN | DOC_STATISTIC | DOC_CUSTOMMENU;
+const std::string kObjtypeNumber = "\x95\x69\x8e\xed\x94\xd4\x8d\x86"; // 品種番号 in code page 932
+
+std::string Dash(int label)
+{
+    return "---" + std::string(GetLabelText(label)) + "---";
+}
+
+// An object type with two modules, scale on for camera 1, statistics of module 5.
+std::vector<uint8_t> TypImage(bool sensor, const std::string& firstName = "CAP1")
+{
+    std::vector<uint8_t> typ(kTypBytes, 0);
+    PutModule(typ, 0, firstName, 1, sensor);
+    PutModule(typ, 5, "A,B", 5, sensor);
+    for (int c = 0; c < 4; ++c) {
+        PutI32(typ, kInvertAt + 4 * c, c == 0 ? 1 : 0, sensor);
+        PutI32(typ, kCoefficientXAt + 4 * c, 5 + c, sensor);
+        PutI32(typ, kCoefficientYAt + 4 * c, 6 + c, sensor);
+    }
+    PutI32(typ, kStatisticExecuteAt, 1, sensor);
+    PutI32(typ, kStatisticSelectAt, 1 << 5, sensor);
+    return typ;
+}
+
+// A folder of setting data with its file lists.
+class DocumentFolder {
+public:
+    std::string Put(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = folder_.Path() + name;
+        EXPECT_TRUE(WriteWholeFile(path, AsString(bytes)));
+        return path;
+    }
+    void AddSystem(const std::vector<uint8_t>& image, const std::string& name = "system.sys")
+    {
+        sys.push_back(Put(name, image));
+    }
+    void AddType(int number, const std::vector<uint8_t>& typ, const std::vector<uint8_t>& inf)
+    {
+        char title[8];
+        std::snprintf(title, sizeof title, "%04d", number);
+        typ_.push_back(Put(std::string(title) + ".typ", typ));
+        Put(std::string(title) + ".inf", inf);
+    }
+    void AddTypePath(const std::string& path) { typ_.push_back(path); }
+    const std::string& Path() const { return folder_.Path(); }
+
+    // The document's bytes; "<none>" when it was not written.
+    std::string Document(DWORD mask, const std::string& numbers, decltype(&OutPutCSV) export_ = &OutPutCSV)
+    {
+        const std::string csv = out_.Path() + "doc.csv";
+        RemoveFile(csv);
+        export_(csv, mask, numbers, &typ_, &sys);
+        std::string text;
+        if (!ReadWholeFile(csv, text))
+            return "<none>";
+        std::vector<FolderEntry> entries;
+        ListFolder(out_.Path(), entries);
+        EXPECT_EQ(entries.size(), 1u) << "a temporary was left behind";
+        return text;
+    }
+    std::vector<Cells> Rows(DWORD mask, const std::string& numbers) { return ReadCsv(Document(mask, numbers)); }
+
+    CStringList sys;
+
+private:
+    TempFolder folder_;
+    TempFolder out_;
+    CStringList typ_;
+};
+
+std::string Direct(CDocWriter& writer, const std::vector<uint8_t>& image, uint8_t swap, int level)
+{
+    return WriterText(writer, image, swap, level);
+}
+
+std::string Header(const std::string& title)
+{
+    return "<<" + kObjtypeNumber + " " + title + ">>\r\n";
+}
+
+// ---- Golden documents ---------------------------------------------------------------------
+
+TEST(OutPutCsv, GoldenDocumentAlikeFromBothByteOrders)
+{
+    std::string previous;
+    for (const bool sensor : {false, true}) {
+        DocumentFolder folder;
+        folder.AddSystem(SystemImage(sensor));
+        folder.AddType(1, TypImage(sensor), InfImage("Type \"1\""));
+        folder.AddType(2, TypImage(sensor, "OTHER"), InfImage("Two"));
+        const std::string document =
+            folder.Document(DOC_TITLE | DOC_MODULE | DOC_CALIBRATION | DOC_STATISTIC, "1");
+        ASSERT_TRUE(document.starts_with("<<" + kObjtypeNumber + " 0001>>\r\n")) << document.substr(0, 40);
+        ExpectRows(ReadCsv(document),
+                   {
+                       {0, {"<<" + kObjtypeNumber + " 0001>>"}},
+                       {1, {292, "Type \"1\""}},
+                       {0, {}},
+                       {1, {Dash(66)}},
+                       {1, {"\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b M000(CAP1)"}}, // モジュール
+                       {2, {173, 409}},
+                       {1, {FormatDocLabel(kLabelInsertModule, {5, "A,B"})}},
+                       {2, {173, 406}},
+                       {0, {}},
+                       {1, {"---\x83\x58\x83\x50\x81\x5b\x83\x8b\x90\xdd\x92\xe8---"}}, // スケール設定
+                       {2, {"[" + FormatDocLabel(kLabelCameraFormat, {1}) + "]"}},
+                       {3, {943, 2}},
+                       {3, {937, "5"}},
+                       {3, {938, "6"}},
+                       {2, {"[" + FormatDocLabel(kLabelCameraFormat, {2}) + "]"}},
+                       {3, {943, 1}},
+                       {1, {Dash(171)}},
+                       {2, {1206, 1208}},
+                       {2, {Dash(173)}},
+                       {3, {"M005 A,B (" + std::string(GetLabelText(406)) + ")", 2}},
+                       {0, {}},
+                   });
+        if (!previous.empty()) {
+            EXPECT_EQ(document, previous);
+        }
+        previous = document;
+    }
+}
+
+// Each table bit switches exactly its section; together they come in the table's order,
+// whatever else the mask holds above its low 16 bits.
+TEST(OutPutCsv, EachMaskBitSwitchesExactlyItsSection)
+{
+    DocumentFolder folder;
+    folder.AddSystem(SystemImage(true));
+    const std::vector<uint8_t> typ = TypImage(true);
+    const std::vector<uint8_t> inf = InfImage("T");
+    folder.AddType(1, typ, inf);
+    std::string all = Header("0001") + Direct(gObjectInfDocWriter, inf, 1, 1);
+    for (const ObjtypeDocSection* s = ObjtypeDocSectionTable; s->writer; ++s) {
+        const std::string document = folder.Document(s->mask, "1");
+        const std::string section = Direct(*s->writer, typ, 1, 1);
+        EXPECT_EQ(document, Header("0001") + section) << std::hex << s->mask;
+        all += section;
+    }
+    EXPECT_EQ(folder.Document(DOC_TITLE | kTableMasks, "1"), all);
+    EXPECT_EQ(folder.Document(0xFFFFFFFFu & ~DOC_SYSTEM, "1"), all);
+    EXPECT_EQ(folder.Document(DOC_MODULE | 0x10000u | 0x8000000u, "1"), folder.Document(DOC_MODULE, "1"));
+    EXPECT_EQ(folder.Document(0, "1"), Header("0001"));
+    EXPECT_EQ(folder.Document(DOC_TITLE, "1"), Header("0001") + Direct(gObjectInfDocWriter, inf, 1, 1));
+}
+
+TEST(OutPutCsv, SystemSectionsOfEverySystemFileInListOrder)
+{
+    DocumentFolder folder;
+    const std::vector<uint8_t> first = SystemImage(true, 1, 1);
+    const std::vector<uint8_t> second = SystemImage(false, 0, 0);
+    folder.AddSystem(first);
+    folder.AddSystem(second, "other.sys");
+    folder.AddType(1, TypImage(false), InfImage("T")); // the last system file read is in PC order
+    std::string expected;
+    for (const auto& [image, swap] : {std::pair{first, uint8_t{1}}, {second, uint8_t{0}}})
+        for (CDocWriter* const* w = SystemDocWriterList; *w; ++w)
+            expected += Direct(**w, image, swap, 0);
+    EXPECT_EQ(folder.Document(DOC_SYSTEM, ""), expected); // an empty list chooses no object type
+    EXPECT_TRUE(expected.starts_with("<<\x83\x56\x83\x58\x83\x65\x83\x80\x90\xdd\x92\xe8>>\r\n")) // <<システム設定>>
+        << expected.substr(0, 40);
+    EXPECT_EQ(folder.Document(DOC_SYSTEM, "2"), expected);
+    EXPECT_EQ(folder.Document(DOC_SYSTEM | DOC_MODULE, "1"),
+              expected + Header("0001") + Direct(gSetModuleDocWriter, TypImage(false), 0, 1));
+}
+
+// ---- What the system files tell the object-type sections --------------------------------
+
+TEST(OutPutCsv, TheLastSystemFileReadDecidesTheContextWithOrWithoutSystemSections)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<uint8_t>> systems;
+        size_t cameras;
+        int32_t customDisplay;
+    } cases[] = {
+        {"four cameras", {SystemImage(true, 1, 1)}, 4, 1},
+        {"two cameras", {SystemImage(false, 0, 0)}, 2, 0},
+        {"the last one decides", {SystemImage(true, 1, 1), SystemImage(true, 0, 0)}, 2, 0},
+        {"the last one decides again", {SystemImage(false, 0, 0), SystemImage(false, 1, 1)}, 4, 1},
+        {"another camera number keeps the count", {SystemImage(true, 1, 0), SystemImage(true, 7, 0)}, 4, 0},
+        {"no system file", {}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        for (const DWORD system : {DWORD{0}, DWORD{DOC_SYSTEM}}) {
+            SCOPED_TRACE(std::string(c.name) + (system ? " with" : " without") + " system sections");
+            DocumentFolder folder;
+            int n = 0;
+            for (const std::vector<uint8_t>& image : c.systems)
+                folder.AddSystem(image, "s" + std::to_string(n++) + ".sys");
+            const bool sensor = !c.systems.empty() && c.systems.front()[17] == 1;
+            folder.AddType(1, TypImage(sensor), InfImage("T"));
+            const std::vector<Cells> rows = folder.Rows(system | DOC_CALIBRATION | DOC_MODULE, "1");
+            // The scale section's camera headings, behind the object type's header.
+            const auto header = std::find(rows.begin(), rows.end(), Cells{"<<" + kObjtypeNumber + " 0001>>"});
+            ASSERT_NE(header, rows.end());
+            size_t cameras = 0;
+            for (auto r = header; r != rows.end(); ++r)
+                cameras += r->size() == 3 && (*r)[2].starts_with("[") ? 1 : 0;
+            EXPECT_EQ(cameras, c.cameras);
+            // The word in PC order, as the custom screen compares it with 0 and 1.
+            EXPECT_EQ(gSetModuleDocWriter.m_nCustomDisplay, c.customDisplay);
+            EXPECT_EQ(gSetModuleDocWriter.m_nCameraCount, static_cast<int32_t>(c.cameras));
+        }
+    }
+}
+
+// ---- Choosing and reading the files -----------------------------------------------------
+
+TEST(OutPutCsv, ObjectFilesFoundByTheirExtensionWithoutRegardToCase)
+{
+    DocumentFolder folder;
+    folder.AddSystem(SystemImage(false));
+    const std::vector<uint8_t> typ = TypImage(false);
+    const std::string module = Direct(gSetModuleDocWriter, typ, 0, 1);
+    folder.AddTypePath(folder.Put("0002.TYP", typ));
+    folder.Put("0002.INF", InfImage("upper"));
+    folder.AddTypePath(folder.Put("0003.Typ", typ));
+    folder.Put("0003.inf", InfImage("mixed"));
+    ASSERT_TRUE(CreateFolder(folder.Path() + "x.typ"));
+    folder.AddTypePath(folder.Put("x.typ/0004.typ", typ));
+    folder.Put("x.typ/0004.inf", InfImage("in a folder named .typ"));
+    folder.AddTypePath(folder.Put("0005.typ", typ)); // no .inf beside it
+    folder.AddTypePath(folder.Put("0006.dat", typ)); // no .typ: no .inf to take
+    folder.Put("0006.inf", InfImage("six"));
+    folder.AddTypePath(folder.Put("0007.typ", {})); // empty
+    folder.Put("0007.inf", InfImage("seven"));
+    folder.AddTypePath(folder.Path() + "0008.typ"); // missing
+    folder.Put("0008.inf", InfImage("eight"));
+    EXPECT_EQ(folder.Document(DOC_MODULE, "2-8"), Header("0002") + module + Header("0003") + module + Header("0004") +
+                                                      module);
+}
+
+// A file shorter than its record is read with zero bytes behind it, never with the bytes of
+// the file read before.
+TEST(OutPutCsv, ShortFilesAreZeroFilled)
+{
+    DocumentFolder folder;
+    folder.AddSystem(SystemImage(false));
+    std::vector<uint8_t> full(kTypBytes, 0);
+    for (int slot = 0; slot < 128; ++slot)
+        PutModule(full, slot, "M" + std::to_string(slot), 1 + slot % 25, false);
+    std::vector<uint8_t> shortTyp(kModuleCodesAt + 8, 0);
+    PutModule(shortTyp, 1, "ONLY", 3, false);
+    folder.AddType(1, full, InfImage("full"));
+    folder.AddType(2, shortTyp, std::vector<uint8_t>{1, 'S'}); // a short .inf: registered, "S"
+    std::vector<uint8_t> padded = shortTyp;
+    padded.resize(kTypBytes, 0);
+    EXPECT_EQ(folder.Document(DOC_TITLE | DOC_MODULE, "2"),
+              Header("0002") + Direct(gObjectInfDocWriter, InfImage("S"), 0, 1) +
+                  Direct(gSetModuleDocWriter, padded, 0, 1));
+    const std::vector<Cells> rows = folder.Rows(DOC_MODULE, "1,2");
+    // Slots 2, 27, 52, 77, 102 and 127 of the full file, slot 1 of the short one.
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), Cells{"", "", GetLabelText(173), GetLabelText(414)}), 7);
+
+    // A short system file of this version documents all the same, its cameras read as 0.
+    DocumentFolder shortSystem;
+    std::vector<uint8_t> system = SystemImage(false, 1, 1);
+    system.resize(18);
+    shortSystem.AddSystem(system);
+    shortSystem.AddType(1, TypImage(false), InfImage("T"));
+    EXPECT_EQ(shortSystem.Rows(DOC_CALIBRATION, "1").size(), 1u + 1 + 2 + 3 + 1); // two cameras
+}
+
+TEST(OutPutCsv, SystemFileOfAnyNameAndFolder)
+{
+    DocumentFolder folder;
+    ASSERT_TRUE(CreateFolder(folder.Path() + "system.sys.d"));
+    folder.AddSystem(SystemImage(true, 1), "system.sys.d/Main.SYS");
+    folder.AddType(1, TypImage(true), InfImage("T"));
+    const std::vector<Cells> rows = folder.Rows(DOC_MODULE | DOC_CALIBRATION, "1");
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[2], (Cells{"", "\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b M000(CAP1)"}));
+}
+
+// ---- Failures leave an old document as it was -------------------------------------------
+
+class OldDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_.AddSystem(SystemImage(false));
+        folder_.AddType(1, TypImage(false), InfImage("T"));
+        csv_ = out_.Path() + "doc.csv";
+        ASSERT_TRUE(WriteWholeFile(csv_, "old document"));
+    }
+    void Write(const std::string& csv)
+    {
+        OutPutCSV(csv, DOC_TITLE | DOC_MODULE, "1", &typ_, &folder_.sys);
+    }
+    void ExpectOldDocumentOnly()
+    {
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(csv_, text));
+        EXPECT_EQ(text, "old document");
+        std::vector<FolderEntry> entries;
+        ListFolder(out_.Path(), entries);
+        EXPECT_EQ(entries.size(), 1u) << "a temporary was left behind";
+    }
+
+    DocumentFolder folder_;
+    TempFolder out_;
+    std::string csv_;
+    CStringList typ_{folder_.Path() + "0001.typ"};
+};
+
+TEST_F(OldDocument, ReplacedWholeWithTheModeAPlainCreateGives)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const mode_t previous = ::umask(mask);
+        Write(csv_);
+        ::umask(previous);
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(csv_, text));
+        EXPECT_TRUE(text.starts_with("<<" + kObjtypeNumber + " 0001>>\r\n"));
+        struct stat st {};
+        ASSERT_EQ(::stat(csv_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+TEST_F(OldDocument, MissingFolderOrAFolderInTheWay)
+{
+    Write(out_.Path() + "missing/doc.csv");
+    ASSERT_TRUE(CreateFolder(out_.Path() + "in-the-way"));
+    Write(out_.Path() + "in-the-way");
+    EXPECT_TRUE(FolderExists(out_.Path() + "in-the-way"));
+    std::vector<FolderEntry> entries;
+    ListFolder(out_.Path() + "in-the-way", entries);
+    EXPECT_TRUE(entries.empty());
+    ASSERT_EQ(::rmdir((out_.Path() + "in-the-way").c_str()), 0);
+    ExpectOldDocumentOnly();
+}
+
+TEST_F(OldDocument, ReadOnlyFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_EQ(::chmod(out_.Path().c_str(), 0555), 0);
+    Write(csv_);
+    ASSERT_EQ(::chmod(out_.Path().c_str(), 0755), 0);
+    ExpectOldDocumentOnly();
+}
+
+// A disk that takes no more: the file size limit makes the writes fail as a full disk does.
+TEST_F(OldDocument, WritesThatFail)
+{
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Write(csv_);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    ExpectOldDocumentOnly();
+}
+
+TEST_F(OldDocument, FirstSystemFileMissingOrTooShortForItsVersion)
+{
+    folder_.sys = {folder_.Path() + "missing.sys", folder_.Path() + "system.sys"};
+    Write(csv_);
+    ExpectOldDocumentOnly();
+    std::vector<uint8_t> system = SystemImage(false);
+    for (const size_t size : {size_t{0}, size_t{7}, size_t{17}}) {
+        system.resize(size);
+        folder_.sys = {folder_.Put("short.sys", system)};
+        Write(csv_);
+        ExpectOldDocumentOnly();
+    }
+}
+
+// ---- Hand-over to the library of another data version ----------------------------------
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The first system file names another version; the second is of this library's.
+        own_.AddSystem(SystemImage(true, 1));
+        other_.AddSystem(SystemImage(true, 1, 0, "5000716"));
+        own_.AddSystem(SystemImage(false), "second.sys");
+        other_.AddSystem(SystemImage(false), "second.sys");
+        own_.AddType(1, TypImage(false), InfImage("T"));
+        other_.AddType(1, TypImage(false), InfImage("T"));
+    }
+    void CopyLibraryAs(const std::string& name)
+    {
+        std::string library;
+        ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + name, library));
+    }
+
+    static constexpr DWORD kMask = DOC_SYSTEM | DOC_TITLE | DOC_MODULE | DOC_CALIBRATION;
+    ScopedProgramFolder program_;
+    DocumentFolder own_;
+    DocumentFolder other_;
+};
+
+TEST_F(HandOver, TheLibraryOfTheVersionDocumentsEverySystemFile)
+{
+    CopyLibraryAs("rda410sp_5000716.so");
+    const std::string expected = own_.Document(kMask, "1");
+    ASSERT_NE(expected, "<none>");
+    EXPECT_EQ(other_.Document(kMask, "1"), expected);
+}
+
+TEST_F(HandOver, WithoutTheLibraryNothingIsWritten)
+{
+    EXPECT_EQ(other_.Document(kMask, "1"), "<none>");
+    // A file of the version's name that is no library serves nothing either.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000716.so", "not a library"));
+    EXPECT_EQ(other_.Document(kMask, "1"), "<none>");
+}
+
+// The library of the version's name is this very library (loaded under that name): it
+// documents the data itself instead of handing the call to itself without end.
+TEST_F(HandOver, NeverToItsOwnOutPutCsv)
+{
+    CopyLibraryAs("rda410sp_5000716.so");
+    const LoadedLibrary copy(program_.Path() + "rda410sp_5000716.so");
+    ASSERT_NE(copy.Handle(), nullptr) << dlerror();
+    const auto outPutCsv = copy.Bind<decltype(&OutPutCSV)>("OutPutCSV");
+    ASSERT_NE(outPutCsv, nullptr);
+    EXPECT_EQ(other_.Document(kMask, "1", outPutCsv), own_.Document(kMask, "1"));
+}
+
+// ---- Object-number list -------------------------------------------------------------------
+
+TEST(ObjectNumbers, ListSyntax)
+{
+    std::vector<std::string> wide;
+    for (int k = 0; k <= 2047; ++k)
+        wide.push_back(Format("%03d", k));
+    const struct {
+        const char* spec;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"5,10-12,7", {"5", "010", "011", "012", "7"}},
+        {"1,,3", {"1"}},
+        {"12-10", {}},
+        {" 4", {" 4"}},
+        {"4 ,6", {"4", "6"}},
+        {"", {}},
+        {"1 - 3", {"001", "002", "003"}},
+        {"3-5-9", {"003", "004", "005"}},
+        {"-2", {"000", "001", "002"}},
+        {"7-", {}},
+        {"2045-99999999999", {"2045", "2046", "2047"}},
+        {"-99999999999-1", wide}, // the first part is empty (0), the second saturates
+        {"99999999999-99999999999", {}},
+        {"0-99999999999", wide},
+        {"abc", {"abc"}},
+    };
+    for (const auto& c : cases) {
+        CStringList list{"first"};
+        SetObjNoList(&list, c.spec);
+        std::vector<std::string> expected{"first"};
+        expected.insert(expected.end(), c.numbers.begin(), c.numbers.end());
+        EXPECT_EQ(list, expected) << c.spec;
+    }
+    SetObjNoList(nullptr, "1"); // nothing to append to
+}
+
+TEST(ObjectNumbers, ChosenByTheNumberOfTheFileTitle)
+{
+    const struct {
+        CStringList list;
+        const char* path;
+        bool chosen;
+    } cases[] = {
+        {{"5", "010"}, "/data/0010.typ", true},
+        {{"5", "010"}, "/data/0011.typ", false},
+        {{" 4"}, "/data/0004.typ", true},
+        {{"0"}, "/data/title.typ", true},
+        {{"000"}, "/data/x.typ", true},
+        {{"1"}, "/data/x.typ", false},
+        {{}, "/data/0000.typ", false},
+        {{"12"}, "/a.b/12x.typ", true},
+        {{"99999999999"}, "/data/2147483647.typ", true},
+    };
+    for (const auto& c : cases) {
+        CStringList list = c.list;
+        EXPECT_EQ(CheckOutPutObjNo(&list, c.path), c.chosen ? 1 : 0) << c.path;
+    }
+    EXPECT_EQ(CheckOutPutObjNo(nullptr, "/data/0000.typ"), 0);
+}
+
+} // namespace
