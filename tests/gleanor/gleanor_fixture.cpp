@@ -80,6 +80,15 @@ int GleanorTest::ResultPort(CGleanorApp& app)
     return ntohs(address.sin_port);
 }
 
+std::vector<SentMessage> TakeWorkerMessages(CMsgQueue& queue)
+{
+    std::vector<SentMessage> sent;
+    QueueMessage message;
+    while (queue.CountMessages(QUEUE_WORKER) > 0 && queue.Receive(QUEUE_WORKER, message) == 0)
+        sent.push_back({message.code, message.text});
+    return sent;
+}
+
 GleanorProcess::~GleanorProcess()
 {
     if (pid_ > 0)

@@ -55,6 +55,15 @@ protected:
     std::unique_ptr<CGleanorApp> app_;
 };
 
+// A message the dialog posted to the client worker, as a test reads it from channel 1.
+struct SentMessage {
+    int32_t code;
+    std::string text;
+    bool operator==(const SentMessage&) const = default;
+};
+// Takes every message of channel 1 (for a dialog run without the link threads).
+std::vector<SentMessage> TakeWorkerMessages(CMsgQueue& queue);
+
 // gleanor as a process of its own, with the test's folders in its environment.
 class GleanorProcess {
 public:

@@ -18,20 +18,7 @@
 
 namespace {
 
-struct Sent {
-    int32_t code;
-    std::string text;
-    bool operator==(const Sent&) const = default;
-};
-
-std::vector<Sent> TakeWorkerMessages(CMsgQueue& queue)
-{
-    std::vector<Sent> sent;
-    QueueMessage message;
-    while (queue.CountMessages(QUEUE_WORKER) > 0 && queue.Receive(QUEUE_WORKER, message) == 0)
-        sent.push_back({message.code, message.text});
-    return sent;
-}
+using Sent = SentMessage;
 
 QStringList ComboEntries(CGleanorDlg& dialog, int id)
 {
