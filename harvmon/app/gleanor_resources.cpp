@@ -97,15 +97,17 @@ constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, 300, 118, "Data gleanor", kA
 
 constexpr ControlTemplate kDiscSpaceErrControls[] = {
     {IDC_DISCSPACE_TEXT, Static, 20, 16, 340, 44},
-    {IDOK, PushButton, 140, 70, 100, 28, "OK"},
+    {IDC_LOST_RECORDS_TEXT, Static, 20, 62, 340, 40},
+    {IDOK, PushButton, 140, 108, 100, 28, "OK"},
 };
-constexpr DialogTemplate kDiscSpaceErrDialog{IDD_DISCSPACE_ERR, 380, 110, "Error", kDiscSpaceErrControls};
+constexpr DialogTemplate kDiscSpaceErrDialog{IDD_DISCSPACE_ERR, 380, 148, "Error", kDiscSpaceErrControls};
 
 constexpr ControlTemplate kSaveErrControls[] = {
     {IDC_SAVE_ERR_TEXT, Static, 20, 16, 340, 44},
-    {IDOK, PushButton, 140, 70, 100, 28, "OK"},
+    {IDC_LOST_RECORDS_TEXT, Static, 20, 62, 340, 40},
+    {IDOK, PushButton, 140, 108, 100, 28, "OK"},
 };
-constexpr DialogTemplate kSaveErrDialog{IDD_SAVE_ERR, 380, 110, "Error", kSaveErrControls};
+constexpr DialogTemplate kSaveErrDialog{IDD_SAVE_ERR, 380, 148, "Error", kSaveErrControls};
 
 constexpr ControlTemplate kStartErrControls[] = {
     {IDC_START_ERR_TEXT, Static, 20, 12, 340, 44},

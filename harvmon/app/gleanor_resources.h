@@ -103,6 +103,8 @@ enum GleanorSmallControl : int {
     IDC_SAVE_ERR_TEXT = 1187,
     IDC_START_ERR_TEXT = 1202,
     IDC_START_ERR_LIST = 1121,
+    // The writer's notices: the results emptied unwritten and what could not be written.
+    IDC_LOST_RECORDS_TEXT = 1203,
 };
 
 const DialogTemplate& GleanorDialogTemplate();

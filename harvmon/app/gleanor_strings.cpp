@@ -185,6 +185,9 @@ constexpr StringEntry kStrings[] = {
      "次の局番へサンプリング開始を \n通知できませんでした "},
     {IDS_WORKER_POST_FAILED, "The communication thread did not take the request.\nThe operation was stopped.",
      "通信スレッドが要求を受け付けませんでした。\n処理を中止しました。"},
+    {IDS_RECORDS_LOST, "%1 results not yet saved were discarded.", "保存前の結果 %1 件を破棄しました。"},
+    {IDS_DAY_HISTORY_FAILED, "The day history of the sampling could not be saved.",
+     "サンプリングの日履歴を保存できませんでした。"},
 };
 
 } // namespace

@@ -164,6 +164,10 @@ enum GleanorString : uint32_t {
     IDS_START_ERROR = 6016,
     // The client worker did not take a request (its queue stayed full).
     IDS_WORKER_POST_FAILED = 7001,
+    // The results the writer's notices report as emptied unwritten ("%1" the number).
+    IDS_RECORDS_LOST = 7002,
+    // The day history line of a sampling run could not be written.
+    IDS_DAY_HISTORY_FAILED = 7003,
 };
 
 std::span<const StringEntry> GleanorStrings();

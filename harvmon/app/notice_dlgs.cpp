@@ -54,6 +54,11 @@ bool CDiscSpaceErrDlg::OnInitDialog()
     return true;
 }
 
+void CDiscSpaceErrDlg::ShowLostRecords(int count)
+{
+    SetDlgItemText(IDC_LOST_RECORDS_TEXT, App().Strings().Text(IDS_RECORDS_LOST).arg(count));
+}
+
 CSaveErrDlg::CSaveErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
     : CNoticeDlg(app, SaveErrDialogTemplate(), owner, parent)
 {
@@ -71,6 +76,15 @@ void CSaveErrDlg::OnOK()
 {
     Post(WM_SAVEERR_CLOSE);
     EndDialog(IDOK);
+}
+
+void CSaveErrDlg::ShowLostRecords(int count, const std::string& failure)
+{
+    // The failure names a path, whose bytes are the file system's: shown as far as they are text.
+    QString text = App().Strings().Text(IDS_RECORDS_LOST).arg(count);
+    if (!failure.empty())
+        text += QLatin1Char('\n') + QString::fromLocal8Bit(failure);
+    SetDlgItemText(IDC_LOST_RECORDS_TEXT, text);
 }
 
 CStartErrDlg::CStartErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)

@@ -4,6 +4,7 @@
 // owner, which destroys it; none ends the program or waits for anyone.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ui/dialog.h"
@@ -60,6 +61,8 @@ class CDiscSpaceErrDlg : public CNoticeDlg {
 public:
     CDiscSpaceErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
     bool OnInitDialog() override;
+    // The results that were emptied from the stores unwritten.
+    void ShowLostRecords(int count);
     void OnOK() override { Post(WM_DISCSPACEERR_CLOSE); }
     void OnCancel() override { Post(WM_DISCSPACEERR_CLOSE); }
 };
@@ -69,6 +72,8 @@ class CSaveErrDlg : public CNoticeDlg {
 public:
     CSaveErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
     bool OnInitDialog() override;
+    // The results that were emptied from the stores unwritten, and what could not be written.
+    void ShowLostRecords(int count, const std::string& failure);
     void OnOK() override;
     void OnCancel() override {}
 };
