@@ -1,0 +1,84 @@
+#include "harvmon/app/writer_timer.h"
+
+#include <QComboBox>
+
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "platform/numbers.h"
+#include "ui/window_timers.h"
+
+namespace {
+
+// The number at the start of a combo box's current entry; -1 without one.
+int CurrentNumber(const QComboBox* combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return -1;
+    return ParseLong32(combo->currentText().toStdString());
+}
+
+} // namespace
+
+CWriterTimer::CWriterTimer(CGleanorDlg& dialog, CGleanorApp& app)
+    : dialog_(dialog), app_(app), writer_(app.Link(), app.Binder(), &app.Statistics())
+{
+}
+
+void CWriterTimer::TakeShownKey()
+{
+    WriterSettings& settings = writer_.Settings();
+    settings.shownStation = CurrentNumber(dialog_.Item<QComboBox>(IDC_STATION));
+    settings.shownType = CurrentNumber(dialog_.Item<QComboBox>(IDC_TYPE));
+    settings.graphTab = app_.graphTab;
+}
+
+void CWriterTimer::StartRun()
+{
+    WriterSettings& settings = writer_.Settings();
+    const CGleanorDlg::SamplingSettings& sampling = dialog_.Sampling();
+    settings.resultFolder = sampling.resultFolder;
+    settings.settingsFolder = dialog_.ProgramSettingsFolder();
+    settings.collectMode = app_.displayMode;
+    settings.collectResults = sampling.collectResults != 0;
+    settings.collectImages = sampling.collectNgImages != 0;
+    TakeShownKey();
+    std::vector<int> stations;
+    if (const auto* combo = dialog_.Item<QComboBox>(IDC_STATION))
+        for (int i = 0; i < combo->count(); ++i)
+            stations.push_back(ParseLong32(combo->itemText(i).toStdString()));
+    writer_.BuildWriterKeyList(stations);
+    writer_.StartRun();
+    writer_.BeginDayHistory();
+}
+
+void CWriterTimer::OnTimer()
+{
+    dialog_.Timers().KillTimer(TIMER_STORE_DRAIN);
+    LinkContext& link = app_.Link();
+    dialog_.SetDlgItemText(IDC_RESULT_COUNT, QString::number(link.receivedResultCount.load()));
+    dialog_.SetDlgItemText(IDC_IMAGE_COUNT, QString::number(link.receivedImageCount.load()));
+    TakeShownKey();
+
+    const WriterPassResult result = writer_.RunPass(dialog_.SaveErr() != nullptr);
+    dialog_.SetDlgItemText(IDC_PROCESS_COUNT, QString::number(writer_.Counts().processedResults));
+    if (result.diskLow && !dialog_.DiscSpaceErr()) {
+        if (CDiscSpaceErrDlg* notice = dialog_.ShowDiscSpaceErr())
+            notice->ShowLostRecords(result.lostRecords);
+    }
+    if (result.writeFailed) {
+        if (CSaveErrDlg* notice = dialog_.ShowSaveErr())
+            notice->ShowLostRecords(result.lostRecords, result.failure);
+    }
+    if (result.endSampling)
+        dialog_.PostCommand(ID_OPERATION_SAMPLING_END);
+    if (result.rearm)
+        dialog_.Timers().SetTimer(TIMER_STORE_DRAIN, CResultWriter::kPassIntervalMs, CWindowTimers::Kind::OneShot);
+}
+
+void CWriterTimer::EndRun()
+{
+    if (!writer_.EndDayHistory())
+        app_.MessageBoxById(&dialog_, IDS_DAY_HISTORY_FAILED);
+}

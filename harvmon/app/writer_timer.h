@@ -1,0 +1,37 @@
+#pragma once
+// gleanor's result writer as the main dialog runs it: the run's settings taken from the
+// dialog at the sampling start, one writer pass each time TIMER_STORE_DRAIN fires with the
+// counters, the notices and the sampling end the pass asks for, and the day history line at
+// the sampling end.
+//
+// The main dialog holds one and calls StartRun in its sampling start (before it arms
+// TIMER_STORE_DRAIN), OnTimer for TIMER_STORE_DRAIN, and EndRun in its sampling end.
+#include "harvmon/result_writer.h"
+
+class CGleanorApp;
+class CGleanorDlg;
+
+class CWriterTimer {
+public:
+    CWriterTimer(CGleanorDlg& dialog, CGleanorApp& app);
+
+    CResultWriter& Writer() { return writer_; }
+
+    // The result folder, settings folder, mode and collection switches of the run, the key
+    // list from the station combo box, new pairs and the day history's start.
+    void StartRun();
+    // One pass: the received counters shown, the records written, the processed count shown;
+    // a low disk or a failed write shows its notice once with the results it emptied, and the
+    // sampling end is posted; the timer is armed again while the writer asks for it.
+    void OnTimer();
+    // The day history line of the run; a line that cannot be written is reported.
+    void EndRun();
+
+private:
+    // The key the statistics follow, from the station and type combo boxes.
+    void TakeShownKey();
+
+    CGleanorDlg& dialog_;
+    CGleanorApp& app_;
+    CResultWriter writer_;
+};
