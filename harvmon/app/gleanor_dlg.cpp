@@ -22,6 +22,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
@@ -210,7 +211,8 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
 
 CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
     : CDialog(app, GleanorDialogTemplate(), parent), app_(app), queue_(app.Queue()),
-      timers_(std::make_unique<CWindowTimers>(this, [this](int id) { OnTimer(id); }))
+      timers_(std::make_unique<CWindowTimers>(this, [this](int id) { OnTimer(id); })),
+      writerTimer_(std::make_unique<CWriterTimer>(*this, app))
 {
     LinkContext& link = app_.Link();
     link.samplingState = SAMPLING_STOPPED;
@@ -672,6 +674,7 @@ void CGleanorDlg::OnTimer(int id)
         break;
     case TIMER_STORE_DRAIN:
         // The result writer's pass, armed by the sampling start.
+        writerTimer_->OnTimer();
         break;
     case TIMER_RECEIVE_BLINK:
         OnReceiveBlinkTimer();

@@ -19,6 +19,7 @@
 class CGleanorApp;
 class CQueueWakeup;
 class CWindowTimers;
+class CWriterTimer;
 
 enum GleanorTimer : int {
     TIMER_AUTO_REFRESH = 5011,
@@ -109,6 +110,8 @@ public:
     int ShownStation() const { return shownStation_; }
     const std::string& ProgramSettingsFolder() const { return programSettingsFolder_; }
     CWindowTimers& Timers() { return *timers_; }
+    // The result writer, run by TIMER_STORE_DRAIN.
+    CWriterTimer& WriterTimer() { return *writerTimer_; }
 
     // The sampling settings of harvmon.ini.
     struct SamplingSettings {
@@ -204,6 +207,7 @@ private:
     CMsgQueue& queue_;
     std::unique_ptr<CQueueWakeup> wakeup_;
     std::unique_ptr<CWindowTimers> timers_;
+    std::unique_ptr<CWriterTimer> writerTimer_;
     std::unique_ptr<CSetupStateDlg> setupState_;
     std::unique_ptr<CDiscSpaceErrDlg> discSpaceErr_;
     std::unique_ptr<CSaveErrDlg> saveErr_;
