@@ -278,6 +278,18 @@ struct Field {
     ChildIndex childIndex = ChildIndex::None; // Record and Conv rows
     uint32_t childIndexOffset = 0;
 
+private:
+    // Defined ahead of the modifiers that use it: clang evaluates a member template only once
+    // it has seen its body, so a later definition leaves the tables non-constant there.
+    template <class Set>
+    constexpr Field With(Set set) const
+    {
+        Field f = *this;
+        set(f);
+        return f;
+    }
+
+public:
     // Modifiers: each returns a copy of the row with one property set.
     constexpr Field Array(uint16_t n) const
     {
@@ -405,14 +417,6 @@ struct Field {
         return With([&](Field& f) { f.selector.order = order; });
     }
 
-private:
-    template <class Set>
-    constexpr Field With(Set set) const
-    {
-        Field f = *this;
-        set(f);
-        return f;
-    }
 };
 
 struct RecordTable {
