@@ -175,6 +175,29 @@ TEST(ObjtypeSetting, WholeImageComesBack)
     EXPECT_EQ(sensor, pc);
 }
 
+// Any bytes at all: FromText builds over the default object type, so the first text may lose
+// what no line carries, but what it reads is then a fixed point of the text form, in both
+// byte orders.
+TEST(ObjtypeSetting, TextOfAnyImageSettlesInOnePass)
+{
+    const ScopedTextVersion version("5000717");
+    record_test::Rng rng(11);
+    Record x(kSize);
+    for (auto& b : x)
+        b = static_cast<uint8_t>(rng());
+    CObjtypeSettingConv conv;
+    const Record once = Read(conv, TextOf(conv, x, 0, ""), Record(kSize, 0), 0, "");
+    const std::string text = TextOf(conv, once, 0, "");
+    const Record twice = Read(conv, text, Record(kSize, 0), 0, "");
+    EXPECT_EQ(TextOf(conv, twice, 0, ""), text);
+
+    Record sensor = once;
+    conv.SwapBytes(sensor.data(), 1, -1);
+    EXPECT_EQ(TextOf(conv, sensor, 1, ""), text);
+    const Record readSensor = Read(conv, text, Record(kSize, 0), 1, "");
+    EXPECT_EQ(TextOf(conv, readSensor, 1, ""), text);
+}
+
 // Four screens keyed Set_Custom_0 to _3 from 4,000,001 to 8,999,999; otherwise one screen
 // keyed Set_Custom, read into screen 0, the others keeping their defaults in either order.
 TEST(ObjtypeSetting, CustomScreensByDataVersion)
