@@ -52,15 +52,15 @@ struct DocumentContext {
 
 // The first size bytes of a regular file, zero-filled behind a shorter file; nothing when
 // the file cannot be opened or is no regular file (a pipe or device would block or never end).
+// The buffer is reused from file to file: every byte of it is the file's or zero.
 std::optional<size_t> ReadRecordFile(const std::string& path, std::vector<uint8_t>& record, size_t size)
 {
-    record.assign(size, 0);
+    record.resize(size);
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     size_t done = 0;
-    while (done < size) {
+    const bool regular = fd && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+    while (regular && done < size) {
         const ssize_t n = ::read(fd.Get(), record.data() + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -68,6 +68,9 @@ std::optional<size_t> ReadRecordFile(const std::string& path, std::vector<uint8_
             break;
         done += static_cast<size_t>(n);
     }
+    std::fill(record.begin() + static_cast<ptrdiff_t>(done), record.end(), uint8_t{0});
+    if (!regular)
+        return std::nullopt;
     return done;
 }
 
@@ -177,13 +180,19 @@ void DocumentSystemFile(const std::vector<uint8_t>& record, uint32_t sectionMask
     context.customDisplay = static_cast<int32_t>(system.Int(kCustomDisplay));
 }
 
+// The record images of one object type, kept from type to type.
+struct ObjectImages {
+    std::vector<uint8_t> inf, typ;
+};
+
 void DocumentObjectType(const std::string& typPath, uint32_t sectionMask, CStdioFile& file,
-                        const DocumentContext& context)
+                        const DocumentContext& context, ObjectImages& images)
 {
     const std::optional<std::string> infPath = InfPathOf(typPath);
     if (!infPath)
         return;
-    std::vector<uint8_t> inf, typ;
+    std::vector<uint8_t>& inf = images.inf;
+    std::vector<uint8_t>& typ = images.typ;
     const std::optional<size_t> infRead = ReadRecordFile(*infPath, inf, kObjectInfSize);
     const std::optional<size_t> typRead = ReadRecordFile(typPath, typ, kObjtypeSettingSize);
     if (!infRead || !typRead || *infRead == 0 || *typRead == 0)
@@ -238,10 +247,11 @@ void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, cons
 
     DocPathList numbers;
     AppendObjectNumbers(numbers, objectNumbers);
+    ObjectImages images;
     if (typFiles)
         for (const std::string& path : *typFiles)
             if (IsChosenObjectNumber(numbers, path))
-                DocumentObjectType(path, sectionMask, file, context);
+                DocumentObjectType(path, sectionMask, file, context, images);
 
     // The document replaces an older one only once it is whole on disk.
     if (!file.Close() || ::rename(temp.c_str(), csvPath.c_str()) != 0)
