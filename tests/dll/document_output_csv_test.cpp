@@ -261,6 +261,20 @@ TEST(OutPutCsv, ObjectFilesFoundByTheirExtensionWithoutRegardToCase)
                                                       module);
 }
 
+// A file title that holds a comma or a quote stays one cell of the header line.
+TEST(OutPutCsv, FileTitlesWithSeparatorsStayOneCell)
+{
+    DocumentFolder folder;
+    folder.AddSystem(SystemImage(false));
+    for (const char* title : {"1,2", "1\"q\""}) {
+        folder.AddTypePath(folder.Put(std::string(title) + ".typ", TypImage(false)));
+        folder.Put(std::string(title) + ".inf", InfImage("T"));
+    }
+    const std::string document = folder.Document(0, "1");
+    EXPECT_EQ(document, "\"<<" + kObjtypeNumber + " 1,2>>\"\r\n\"<<" + kObjtypeNumber + " 1\"\"q\"\">>\"\r\n");
+    ExpectRows(ReadCsv(document), {{0, {"<<" + kObjtypeNumber + " 1,2>>"}}, {0, {"<<" + kObjtypeNumber + " 1\"q\">>"}}});
+}
+
 // A file shorter than its record is read with zero bytes behind it, never with the bytes of
 // the file read before.
 TEST(OutPutCsv, ShortFilesAreZeroFilled)
