@@ -439,7 +439,7 @@ int CResultWriter::DropUnlistedKeys()
     int dropped = 0;
     for (const auto& [station, type] : store.KeysWithRecords()) {
         bool listed = false;
-        for (const StationTypeKey& key : keys_)
+        for (const WriterKey& key : keys_)
             listed = listed || (key.station == station && key.type == type);
         if (listed)
             continue;
@@ -464,7 +464,7 @@ WriterPassResult CResultWriter::RunPass(bool saveErrShown)
     WriterPassResult result;
     bool endedEarly = false;
     bool diskLow = false;
-    for (const StationTypeKey& key : keys_) {
+    for (const WriterKey& key : keys_) {
         WriterCheckResult check = WRITER_CHECK_WRITE;
         if (!CheckWriterKey(key.station, key.type, check)) {
             if (check == WRITER_CHECK_DISK_LOW) {

@@ -30,10 +30,10 @@ struct LinkContext;
 struct ResultRecord;
 
 // A (station, type) key the pass visits.
-struct StationTypeKey {
+struct WriterKey {
     int station = 0;
     int type = 0;
-    friend bool operator==(const StationTypeKey&, const StationTypeKey&) = default;
+    friend bool operator==(const WriterKey&, const WriterKey&) = default;
 };
 
 // What the writer keeps per key between passes: the pair being written.
@@ -110,7 +110,7 @@ public:
     // The keys: for each station in the given order, one per "*.inf" of its folder
     // settingsFolder + "staNNN/", the type being the number of the file's title.
     void BuildWriterKeyList(const std::vector<int>& stations);
-    const std::vector<StationTypeKey>& WriterKeyList() const { return keys_; }
+    const std::vector<WriterKey>& WriterKeyList() const { return keys_; }
     // A new run: every key begins new pairs, the next record copies the settings folder.
     void StartRun();
 
@@ -155,7 +155,7 @@ private:
     CResultStatistics* statistics_;
     WriterSettings settings_;
     FreeSpaceQuery freeSpace_;
-    std::vector<StationTypeKey> keys_;
+    std::vector<WriterKey> keys_;
     std::map<std::string, ResultFileState> fileStates_;
     ResultFileState working_;
     bool settingCopyPending_ = true;

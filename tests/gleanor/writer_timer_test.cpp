@@ -65,7 +65,7 @@ TEST_F(WriterTimerTest, APassWritesTheRecordsAndShowsTheCounters)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         Begin(dialog, *app_);
-        ASSERT_EQ(dialog.WriterTimer().Writer().WriterKeyList(), (std::vector<StationTypeKey>{{1, 5}}));
+        ASSERT_EQ(dialog.WriterTimer().Writer().WriterKeyList(), (std::vector<WriterKey>{{1, 5}}));
         app_->Link().receivedResultCount = 3;
         Queue(*app_, 3);
         dialog.OnTimer(TIMER_STORE_DRAIN);

@@ -520,7 +520,7 @@ TEST_F(ResultWriterTest, TheKeyListTakesEachStationsNumberedInfFilesInStationOrd
     ASSERT_TRUE(WriteWholeFile(folder + "sta001/0007.INF", ""));
     writer_.BuildWriterKeyList({3, 1, 4});
     EXPECT_EQ(writer_.WriterKeyList(),
-              (std::vector<StationTypeKey>{{3, 1}, {3, 2}, {1, 5}, {1, 7}}));
+              (std::vector<WriterKey>{{3, 1}, {3, 2}, {1, 5}, {1, 7}}));
 }
 
 TEST_F(ResultWriterTest, RecordsOfKeysOutsideTheListAreDroppedAndCounted)
