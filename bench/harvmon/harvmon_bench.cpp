@@ -1,11 +1,13 @@
 // gleanor's data classes beside plain loops that do the same work on the same data: the
 // statistics' Compute against reading and summing the values, histogram counting against
-// inserting into std::map, and the trend CSV writer against snprintf and fwrite. The ratios
-// to the plain loops are printed after the run.
+// inserting into std::map, the trend CSV writer against snprintf and fwrite, and the result
+// writer's passes against a loop that writes and flushes the same bytes into the same files.
+// The ratios to the plain loops are printed after the run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -17,7 +19,10 @@
 #include "harvmon/histgram_data.h"
 #include "harvmon/result_data.h"
 #include "harvmon/result_statistics.h"
+#include "harvmon/result_writer.h"
 #include "harvmon/trend_data.h"
+#include "link/link_context.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -287,6 +292,169 @@ void TrendWriteCsv(benchmark::State& state)
 }
 BENCHMARK(TrendWriteCsv)->Unit(benchmark::kMillisecond);
 
+// --- Result writer: 10,000 records of 4 KB data with two 300 KB images each -------------
+
+constexpr int kWriterRecords = 10000;
+constexpr size_t kWriterDataBytes = 4096;
+constexpr size_t kWriterImageBytes = 300 * 1024;
+// Records queued per pass, as the sensors fill a store between two passes; it also keeps the
+// stores' copies to a few hundred megabytes.
+constexpr int kWriterChunk = 200;
+constexpr int kWriterStation = 1, kWriterType = 5;
+
+// One record every 36 ms from 10:00:00: six minutes, so six pairs.
+SystemTime WriterTime(int index)
+{
+    const int ms = index * 36;
+    SystemTime time;
+    time.year = 2024;
+    time.month = 3;
+    time.day = 5;
+    time.hour = 10;
+    time.minute = static_cast<uint16_t>(ms / 60000);
+    time.second = static_cast<uint16_t>(ms / 1000 % 60);
+    time.milliseconds = static_cast<uint16_t>(ms % 1000);
+    return time;
+}
+
+struct WriterBytes {
+    std::string data = std::string(kWriterDataBytes, 'd');
+    std::vector<char> image = std::vector<char>(kWriterImageBytes, 'i');
+};
+const WriterBytes& Bytes()
+{
+    static const WriterBytes bytes;
+    return bytes;
+}
+
+// A fresh folder under the temporary folder for one run, removed by the destructor.
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rda410-writer-bench-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void WriterPass(benchmark::State& state)
+{
+    static const CSetupDllBinder noLibrary; // the records carry no image information
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<BenchFolder>();
+        LinkContext link;
+        CResultWriter writer(link, noLibrary, nullptr);
+        writer.Settings().resultFolder = folder->Path() + "result";
+        writer.Settings().settingsFolder = folder->Path() + "fileformat/";
+        writer.Settings().collectResults = true;
+        writer.Settings().collectImages = true;
+        std::filesystem::create_directories(writer.Settings().settingsFolder + "sta001");
+        std::filesystem::create_directories(writer.Settings().resultFolder);
+        std::FILE* inf = std::fopen((writer.Settings().settingsFolder + "sta001/0005.inf").c_str(), "wb");
+        if (inf)
+            std::fclose(inf);
+        writer.BuildWriterKeyList({kWriterStation});
+        writer.StartRun();
+        link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
+        // Timing runs only while the writer passes.
+        for (int first = 0; first < kWriterRecords; first += kWriterChunk) {
+            CResultStore& store = link.StoreToDrain(link.storeSelector.load());
+            for (int i = first; i < first + kWriterChunk; ++i) {
+                ImageList images{{Bytes().image, "A.bmp"}, {Bytes().image, "B.bmp"}};
+                ResultRecord record;
+                record.data = Bytes().data.data();
+                record.dataLength = kWriterDataBytes;
+                record.images = &images;
+                record.arrivalTime = WriterTime(i);
+                store.AddRecord(kWriterStation, kWriterType, record);
+            }
+            state.ResumeTiming();
+            writer.RunPass(false);
+            state.PauseTiming();
+        }
+        if (writer.Counts().processedResults != kWriterRecords || link.stores[0].HasRecords(-1, -1) ||
+            link.stores[1].HasRecords(-1, -1))
+            state.SkipWithError("the writer did not write every record");
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kWriterRecords);
+}
+BENCHMARK(WriterPass)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same files with the same bytes: per minute a .dat appended to and its .cnt, two image
+// files per record, each write flushed, each file opened and closed as the writer does.
+void WriterPlainLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<BenchFolder>();
+        const std::string hour = folder->Path() + "result/20240305/1000/";
+        std::filesystem::create_directories(hour);
+        state.ResumeTiming();
+        std::string countPath;
+        uint32_t count = 0;
+        const auto writeCount = [&countPath, &count] {
+            if (std::FILE* cnt = countPath.empty() ? nullptr : std::fopen(countPath.c_str(), "wb")) {
+                std::fwrite(&count, sizeof count, 1, cnt);
+                std::fclose(cnt);
+            }
+        };
+        int minute = -1;
+        for (int first = 0; first < kWriterRecords; first += kWriterChunk) {
+            std::FILE* dat = nullptr;
+            for (int i = first; i < first + kWriterChunk; ++i) {
+                const SystemTime time = WriterTime(i);
+                const std::string base = Format("%s%03d_%04d_10%02d%02d", hour.c_str(), kWriterStation, kWriterType,
+                                                time.minute, time.second);
+                if (time.minute != minute) {
+                    writeCount();
+                    if (dat)
+                        std::fclose(dat);
+                    dat = nullptr;
+                    minute = time.minute;
+                    countPath = base + ".cnt";
+                    count = 0;
+                }
+                if (!dat)
+                    dat = std::fopen((countPath.substr(0, countPath.size() - 4) + ".dat").c_str(), "ab");
+                const uint32_t length = kWriterDataBytes;
+                std::fwrite(&time, sizeof time, 1, dat);
+                std::fwrite(&length, sizeof length, 1, dat);
+                std::fwrite(Bytes().data.data(), 1, kWriterDataBytes, dat);
+                std::fflush(dat);
+                ++count;
+                for (const char* name : {"A.bmp", "B.bmp"}) {
+                    const std::string path = Format("%s_%06u_%s", base.c_str(), count, name);
+                    if (std::FILE* image = std::fopen(path.c_str(), "wb")) {
+                        std::fwrite(Bytes().image.data(), 1, kWriterImageBytes, image);
+                        std::fflush(image);
+                        std::fclose(image);
+                    }
+                }
+            }
+            writeCount();
+            if (dat)
+                std::fclose(dat);
+        }
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kWriterRecords);
+}
+BENCHMARK(WriterPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -302,7 +470,8 @@ public:
         const char* pairs[][2] = {{"Compute", "ComputeLoop"},
                                   {"HistgramAddRecord", "HistgramMap"},
                                   {"TrendWriteCsv", "TrendSnprintf/plain"},
-                                  {"TrendWriteCsv", "TrendSnprintf/fsync"}};
+                                  {"TrendWriteCsv", "TrendSnprintf/fsync"},
+                                  {"WriterPass/iterations:1/real_time", "WriterPlainLoop/iterations:1/real_time"}};
         for (const auto& pair : pairs) {
             const auto ours = seconds_.find(pair[0]);
             const auto base = seconds_.find(pair[1]);
