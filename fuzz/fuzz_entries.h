@@ -1,0 +1,57 @@
+#pragma once
+// The entry functions of the fuzz targets. Each takes one input of arbitrary bytes, runs the
+// code it aims at and checks what must hold whatever the input: no byte written outside a
+// record, a result code from the documented set, a text that reads back to itself. A fuzz
+// target is a thin wrapper around one entry, and the regression test feeds every kept input
+// to the same entry, so both run exactly the same code.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// "" when every check held, else what failed. A crash or a sanitizer report ends the process.
+using FuzzEntryFunction = std::string (*)(std::span<const uint8_t> input);
+
+struct FuzzEntry {
+    const char* name; // the target's name, and the folder of its kept inputs
+    FuzzEntryFunction run;
+};
+
+std::span<const FuzzEntry> FuzzEntries();
+// nullptr for a name that no entry has.
+const FuzzEntry* FindFuzzEntry(std::string_view name);
+
+// The input layouts, for the seed generator. Every entry reads its input from the front; a
+// short input reads as zero bytes past its end.
+namespace fuzz_input {
+
+// The four root records: the first byte says what the rest is.
+enum RootMode : uint8_t {
+    kRootText = 0,    // a text for FromText
+    kRootBytes = 1,   // the record's bytes for ToText and SwapBytes
+    kRootReadFile = 2, // a .bif file for ReadRefImgInf (the reference-image info record only)
+};
+// First byte: mode in bits 0-1, swap in bit 2, index 0 (else -1) in bit 3, the text version
+// (kRootVersions) in bits 4-6, the default camera in bit 7.
+uint8_t RootFlags(RootMode mode, bool swap, bool indexZero, unsigned version = 0, unsigned camera = 0);
+inline constexpr const char* kRootVersions[] = {"5000717", "",        "2999999", "3000000",
+                                                "4000001", "4999999", "9000000", "99999999999"};
+
+// The registered converters: two bytes of converter number (little-endian), one flag byte
+// (bit 0 swap, bit 1 the SwapBytes flag, bit 2 the index in the sensor's byte order), the
+// index as a signed byte; the rest is both the record's bytes and the text.
+std::string RegisteredHeader(uint16_t converter, uint8_t flags, int8_t index);
+
+// A setting folder: a flag byte (bit 0 TextToBin mode 1, bit 1 the working folder a plain file,
+// bit 2 the working folder a link to a folder outside), then files, each: a kind byte
+// (kFolderKinds), a name length byte and the name (the title; the kind adds the extension),
+// three bytes of size (little-endian) and that many bytes, zero-filled where the input ends.
+inline constexpr const char* kFolderExtensions[] = {"", ".inf", ".typ", ".bif", ".bmp", ".TYP"};
+std::string FolderFile(uint8_t kind, const std::string& title, const std::string& bytes);
+
+// The field splitter: the index as two bytes (signed, little-endian), a separator length byte
+// (up to 3) and the separator; the rest is the source text.
+std::string CsvFieldHeader(int16_t index, const std::string& separator);
+
+} // namespace fuzz_input
