@@ -234,9 +234,12 @@ bool CResultWriter::WriteResultRecords(int station, int type)
         unsigned char bytes[4] = {};
         if (files.countFd && ::pread(files.countFd.Get(), bytes, 4, 0) == 4)
             files.count = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-        if (!files.countFd)
+        // A count file gone since the last pass is made anew with the records its data file holds.
+        if (!files.countFd) {
             files.countFd.Reset(
                 ::open(working_.countPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+            files.count = CountDataRecords(working_.dataPath);
+        }
         if (!files.countFd)
             ok = Fail("cannot open " + working_.countPath);
     }

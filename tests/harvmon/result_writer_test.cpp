@@ -672,6 +672,22 @@ TEST_F(ResultWriterTest, ACountFileThatCannotBeReopenedFailsTheKey)
     EXPECT_NE(result.failure.find(".cnt"), std::string::npos) << result.failure;
 }
 
+TEST_F(ResultWriterTest, ACountFileGoneBetweenPassesIsMadeAnewWithItsDataFilesRecords)
+{
+    AddType(1, 5);
+    Start({1});
+    AddData(1, 5, At(5, 10, 15, 7), "a");
+    AddData(1, 5, At(5, 10, 15, 8), "b");
+    link_.FlipStoreSelector();
+    ASSERT_FALSE(writer_.RunPass(false).writeFailed);
+    ASSERT_TRUE(RemoveFile(Root() + "20240305/1000/001_0005_101507.cnt"));
+    AddData(1, 5, At(5, 10, 15, 9), "c");
+    Drain();
+    const auto pairs = Pairs();
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs.begin()->second.size(), 3u);
+}
+
 TEST_F(ResultWriterTest, APairOfAnEarlierRunInTheSameMinuteGoesOnCounting)
 {
     AddType(1, 5);
