@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <QPrinter>
+
 #include "common/version_reader.h"
 #include "link/client_worker.h"
 #include "link/result_server.h"
@@ -65,6 +67,7 @@ bool CLoaderApp::InitInstance()
     }
 
     mainFrame_->LoadAccelerators(MainAccelerators());
+    RegisterImageCommandUpdates();
     mainFrame_->setWindowTitle(Strings().Text(IDS_LOADER_TITLE));
 
     StartWorkerThreads();

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <QPointer>
 
 #include "common/running_program_checker.h"
 #include "common/setup_dll_binder.h"
@@ -15,9 +18,12 @@
 #include "platform/single_instance.h"
 #include "ui/win_app.h"
 
+class CChildFrame;
 class CComeForwardListener;
 class CDlgCommonProg;
+class CMainDoc;
 class CMainFrame;
+class QPrinter;
 
 inline constexpr const char* kLoaderRegistryKey = "アプリケーション ウィザードで生成されたローカル アプリケーション";
 inline constexpr const char* kLoaderInstanceName = "Rda410spm-Mutex";
@@ -25,6 +31,14 @@ inline constexpr const char* kLoaderInstanceName = "Rda410spm-Mutex";
 struct LoaderStation {
     uint32_t station = 0;
     uint32_t lastAddressByte = 0;
+};
+
+// One image window: the path it shows, its document and its frame (owned by the main
+// window's child area; the frame is gone once the main window is).
+struct ImageWindowEntry {
+    std::string name;
+    CMainDoc* document = nullptr;
+    QPointer<CChildFrame> frame;
 };
 
 class CLoaderApp : public CWinApp {
@@ -86,6 +100,38 @@ public:
     int StationCount() const { return stationCount_; }
     const LoaderStation& Station(int index) const { return stations_[index]; }
 
+    // Image windows (loader_app_image_windows.cpp). OpenImageWindow shows the image file in
+    // its own window inside the main window, sized to the image (at most 800 x 600) and
+    // made the active one; a path that already has a window (exactly the same bytes) gets
+    // that window back with the file read again. False when the file cannot be decoded (a
+    // new window then stays hidden). The browser calls it, e.g. app.OpenImageWindow(path).
+    bool OpenImageWindow(const std::string& path);
+    // Both close every image window and forget them (the project commands).
+    void CloseImageWindows();
+    bool CloseImageDocuments();
+    const std::vector<ImageWindowEntry>& ImageWindows() const { return imageWindows_; }
+    // The frame that is the main window's current child, when it is an image window.
+    CChildFrame* ActiveImageFrame() const;
+    // The source file of the image window whose view has the keyboard focus; empty unless
+    // the work area is loaded.
+    std::string GetActiveImageName() const;
+
+    // The commands of the image windows and their enabling rules.
+    void OnEditCopy();
+    bool OnUpdateEditCopy() const;
+    void OnImageSave() { SaveImageAs(false, -1); }
+    void OnImageSaveFast() { SaveImageAs(true, 0); }
+    void OnImageSaveStandard() { SaveImageAs(true, 1); }
+    void OnImageSaveHighPrecision() { SaveImageAs(true, 2); }
+    void SaveImageAs(bool useQuality, int quality);
+    bool OnUpdateImageSave() const;
+    bool OnUpdateImageSaveQuality() const;
+    void OnFilePrint();
+    void OnFilePrintSetup();
+    bool OnUpdateWindowArrange() const;
+    // Gives the main window's commands above their enabling rules.
+    void RegisterImageCommandUpdates();
+
 private:
     // Destroys the main window after its shut-down.
     void DestroyMainFrame();
@@ -111,4 +157,7 @@ private:
     std::unique_ptr<CRunningProgramChecker> checker_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<CDlgCommonProg> progress_;
+    std::vector<ImageWindowEntry> imageWindows_;
+    // The printer the print setup chose, kept for the next print.
+    std::unique_ptr<QPrinter> printer_;
 };

@@ -62,6 +62,15 @@ constexpr StringEntry kStrings[] = {
      "プログラムの作業フォルダまたは一時フォルダにはプロジェクトを置けません。"},
     {IDS_PROJECT_GROUPS_FULL, "The picture groups are numbered up to 65535; the pictures read were not stored.",
      "画像グループの番号は65535までです。読み込んだ画像は保存されませんでした。"},
+    {IDS_CLIPBOARD_OPEN_FAILED, "A clip board cannot be opened.", "クリップボードを開けません。"},
+    {IDS_CLIPBOARD_EMPTY_FAILED, "An EMPTYCLIPBOARD mistake was made.", "EMPTYCLIPBOARD に失敗しました。"},
+    {IDS_PRINT_CAPTION, "Print out", "印刷"},
+    {IDS_NOTHING_TO_PRINT, "A data to print is not existed", "印刷するデータがありません"},
+    {IDS_BITMAP_FILTER, "Bitmap(*.bmp)|*.bmp|All Files(*.*)|*.*||", "ビットマップ(*.bmp)|*.bmp|すべてのファイル(*.*)|*.*||"},
+    {IDS_BAD_ARGUMENT, "The inaccurate argument is set up.", "不正な引数が設定されています。"},
+    {IDS_FILE_OPEN_FAILED, "File opening went wrong.", "ファイルのオープンに失敗しました。"},
+    {IDS_IMAGE_SAVE_CAPTION, "Image is saved.", "画像の保存"},
+    {IDS_NO_IMAGE, "A image is not.", "画像がありません。"},
 };
 
 } // namespace

@@ -29,6 +29,16 @@ enum LoaderStringId : uint32_t {
     IDS_INDICATOR_DATE = 59152,
     // The text of the progress dialog's failure box.
     IDS_COPY_FAILED = 61001,
+    IDS_CLIPBOARD_OPEN_FAILED = 3361,
+    IDS_CLIPBOARD_EMPTY_FAILED = 3362,
+    // The image windows and their commands.
+    IDS_PRINT_CAPTION = 3269,
+    IDS_NOTHING_TO_PRINT = 3270,
+    IDS_BITMAP_FILTER = 3323,
+    IDS_BAD_ARGUMENT = 3366,
+    IDS_FILE_OPEN_FAILED = 3367,
+    IDS_IMAGE_SAVE_CAPTION = 3461,
+    IDS_NO_IMAGE = 3462,
 };
 
 std::span<const StringEntry> LoaderStrings();

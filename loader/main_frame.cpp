@@ -293,6 +293,27 @@ void CMainFrame::ShowClock(const struct tm& local)
 void CMainFrame::OnCommand(int id)
 {
     switch (id) {
+    case ID_EDIT_COPY:
+        loaderApp_.OnEditCopy();
+        break;
+    case ID_IMAGE_SAVE:
+        loaderApp_.OnImageSave();
+        break;
+    case ID_IMAGE_SAVE_HIGH_SPEED:
+        loaderApp_.OnImageSaveFast();
+        break;
+    case ID_IMAGE_SAVE_STANDARD:
+        loaderApp_.OnImageSaveStandard();
+        break;
+    case ID_IMAGE_SAVE_HIGH_PRECISION:
+        loaderApp_.OnImageSaveHighPrecision();
+        break;
+    case ID_FILE_PRINT:
+        loaderApp_.OnFilePrint();
+        break;
+    case ID_FILE_PRINT_SETUP:
+        loaderApp_.OnFilePrintSetup();
+        break;
     case ID_APP_ABOUT:
         loaderApp_.OnAppAbout();
         break;

@@ -9,6 +9,7 @@
 #include <QString>
 
 class CDialog;
+class QPrinter;
 class QWidget;
 
 // The answers of a dialog or a message box.
@@ -23,6 +24,7 @@ enum DialogResult : int {
 enum MessageBoxType : unsigned {
     MB_OK = 0x00,
     MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
     MB_YESNO = 0x04,
     MB_ICONSTOP = 0x10,
     MB_ICONQUESTION = 0x20,
@@ -65,6 +67,13 @@ struct FolderDialogRequest {
     bool includeFiles = false;
 };
 
+// A print dialog: without page numbers, selection and print to file; or the printer setup,
+// which only chooses the printer and its paper for later prints.
+struct PrintDialogRequest {
+    QWidget* owner = nullptr;
+    bool setupOnly = false;
+};
+
 class IDialogHost {
 public:
     virtual ~IDialogHost() = default;
@@ -75,4 +84,6 @@ public:
     virtual std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) = 0;
     // Runs the dialog modally and returns how it ended.
     virtual int RunModal(CDialog& dialog) = 0;
+    // Lets the user set up the printer; false when the user cancelled (the printer unchanged).
+    virtual bool ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer) = 0;
 };

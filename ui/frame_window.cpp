@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -15,14 +17,25 @@ CFrameWnd::CFrameWnd(CWinApp& app, QWidget* parent)
     : QMainWindow(parent), app_(app), mdiArea_(new QMdiArea(this)), timers_(this, [this](int id) { OnTimer(id); })
 {
     setCentralWidget(mdiArea_);
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUI(); });
 }
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    // The children go after this body: no focus change may reach the half-destroyed window.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    commandUpdates_.clear();
+}
 
 void CFrameWnd::LoadMenu(const MenuTemplate& menu)
 {
     menu_ = std::make_unique<CMenu>(menu, this, [this](int id) { OnCommand(id); });
     setMenuBar(menu_->Bar());
+    for (QAction* popup : menu_->Bar()->actions())
+        if (popup->menu())
+            connect(popup->menu(), &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
 }
 
 QToolBar* CFrameWnd::CreateToolBar(QToolBar* toolBar, std::span<const ToolButtonTemplate> buttons)
@@ -104,4 +117,21 @@ void CFrameWnd::SetPaneWidth(int id, int width)
 {
     if (QLabel* pane = Pane(id))
         pane->setFixedWidth(width);
+}
+
+void CFrameWnd::SetCommandUpdate(int id, std::function<bool()> enabled)
+{
+    commandUpdates_[id] = std::move(enabled);
+    UpdateCommandUI();
+}
+
+void CFrameWnd::UpdateCommandUI()
+{
+    for (const auto& [id, enabled] : commandUpdates_) {
+        const bool on = enabled();
+        if (QAction* item = menu_ ? menu_->Item(id) : nullptr)
+            item->setEnabled(on);
+        if (QAction* button = ToolButton(id))
+            button->setEnabled(on);
+    }
 }

@@ -3,6 +3,7 @@
 // menu template, a toolbar of buttons by command id, status bar panes by id, accelerators
 // as shortcuts of the window, timers by id and docking bars. Every command goes to
 // OnCommand, every timer to OnTimer.
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -67,6 +68,12 @@ public:
 
     CWindowTimers& Timers() { return timers_; }
 
+    // The enabling rule of a command: its menu item and toolbar button follow it whenever a
+    // pop-up of the menu bar opens, the keyboard focus moves or another child window becomes
+    // active (UpdateCommandUI runs them all).
+    void SetCommandUpdate(int id, std::function<bool()> enabled);
+    void UpdateCommandUI();
+
     virtual void OnCommand(int /*id*/) {}
     virtual void OnTimer(int /*id*/) {}
 
@@ -77,5 +84,6 @@ private:
     std::map<int, QAction*> toolButtons_;
     std::vector<std::pair<int, QAction*>> accelerators_;
     std::map<int, QLabel*> panes_;
+    std::map<int, std::function<bool()>> commandUpdates_;
     CWindowTimers timers_;
 };

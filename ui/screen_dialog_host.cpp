@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 #include "ui/dialog.h"
 
@@ -33,6 +35,9 @@ int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
         break;
     case MB_YESNO:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
@@ -102,4 +107,18 @@ std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogReq
 int CScreenDialogHost::RunModal(CDialog& dialog)
 {
     return dialog.RunModalLoop();
+}
+
+bool CScreenDialogHost::ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer)
+{
+    if (request.setupOnly) {
+        QPageSetupDialog setup(&printer, request.owner);
+        return setup.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, request.owner);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -9,6 +9,7 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
     int RunModal(CDialog& dialog) override;
+    bool ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer) override;
 };
 
 // A filter as the programs write it ("Name (*.ext)|*.ext|All Files (*.*)|*.*||") in the

@@ -1,5 +1,7 @@
 #include "ui/scripted_dialog_host.h"
 
+#include <QPrinter>
+
 #include "ui/dialog.h"
 
 std::vector<uint32_t> CScriptedDialogHost::MessageIds() const
@@ -62,4 +64,15 @@ int CScriptedDialogHost::RunModal(CDialog& dialog)
     }
     dialog.hide();
     return dialog.IsEnded() ? dialog.Result() : IDCANCEL;
+}
+
+bool CScriptedDialogHost::ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer)
+{
+    printRequests_.push_back(request);
+    const std::optional<std::string> pdf = TakePath(printerAnswers_);
+    if (!pdf)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(*pdf));
+    return true;
 }

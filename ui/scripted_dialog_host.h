@@ -17,6 +17,9 @@ public:
     void QueueFile(std::optional<std::string> path) { fileAnswers_.push_back(std::move(path)); }
     void QueueFolder(std::optional<std::string> path) { folderAnswers_.push_back(std::move(path)); }
     void QueueModal(ModalScript script) { modalScripts_.push_back(std::move(script)); }
+    // The answer of the next print dialog: the printer becomes a PDF writer into that file;
+    // nullopt cancels.
+    void QueuePrinter(std::optional<std::string> pdfPath) { printerAnswers_.push_back(std::move(pdfPath)); }
     // Called for every message box as it is shown, before it is answered.
     void OnMessage(std::function<void(const MessageBoxRequest&)> watcher) { messageWatcher_ = std::move(watcher); }
 
@@ -27,6 +30,7 @@ public:
     const std::vector<FolderDialogRequest>& FolderRequests() const { return folderRequests_; }
     // The template ids of the dialogs run modally so far, in order.
     const std::vector<int>& ModalDialogs() const { return modalDialogs_; }
+    const std::vector<PrintDialogRequest>& PrintRequests() const { return printRequests_; }
     void ClearMessages() { messages_.clear(); }
 
     int MessageBox(const MessageBoxRequest& request) override;
@@ -34,15 +38,18 @@ public:
     std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
     // A dialog that its script leaves open ends with IDCANCEL.
     int RunModal(CDialog& dialog) override;
+    bool ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer) override;
 
 private:
     std::deque<int> messageAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<std::optional<std::string>> folderAnswers_;
     std::deque<ModalScript> modalScripts_;
+    std::deque<std::optional<std::string>> printerAnswers_;
     std::function<void(const MessageBoxRequest&)> messageWatcher_;
     std::vector<MessageBoxRequest> messages_;
     std::vector<FileDialogRequest> fileRequests_;
     std::vector<FolderDialogRequest> folderRequests_;
     std::vector<int> modalDialogs_;
+    std::vector<PrintDialogRequest> printRequests_;
 };

@@ -21,13 +21,18 @@ int CWinApp::Run()
 
 int CWinApp::MessageBoxById(QWidget* owner, uint32_t textId, unsigned type) const
 {
+    return MessageBoxById(owner, textId, QString::fromStdString(appName_), type);
+}
+
+int CWinApp::MessageBoxById(QWidget* owner, uint32_t textId, const QString& caption, unsigned type) const
+{
     QString text;
     if (!strings_.Load(textId, text))
         return 0;
     MessageBoxRequest request;
     request.owner = owner;
     request.text = text;
-    request.caption = QString::fromStdString(appName_);
+    request.caption = caption;
     request.type = type;
     request.textId = textId;
     return host_.MessageBox(request);

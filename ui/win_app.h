@@ -38,6 +38,8 @@ public:
     // A message box of a string-table text with the program's name as caption; 0 when
     // the table has no such string.
     int MessageBoxById(QWidget* owner, uint32_t textId, unsigned type = MB_OK) const;
+    // The same with a caption of its own.
+    int MessageBoxById(QWidget* owner, uint32_t textId, const QString& caption, unsigned type = MB_OK) const;
     int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type = MB_OK) const;
 
     // The profile: the program's values under the key, in the per-user settings store.
