@@ -1,0 +1,52 @@
+#include "harvmon/app/choose_folder.h"
+
+#include <optional>
+
+#include "ui/dialog_host.h"
+#include "ui/win_app.h"
+
+namespace {
+
+// The folder the chooser opens at: one for the whole program, as every chooser shares it.
+std::string& StartFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+int ChooseFolder(CWinApp& app, QWidget* owner, const QString& title, const std::string& initialFolder,
+                 std::string& folder)
+{
+    if (!initialFolder.empty())
+        StartFolder() = initialFolder;
+    FolderDialogRequest request;
+    request.owner = owner;
+    request.title = title;
+    request.initialFolder = StartFolder();
+    const std::optional<std::string> chosen = app.Host().ChooseFolder(request);
+    if (!chosen)
+        return CHOOSE_FOLDER_CANCELLED;
+    if (chosen->empty())
+        return CHOOSE_FOLDER_FAILED;
+    folder = *chosen;
+    return CHOOSE_FOLDER_CHOSEN;
+}
+
+void ClearChooseFolderStart()
+{
+    StartFolder().clear();
+}
+
+int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t captionId, unsigned type,
+                     const QString& more)
+{
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = app.Strings().Text(textId) + more;
+    request.caption = app.Strings().Text(captionId);
+    request.type = type;
+    request.textId = textId;
+    return app.Host().MessageBox(request);
+}

@@ -1,0 +1,295 @@
+#include "harvmon/app/display_settings_view.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include "harvmon/app/choose_folder.h"
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "link/file_util.h"
+#include "platform/format.h"
+#include "platform/numbers.h"
+#include "ui/screen_text.h"
+
+namespace {
+
+// The item list's columns as the file's fields fill them.
+enum ItemColumn : int {
+    COLUMN_NUMBER = 0,
+    COLUMN_MODULE = 1,
+    COLUMN_ITEM = 2,
+    COLUMN_LABEL = 3,
+    COLUMN_MIN = 4,
+    COLUMN_MAX = 5,
+    COLUMN_COLOUR_CELL = 6,
+    COLUMN_COLOUR = 7,
+};
+
+std::string Cp932Of(const QString& text)
+{
+    return ScreenToCp932(text).value_or(text.toStdString());
+}
+
+void SelectText(QComboBox* combo, const std::string& text)
+{
+    if (combo)
+        combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
+}
+
+} // namespace
+
+CDisplaySettingsView::CDisplaySettingsView(CGleanorApp& app, CDialog& dialog, std::span<StationListEntry> stationList,
+                                           int& shownStation, int& shownType)
+    : app_(app), dialog_(dialog), stationList_(stationList), shownStation_(shownStation), shownType_(shownType)
+{
+    ResetCurrentItem();
+}
+
+void CDisplaySettingsView::ResetCurrentItem()
+{
+    currentItem_ = ResultItemDef{};
+    currentItem_.type = -1;
+}
+
+void CDisplaySettingsView::LoadDisplaySettings(const std::string& folder, int station, int type)
+{
+    if (station == -1) {
+        LoadStationFolders(folder);
+        station = ReadTermSetting(folder);
+        SelectText(dialog_.Item<QComboBox>(IDC_STATION), Format("%03d", station));
+        shownStation_ = station;
+        LoadTypeSettings(folder);
+    }
+    if (type == -1) {
+        LoadTypeList(station, folder);
+        type = GetLastType(station);
+        SelectText(dialog_.Item<QComboBox>(IDC_TYPE), Format("%04d", type));
+        shownType_ = type;
+        SelectTypeItem(folder, station, type);
+    }
+    LoadItemSettings(station, type, folder);
+}
+
+bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int type, int station)
+{
+    lastError_.clear();
+    const int shownStation = station == -1 ? shownStation_ : station;
+    const int shownType = type == -1 ? shownType_ : type;
+    bool saved = true;
+    if (station != -1)
+        saved = WriteTermSetting(station, folder) && saved;
+    if (type != -1) {
+        SetLastType(shownStation, type);
+        saved = SaveTypeSettings(folder) && saved;
+    }
+    saved = SaveItemSettings(shownStation, shownType, folder) && saved;
+    if (!saved)
+        ReportSaveError();
+    return saved;
+}
+
+bool CDisplaySettingsView::Saved(bool written, const std::string& why)
+{
+    if (!written)
+        lastError_ += (lastError_.empty() ? "" : "\n") + why;
+    return written;
+}
+
+void CDisplaySettingsView::ReportSaveError()
+{
+    OptionMessageBox(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
+                     Cp932ToScreen(lastError_));
+}
+
+void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)
+{
+    ReadTypeSettings(folder, app_.Binder(), lastTypes_);
+}
+
+bool CDisplaySettingsView::SaveTypeSettings(const std::string& folder)
+{
+    std::string why;
+    return Saved(WriteTypeSettings(folder, lastTypes_, &why), why);
+}
+
+bool CDisplaySettingsView::WriteTermSetting(int station, const std::string& folder)
+{
+    std::string why;
+    return Saved(::WriteTermSetting(station, folder, &why), why);
+}
+
+bool CDisplaySettingsView::CopyDisplaySettings(const std::string& destination, const std::string& source)
+{
+    std::string why;
+    return Saved(::CopyDisplaySettings(destination, source, &why), why);
+}
+
+void CDisplaySettingsView::LoadItemSettings(int station, int type, const std::string& folder)
+{
+    if (station < 0 || type < 0 || folder.empty())
+        return;
+    if (auto* list = dialog_.Item<QTreeWidget>(IDC_ITEM_LIST))
+        list->clear();
+    std::vector<ItemSettingsRow> rows;
+    if (ReadItemSettings(folder, station, type, app_.Binder(), rows)) {
+        loading_ = true;
+        for (const ItemSettingsRow& row : rows)
+            if (HasItem(type, row.module, row.item, row.label))
+                AddItemRow(row);
+    }
+    loading_ = false;
+    if (onItemRowsLoaded)
+        onItemRowsLoaded();
+    if (auto* list = dialog_.Item<QTreeWidget>(IDC_ITEM_LIST); list && list->topLevelItemCount() > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+    }
+}
+
+bool CDisplaySettingsView::SaveItemSettings(int station, int type, const std::string& folder)
+{
+    if (station < 0 || type < 0 || folder.empty())
+        return true;
+    std::string why;
+    return Saved(WriteItemSettings(folder, station, type, ItemRows(), &why), why);
+}
+
+std::vector<ItemSettingsRow> CDisplaySettingsView::ItemRows() const
+{
+    std::vector<ItemSettingsRow> rows;
+    const auto* list = dialog_.Item<QTreeWidget>(IDC_ITEM_LIST);
+    if (!list)
+        return rows;
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* item = list->topLevelItem(index);
+        rows.push_back({Cp932Of(item->text(COLUMN_MODULE)), Cp932Of(item->text(COLUMN_ITEM)),
+                        Cp932Of(item->text(COLUMN_LABEL)), Cp932Of(item->text(COLUMN_COLOUR)),
+                        Cp932Of(item->text(COLUMN_MIN)), Cp932Of(item->text(COLUMN_MAX)),
+                        item->checkState(COLUMN_NUMBER) == Qt::Checked});
+    }
+    return rows;
+}
+
+void CDisplaySettingsView::AddItemRow(const ItemSettingsRow& row)
+{
+    auto* list = dialog_.Item<QTreeWidget>(IDC_ITEM_LIST);
+    if (!list)
+        return;
+    auto* item = new QTreeWidgetItem(list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setText(COLUMN_NUMBER, QString::number(list->topLevelItemCount()));
+    item->setText(COLUMN_MODULE, Cp932ToScreen(row.module));
+    item->setText(COLUMN_ITEM, Cp932ToScreen(row.item));
+    item->setText(COLUMN_LABEL, Cp932ToScreen(row.label));
+    item->setText(COLUMN_MIN, Cp932ToScreen(row.displayMin));
+    item->setText(COLUMN_MAX, Cp932ToScreen(row.displayMax));
+    item->setText(COLUMN_COLOUR, Cp932ToScreen(row.colour));
+    // The colour is a COLORREF: red in the low byte.
+    const uint32_t colour = static_cast<uint32_t>(ParseLong32(row.colour));
+    item->setBackground(COLUMN_COLOUR_CELL, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+    item->setCheckState(COLUMN_NUMBER, row.checked ? Qt::Checked : Qt::Unchecked);
+}
+
+int CDisplaySettingsView::LoadStationFolders(const std::string& folder)
+{
+    auto* combo = dialog_.Item<QComboBox>(IDC_STATION);
+    if (combo)
+        combo->clear();
+    dialog_.EnableDlgItem(IDC_STATION, false);
+    const std::vector<int> stations = ListStationFolders(folder);
+    for (size_t index = 0; index < stations.size(); ++index) {
+        // The list's own size bounds what is written into it.
+        if (index < stationList_.size())
+            stationList_[index].station = stations[index];
+        if (combo)
+            combo->addItem(QString::fromStdString(Format("%03d", stations[index])));
+    }
+    if (!stations.empty())
+        dialog_.EnableDlgItem(IDC_STATION, true);
+    return static_cast<int>(stations.size());
+}
+
+void CDisplaySettingsView::LoadTypeList(int station, const std::string& folder)
+{
+    auto* combo = dialog_.Item<QComboBox>(IDC_TYPE);
+    if (combo)
+        combo->clear();
+    dialog_.EnableDlgItem(IDC_TYPE, false);
+    items_.RemoveAll();
+    firstIndex_.clear();
+    types_.clear();
+    ResetCurrentItem();
+    for (const int type : ListTypeFiles(folder, station)) {
+        firstIndex_[type] = -1;
+        types_.push_back(type);
+    }
+    dialog_.EnableDlgItem(IDC_TYPE, true);
+    if (!combo)
+        return;
+    for (const int type : types_) {
+        const QString text = QString::fromStdString(Format("%04d", type));
+        if (combo->findText(text) < 0)
+            combo->addItem(text);
+    }
+}
+
+int CDisplaySettingsView::FirstItemIndex(int type) const
+{
+    const auto found = firstIndex_.find(type);
+    return found == firstIndex_.end() ? -1 : found->second;
+}
+
+void CDisplaySettingsView::SelectTypeItem(const std::string& folder, int station, int type)
+{
+    if (FirstItemIndex(type) < 0)
+        LoadItems(station, type, folder);
+    if (FirstItemIndex(type) < 0 || items_.GetItem(FirstItemIndex(type), currentItem_) == 0)
+        ResetCurrentItem();
+}
+
+void CDisplaySettingsView::LoadItems(int station, int type, const std::string& folder)
+{
+    const int first = items_.GetCount();
+    if (AppendColumnDefinitions(items_, app_.Binder(), folder, station, type) > 0)
+        firstIndex_[type] = first;
+}
+
+bool CDisplaySettingsView::HasItem(int type, const std::string& module, const std::string& name,
+                                   const std::string& label) const
+{
+    const int first = FirstItemIndex(type);
+    if (first < 0)
+        return false;
+    const std::string model = label.empty() ? std::string("-1") : label;
+    const int moduleNo = ParseLong32(module);
+    const std::span<const ResultItemDef> items = items_.Items();
+    for (size_t index = static_cast<size_t>(first); index < items.size(); ++index) {
+        const ResultItemDef& item = items[index];
+        const std::string_view itemName(item.name, strnlen(item.name, sizeof(item.name)));
+        const std::string_view itemModel(item.modelNo, strnlen(item.modelNo, sizeof(item.modelNo)));
+        if (item.type == type && item.moduleNo == moduleNo && name == itemName && model == itemModel)
+            return true;
+    }
+    return false;
+}
+
+std::vector<int> CDisplaySettingsView::LoadStationAddresses()
+{
+    std::map<std::string, std::string>& table = app_.StationAddresses();
+    table.clear();
+    CFileUtil files;
+    std::vector<std::string> lines;
+    if (!files.ReadSetFile(&lines))
+        return {};
+    StationAddresses read = ParseStationAddresses(lines, app_.Binder());
+    table = std::move(read.entries);
+    for (const int line : read.refused)
+        std::fprintf(stderr, "gleanor: setfile.ini line %d is not a station (0-255) and an address (four numbers "
+                             "0-255) and is left out\n", line);
+    return read.refused;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What the main dialog shows for a settings folder: the station combo box (1063) from the
+// station folders, the type combo box (1064) from a station's column-definition files, the
+// measurement items of the shown type, the rows of the item list (1121) from the key's item
+// settings file, and the files saved back from them. The main dialog holds one and calls it
+// whenever the shown key or the settings folder in force changes.
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "harvmon/display_settings.h"
+#include "harvmon/result_item_list.h"
+
+class CDialog;
+class CGleanorApp;
+struct StationListEntry;
+
+class CDisplaySettingsView {
+public:
+    // The dialog's controls, its station list and the shown station and type it keeps.
+    CDisplaySettingsView(CGleanorApp& app, CDialog& dialog, std::span<StationListEntry> stationList,
+                         int& shownStation, int& shownType);
+
+    // Called after the rows of an item settings file are in the list: the panes are laid out
+    // and the items registered.
+    std::function<void()> onItemRowsLoaded;
+
+    // -1 for the station: the station folders are listed and the station shown last is
+    // chosen; -1 for the type: the station's types are listed and its type shown last is
+    // chosen. Then the key's item rows are loaded.
+    void LoadDisplaySettings(const std::string& folder, int station = -1, int type = -1);
+    // -1 takes the shown one. A given station is written as the station shown last, a given
+    // type as the station's last type; the item rows in every case. False (every file still
+    // tried) when one could not be written; the user is told which.
+    bool SaveDisplaySettings(const std::string& folder, int type = -1, int station = -1);
+
+    void LoadTypeSettings(const std::string& folder);
+    bool SaveTypeSettings(const std::string& folder);
+    int GetLastType(int station) const { return lastTypes_.Get(station); }
+    void SetLastType(int station, int type) { lastTypes_.Set(station, type); }
+
+    void LoadItemSettings(int station, int type, const std::string& folder);
+    bool SaveItemSettings(int station, int type, const std::string& folder);
+    int ReadTermSetting(const std::string& folder) const { return ::ReadTermSetting(folder); }
+    bool WriteTermSetting(int station, const std::string& folder);
+    bool CopyDisplaySettings(const std::string& destination, const std::string& source);
+
+    // Fills the station combo box from the folder's station folders and puts their numbers
+    // into the station list (its count and addresses stay); the number listed.
+    int LoadStationFolders(const std::string& folder);
+    void LoadTypeList(int station, const std::string& folder);
+    void SelectTypeItem(const std::string& folder, int station, int type);
+    void LoadItems(int station, int type, const std::string& folder);
+    // The item is one of the type's: module number, name and label ("-1" for none).
+    bool HasItem(int type, const std::string& module, const std::string& name, const std::string& label) const;
+
+    // The application's station address table from setfile.ini; the lines refused (1-based).
+    std::vector<int> LoadStationAddresses();
+
+    // The rows of the item list as the file holds them, and the rows put into it.
+    std::vector<ItemSettingsRow> ItemRows() const;
+    void AddItemRow(const ItemSettingsRow& row);
+
+    CResultItemList& Items() { return items_; }
+    const CResultItemList& Items() const { return items_; }
+    // The index of the type's first item in Items(), -1 when none; the types listed.
+    int FirstItemIndex(int type) const;
+    const std::vector<int>& Types() const { return types_; }
+    // The first item of the shown type; its type is -1 when there is none.
+    const ResultItemDef& CurrentItem() const { return currentItem_; }
+    const CLastTypeMap& LastTypes() const { return lastTypes_; }
+    // True while an item settings file is put into the list (its check changes mean nothing).
+    bool Loading() const { return loading_; }
+    // What the last failed save could not write.
+    const std::string& LastError() const { return lastError_; }
+
+private:
+    void ResetCurrentItem();
+    bool Saved(bool written, const std::string& why);
+    void ReportSaveError();
+
+    CGleanorApp& app_;
+    CDialog& dialog_;
+    std::span<StationListEntry> stationList_;
+    int& shownStation_;
+    int& shownType_;
+    CLastTypeMap lastTypes_;
+    CResultItemList items_;
+    std::map<int, int> firstIndex_;
+    std::vector<int> types_;
+    ResultItemDef currentItem_;
+    bool loading_ = false;
+    std::string lastError_;
+};

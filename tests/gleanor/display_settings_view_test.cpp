@@ -1,0 +1,182 @@
+// What the main dialog shows of a settings folder: the station and type combo boxes, the
+// items of the shown type, the item list's rows from the key's settings file, and the files
+// written back from them.
+#include <array>
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include "harvmon/app/display_settings_view.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class DisplaySettingsView : public GleanorTest {
+protected:
+    DisplaySettingsView()
+    {
+        EXPECT_TRUE(app_->BindNewestLibrary());
+        EXPECT_TRUE(dialog_.Create());
+        dialog_.Item<QTreeWidget>(IDC_ITEM_LIST)->setColumnCount(8);
+        view_.onItemRowsLoaded = [this] { ++layouts_; };
+    }
+
+    void Write(const std::string& name, const std::string& contents) const
+    {
+        ASSERT_TRUE(CreateFolders(FolderOf(folder_.Path() + name)));
+        ASSERT_TRUE(WriteWholeFile(folder_.Path() + name, contents));
+    }
+    // Station 1 with types 2 (three items) and 5 (none), station 3 with type 1.
+    void WriteFolder() const
+    {
+        Write(kTermSettingName, "001\r\n");
+        Write(kTypeSettingName, "001_0002\r\n003_0001\r\n");
+        Write("sta001/0002.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n"
+                                 "2,2,Area,-1,Area,4,8:3\r\n"
+                                 "2,3,Blob,W,Width,2,5:0\r\n"
+                                 "2,3,Blob,-1,Count,1,3:0\r\n");
+        Write("sta001/0005.inf", "");
+        Write("sta003/0001.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n1,1,Pos,-1,X,8,9:2\r\n");
+        Write("001_0002_itemsettng.ini", kItemFile);
+    }
+    QStringList ComboTexts(int id) const
+    {
+        QStringList texts;
+        const auto* combo = dialog_.Item<QComboBox>(id);
+        for (int index = 0; index < combo->count(); ++index)
+            texts << combo->itemText(index);
+        return texts;
+    }
+    QTreeWidget* List() const { return dialog_.Item<QTreeWidget>(IDC_ITEM_LIST); }
+
+    // Rows of items the type has, one it has not (module 9), in the order saved.
+    static constexpr const char* kItemFile = "2_Area_-1_255_NoData_NoData_FALSE\r\r\n"
+                                             "9_Ghost_-1_0_NoData_NoData_TRUE\r\r\n"
+                                             "3_Width_W_65280_1.5_20_TRUE\r\r\n";
+
+    TempFolder folder_;
+    CDialog dialog_{*app_, GleanorDialogTemplate()};
+    std::array<StationListEntry, 3> stations_{};
+    int shownStation_ = -1;
+    int shownType_ = -1;
+    CDisplaySettingsView view_{*app_, dialog_, stations_, shownStation_, shownType_};
+    int layouts_ = 0;
+};
+
+TEST_F(DisplaySettingsView, AFolderShowsItsLastStationTypeAndItemRows)
+{
+    WriteFolder();
+    stations_[0] = {21, 9};
+    view_.LoadDisplaySettings(folder_.Path());
+
+    EXPECT_EQ(ComboTexts(IDC_STATION), (QStringList{"001", "003"}));
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_STATION), QStringLiteral("001"));
+    EXPECT_EQ(stations_[0].station, 1);
+    EXPECT_EQ(stations_[0].lastIpByte, 21) << "only the station number is replaced";
+    EXPECT_EQ(stations_[1].station, 3);
+    EXPECT_EQ(ComboTexts(IDC_TYPE), (QStringList{"0002", "0005"}));
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
+    EXPECT_EQ(shownStation_, 1);
+    EXPECT_EQ(shownType_, 2);
+    EXPECT_EQ(view_.GetLastType(3), 1);
+    EXPECT_EQ(view_.Types(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(view_.FirstItemIndex(2), 0);
+    EXPECT_EQ(view_.FirstItemIndex(5), -1);
+    EXPECT_EQ(view_.CurrentItem().type, 2);
+    EXPECT_STREQ(view_.CurrentItem().name, "Area");
+
+    ASSERT_EQ(List()->topLevelItemCount(), 2) << "the row of an item the type lacks is left out";
+    const QTreeWidgetItem* area = List()->topLevelItem(0);
+    EXPECT_EQ(area->text(0), QStringLiteral("1"));
+    EXPECT_EQ(area->text(1), QStringLiteral("2"));
+    EXPECT_EQ(area->text(2), QStringLiteral("Area"));
+    EXPECT_EQ(area->text(3), QString());
+    EXPECT_EQ(area->text(4), QString());
+    EXPECT_EQ(area->text(7), QStringLiteral("255"));
+    EXPECT_EQ(area->background(6).color(), QColor(255, 0, 0));
+    EXPECT_EQ(area->checkState(0), Qt::Unchecked);
+    const QTreeWidgetItem* width = List()->topLevelItem(1);
+    EXPECT_EQ(width->text(0), QStringLiteral("2"));
+    EXPECT_EQ(width->text(3), QStringLiteral("W"));
+    EXPECT_EQ(width->text(5), QStringLiteral("20"));
+    EXPECT_EQ(width->background(6).color(), QColor(0, 255, 0));
+    EXPECT_EQ(width->checkState(0), Qt::Checked);
+    EXPECT_EQ(List()->currentItem(), area);
+    EXPECT_EQ(layouts_, 1);
+    EXPECT_FALSE(view_.Loading());
+
+    EXPECT_TRUE(view_.HasItem(2, "3", "Count", ""));
+    EXPECT_FALSE(view_.HasItem(2, "3", "Count", "W"));
+    EXPECT_FALSE(view_.HasItem(5, "2", "Area", ""));
+
+    // A type without items shows no rows and no current item.
+    view_.LoadDisplaySettings(folder_.Path(), 1, -1);
+    view_.SelectTypeItem(folder_.Path(), 1, 5);
+    EXPECT_EQ(view_.CurrentItem().type, -1);
+}
+
+TEST_F(DisplaySettingsView, RowsAreSavedBackAsTheFileHeldThem)
+{
+    WriteFolder();
+    view_.LoadDisplaySettings(folder_.Path());
+    ASSERT_TRUE(view_.SaveDisplaySettings(folder_.Path()));
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(folder_.Path() + "001_0002_itemsettng.ini", saved));
+    EXPECT_EQ(saved, "2_Area_-1_255_NoData_NoData_FALSE\r\r\n3_Width_W_65280_1.5_20_TRUE\r\r\n");
+
+    // Naming both writes the station and the station's type too.
+    List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(view_.SaveDisplaySettings(folder_.Path(), 5, 3));
+    ASSERT_TRUE(ReadWholeFile(folder_.Path() + kTermSettingName, saved));
+    EXPECT_EQ(saved, "003\r\n");
+    ASSERT_TRUE(ReadWholeFile(folder_.Path() + kTypeSettingName, saved));
+    EXPECT_EQ(saved, "001_0002\r\n003_0005\r\n");
+    ASSERT_TRUE(ReadWholeFile(folder_.Path() + "003_0005_itemsettng.ini", saved));
+    EXPECT_EQ(saved, "2_Area_-1_255_NoData_NoData_TRUE\r\r\n3_Width_W_65280_1.5_20_TRUE\r\r\n");
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(DisplaySettingsView, ASaveThatFailsIsReported)
+{
+    WriteFolder();
+    view_.LoadDisplaySettings(folder_.Path());
+    const std::string gone = folder_.Path() + "gone/";
+    EXPECT_FALSE(view_.SaveDisplaySettings(gone, 2, 1));
+    EXPECT_NE(view_.LastError().find(gone + kTermSettingName), std::string::npos) << view_.LastError();
+    EXPECT_NE(view_.LastError().find(gone + "001_0002_itemsettng.ini"), std::string::npos) << view_.LastError();
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+    EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(gone)));
+    EXPECT_FALSE(FolderExists(gone));
+}
+
+TEST_F(DisplaySettingsView, TheStationListIsNeverWrittenPastItsEnd)
+{
+    for (const char* station : {"sta001", "sta002", "sta003", "sta004", "sta005"})
+        ASSERT_TRUE(CreateFolders(folder_.Path() + station));
+    stations_[2] = {7, 99};
+    EXPECT_EQ(view_.LoadStationFolders(folder_.Path()), 5);
+    EXPECT_EQ(ComboTexts(IDC_STATION).size(), 5);
+    EXPECT_EQ(stations_[2].station, 3);
+    EXPECT_TRUE(dialog_.GetDlgItem(IDC_STATION)->isEnabled());
+    TempFolder empty;
+    EXPECT_EQ(view_.LoadStationFolders(empty.Path()), 0);
+    EXPECT_FALSE(dialog_.GetDlgItem(IDC_STATION)->isEnabled());
+}
+
+TEST_F(DisplaySettingsView, StationAddressesLeaveOutLinesThatNameNoSensor)
+{
+    app_->StationAddresses()["99"] = "stale";
+    EXPECT_TRUE(view_.LoadStationAddresses().empty());
+    EXPECT_TRUE(app_->StationAddresses().empty()) << "no setfile.ini: an empty table";
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "setfile.ini", "1,10.0.0.1\r\n5,300.1.2.3\r\n1x,10.0.0.2\r\n7,10.0.0.7\r\n"));
+    EXPECT_EQ(view_.LoadStationAddresses(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(app_->StationAddresses(), (std::map<std::string, std::string>{{"1", "10.0.0.1"}, {"7", "10.0.0.7"}}));
+}
+
+} // namespace
