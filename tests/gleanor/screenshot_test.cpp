@@ -3,6 +3,7 @@
 // blank. Offscreen they are skipped: there the fonts and the window system are not the ones
 // a user meets. RDA410_SCREENSHOT_DIR keeps the pictures for a person to look at.
 #include <cstdlib>
+#include <map>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "harvmon/app/dlg_opt_connect.h"
+#include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/picture_ink.h"
@@ -116,6 +119,36 @@ TEST_F(Screenshots, TheMainDialogWithEachTabInEnglishAndJapaneseIsNotBlank)
         EXPECT_NE((*pictures)[1], (*pictures)[2]);
     }
     EXPECT_NE(english[0], japanese[0]);
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Screenshots, BothOptionDialogsInEnglishAndJapaneseAreNotBlank)
+{
+    const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+    const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+    std::map<std::string, QImage> pictures;
+    for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
+        CGleanorApp app(host_, language);
+        app.StationAddresses() = {{"1", "192.168.1.21"}, {"2", "192.168.1.22"}};
+        CDlgOptConnect connect(app);
+        CDlgOptSampling sampling(app);
+        for (CDialog* dialog : std::initializer_list<CDialog*>{&connect, &sampling}) {
+            const std::string file = std::string("gleanor-") + name + "-options" + std::to_string(dialog->TemplateId());
+            ASSERT_TRUE(dialog->Create());
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            ExpectCaptionsFit(*dialog, file);
+            const QImage picture = dialog->grab().toImage();
+            const Ink ink = InkOf(picture);
+            EXPECT_GE(ink.share, 0.01) << file;
+            EXPECT_GE(ink.colours, 8) << file;
+            EXPECT_TRUE(picture.save(QString::fromStdString(folder + file + ".png")));
+            pictures[file] = picture;
+            dialog->hide();
+        }
+    }
+    EXPECT_NE(pictures["gleanor-english-options168"], pictures["gleanor-japanese-options168"]);
+    EXPECT_NE(pictures["gleanor-english-options141"], pictures["gleanor-japanese-options141"]);
     EXPECT_TRUE(host_.Messages().empty());
 }
 
