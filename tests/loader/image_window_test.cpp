@@ -389,8 +389,9 @@ TEST_F(ImageWindows, CopyPutsThePictureOnTheClipboard)
 
 TEST_F(ImageWindows, PrintingDrawsTheWholeImageOnThePage)
 {
-    // Wider than the printer's resolution: the image still fills the page's width.
-    const std::string path = Place("wide.bmp", GreyFile(2400, 40));
+    // Wider than the page is in printer pixels: the image is scaled down to the page, never
+    // to nothing.
+    const std::string path = Place("wide.bmp", GreyFile(12000, 8));
     ASSERT_TRUE(app_->OpenImageWindow(path));
     const std::string pdf = folder_.Path() + "print.pdf";
     host_.QueuePrinter(pdf);
@@ -401,7 +402,7 @@ TEST_F(ImageWindows, PrintingDrawsTheWholeImageOnThePage)
     ASSERT_TRUE(ReadWholeFile(pdf, bytes));
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Subtype /Image"), std::string::npos) << "an image on the page";
-    EXPECT_NE(bytes.find("/Width 2400"), std::string::npos);
+    EXPECT_NE(bytes.find("/Width 12000"), std::string::npos);
     EXPECT_TRUE(host_.Messages().empty());
 
     // Cancelled: nothing printed.
@@ -467,7 +468,7 @@ TEST_F(ImageWindows, CommandsAreEnabledByTheFocusedImage)
     EXPECT_FALSE(enabled(ID_WINDOW_TILE));
 }
 
-TEST_F(ImageWindows, TheCursorPositionGoesToTheStatusBar)
+TEST_F(ImageWindows, TheCursorPositionGoesToTheStatusBarAndTheTitleStays)
 {
     const std::string path = Place("grey.bmp", GreyFile(50, 50));
     ASSERT_TRUE(app_->OpenImageWindow(path));
@@ -476,6 +477,11 @@ TEST_F(ImageWindows, TheCursorPositionGoesToTheStatusBar)
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     EXPECT_EQ(app_->MainFrame()->PaneText(ID_INDICATOR_POSITION), QStringLiteral("(   12,    7)"));
+
+    // A maximised child's title in the main window's is put back as the image is drawn.
+    app_->MainFrame()->setWindowTitle(QStringLiteral("Tolvane - [grey.bmp]"));
+    viewport->grab();
+    EXPECT_EQ(app_->MainFrame()->windowTitle(), QStringLiteral("Tolvane"));
 }
 
 } // namespace
