@@ -119,4 +119,25 @@ TEST_F(FrameWindow, StatusPanesTimersAndTheMdiArea)
     EXPECT_EQ(frame_.centralWidget(), frame_.MdiArea());
 }
 
+TEST_F(FrameWindow, MenuItemsAndButtonsFollowTheirEnablingRules)
+{
+    frame_.LoadMenu(kFrameMenu);
+    auto* bar = new QToolBar(&frame_);
+    frame_.CreateToolBar(bar, kButtons);
+    bool on = false;
+    frame_.SetCommandUpdate(41, [&] { return on; });
+    EXPECT_FALSE(frame_.Menu()->Item(41)->isEnabled()) << "the rule runs as it is set";
+    EXPECT_FALSE(frame_.ToolButton(41)->isEnabled());
+    EXPECT_TRUE(frame_.ToolButton(51)->isEnabled()) << "a command without a rule stays as it is";
+
+    // Opening a pop-up of the menu bar runs the rules again.
+    on = true;
+    emit frame_.Menu()->Popup(1)->menu()->aboutToShow();
+    EXPECT_TRUE(frame_.Menu()->Item(41)->isEnabled());
+    EXPECT_TRUE(frame_.ToolButton(41)->isEnabled());
+    on = false;
+    frame_.UpdateCommandUI();
+    EXPECT_FALSE(frame_.Menu()->Item(41)->isEnabled());
+}
+
 } // namespace
