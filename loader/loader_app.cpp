@@ -9,11 +9,13 @@
 #include "link/result_server.h"
 #include "link/worker_code.h"
 #include "loader/dlg_common_prog.h"
+#include "loader/dlg_file_view.h"
 #include "loader/frame_controls.h"
 #include "loader/loader_about_dlg.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
+#include "loader/project_files.h"
 #include "platform/program_folder.h"
 #include "ui/come_forward.h"
 #include "ui/menu.h"
@@ -83,11 +85,19 @@ bool CLoaderApp::InitInstance()
 
     modified_ = false;
     mainFrame_->ToolBar()->SetModelText(QString());
+    // The work area starts empty, and the image browser shows it so.
+    CProjectFiles(programFolder_, projectName_, projectFolder_, nullptr).ClearWorkArea();
+    ResetImageBrowser(kCapturedGroups, true);
+    mainFrame_->SetCommandUpdate(ID_EDIT_DELETE, [this] { return OnUpdateEditDelete(); });
     return true;
 }
 
 int CLoaderApp::ExitInstance()
 {
+    // Only the instance that ran its window owns the work area: a later start that only
+    // brought it forward leaves it alone.
+    if (mainFrame_)
+        CProjectFiles(programFolder_, projectName_, projectFolder_, nullptr).ClearWorkArea();
     DestroyMainFrame();
     checker_.reset();
     return CWinApp::ExitInstance();

@@ -69,6 +69,30 @@ public:
 
     void OnAppAbout();
 
+    // The project commands, the delete of a picture group, the bars and the start of the
+    // collector. The save question before a command that replaces the work area: false
+    // when the user cancels or the save fails (reported), so that the command stops.
+    bool SaveModifiedProject();
+    void OnProjectNew();
+    void OnProjectOpen();
+    void OnProjectSave();
+    void OnProjectSaveAs();
+    void OnProjectClose();
+    void OnProjectProperties();
+    void OnEditDelete();
+    bool OnUpdateEditDelete() const;
+    void OnViewToolbar();
+    void OnViewParameterList();
+    void OnToolsDataCollection();
+    // The model text at offset 8 of a system.sys, or the default "RDA410K " when the file
+    // holds none.
+    static std::string ReadModelName(const std::string& systemFile);
+    // The image browser rescans the work area; thumbnail list `firstKind` shows its first
+    // group, and the combo box goes to its first entry or keeps its own.
+    void ResetImageBrowser(int firstKind, bool toFirstList);
+    // The name of the collector's executable in the program folder.
+    static constexpr const char* kCollectorName = "gleanor";
+
     LinkContext& Link() { return *link_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CDlgCommonProg& ProgressDialog() { return *progress_; }
@@ -81,6 +105,7 @@ public:
     int TransferState() const { return transferState_; }
     void SetTransferState(int state) { transferState_ = state; }
     bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
 
     // The open project: its name without extension and the folder of its file (with '/');
     // both empty when none is open.
@@ -135,6 +160,11 @@ public:
 private:
     // Destroys the main window after its shut-down.
     void DestroyMainFrame();
+    // Writes the project into its folder; false after a failure that has been shown.
+    bool WriteProject(uint32_t failedText, uint32_t caption);
+    // Runs the project dialog; false (name and folder as they were) unless it ends with OK.
+    bool AskProjectPlace(const QString& title);
+    void ShowModelName();
 
     std::string programFolder_;
     int transferState_ = 0;

@@ -98,8 +98,40 @@ constexpr ControlTemplate kProgressControls[] = {
 };
 constexpr DialogTemplate kProgress{IDD_COMMON_PROGRESS, 360, 76, "", kProgressControls};
 
-// The image browser's page in the left bar.
-constexpr DialogTemplate kImageBrowser{IDD_IMAGE_BROWSER, 200, 400, "", {}, true};
+// The image browser's page in the left bar; it lays its controls out itself.
+constexpr ControlTemplate kImageBrowserControls[] = {
+    {IDC_BROWSER_COMBO, ControlKind::DropDownList, 0, 1, 200, 23},
+    {IDC_BROWSER_INFO_LIST, ControlKind::ReportList, 0, 26, 200, 174},
+};
+constexpr DialogTemplate kImageBrowser{IDD_IMAGE_BROWSER, 200, 400, "", kImageBrowserControls, true};
+
+// One thumbnail list of the image browser.
+constexpr ControlTemplate kFileListControls[] = {
+    {IDC_FILE_LIST, ControlKind::ListBox, 0, 0, 200, 197},
+};
+constexpr DialogTemplate kFileList{IDD_FILE_LIST, 200, 197, "", kFileListControls, true};
+
+constexpr ControlTemplate kProjectControls[] = {
+    {IDC_PROJECT_NAME_LABEL, ControlKind::Static, 12, 14, 90, 20, "Project name"},
+    {IDC_PROJECT_NAME, ControlKind::Edit, 106, 12, 300, 24},
+    {IDC_PROJECT_PLACE_LABEL, ControlKind::Static, 12, 46, 90, 20, "Place"},
+    {IDC_PROJECT_PLACE, ControlKind::Edit, 106, 44, 300, 24},
+    {IDC_PROJECT_BROWSE, ControlKind::PushButton, 414, 43, 80, 26, "Reference"},
+    {IDC_PROJECT_PREVIEW, ControlKind::Static, 12, 80, 482, 40},
+    {IDOK, ControlKind::PushButton, 320, 128, 80, 28, "OK"},
+    {IDCANCEL, ControlKind::PushButton, 414, 128, 80, 28, "Cancel"},
+};
+constexpr DialogTemplate kProject{IDD_PROJECT, 506, 166, "Project new creation", kProjectControls};
+
+constexpr ControlTemplate kPropertiesControls[] = {
+    {IDC_PROPERTIES_NAME_LABEL, ControlKind::Static, 12, 14, 100, 20, "Project name"},
+    {IDC_PROPERTIES_NAME, ControlKind::ReadOnlyEdit, 116, 12, 220, 24},
+    {IDC_UNIT_TYPE_GROUP, ControlKind::GroupBox, 12, 46, 324, 64, "Unit type"},
+    {IDC_UNIT_RDA410K, ControlKind::RadioButton, 28, 72, 140, 24, "RD-A410K"},
+    {IDC_UNIT_RDA430K, ControlKind::RadioButton, 180, 72, 140, 24, "RD-A430K"},
+    {IDOK, ControlKind::PushButton, 256, 120, 80, 28, "OK"},
+};
+constexpr DialogTemplate kProperties{IDD_PROPERTIES, 348, 158, "Properties", kPropertiesControls};
 
 } // namespace
 
@@ -136,4 +168,19 @@ const DialogTemplate& CommonProgressTemplate()
 const DialogTemplate& ImageBrowserTemplate()
 {
     return kImageBrowser;
+}
+
+const DialogTemplate& FileListTemplate()
+{
+    return kFileList;
+}
+
+const DialogTemplate& ProjectDialogTemplate()
+{
+    return kProject;
+}
+
+const DialogTemplate& PropertiesDialogTemplate()
+{
+    return kProperties;
 }

@@ -23,6 +23,7 @@ enum LoaderCommand : int {
     ID_TRANSFER_VERIFY = 158,
     ID_TRANSFER_INITIALIZE = 159,
     ID_TRANSFER_VERSION = 160,
+    ID_TOOLS_DATA_COLLECTION = 162,
     ID_IMAGE_BROWSER_BAR = 174,
     ID_UPGRADE_VERSION = 32803,
     ID_IMAGE_SAVE_HIGH_SPEED = 32806,
@@ -54,6 +55,21 @@ enum LoaderControl : int {
     IDC_ABOUT_LIBRARY = 1104,
     IDC_PROGRESS_BAR = 1004,
     IDC_PROGRESS_TEXT = 1044,
+    IDC_BROWSER_COMBO = 1045,
+    IDC_FILE_LIST = 1047,
+    IDC_BROWSER_INFO_LIST = 1078,
+    ID_DELETE_GROUP = 185,
+    IDC_PROPERTIES_NAME = 178,
+    IDC_UNIT_RDA410K = 179,
+    IDC_UNIT_RDA430K = 180,
+    IDC_UNIT_TYPE_GROUP = 1074,
+    IDC_PROPERTIES_NAME_LABEL = 1075,
+    IDC_PROJECT_PLACE = 1052,
+    IDC_PROJECT_NAME = 1053,
+    IDC_PROJECT_NAME_LABEL = 1054,
+    IDC_PROJECT_PLACE_LABEL = 1055,
+    IDC_PROJECT_PREVIEW = 1056,
+    IDC_PROJECT_BROWSE = 1057,
 };
 
 enum LoaderResource : int {
@@ -62,6 +78,9 @@ enum LoaderResource : int {
     IDD_ABOUTBOX = 100,
     IDD_COMMON_PROGRESS = 173,
     IDD_IMAGE_BROWSER = 174,
+    IDD_FILE_LIST = 175,
+    IDD_PROPERTIES = 177,
+    IDD_PROJECT = 180,
 };
 
 const MenuTemplate& MainMenuTemplate();
@@ -71,3 +90,6 @@ std::span<const StatusPaneTemplate> MainStatusPanes();
 const DialogTemplate& AboutDialogTemplate();
 const DialogTemplate& CommonProgressTemplate();
 const DialogTemplate& ImageBrowserTemplate();
+const DialogTemplate& FileListTemplate();
+const DialogTemplate& ProjectDialogTemplate();
+const DialogTemplate& PropertiesDialogTemplate();

@@ -9,6 +9,7 @@
 
 #include "link/worker_code.h"
 #include "loader/dlg_common_prog.h"
+#include "loader/dlg_file_view.h"
 #include "loader/frame_controls.h"
 #include "loader/loader_app.h"
 #include "loader/loader_resources.h"
@@ -150,7 +151,7 @@ bool CMainFrame::OnCreate()
         unhandled->setEnabled(false);
     SetStatusPanes(MainStatusPanes());
 
-    imageBrowser_ = new CDialog(App(), ImageBrowserTemplate());
+    imageBrowser_ = new CDlgFileView(loaderApp_);
     browserBar_ = new CSizingBar(this, imageBrowser_, QStringLiteral("tabubu"), ID_IMAGE_BROWSER_BAR);
 
     if (toolBar_->CreateModelBox() != 0)
@@ -325,6 +326,36 @@ void CMainFrame::OnCommand(int id)
         break;
     case ID_WINDOW_TILE:
         MdiArea()->tileSubWindows();
+        break;
+    case ID_FILE_NEW:
+        loaderApp_.OnProjectNew();
+        break;
+    case ID_PROJECT_OPEN:
+        loaderApp_.OnProjectOpen();
+        break;
+    case ID_PROJECT_SAVE:
+        loaderApp_.OnProjectSave();
+        break;
+    case ID_PROJECT_SAVE_AS:
+        loaderApp_.OnProjectSaveAs();
+        break;
+    case ID_PROJECT_CLOSE:
+        loaderApp_.OnProjectClose();
+        break;
+    case ID_PROJECT_PROPERTIES:
+        loaderApp_.OnProjectProperties();
+        break;
+    case ID_EDIT_DELETE:
+        loaderApp_.OnEditDelete();
+        break;
+    case ID_VIEW_STANDARD_TOOLBAR:
+        loaderApp_.OnViewToolbar();
+        break;
+    case ID_VIEW_PARAMETER_LIST:
+        loaderApp_.OnViewParameterList();
+        break;
+    case ID_TOOLS_DATA_COLLECTION:
+        loaderApp_.OnToolsDataCollection();
         break;
     default:
         break;

@@ -9,7 +9,7 @@
 #include "link/msg_queue.h"
 #include "ui/frame_window.h"
 
-class CDialog;
+class CDlgFileView;
 class CLoaderApp;
 class CQueueWakeup;
 class CSizingBar;
@@ -48,6 +48,7 @@ public:
 
     CToolBarSub* ToolBar() const { return toolBar_; }
     CSizingBar* ImageBrowserBar() const { return browserBar_; }
+    CDlgFileView* ImageBrowser() const { return imageBrowser_; }
     CQueueWakeup* Wakeup() const { return wakeup_; }
 
     // Where the transfer dialog, the option sheet's EtherNet page and the progress dialog
@@ -64,6 +65,6 @@ private:
     CMsgQueue& queue_;
     CToolBarSub* toolBar_ = nullptr;
     CSizingBar* browserBar_ = nullptr;
-    CDialog* imageBrowser_ = nullptr;
+    CDlgFileView* imageBrowser_ = nullptr;
     CQueueWakeup* wakeup_ = nullptr;
 };

@@ -1,0 +1,253 @@
+#include "loader/dlg_project.h"
+
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
+#include <memory>
+
+#include <QFile>
+#include <QLineEdit>
+
+#include "link/rda410sp_ini.h"
+#include "loader/dlg_common_prog.h"
+#include "loader/loader_app.h"
+#include "loader/loader_resources.h"
+#include "loader/loader_strings.h"
+
+namespace {
+
+constexpr CaptionEntry kProjectCaptions[] = {
+    {IDOK, IDS_PROJECT_DLG_OK},
+    {IDC_PROJECT_NAME_LABEL, IDS_PROJECT_DLG_NAME},
+    {IDC_PROJECT_PLACE_LABEL, IDS_PROJECT_DLG_PLACE},
+    {IDC_PROJECT_BROWSE, IDS_PROJECT_DLG_BROWSE},
+    {IDCANCEL, IDS_PROJECT_DLG_CANCEL},
+};
+
+constexpr CaptionEntry kPropertiesCaptions[] = {
+    {IDOK, IDS_PROPERTIES_OK},
+    {IDC_UNIT_TYPE_GROUP, IDS_PROPERTIES_UNIT_TYPE},
+    {IDC_PROPERTIES_NAME_LABEL, IDS_PROPERTIES_NAME},
+};
+
+constexpr int kMaxEditText = 256;
+constexpr size_t kMaxPlaceAndName = 260;
+
+// File-system types of network mounts (statfs f_type).
+constexpr unsigned long kNetworkFileSystems[] = {
+    0x6969,     // NFS
+    0x517B,     // SMB
+    0xFF534D42, // CIFS
+    0xFE534D42, // SMB2
+    0x564C,     // NCP
+    0x65735546, // FUSE, such as sshfs
+    0x01021997, // 9P
+    0x00C36400, // Ceph
+    0x5346414F, // AFS
+};
+
+std::string FileSystemBytes(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+QString ScreenPath(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// rda410sp.ini beside the program; none while the program folder cannot be found.
+std::unique_ptr<CRda410spIni> OpenSettings()
+{
+    auto ini = std::make_unique<CRda410spIni>();
+    ini->Initialize();
+    if (!ini->SetFileName(RDA410SP_INI_NAME))
+        return nullptr;
+    return ini;
+}
+
+} // namespace
+
+CDlgProject::CDlgProject(CLoaderApp& app, QWidget* parent)
+    : CDialog(app, ProjectDialogTemplate(), parent), loaderApp_(app)
+{
+}
+
+std::string CDlgProject::NameText() const
+{
+    return FileSystemBytes(GetDlgItemText(IDC_PROJECT_NAME));
+}
+
+std::string CDlgProject::PlaceText() const
+{
+    return FileSystemBytes(GetDlgItemText(IDC_PROJECT_PLACE));
+}
+
+bool CDlgProject::OnInitDialog()
+{
+    for (const int id : {IDC_PROJECT_NAME, IDC_PROJECT_PLACE}) {
+        auto* edit = Item<QLineEdit>(id);
+        edit->setMaxLength(kMaxEditText);
+        disconnect(edit, &QLineEdit::textChanged, this, nullptr);
+        connect(edit, &QLineEdit::textChanged, this, [this] { OnChangeNameOrPlace(); });
+    }
+    std::string place;
+    if (auto ini = OpenSettings())
+        place = ini->GetCommonString(COMMON_PROJECTPATH);
+    SetDlgItemText(IDC_PROJECT_PLACE, ScreenPath(place));
+    SetDlgItemText(IDC_PROJECT_NAME, QString());
+    EnableDlgItem(IDOK, IsInputValid());
+    UpdatePreview();
+    SetCaptions();
+    return true;
+}
+
+void CDlgProject::SetCaptions()
+{
+    setWindowTitle(title_.isEmpty() ? App().Strings().Text(IDS_PROJECT_DLG_TITLE) : title_);
+    CDialog::SetCaptions(kProjectCaptions);
+}
+
+void CDlgProject::OnCommand(int id)
+{
+    switch (id) {
+    case IDOK:
+        OnBnClickedOk();
+        break;
+    case IDCANCEL:
+        OnBnClickedCancel();
+        break;
+    case IDC_PROJECT_BROWSE:
+        OnBnClickedBrowse();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CDlgProject::IsInputValid() const
+{
+    const std::string name = NameText();
+    const std::string place = PlaceText();
+    if (name.empty() || place.empty())
+        return false;
+    struct stat info {};
+    if (::stat(place.c_str(), &info) != 0)
+        return false;
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return false;
+    return place.size() + name.size() <= kMaxPlaceAndName;
+}
+
+int CDlgProject::GetPlaceDriveType(const std::string& path)
+{
+    struct statfs info {};
+    if (path.empty() || ::statfs(path.c_str(), &info) != 0)
+        return kDriveUnknown;
+    for (const unsigned long type : kNetworkFileSystems)
+        if (static_cast<unsigned long>(info.f_type) == type)
+            return kDriveRemote;
+    return kDriveFixed;
+}
+
+void CDlgProject::UpdatePreview()
+{
+    QString preview;
+    if (IsInputValid())
+        preview = App().Strings().Text(IDS_PROJECT_PREVIEW_BEFORE) + GetDlgItemText(IDC_PROJECT_PLACE) +
+                  GetDlgItemText(IDC_PROJECT_NAME) + App().Strings().Text(IDS_PROJECT_PREVIEW_AFTER);
+    SetDlgItemText(IDC_PROJECT_PREVIEW, preview);
+}
+
+void CDlgProject::OnChangeNameOrPlace()
+{
+    EnableDlgItem(IDOK, IsInputValid());
+    UpdatePreview();
+}
+
+void CDlgProject::OnBnClickedBrowse()
+{
+    CFolderBrowser browser(App());
+    if (browser.Browse(PlaceText(), std::nullopt, false)) {
+        std::string chosen = browser.Path();
+        if (GetPlaceDriveType(chosen) == kDriveRemote) {
+            App().MessageBoxById(this, IDS_PROJECT_ON_NETWORK);
+        } else if (!chosen.empty()) {
+            if (chosen.back() != '/')
+                chosen += '/';
+            SetDlgItemText(IDC_PROJECT_PLACE, ScreenPath(chosen));
+        }
+    }
+    OnChangeNameOrPlace();
+}
+
+void CDlgProject::OnBnClickedOk()
+{
+    const std::string name = NameText();
+    const std::string place = PlaceText();
+    const QString caption = QStringLiteral("CDlgProject::OnBnClickedOk()");
+    if (name.empty()) {
+        App().MessageBoxById(this, IDS_PROJECT_NAME_NOT_SET, caption);
+        return;
+    }
+    if (place.empty()) {
+        App().MessageBoxById(this, IDS_PROJECT_PLACE_NOT_SET, caption);
+        return;
+    }
+    if (auto ini = OpenSettings())
+        ini->SetCommonString(COMMON_PROJECTPATH, place);
+    loaderApp_.ProjectName() = name;
+    // The place as typed: the project's folder is a subfolder only when it ends with '/'.
+    loaderApp_.ProjectFolder() = place + name + "/";
+    EndDialog(IDOK);
+}
+
+void CDlgProject::OnBnClickedCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+CDlgPropertie::CDlgPropertie(CLoaderApp& app, QWidget* parent) : CDialog(app, PropertiesDialogTemplate(), parent) {}
+
+CDlgPropertie::~CDlgPropertie()
+{
+    projectName_.clear();
+}
+
+int CDlgPropertie::RunWithName(const std::string& projectName)
+{
+    projectName_ = projectName;
+    return DoModal();
+}
+
+bool CDlgPropertie::OnInitDialog()
+{
+    int model = -1;
+    if (auto ini = OpenSettings())
+        model = ini->GetCommonValue(COMMON_MODEL);
+    CheckDlgButton(IDC_UNIT_RDA410K, model == 0);
+    CheckDlgButton(IDC_UNIT_RDA430K, model == 1);
+    SetDlgItemText(IDC_PROPERTIES_NAME, ScreenPath(projectName_));
+    setWindowTitle(App().Strings().Text(IDS_PROPERTIES_TITLE));
+    SetCaptions(kPropertiesCaptions);
+    return true;
+}
+
+void CDlgPropertie::OnCommand(int id)
+{
+    if (id == IDOK)
+        OnBnClickedOk();
+    else
+        CDialog::OnCommand(id);
+}
+
+void CDlgPropertie::OnBnClickedOk()
+{
+    if (auto ini = OpenSettings()) {
+        if (IsDlgButtonChecked(IDC_UNIT_RDA410K))
+            ini->SetCommonValue(COMMON_MODEL, 0);
+        else if (IsDlgButtonChecked(IDC_UNIT_RDA430K))
+            ini->SetCommonValue(COMMON_MODEL, 1);
+    }
+    EndDialog(IDOK);
+}
