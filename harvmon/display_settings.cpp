@@ -1,10 +1,10 @@
 #include "harvmon/display_settings.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "common/setup_dll_binder.h"
+#include "harvmon/station_address.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kEmptyLabel = "-1";
 constexpr const char* kNoData = "NoData";
-constexpr int kMaxStation = 255;
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines)
 {
@@ -28,20 +27,11 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines)
     return true;
 }
 
-// A number as a settings file may give it: blanks, then one to three digits, nothing after,
-// and no more than 255.
-std::optional<int> ByteNumber(std::string_view text)
+// A field without the blanks that may lead it.
+std::string_view WithoutLeadingBlanks(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    text.remove_prefix(first);
-    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const int value = ParseLong32(text);
-    if (value > kMaxStation)
-        return std::nullopt;
-    return value;
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 } // namespace
@@ -177,7 +167,7 @@ std::vector<int> ListStationFolders(const std::string& folder)
     for (const FolderEntry& entry : FindFiles(folder + "sta*")) {
         if (!entry.isFolder)
             continue;
-        const std::optional<int> station = ByteNumber(std::string_view(entry.name).substr(3));
+        const std::optional<int> station = ParseStationNumber(std::string_view(entry.name).substr(3));
         if (!station)
             continue;
         if (stations.size() >= static_cast<size_t>(kMaxStationFolders))
@@ -203,18 +193,15 @@ StationAddresses ParseStationAddresses(const std::vector<std::string>& lines, co
         const std::string& line = lines[index];
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        const std::optional<int> station = ByteNumber(binder.GetStringForCSV(line, 1, ","));
-        const std::string address = binder.GetStringForCSV(line, 2, ",");
-        std::optional<int> bytes[4];
-        for (int field = 0; field < 4; ++field)
-            bytes[field] = ByteNumber(binder.GetStringForCSV(address, field + 1, "."));
-        const bool whole = std::all_of(std::begin(bytes), std::end(bytes), [](const auto& b) { return b.has_value(); }) &&
-                           address.back() != '.' && binder.GetStringForCSV(address, 5, ".").empty();
-        if (!station || !whole) {
+        const std::optional<int> station = ParseStationNumber(WithoutLeadingBlanks(binder.GetStringForCSV(line, 1, ",")));
+        const std::optional<StationAddress> address =
+            ParseStationAddress(WithoutLeadingBlanks(binder.GetStringForCSV(line, 2, ",")));
+        if (!station || !address) {
             result.refused.push_back(static_cast<int>(index) + 1);
             continue;
         }
-        result.entries[Format("%d", *station)] = Format("%d.%d.%d.%d", *bytes[0], *bytes[1], *bytes[2], *bytes[3]);
+        const StationAddress& bytes = *address;
+        result.entries[Format("%d", *station)] = Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
     }
     return result;
 }
