@@ -1,6 +1,5 @@
 // Radio buttons in groups: a click unchecks only the buttons of its own group.
 #include <QRadioButton>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,14 +25,13 @@ TEST(RadioGroups, AClickUnchecksItsOwnGroupOnly)
     CWinApp app("Test", test_dialogs::kStrings, host, LanguageId::English);
     CDialog dialog(app, kTemplate);
     ASSERT_TRUE(dialog.Create());
-    dialog.show();
     dialog.CheckDlgButton(1, true);
     dialog.CheckDlgButton(5, true);
-    QTest::mouseClick(dialog.Item<QRadioButton>(2), Qt::LeftButton);
+    dialog.Item<QRadioButton>(2)->click();
     EXPECT_FALSE(dialog.IsDlgButtonChecked(1));
     EXPECT_TRUE(dialog.IsDlgButtonChecked(2));
     EXPECT_TRUE(dialog.IsDlgButtonChecked(5));
-    QTest::mouseClick(dialog.Item<QRadioButton>(6), Qt::LeftButton);
+    dialog.Item<QRadioButton>(6)->click();
     EXPECT_TRUE(dialog.IsDlgButtonChecked(2));
     EXPECT_FALSE(dialog.IsDlgButtonChecked(5));
     EXPECT_TRUE(dialog.IsDlgButtonChecked(6));
