@@ -20,6 +20,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
@@ -368,6 +369,8 @@ void CGleanorDlg::StartSampling()
         return;
     }
 
+    // The writer's run: its settings, key list, new pairs and the day history's start.
+    writerTimer_->StartRun();
     if (sampling_.collectResults && sampling_.collectNgImages)
         link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
     else if (sampling_.collectResults)
@@ -512,6 +515,8 @@ void CGleanorDlg::EndSampling()
     app_.Link().samplingState = SAMPLING_STOPPED;
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
     UpdateMenuState();
+    // The day history line of the run; the writer's pass goes on until the stores are empty.
+    writerTimer_->EndRun();
     // A sensor whose stop was lost may still push: the result server stores nothing now.
     if (!posted)
         app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
