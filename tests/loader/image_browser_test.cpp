@@ -11,12 +11,14 @@
 #include <QTreeWidget>
 
 #include "loader/dlg_file_view.h"
+#include "loader/frame_controls.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
 #include "platform/files.h"
 #include "tests/common/bitmap_files.h"
 #include "tests/loader/loader_fixture.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -289,6 +291,54 @@ TEST_F(ImageBrowserTest, ADeleteWithoutASelectedGroupOrOnSnapshotsDeletesNothing
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_SELECTED_GROUP});
     EXPECT_TRUE(FolderExists(WorkArea() + "image/REC00000001"));
     EXPECT_TRUE(FileExists(WorkArea() + "image/snapshot/sn101530.bmp"));
+}
+
+TEST_F(ImageBrowserTest, AFileThatDoesNotDecodeKeepsItsEntryAndCannotBeCopied)
+{
+    Put("image/snapshot/sn120000.bmp", "not a bitmap");
+    Put("image/snapshot/sn110000.bmp", GreyImage(50));
+    app_->ResetImageBrowser(kCapturedGroups, true);
+    ChooseList(2);
+    QListWidget* list = Browser().FileList(kSnapshots)->List();
+    ASSERT_EQ(Labels(list), (std::vector<std::string>{"sn120000.bmp", "sn110000.bmp"}));
+    list->setCurrentRow(0);
+    Browser().CopySelectedImage();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_CLIPBOARD_EMPTY_FAILED});
+    EXPECT_EQ(host_.Messages()[0].caption.toStdString(), "error");
+}
+
+TEST_F(ImageBrowserTest, DeleteIsEnabledWhileTheListHasTheFocusAndASelectedGroup)
+{
+    PutGroup(kFirstCaptured);
+    app_->ResetImageBrowser(kCapturedGroups, true);
+    app_->MainFrame()->show();
+    QTreeWidget* info = Browser().InfoList();
+    info->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->hasFocus(); }, 5000));
+    EXPECT_TRUE(app_->OnUpdateEditDelete());
+    info->clearSelection();
+    EXPECT_FALSE(app_->OnUpdateEditDelete());
+    info->topLevelItem(0)->setSelected(true);
+    Browser().FileList(kCapturedGroups)->List()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !info->hasFocus(); }, 5000));
+    EXPECT_FALSE(app_->OnUpdateEditDelete());
+}
+
+TEST_F(ImageBrowserTest, TheBarCommandsToggleTheirCheckMarksAndBars)
+{
+    CMainFrame& frame = *app_->MainFrame();
+    frame.show();
+    for (const int command : {ID_VIEW_PARAMETER_LIST, ID_VIEW_STANDARD_TOOLBAR}) {
+        QWidget* bar = command == ID_VIEW_PARAMETER_LIST ? static_cast<QWidget*>(frame.ImageBrowserBar())
+                                                          : static_cast<QWidget*>(frame.ToolBar());
+        ASSERT_TRUE(frame.Menu()->Item(command)->isChecked());
+        frame.OnCommand(command);
+        EXPECT_FALSE(frame.Menu()->Item(command)->isChecked()) << command;
+        EXPECT_FALSE(bar->isVisible()) << command;
+        frame.OnCommand(command);
+        EXPECT_TRUE(frame.Menu()->Item(command)->isChecked()) << command;
+        EXPECT_TRUE(bar->isVisible()) << command;
+    }
 }
 
 } // namespace
