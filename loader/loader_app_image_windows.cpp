@@ -12,6 +12,7 @@
 #include "common/image_decoder.h"
 #include "link/file_util.h"
 #include "loader/child_frame.h"
+#include "loader/dlg_file_view.h"
 #include "loader/loader_app.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
@@ -117,6 +118,12 @@ std::string CLoaderApp::GetActiveImageName() const
 void CLoaderApp::OnEditCopy()
 {
     try {
+        // The image browser's selected thumbnail comes first.
+        if (CDlgFileView* browser = MainFrame() ? MainFrame()->ImageBrowser() : nullptr;
+            browser && browser->IsImageListActive()) {
+            browser->CopySelectedImage();
+            return;
+        }
         CChildFrame* frame = ActiveImageFrame();
         if (frame && frame->Document().HasImage())
             frame->Document().CopyToClipboard(MainFrame());
@@ -127,6 +134,9 @@ void CLoaderApp::OnEditCopy()
 
 bool CLoaderApp::OnUpdateEditCopy() const
 {
+    if (const CDlgFileView* browser = MainFrame() ? MainFrame()->ImageBrowser() : nullptr;
+        browser && browser->IsImageListActive())
+        return true;
     return std::any_of(imageWindows_.begin(), imageWindows_.end(), [](const ImageWindowEntry& entry) {
         return entry.frame && entry.frame->isVisible() && HasFocusInside(*entry.frame);
     });

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include "common/image_decoder.h"
 #include "common/little_endian.h"
 #include "loader/child_frame.h"
+#include "loader/dlg_file_view.h"
 #include "loader/frame_controls.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
@@ -385,6 +388,39 @@ TEST_F(ImageWindows, CopyPutsThePictureOnTheClipboard)
     app_->OnEditCopy();
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_CLIPBOARD_OPEN_FAILED});
     EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("error"));
+}
+
+TEST_F(ImageWindows, TheImageBrowsersSelectedThumbnailIsCopiedFirst)
+{
+    const std::string window = Place("window.bmp", ColourFile(9, 4));
+    ASSERT_NE(OpenFocused(window), nullptr);
+    ASSERT_TRUE(CreateFolders(folder_.Path() + "snapshot"));
+    const std::string snapshot = folder_.Path() + "snapshot/120000.bmp";
+    ASSERT_TRUE(WriteWholeFile(snapshot, Bytes(GreyFile(6, 5))));
+
+    // The snapshot list with its thumbnail selected and the focus.
+    CDlgFileView& browser = *app_->MainFrame()->ImageBrowser();
+    browser.FileList(kSnapshots)->SetFolder(folder_.Path() + "snapshot/", "*.bmp", kSnapshots);
+    browser.Combo()->setCurrentIndex(kSnapshots - 1);
+    browser.OnSelchangeGroupCombo(kSnapshots - 1);
+    QListWidget* list = browser.FileList(kSnapshots)->List();
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    EXPECT_TRUE(app_->OnUpdateEditCopy());
+
+    QGuiApplication::clipboard()->clear();
+    app_->OnEditCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(6, 5)) << "the thumbnail's image, not the window's";
+
+    // Nothing selected there: the image window's image.
+    list->clearSelection();
+    FrameOf(window)->View().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FrameOf(window)->View().hasFocus(); }, 5000));
+    app_->OnEditCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(9, 4));
+    EXPECT_TRUE(host_.Messages().empty());
 }
 
 TEST_F(ImageWindows, PrintingDrawsTheWholeImageOnThePage)
