@@ -182,6 +182,12 @@ TEST_F(ImageWindows, OnePathKeepsOneWindowThatReloadsAndComesBackAfterClosing)
     EXPECT_EQ(app_->ImageWindows().size(), 2u);
     EXPECT_NE(FrameOf(upper), first);
     EXPECT_EQ(app_->MainFrame()->MdiArea()->subWindowList().size(), 2);
+    // A sensor's name in code page 932 bytes opens under exactly those bytes.
+    const std::string japanese = Place("\x83\x65\x83\x58\x83\x67.bmp", GreyFile(20, 10));
+    ASSERT_TRUE(app_->OpenImageWindow(japanese));
+    ASSERT_NE(FrameOf(japanese), nullptr);
+    EXPECT_EQ(app_->ImageWindows().back().name, japanese);
+    EXPECT_EQ(app_->ImageWindows().size(), 3u);
 
     app_->CloseImageWindows();
     EXPECT_TRUE(app_->ImageWindows().empty());
