@@ -293,7 +293,8 @@ TEST_F(ProjectCommandsTest, TheCollectorCommandStartsTheCollectorOrSaysItIsMissi
 
     host_.ClearMessages();
     const std::string collector = program_.Path() + CLoaderApp::kCollectorName;
-    ASSERT_TRUE(WriteWholeFile(collector, "#!/bin/sh\necho \"$#\" > \"$0.ran\"\n"));
+    // The mark is renamed into place, so it is never seen before its count is in it.
+    ASSERT_TRUE(WriteWholeFile(collector, "#!/bin/sh\necho \"$#\" > \"$0.part\" && mv \"$0.part\" \"$0.ran\"\n"));
     std::filesystem::permissions(collector, std::filesystem::perms::owner_all);
     app_->OnToolsDataCollection();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
