@@ -1,5 +1,6 @@
 // The sensor search: the broadcast the worker sends, the simulated stations' answers through
 // the result server, duplicates, late answers, host errors, and stations entered by hand.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -82,7 +83,10 @@ TEST_F(ClientSearchTest, FindsThreeStationsAndReachesEach)
     PostText(WC_SEARCH, "4 1 0 harvmon.exe");
     ASSERT_TRUE(WaitFor(WN_SEARCH_DONE_OPTION));
     EXPECT_EQ(Texts(WN_SEARCH_STARTED).size(), 1U);
-    EXPECT_EQ(Texts(WN_SEARCH_HIT), (std::vector<std::string>{"1 1", "2 2", "3 3"}));
+    // Each answer comes on a connection of its own, so the hits may be posted in any order.
+    std::vector<std::string> hits = Texts(WN_SEARCH_HIT);
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<std::string>{"1 1", "2 2", "3 3"}));
     EXPECT_EQ(Texts(WN_SEARCH_DONE_OPTION), std::vector<std::string>{"3"});
     EXPECT_TRUE(Texts(WN_HOST_ERROR).empty());
     // Each station is reached at the address it answered with (127.0.1.s).
