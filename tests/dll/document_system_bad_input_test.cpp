@@ -3,6 +3,7 @@
 // well-formed lines, leaves the record as it was, and treats a swap flag other than 1 as
 // the PC's order.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dll/document/doc_writer_tables.h"
 #include "dll/document/system_camera_doc_writer.h"
 #include "dll/document/system_comm_doc_writer.h"
 #include "dll/document/system_io_doc_writer.h"
@@ -32,6 +34,14 @@ const NamedWriter kWriters[] = {
     {"startup", &gStStartupDocWriter}, {"password", &gStPasswordDocWriter}, {"error", &gStErrorDocWriter},
     {"store", &gStStoreDocWriter},    {"refimage", &gRefImageDocWriter},   {"variables", &gSystemVariableDocWriter},
 };
+
+// The document prints each system file's part in this order.
+TEST(SystemDocWriters, ListInDocumentOrder)
+{
+    for (size_t i = 0; i < std::size(kWriters); ++i)
+        EXPECT_EQ(SystemDocWriterList[i], kWriters[i].writer) << kWriters[i].name;
+    EXPECT_EQ(SystemDocWriterList[std::size(kWriters)], nullptr);
+}
 
 std::string TextOf(CDocWriter& writer, const uint8_t* data, uint32_t size, uint8_t swap, int level)
 {

@@ -16,14 +16,6 @@ namespace {
 
 using namespace document_system_test;
 
-// "[Camera<n>]" from the label's format.
-Row CameraHeading(int level, int n)
-{
-    std::string text = Label(494);
-    text.replace(text.find("%d"), 2, std::to_string(n));
-    return Row{level, {"[" + text + "]"}};
-}
-
 TEST(SystemDocHeading, AngleHeadingInCodePage932WithoutEmptyLine)
 {
     for (const bool sensorOrder : {false, true}) {
@@ -188,19 +180,13 @@ TEST(SystemDocSerial, Sections)
         ExpectSection(gStSerialDocWriter, c);
 }
 
-// The bytes of an address, most significant first, as the record holds it.
-uint32_t Address(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    return (uint32_t{a} << 24) | (uint32_t{b} << 16) | (uint32_t{c} << 8) | d;
-}
-
 void PlaceEthernet(Placer& p, int32_t mode, uint8_t dhcp)
 {
     p.I32(25956, mode);
-    p.I32(25960, Address(192, 168, 1, 20));
-    p.I32(25964, Address(255, 255, 255, 0));
-    p.I32(25968, Address(10, 0, 0, 1));
-    p.I32(25972, Address(1, 2, 3, 4));
+    p.I32(25960, Ipv4(192, 168, 1, 20));
+    p.I32(25964, Ipv4(255, 255, 255, 0));
+    p.I32(25968, Ipv4(10, 0, 0, 1));
+    p.I32(25972, Ipv4(1, 2, 3, 4));
     const int ports[] = {2000, 2001, 2002, 2010, 65535};
     for (uint32_t i = 0; i < 5; ++i)
         p.I16(25976 + 2 * i, ports[i]);
@@ -252,18 +238,18 @@ TEST(SystemDocEthernet, Sections)
 TEST(SystemDocEthernet, AddressOctets)
 {
     const struct {
-        uint32_t address;
+        int64_t address;
         const char* text;
     } cases[] = {
-        {Address(255, 255, 255, 255), "255.255.255.255"},
-        {Address(0, 0, 0, 0), "000.000.000.000"},
-        {Address(128, 9, 99, 100), "128.009.099.100"},
+        {Ipv4(255, 255, 255, 255), "255.255.255.255"},
+        {Ipv4(0, 0, 0, 0), "000.000.000.000"},
+        {Ipv4(128, 9, 99, 100), "128.009.099.100"},
     };
     for (const auto& c : cases) {
         for (const bool sensorOrder : {false, true}) {
             SCOPED_TRACE(c.text);
             const std::vector<uint8_t> image =
-                SystemFile(sensorOrder, [&](Placer& p) { p.I32(25960, static_cast<int32_t>(c.address)); });
+                SystemFile(sensorOrder, [&](Placer& p) { p.I32(25960, c.address); });
             const std::vector<document_test::Cells> rows =
                 document_test::ReadCsv(document_test::WriterText(gStEthernetDocWriter, image, sensorOrder, 0));
             ASSERT_GT(rows.size(), 4u);

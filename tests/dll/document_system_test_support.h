@@ -41,6 +41,20 @@ inline Row Number(int level, int label, int64_t number, int unit = kNoLabel)
     return Row{level, {label, std::to_string(number) + (unit < kNoLabel ? Label(unit) : std::string())}};
 }
 
+// "[Camera<n>]" from the label's format.
+inline Row CameraHeading(int level, int n)
+{
+    std::string text = Label(494);
+    text.replace(text.find("%d"), 2, std::to_string(n));
+    return Row{level, {"[" + text + "]"}};
+}
+
+// An address word as the record holds it: the first octet in the most significant byte.
+inline int64_t Ipv4(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    return (a << 24) | (b << 16) | (c << 8) | d;
+}
+
 inline void PutFloat(Placer& p, uint32_t at, float value)
 {
     p.I32(at, std::bit_cast<int32_t>(value));
