@@ -153,7 +153,7 @@ std::optional<std::string> InfPathOf(const std::string& typPath)
         return std::nullopt;
     const std::string folder = typPath.substr(0, typPath.size() - name.size());
     const std::string wanted = std::string(name.substr(0, dot)) + ".inf";
-    if (FileExists(folder + wanted))
+    if (::access((folder + wanted).c_str(), F_OK) == 0)
         return folder + wanted;
     std::vector<FolderEntry> entries;
     ListFolder(folder.empty() ? std::string(".") : folder, entries);
