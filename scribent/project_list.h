@@ -1,0 +1,28 @@
+#pragma once
+// The setting files a project file lists: its object-type files (".typ") and system files
+// (".sys"), each found below the project folder.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ProjectFileList {
+    std::vector<std::string> types; // paths below the project folder
+    std::vector<std::string> systems;
+    // A listed file of that kind whose line leaves the project folder (an absolute path or a ".."
+    // component): it counts as missing.
+    bool typeRefused = false;
+    bool systemRefused = false;
+};
+
+// True when the last component of the path ends with the extension (".typ"), without regard to
+// case.
+bool HasExtensionNoCase(std::string_view path, std::string_view extension);
+
+// The path of relative (components separated by '/') below the folder (ending with '/'), each
+// component found without regard to case as the project's files were named on another file
+// system; a component not found stays as written.
+std::string FindBelowNoCase(const std::string& folder, std::string_view relative);
+
+// Reads the project file: one path relative to the project folder per line, backslashes as
+// separators, the last line also without a line end. False when the file cannot be read.
+bool ReadProjectFileList(const std::string& projectPath, const std::string& projectFolder, ProjectFileList& list);

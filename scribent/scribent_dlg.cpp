@@ -1,0 +1,403 @@
+#include "scribent/scribent_dlg.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QAction>
+#include <QFile>
+
+#include "common/version_reader.h"
+// The section flags of the document, the second argument of OutPutCSV, as the library names them.
+#include "dll/document/doc_writer.h"
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/program_folder.h"
+#include "scribent/project_list.h"
+#include "scribent/scribent_about_dlg.h"
+#include "scribent/scribent_app.h"
+#include "scribent/scribent_resources.h"
+#include "scribent/scribent_strings.h"
+#include "ui/menu.h"
+
+namespace {
+
+struct SectionBox {
+    int id;
+    DWORD flag;
+};
+
+// The section boxes in the order they are read; the variable box comes last on its own.
+constexpr SectionBox kSectionBoxes[] = {
+    {IDC_CHECK_TITLE, DOC_TITLE},
+    {IDC_CHECK_MODULE, DOC_MODULE},
+    {IDC_CHECK_CALIBRATION, DOC_CALIBRATION},
+    {IDC_CHECK_OUTPUT, DOC_OUTPUT},
+    {IDC_CHECK_MICROPLC, DOC_MICROPLC},
+    {IDC_CHECK_RUNSCREEN, DOC_RUNSCREEN},
+    {IDC_CHECK_CUSTOMSCREEN, DOC_CUSTOMSCREEN},
+    {IDC_CHECK_STATISTIC, DOC_STATISTIC},
+    {IDC_CHECK_CUSTOMMENU, DOC_CUSTOMMENU},
+};
+
+constexpr int kAllChecks[] = {IDC_CHECK_TITLE,      IDC_CHECK_MODULE,    IDC_CHECK_CALIBRATION,  IDC_CHECK_OUTPUT,
+                              IDC_CHECK_MICROPLC,   IDC_CHECK_RUNSCREEN, IDC_CHECK_CUSTOMSCREEN, IDC_CHECK_STATISTIC,
+                              IDC_CHECK_CUSTOMMENU, IDC_CHECK_VARIABLE,  IDC_CHECK_SYSTEM};
+
+constexpr CaptionEntry kCaptions[] = {
+    {IDC_CHECK_TITLE, IDS_INSPECTION_NAME},
+    {IDC_CHECK_MODULE, IDS_SET_OF_MODULE},
+    {IDC_CHECK_CALIBRATION, IDS_SET_OF_SCALE},
+    {IDC_CHECK_OUTPUT, IDS_SET_OF_OUTPUT},
+    {IDC_CHECK_MICROPLC, IDS_SET_OF_MICROPLC},
+    {IDC_CHECK_RUNSCREEN, IDS_SET_OF_RUN},
+    {IDC_CHECK_CUSTOMSCREEN, IDS_SET_OF_CUSTOM},
+    {IDC_CHECK_CUSTOMMENU, IDS_SHORTCUT_MENU},
+    {IDC_CHECK_STATISTIC, IDS_SET_OF_STATISTIC},
+    {IDC_CHECK_SYSTEM, IDS_SYSTEM_CONDITION},
+    {IDC_CHECK_VARIABLE, IDS_MODULE_VARIABLE},
+    {IDC_RADIO_NO_OUTPUT, IDS_NO_OUTPUT},
+    {IDC_RADIO_ALL_OUTPUT, IDS_ALL_OUTPUT},
+    {IDC_RADIO_SELECT, IDS_SELECT_OBJECT_NO},
+    {IDC_GROUP_OBJECT_CONDITION, IDS_OBJECT_TYPE_CONDITION},
+    {IDC_GROUP_OBJECT_TO_CREATE, IDS_OBJECT_TYPE_TO_CREATE},
+    {IDC_GROUP_CONDITION_TO_CREATE, IDS_CONDITION_TO_CREATE},
+    {IDC_GROUP_COMMON, IDS_COMMON_CONDITION},
+    {IDC_BUTTON_DEFAULT, IDS_DEFAULT},
+    {IDC_BUTTON_CLEAR, IDS_CLEAR},
+    {IDC_BUTTON_ALL, IDS_ALL_OUTPUT_BUTTON},
+};
+
+constexpr int kAllObjectsLast = 2048;
+constexpr size_t kMaxErrorText = 260;
+
+// Copies one file whole; the copy replaces an earlier one only once it is complete.
+bool CopyWholeFile(const std::string& source, const std::string& destination)
+{
+    std::string bytes;
+    return FileExists(source) && ReadWholeFile(source, bytes) && WriteWholeFile(destination, bytes, nullptr, false);
+}
+
+bool IsCopyName(std::string_view name)
+{
+    return HasExtensionNoCase(name, ".typ") || HasExtensionNoCase(name, ".inf") || HasExtensionNoCase(name, ".sys");
+}
+
+} // namespace
+
+const CommandEntry<CScribentDlg> CScribentDlg::kCommandMap[] = {
+    {ID_FILE_OPEN, &CScribentDlg::OnFileOpen},
+    {ID_FILE_CLOSE, &CScribentDlg::OnFileClose},
+    {ID_OUTPUT, &CScribentDlg::OnOutput},
+    {ID_APP_ABOUT, &CScribentDlg::OnAppAbout},
+    {ID_APP_EXIT, &CScribentDlg::OnAppExit},
+    {IDC_BUTTON_ALL, &CScribentDlg::OnBnClickedAll},
+    {IDC_BUTTON_DEFAULT, &CScribentDlg::OnBnClickedDefault},
+    {IDC_BUTTON_CLEAR, &CScribentDlg::OnBnClickedClear},
+};
+
+CScribentDlg::CScribentDlg(CScribentApp& app, QWidget* parent)
+    : CDialog(app, ScribentDialogTemplate(), parent), app_(app)
+{
+}
+
+bool CScribentDlg::OnInitDialog()
+{
+    const CStringTable& strings = app_.Strings();
+    Menu()->SetPopupText(0, strings.Text(IDS_MENU_FILE));
+    Menu()->SetItemText(ID_FILE_OPEN, strings.Text(IDS_MENU_OPEN));
+    Menu()->SetItemText(ID_FILE_CLOSE, strings.Text(IDS_MENU_CLOSE));
+    Menu()->SetItemText(ID_APP_EXIT, strings.Text(IDS_MENU_EXIT));
+    Menu()->SetPopupText(1, strings.Text(IDS_MENU_DOCUMENT));
+    Menu()->SetItemText(ID_OUTPUT, strings.Text(IDS_MENU_OUTPUT));
+    Menu()->SetPopupText(2, strings.Text(IDS_MENU_HELP));
+    Menu()->SetItemText(ID_APP_ABOUT, strings.Text(IDS_MENU_ABOUT));
+    SetCaptions();
+    // Under X11 the window menu is the window manager's: the Help menu's About item serves.
+
+    CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, IDC_RADIO_NO_OUTPUT);
+
+    // The highest edition, or 0 when there is none; the program also runs without a library.
+    std::vector<uint32_t> numbers;
+    binder_.EnumDllNumbers(numbers);
+    const uint32_t number = numbers.empty() ? 0 : numbers.back();
+    binder_.LoadDll(number);
+    libraryNumber_ = EditionText(number);
+
+    Menu()->Item(ID_OUTPUT)->setEnabled(false);
+    setWindowTitle(strings.Text(IDS_PROGRAM_NAME));
+    workFolder_ = ProgramFolder() + "param/";
+    return true;
+}
+
+void CScribentDlg::SetCaptions()
+{
+    CDialog::SetCaptions(kCaptions);
+}
+
+void CScribentDlg::OnCommand(int id)
+{
+    if (!DispatchCommand<CScribentDlg>(kCommandMap, *this, id))
+        CDialog::OnCommand(id);
+}
+
+void CScribentDlg::OnSysCommand(int id)
+{
+    if ((id & ~0xF) == IDM_ABOUTBOX)
+        OnAppAbout();
+}
+
+// The close box ends the program although Esc does not.
+void CScribentDlg::OnClose()
+{
+    CDialog::OnClose();
+    EndDialog(IDCANCEL);
+}
+
+void CScribentDlg::OnAppExit()
+{
+    EndDialog(IDOK);
+}
+
+void CScribentDlg::OnAppAbout()
+{
+    CScribentAboutDlg about(app_, GetOwnProductVersion(), libraryNumber_, this);
+    about.DoModal();
+}
+
+void CScribentDlg::OnFileOpen()
+{
+    FileDialogRequest request;
+    request.owner = this;
+    request.defaultExtension = QStringLiteral("apx");
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.filter = QStringLiteral("Project Files (*.apx)|*.apx|All Files (*.*)|*.*||");
+    const std::optional<std::string> chosen = app_.Host().ChooseFile(request);
+    if (!chosen)
+        return;
+    if (!HasExtensionNoCase(*chosen, ".apx")) {
+        app_.MessageBoxById(this, IDS_ILLEGAL_FILE, MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string& path = *chosen;
+    const std::string folder = FolderOf(path);
+    ProjectFileList list;
+    if (!FileExists(path) || !ReadProjectFileList(path, folder, list)) {
+        app_.MessageBoxById(this, IDS_FILE_OPEN_FAILED);
+        return;
+    }
+    // A project with a file missing changes nothing: the open project and its copies stay.
+    if (list.typeRefused || !AllFilesExist(list.types)) {
+        app_.MessageBoxById(this, IDS_NO_TYPE_FILE);
+        update();
+        return;
+    }
+    if (list.systemRefused || !AllFilesExist(list.systems)) {
+        app_.MessageBoxById(this, IDS_NO_SYSTEM_FILE);
+        update();
+        return;
+    }
+    projectPath_ = path;
+    projectFolder_ = folder;
+    if (CopyProjectFiles(list.types, list.systems)) {
+        setWindowTitle(QFile::decodeName(QByteArray::fromStdString(std::string(FileTitleOf(path)))));
+        Menu()->Item(ID_OUTPUT)->setEnabled(true);
+    } else {
+        // The earlier project's copies are gone by now: no project stays open.
+        setWindowTitle(app_.Strings().Text(IDS_PROGRAM_NAME));
+        Menu()->Item(ID_OUTPUT)->setEnabled(false);
+    }
+    update();
+}
+
+bool CScribentDlg::AllFilesExist(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+        if (::access(path.c_str(), F_OK) != 0)
+            return false;
+    return true;
+}
+
+bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems)
+{
+    workFolder_ = ProgramFolder() + "param/";
+    // No copy of another project may stay to be documented with this one.
+    RemoveCopies();
+    uint32_t failure = 0;
+    if (!CreateFolders(workFolder_))
+        failure = types.empty() ? IDS_NO_SYSTEM_FILE : IDS_NO_TYPE_FILE;
+    for (size_t i = 0; failure == 0 && i < types.size(); ++i) {
+        const std::string& type = types[i];
+        const std::string title(FileTitleOf(FileNameOf(type)));
+        // The object info file that goes with each object-type file, found as the type was.
+        const std::string info = FindBelowNoCase(FolderOf(type), title + ".inf");
+        const std::string copy = workFolder_ + std::string(FileNameOf(type));
+        if (!CopyWholeFile(type, copy) || !CopyWholeFile(info, workFolder_ + title + ".inf"))
+            failure = IDS_NO_TYPE_FILE;
+        else
+            typeCopies_.push_back(copy);
+    }
+    for (size_t i = 0; failure == 0 && i < systems.size(); ++i) {
+        const std::string copy = workFolder_ + std::string(FileNameOf(systems[i]));
+        if (!CopyWholeFile(systems[i], copy))
+            failure = IDS_NO_SYSTEM_FILE;
+        else
+            systemCopies_.push_back(copy);
+    }
+    if (failure == 0)
+        return true;
+    RemoveCopies();
+    app_.MessageBoxById(this, failure);
+    return false;
+}
+
+void CScribentDlg::RemoveCopies()
+{
+    typeCopies_.clear();
+    systemCopies_.clear();
+    std::vector<FolderEntry> entries;
+    if (workFolder_.empty() || !ListFolder(workFolder_, entries))
+        return;
+    for (const FolderEntry& entry : entries)
+        if (!entry.isFolder && IsCopyName(entry.name))
+            RemoveFile(workFolder_ + entry.name);
+}
+
+void CScribentDlg::OnFileClose()
+{
+    setWindowTitle(app_.Strings().Text(IDS_PROGRAM_NAME));
+    Menu()->Item(ID_OUTPUT)->setEnabled(false);
+    RemoveCopies();
+    if (FolderExists(workFolder_))
+        ::rmdir(workFolder_.c_str()); // only when empty
+    update();
+}
+
+void CScribentDlg::ShowFileError(const std::string& path, int error)
+{
+    QString text = QFile::decodeName(QByteArray::fromStdString(path)) + QStringLiteral(": ") +
+                   QString::fromLocal8Bit(std::strerror(error));
+    text.truncate(kMaxErrorText);
+    app_.MessageBox(this, text, QString::fromStdString(app_.AppName()), MB_ICONEXCLAMATION);
+}
+
+void CScribentDlg::OnOutput()
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.owner = this;
+    request.defaultExtension = QStringLiteral("csv");
+    request.defaultFileName = QStringLiteral("rda410doc.csv");
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.filter = QStringLiteral("Data Files (*.csv)|*.csv|All Files (*.*)|*.*||");
+
+    enum class Mark { None, System, Objects, Sections } mark = Mark::None;
+    DWORD flags = 0;
+    if (IsDlgButtonChecked(IDC_CHECK_SYSTEM)) {
+        flags = DOC_SYSTEM;
+        mark = Mark::System;
+    }
+    std::string objects;
+    bool sectionsRead = true;
+    if (IsDlgButtonChecked(IDC_RADIO_ALL_OUTPUT)) {
+        objects = "0-" + std::to_string(kAllObjectsLast);
+        mark = Mark::Objects;
+    } else if (IsDlgButtonChecked(IDC_RADIO_SELECT)) {
+        const std::optional<std::string> typed = GetDlgItemCp932(IDC_OBJECT_NUMBERS);
+        if (typed && typed->empty()) {
+            app_.MessageBoxById(this, IDS_NO_CHOICE);
+            return;
+        }
+        // A character code page 932 cannot hold is no digit either: the check below refuses it.
+        objects = typed ? *typed : std::string("?");
+        mark = Mark::Objects;
+    } else {
+        if (mark == Mark::None) {
+            app_.MessageBoxById(this, IDS_NO_CHOICE);
+            return;
+        }
+        sectionsRead = false; // the system alone
+    }
+    if (objects.find_first_not_of("0123456789,-") != std::string::npos) {
+        app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
+        return;
+    }
+    if (sectionsRead) {
+        for (const SectionBox& box : kSectionBoxes) {
+            if (IsDlgButtonChecked(box.id)) {
+                flags |= box.flag;
+                mark = Mark::Sections;
+            }
+        }
+        if (IsDlgButtonChecked(IDC_CHECK_VARIABLE)) {
+            flags |= DOC_VARIABLE;
+        } else if (mark != Mark::Sections) {
+            app_.MessageBoxById(this, IDS_NO_SECTION);
+            return;
+        }
+    }
+
+    const std::optional<std::string> chosen = app_.Host().ChooseFile(request);
+    if (!chosen)
+        return;
+    outputPath_ = *chosen;
+
+    // The old document stays until the library puts a new one in its place: only check that the
+    // path can be written.
+    struct stat before {};
+    const bool existed = ::stat(outputPath_.c_str(), &before) == 0;
+    if (existed) {
+        const int fd = ::open(outputPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            ShowFileError(outputPath_, errno);
+            return;
+        }
+        ::close(fd);
+    } else {
+        const std::string folder = FolderOf(outputPath_);
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+            ShowFileError(outputPath_, errno);
+            return;
+        }
+    }
+
+    binder_.OutPutCSV(outputPath_, flags, objects, &typeCopies_, &systemCopies_);
+
+    // The library writes a new file and renames it into place: a file there that is not the old
+    // one is the new document.
+    struct stat after {};
+    const bool written = ::stat(outputPath_.c_str(), &after) == 0 && S_ISREG(after.st_mode) &&
+                         (!existed || after.st_dev != before.st_dev || after.st_ino != before.st_ino);
+    app_.MessageBoxById(this, written ? IDS_OUTPUT_END : IDS_FILE_OPEN_FAILED);
+}
+
+void CScribentDlg::OnBnClickedDefault()
+{
+    CheckDlgButton(IDC_RADIO_NO_OUTPUT, false);
+    CheckDlgButton(IDC_RADIO_ALL_OUTPUT, true);
+    CheckDlgButton(IDC_RADIO_SELECT, false);
+    for (const int id : kAllChecks)
+        CheckDlgButton(id, id == IDC_CHECK_TITLE || id == IDC_CHECK_MODULE || id == IDC_CHECK_SYSTEM);
+}
+
+void CScribentDlg::OnBnClickedAll()
+{
+    SetAllChecks(true);
+}
+
+void CScribentDlg::OnBnClickedClear()
+{
+    SetAllChecks(false);
+}
+
+void CScribentDlg::SetAllChecks(bool value)
+{
+    CheckDlgButton(IDC_RADIO_NO_OUTPUT, !value);
+    CheckDlgButton(IDC_RADIO_ALL_OUTPUT, value);
+    CheckDlgButton(IDC_RADIO_SELECT, false);
+    for (const int id : kAllChecks)
+        CheckDlgButton(id, value);
+}

@@ -1,0 +1,223 @@
+// The document's output: the choices turned into the arguments of OutPutCSV (seen through a test
+// edition that writes them into the document), and the real library end to end.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <QLineEdit>
+
+#include "dll/exports/exports.h"
+#include "tests/scribent/scribent_fixture.h"
+#include "tests/support/loaded_library.h"
+
+namespace {
+
+class Output : public ScribentTest {
+protected:
+    // Lets the choice set the controls, answers the save chooser (when the choice is to ask for a
+    // file) with the path and runs the output command.
+    void RunOutput(CScribentDlg& dialog, const std::function<void(CScribentDlg&)>& choose, const std::string& path,
+                   bool asks = true)
+    {
+        dialog.SetAllChecks(false);
+        dialog.SetDlgItemText(IDC_OBJECT_NUMBERS, QString());
+        choose(dialog);
+        if (asks)
+            host_.QueueFile(path);
+        dialog.OnCommand(ID_OUTPUT);
+    }
+
+    std::string Document(const std::string& path) const
+    {
+        std::string text;
+        EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+        return text;
+    }
+};
+
+void Select(CScribentDlg& dialog, int radio)
+{
+    dialog.CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, radio);
+}
+
+TEST_F(Output, TheChoicesBecomeTheArgumentsOfTheLibrary)
+{
+    PlaceLibrary(RECORDING_EDITION_PATH, "rda410sp_002.so");
+    const std::string project = MakeProject("table", {1, 2});
+    const std::string copies =
+        "typ=" + WorkFolder() + "0001.typ\ntyp=" + WorkFolder() + "0002.typ\nsys=" + WorkFolder() + "system.sys\n";
+    const struct {
+        const char* name;
+        std::function<void(CScribentDlg&)> choose;
+        uint32_t message; // the output's end when 2019
+        const char* arguments;
+    } cases[] = {
+        {"the numbers typed pass unchanged",
+         [](CScribentDlg& d) {
+             Select(d, IDC_RADIO_SELECT);
+             d.SetDlgItemText(IDC_OBJECT_NUMBERS, QStringLiteral("1,3,5-10"));
+             d.CheckDlgButton(IDC_CHECK_MODULE, true);
+         },
+         IDS_OUTPUT_END, "sections=0x2\nobjects=1,3,5-10\n"},
+        {"a character besides digits, comma and dash",
+         [](CScribentDlg& d) {
+             Select(d, IDC_RADIO_SELECT);
+             d.SetDlgItemText(IDC_OBJECT_NUMBERS, QStringLiteral("1;3"));
+             d.CheckDlgButton(IDC_CHECK_MODULE, true);
+         },
+         IDS_BAD_OBJECT_NO, nullptr},
+        {"a full-width digit",
+         [](CScribentDlg& d) {
+             Select(d, IDC_RADIO_SELECT);
+             d.SetDlgItemText(IDC_OBJECT_NUMBERS, QStringLiteral("１"));
+             d.CheckDlgButton(IDC_CHECK_MODULE, true);
+         },
+         IDS_BAD_OBJECT_NO, nullptr},
+        {"no numbers typed",
+         [](CScribentDlg& d) {
+             Select(d, IDC_RADIO_SELECT);
+             d.CheckDlgButton(IDC_CHECK_MODULE, true);
+         },
+         IDS_NO_CHOICE, nullptr},
+        {"no objects with the system whatever the sections say",
+         [](CScribentDlg& d) {
+             d.CheckDlgButton(IDC_CHECK_SYSTEM, true);
+             d.CheckDlgButton(IDC_CHECK_MODULE, true);
+             d.CheckDlgButton(IDC_CHECK_VARIABLE, true);
+         },
+         IDS_OUTPUT_END, "sections=0x200\nobjects=\n"},
+        {"no objects and no system", [](CScribentDlg& d) { d.CheckDlgButton(IDC_CHECK_MODULE, true); }, IDS_NO_CHOICE,
+         nullptr},
+        {"all objects with the system alone",
+         [](CScribentDlg& d) {
+             Select(d, IDC_RADIO_ALL_OUTPUT);
+             d.CheckDlgButton(IDC_CHECK_SYSTEM, true);
+         },
+         IDS_NO_SECTION, nullptr},
+        {"all objects with the module variables alone",
+         [](CScribentDlg& d) {
+             Select(d, IDC_RADIO_ALL_OUTPUT);
+             d.CheckDlgButton(IDC_CHECK_VARIABLE, true);
+         },
+         IDS_OUTPUT_END, "sections=0x400\nobjects=0-2048\n"},
+        {"the default preset", [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, IDS_OUTPUT_END,
+         "sections=0x203\nobjects=0-2048\n"},
+        {"the all preset", [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_ALL); }, IDS_OUTPUT_END,
+         "sections=0x7ff\nobjects=0-2048\n"},
+        {"the clear preset", [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_CLEAR); }, IDS_NO_CHOICE, nullptr},
+    };
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        ASSERT_EQ(dialog.Binder().LibraryNumber(), 2u);
+        int n = 0;
+        for (const auto& c : cases) {
+            host_.ClearMessages();
+            const size_t choosers = host_.FileRequests().size();
+            const std::string path = projects_.Path() + "doc" + std::to_string(n++) + ".csv";
+            RunOutput(dialog, c.choose, path, c.arguments != nullptr);
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.name;
+            if (c.arguments) {
+                EXPECT_EQ(Document(path), std::string(c.arguments) + copies) << c.name;
+                EXPECT_EQ(dialog.OutputPath(), path);
+                ASSERT_EQ(host_.FileRequests().size(), choosers + 1);
+            } else {
+                EXPECT_FALSE(FileExists(path)) << c.name;
+                // A refused choice asks for no file.
+                EXPECT_EQ(host_.FileRequests().size(), choosers) << c.name;
+            }
+        }
+    });
+    const FileDialogRequest& request = host_.FileRequests().back();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("csv"));
+    EXPECT_EQ(request.defaultFileName, QStringLiteral("rda410doc.csv"));
+    EXPECT_EQ(request.filter, QStringLiteral("Data Files (*.csv)|*.csv|All Files (*.*)|*.*||"));
+    EXPECT_EQ(request.flags, unsigned{OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT});
+}
+
+TEST_F(Output, TheDocumentIsWhatTheLibraryWritesForTheSameCopies)
+{
+    const std::string project = MakeProject("whole", {1, 2, 3});
+    const std::string document = projects_.Path() + "document.csv";
+    ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+    CStringList types, systems;
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        RunOutput(
+            dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_ALL); }, document);
+        types = dialog.TypeCopies();
+        systems = dialog.SystemCopies();
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_END});
+    // The same call made directly, on the copies still in the work folder.
+    LoadedLibrary library(program_.Path() + "rda410sp_001.so");
+    const auto outPutCsv = library.Bind<decltype(&::OutPutCSV)>("OutPutCSV");
+    ASSERT_NE(outPutCsv, nullptr);
+    const std::string direct = projects_.Path() + "direct.csv";
+    outPutCsv(direct, 0x7ff, "0-2048", &types, &systems);
+    const std::string written = Document(document);
+    EXPECT_EQ(written, Document(direct));
+    EXPECT_NE(written.find("0003"), std::string::npos) << "every object type is documented";
+}
+
+TEST_F(Output, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
+{
+    PlaceLibrary(SILENT_EDITION_PATH, "rda410sp_002.so");
+    const std::string project = MakeProject("silent", {1});
+    const std::string document = projects_.Path() + "document.csv";
+    const std::string fresh = projects_.Path() + "fresh.csv";
+    ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        ASSERT_TRUE(dialog.Binder().IsLoaded());
+        RunOutput(
+            dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
+        RunOutput(
+            dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, fresh);
+    });
+    EXPECT_EQ(Document(document), "an older document");
+    EXPECT_FALSE(FileExists(fresh));
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED, IDS_FILE_OPEN_FAILED}));
+}
+
+TEST_F(Output, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)
+{
+    const std::string project = MakeProject("paths", {1});
+    ASSERT_TRUE(WriteWholeFile(projects_.Path() + "plain", "a file"));
+    ASSERT_TRUE(CreateFolders(projects_.Path() + "taken.csv/"));
+    struct Case {
+        std::string path;
+        int error;
+    };
+    std::vector<Case> cases = {
+        {projects_.Path() + "missing/doc.csv", ENOENT},
+        {projects_.Path() + "plain/doc.csv", ENOTDIR},
+        {projects_.Path() + "taken.csv", EISDIR},
+    };
+    // The superuser writes into a read-only folder all the same.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(CreateFolders(projects_.Path() + "read-only/"));
+        ASSERT_EQ(::chmod((projects_.Path() + "read-only").c_str(), 0555), 0);
+        cases.push_back({projects_.Path() + "read-only/doc.csv", EACCES});
+    }
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        for (const Case& c : cases) {
+            host_.ClearMessages();
+            RunOutput(
+                dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, c.path);
+            ASSERT_EQ(host_.Messages().size(), 1u) << c.path;
+            const MessageBoxRequest& box = host_.Messages()[0];
+            EXPECT_EQ(box.textId, 0u);
+            EXPECT_TRUE(box.text.startsWith(QString::fromStdString(c.path))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.endsWith(QString::fromLocal8Bit(std::strerror(c.error)))) << box.text.toStdString();
+            EXPECT_FALSE(FileExists(c.path)) << c.path;
+        }
+    });
+    EXPECT_EQ(ListTree(projects_.Path() + "taken.csv"), "");
+}
+
+} // namespace

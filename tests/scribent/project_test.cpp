@@ -1,0 +1,189 @@
+// Opening and closing a project: the project file read, the listed files checked and copied into
+// the work folder, and every copy gone again.
+#include <sys/stat.h>
+
+#include <QWidget>
+
+#include "tests/scribent/scribent_fixture.h"
+
+namespace {
+
+using Project = ScribentTest;
+
+TEST_F(Project, StartsWithoutAProjectAndTheOutputGrayed)
+{
+    EXPECT_TRUE(RunProgram([&](CScribentDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
+        EXPECT_FALSE(OutputEnabled(dialog));
+        EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_RADIO_NO_OUTPUT));
+        EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_RADIO_ALL_OUTPUT));
+        EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_RADIO_SELECT));
+        EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_CHECK_SYSTEM));
+        EXPECT_TRUE(dialog.TypeCopies().empty());
+        EXPECT_EQ(dialog.LibraryNumberText(), "001");
+        EXPECT_TRUE(dialog.Binder().IsLoaded());
+    }));
+    EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_SCRIBENT_DIALOG});
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Project, BindsTheHighestEditionAndStartsWithoutAny)
+{
+    PlaceLibrary(RDA410SP_LIBRARY_PATH, "rda410sp_1000.so");
+    RunProgram([](CScribentDlg& dialog) {
+        EXPECT_EQ(dialog.Binder().LibraryNumber(), 1000u);
+        EXPECT_EQ(dialog.LibraryNumberText(), "1000");
+    });
+    ASSERT_TRUE(RemoveFile(program_.Path() + "rda410sp_1000.so"));
+    ASSERT_TRUE(RemoveFile(program_.Path() + "rda410sp_001.so"));
+    EXPECT_TRUE(RunProgram([](CScribentDlg& dialog) {
+        EXPECT_FALSE(dialog.Binder().IsLoaded());
+        EXPECT_EQ(dialog.LibraryNumberText(), "000");
+    }));
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Project, OpensAProjectAndCopiesItsSettingFiles)
+{
+    const std::string path = MakeProject("line A", {1, 2});
+    // The loader writes backslashes and no line end after the last line.
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    ASSERT_NE(text.find("param\\0001.typ\n"), std::string::npos);
+    ASSERT_EQ(text.back(), 's') << "the last line is param\\system.sys without a line end";
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("line A"));
+        EXPECT_TRUE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.ProjectPath(), path);
+        EXPECT_EQ(dialog.TypeCopies(), (CStringList{WorkFolder() + "0001.typ", WorkFolder() + "0002.typ"}));
+        EXPECT_EQ(dialog.SystemCopies(), CStringList{WorkFolder() + "system.sys"});
+    });
+    EXPECT_EQ(ListTree(WorkFolder()), "0001.inf\n0001.typ\n0002.inf\n0002.typ\nsystem.sys\n");
+    std::string original, copy;
+    ASSERT_TRUE(ReadWholeFile(projects_.Path() + "line A/param/0002.inf", original));
+    ASSERT_TRUE(ReadWholeFile(WorkFolder() + "0002.inf", copy));
+    EXPECT_EQ(copy, original);
+    ASSERT_EQ(host_.FileRequests().size(), 1u);
+    const FileDialogRequest& request = host_.FileRequests()[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("apx"));
+    EXPECT_EQ(request.filter, QStringLiteral("Project Files (*.apx)|*.apx|All Files (*.*)|*.*||"));
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Project, FindsListedFilesWithoutRegardToCaseAndMatchesOnlyTheExtension)
+{
+    const std::string folder = projects_.Path() + "case/";
+    ASSERT_FALSE(WriteDemoProject(folder, "case", {1, 3}).empty());
+    ASSERT_TRUE(WriteWholeFile(folder + "param/0001.typ.bak", "old"));
+    ASSERT_TRUE(WriteWholeFile(folder + "param/0003.sys.txt", "note"));
+    ASSERT_EQ(::rename((folder + "param/0003.inf").c_str(), (folder + "param/0003.INF").c_str()), 0);
+    ASSERT_TRUE(RemoveFile(folder + "case.apx"));
+    ASSERT_TRUE(WriteWholeFile(folder + "case.APX", "PARAM\\0001.TYP\r\nparam\\0001.typ.bak\nparam\\0003.typ\n"
+                                                    "param\\0003.sys.txt\nParam\\System.Sys"));
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, folder + "case.APX");
+        EXPECT_TRUE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.TypeCopies(), (CStringList{WorkFolder() + "0001.typ", WorkFolder() + "0003.typ"}));
+        EXPECT_EQ(dialog.SystemCopies(), CStringList{WorkFolder() + "system.sys"});
+    });
+    EXPECT_EQ(ListTree(WorkFolder()), "0001.inf\n0001.typ\n0003.inf\n0003.typ\nsystem.sys\n");
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Project, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
+{
+    const std::string path = MakeProject("first", {1});
+    const std::string other = projects_.Path() + "other/";
+    ASSERT_FALSE(WriteDemoProject(other, "other", {2}).empty());
+    const auto project = [&](const std::string& name, const std::string& lines) {
+        EXPECT_TRUE(WriteWholeFile(other + name, lines));
+        return other + name;
+    };
+    const struct {
+        std::string chosen;
+        uint32_t message;
+    } cases[] = {
+        {other + "other.txt", IDS_ILLEGAL_FILE},
+        {other + "missing.apx", IDS_FILE_OPEN_FAILED},
+        {project("gone type.apx", "param\\0002.typ\nparam\\0009.typ\nparam\\system.sys\n"), IDS_NO_TYPE_FILE},
+        {project("gone system.apx", "param\\0002.typ\nparam\\other.sys\n"), IDS_NO_SYSTEM_FILE},
+        {project("no info.apx", "param\\0002.bif\nparam\\0002.typ\n"), 0},
+        {project("up.apx", "..\\first\\param\\0001.typ\n"), IDS_NO_TYPE_FILE},
+        {project("absolute.apx", "param\\0002.typ\n" + projects_.Path() + "first/param/system.sys\n"),
+         IDS_NO_SYSTEM_FILE},
+        {project("drive.apx", "C:\\param\\0002.typ\n"), IDS_NO_TYPE_FILE},
+        {project("inner up.apx", "param\\..\\param\\system.sys\n"), IDS_NO_SYSTEM_FILE},
+    };
+    ASSERT_TRUE(RemoveFile(other + "param/0002.inf"));
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        ASSERT_TRUE(OutputEnabled(dialog));
+        const std::string before = ListTree(WorkFolder());
+        for (const auto& c : cases) {
+            host_.ClearMessages();
+            Open(dialog, c.chosen);
+            if (c.message == 0) {
+                // A type whose object info file cannot be copied fails the open: the earlier
+                // project's copies are gone, and no part of this one stays.
+                EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TYPE_FILE}) << c.chosen;
+                EXPECT_FALSE(OutputEnabled(dialog));
+                EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
+                EXPECT_TRUE(dialog.TypeCopies().empty());
+                EXPECT_EQ(ListTree(WorkFolder()), "");
+                Open(dialog, path);
+                host_.ClearMessages();
+                continue;
+            }
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.chosen;
+            EXPECT_TRUE(OutputEnabled(dialog)) << c.chosen;
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("first")) << c.chosen;
+            EXPECT_EQ(dialog.ProjectPath(), path);
+            EXPECT_EQ(ListTree(WorkFolder()), before) << c.chosen;
+        }
+    });
+    ASSERT_FALSE(host_.Messages().empty());
+}
+
+TEST_F(Project, ASecondProjectLeavesNoCopyOfTheFirstAndCloseEmptiesTheWorkFolder)
+{
+    const std::string first = MakeProject("first", {1, 2, 3});
+    const std::string second = MakeProject("second", {4});
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, first);
+        Open(dialog, second);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("second"));
+        EXPECT_EQ(ListTree(WorkFolder()), "0004.inf\n0004.typ\nsystem.sys\n");
+        EXPECT_EQ(dialog.TypeCopies(), CStringList{WorkFolder() + "0004.typ"});
+        dialog.OnCommand(ID_FILE_CLOSE);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
+        EXPECT_FALSE(OutputEnabled(dialog));
+        EXPECT_TRUE(dialog.TypeCopies().empty());
+        EXPECT_TRUE(dialog.SystemCopies().empty());
+        EXPECT_FALSE(FolderExists(WorkFolder()));
+        // A file of the user's own in the work folder stays, and with it the folder.
+        Open(dialog, first);
+        ASSERT_TRUE(WriteWholeFile(WorkFolder() + "notes.txt", "mine"));
+        dialog.OnCommand(ID_FILE_CLOSE);
+        EXPECT_EQ(ListTree(WorkFolder()), "notes.txt\n");
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Project, AFailedCopyLeavesNoPartialSet)
+{
+    const std::string path = MakeProject("locked", {1, 2});
+    // A folder in the place of the second type's copy: that copy cannot be written.
+    ASSERT_TRUE(CreateFolders(WorkFolder() + "0002.typ/"));
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TYPE_FILE});
+        EXPECT_FALSE(OutputEnabled(dialog));
+        EXPECT_TRUE(dialog.TypeCopies().empty());
+        EXPECT_TRUE(dialog.SystemCopies().empty());
+    });
+    EXPECT_EQ(ListTree(WorkFolder()), "0002.typ\n");
+}
+
+} // namespace
