@@ -10,14 +10,14 @@
 
 namespace {
 
-using Dialog = ScribentTest;
+using ScribentDialog = ScribentTest;
 
 constexpr int kSectionChecks[] = {IDC_CHECK_TITLE,        IDC_CHECK_MODULE,    IDC_CHECK_CALIBRATION,
                                   IDC_CHECK_OUTPUT,       IDC_CHECK_MICROPLC,  IDC_CHECK_RUNSCREEN,
                                   IDC_CHECK_CUSTOMSCREEN, IDC_CHECK_STATISTIC, IDC_CHECK_CUSTOMMENU,
                                   IDC_CHECK_VARIABLE,     IDC_CHECK_SYSTEM};
 
-TEST_F(Dialog, PresetsSetTheRadiosAndBoxesAndKeepTheTypedNumbers)
+TEST_F(ScribentDialog, PresetsSetTheRadiosAndBoxesAndKeepTheTypedNumbers)
 {
     RunProgram([](CScribentDlg& dialog) {
         dialog.SetDlgItemText(IDC_OBJECT_NUMBERS, QStringLiteral("4-7"));
@@ -41,7 +41,7 @@ TEST_F(Dialog, PresetsSetTheRadiosAndBoxesAndKeepTheTypedNumbers)
     });
 }
 
-TEST_F(Dialog, EnterAndEscapeLeaveItOpenWhileExitAndTheCloseBoxEndIt)
+TEST_F(ScribentDialog, EnterAndEscapeLeaveItOpenWhileExitAndTheCloseBoxEndIt)
 {
     int result = 0;
     RunProgram([&](CScribentDlg& dialog) {
@@ -63,7 +63,7 @@ TEST_F(Dialog, EnterAndEscapeLeaveItOpenWhileExitAndTheCloseBoxEndIt)
     EXPECT_EQ(result, IDCANCEL);
 }
 
-TEST_F(Dialog, TheAboutBoxShowsTheVersionAndTheLibraryNumber)
+TEST_F(ScribentDialog, TheAboutBoxShowsTheVersionAndTheLibraryNumber)
 {
     PlaceLibrary(RDA410SP_LIBRARY_PATH, "rda410sp_012.so");
     QString version, library;

@@ -15,7 +15,7 @@
 
 namespace {
 
-class Output : public ScribentTest {
+class ScribentOutput : public ScribentTest {
 protected:
     // Lets the choice set the controls, answers the save chooser (when the choice is to ask for a
     // file) with the path and runs the output command.
@@ -43,7 +43,7 @@ void Select(CScribentDlg& dialog, int radio)
     dialog.CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, radio);
 }
 
-TEST_F(Output, TheChoicesBecomeTheArgumentsOfTheLibrary)
+TEST_F(ScribentOutput, TheChoicesBecomeTheArgumentsOfTheLibrary)
 {
     PlaceLibrary(RECORDING_EDITION_PATH, "rda410sp_002.so");
     const std::string project = MakeProject("table", {1, 2});
@@ -138,7 +138,7 @@ TEST_F(Output, TheChoicesBecomeTheArgumentsOfTheLibrary)
     EXPECT_EQ(request.flags, unsigned{OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT});
 }
 
-TEST_F(Output, TheDocumentIsWhatTheLibraryWritesForTheSameCopies)
+TEST_F(ScribentOutput, TheDocumentIsWhatTheLibraryWritesForTheSameCopies)
 {
     const std::string project = MakeProject("whole", {1, 2, 3});
     const std::string document = projects_.Path() + "document.csv";
@@ -163,7 +163,7 @@ TEST_F(Output, TheDocumentIsWhatTheLibraryWritesForTheSameCopies)
     EXPECT_NE(written.find("0003"), std::string::npos) << "every object type is documented";
 }
 
-TEST_F(Output, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
+TEST_F(ScribentOutput, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
 {
     PlaceLibrary(SILENT_EDITION_PATH, "rda410sp_002.so");
     const std::string project = MakeProject("silent", {1});
@@ -183,7 +183,7 @@ TEST_F(Output, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED, IDS_FILE_OPEN_FAILED}));
 }
 
-TEST_F(Output, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)
+TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)
 {
     const std::string project = MakeProject("paths", {1});
     ASSERT_TRUE(WriteWholeFile(projects_.Path() + "plain", "a file"));

@@ -8,9 +8,9 @@
 
 namespace {
 
-using Project = ScribentTest;
+using ScribentProject = ScribentTest;
 
-TEST_F(Project, StartsWithoutAProjectAndTheOutputGrayed)
+TEST_F(ScribentProject, StartsWithoutAProjectAndTheOutputGrayed)
 {
     EXPECT_TRUE(RunProgram([&](CScribentDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
@@ -27,7 +27,7 @@ TEST_F(Project, StartsWithoutAProjectAndTheOutputGrayed)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(Project, BindsTheHighestEditionAndStartsWithoutAny)
+TEST_F(ScribentProject, BindsTheHighestEditionAndStartsWithoutAny)
 {
     PlaceLibrary(RDA410SP_LIBRARY_PATH, "rda410sp_1000.so");
     RunProgram([](CScribentDlg& dialog) {
@@ -43,7 +43,7 @@ TEST_F(Project, BindsTheHighestEditionAndStartsWithoutAny)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(Project, OpensAProjectAndCopiesItsSettingFiles)
+TEST_F(ScribentProject, OpensAProjectAndCopiesItsSettingFiles)
 {
     const std::string path = MakeProject("line A", {1, 2});
     // The loader writes backslashes and no line end after the last line.
@@ -72,7 +72,7 @@ TEST_F(Project, OpensAProjectAndCopiesItsSettingFiles)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(Project, FindsListedFilesWithoutRegardToCaseAndMatchesOnlyTheExtension)
+TEST_F(ScribentProject, FindsListedFilesWithoutRegardToCaseAndMatchesOnlyTheExtension)
 {
     const std::string folder = projects_.Path() + "case/";
     ASSERT_FALSE(WriteDemoProject(folder, "case", {1, 3}).empty());
@@ -92,7 +92,7 @@ TEST_F(Project, FindsListedFilesWithoutRegardToCaseAndMatchesOnlyTheExtension)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(Project, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
+TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
 {
     const std::string path = MakeProject("first", {1});
     const std::string other = projects_.Path() + "other/";
@@ -146,7 +146,7 @@ TEST_F(Project, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
     ASSERT_FALSE(host_.Messages().empty());
 }
 
-TEST_F(Project, ASecondProjectLeavesNoCopyOfTheFirstAndCloseEmptiesTheWorkFolder)
+TEST_F(ScribentProject, ASecondProjectLeavesNoCopyOfTheFirstAndCloseEmptiesTheWorkFolder)
 {
     const std::string first = MakeProject("first", {1, 2, 3});
     const std::string second = MakeProject("second", {4});
@@ -171,7 +171,7 @@ TEST_F(Project, ASecondProjectLeavesNoCopyOfTheFirstAndCloseEmptiesTheWorkFolder
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(Project, AFailedCopyLeavesNoPartialSet)
+TEST_F(ScribentProject, AFailedCopyLeavesNoPartialSet)
 {
     const std::string path = MakeProject("locked", {1, 2});
     // A folder in the place of the second type's copy: that copy cannot be written.
