@@ -183,6 +183,26 @@ TEST_F(ScribentOutput, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED, IDS_FILE_OPEN_FAILED}));
 }
 
+TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAndSaysSo)
+{
+    const std::string project = MakeProject("older", {1});
+    // The system file of another data version: the library hands the whole call to that
+    // version's edition, which is not there.
+    const std::string system = projects_.Path() + "older/param/system.sys";
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(system, bytes));
+    bytes.replace(0, 8, std::string("5000600", 8));
+    ASSERT_TRUE(WriteWholeFile(system, bytes));
+    const std::string document = projects_.Path() + "document.csv";
+    ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
+    });
+    EXPECT_EQ(Document(document), "an older document");
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_OPEN_FAILED});
+}
+
 TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)
 {
     const std::string project = MakeProject("paths", {1});
