@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "common/running_program_checker.h"
 #include "tests/scribent/scribent_fixture.h"
 
 namespace {
@@ -24,6 +25,23 @@ TEST_F(ScribentProject, StartsWithoutAProjectAndTheOutputGrayed)
         EXPECT_TRUE(dialog.Binder().IsLoaded());
     }));
     EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_SCRIBENT_DIALOG});
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+struct SilentSink : MessageSink {
+    void ShowMessage(const MessageRequest&) override { ADD_FAILURE() << "a message"; }
+};
+
+TEST_F(ScribentProject, StartsWhileTheLoaderRunsAndBesideAnotherScribent)
+{
+    SilentSink sink;
+    CRunningProgramChecker loader;
+    ASSERT_TRUE(loader.Check(sink, ProgramSlot::Loader));
+    CRunningProgramChecker scribent;
+    ASSERT_TRUE(scribent.Check(sink, ProgramSlot::Scribent));
+    CScribentApp second(host_, LanguageId::English);
+    EXPECT_TRUE(RunProgram([&](CScribentDlg&) { EXPECT_TRUE(RunProgram(second, [](CScribentDlg&) {})); }));
+    EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_SCRIBENT_DIALOG, IDD_SCRIBENT_DIALOG}));
     EXPECT_TRUE(host_.Messages().empty());
 }
 
