@@ -697,10 +697,12 @@ void CGleanorDlg::OnAutoRefreshTimer()
     if (!IsDlgButtonChecked(IDC_RENEWAL_AUTO) || !IsCollecting(app_.Link()))
         return;
     timers_->KillTimer(TIMER_AUTO_REFRESH);
-    if (processedResultCount_ != lastShownResultCount_)
-        lastShownResultCount_ = processedResultCount_;
-    else if (processedImageCount_ != lastShownImageCount_)
-        lastShownImageCount_ = processedImageCount_;
+    // The written counters are the result writer's.
+    const WriterCounts& counts = writerTimer_->Writer().Counts();
+    if (counts.processedResults != lastShownResultCount_)
+        lastShownResultCount_ = counts.processedResults;
+    else if (counts.processedImages != lastShownImageCount_)
+        lastShownImageCount_ = counts.processedImages;
     timers_->SetTimer(TIMER_AUTO_REFRESH, kAutoRefreshMs);
 }
 
@@ -776,8 +778,7 @@ void CGleanorDlg::ResetCounters()
     LinkContext& link = app_.Link();
     link.receivedResultCount = 0;
     link.receivedImageCount = 0;
-    processedResultCount_ = 0;
-    processedImageCount_ = 0;
+    writerTimer_->Writer().ResetCounts();
     lastShownResultCount_ = -1;
     lastShownImageCount_ = -1;
 }

@@ -5,6 +5,7 @@
 // queue's notify window; its timers refresh the display and blink "Receiving".
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -177,6 +178,10 @@ private:
     void FinishSetup(bool lastWasSkip);
     bool PostSetupRead();
     bool PostSendStarts(int step);
+    // A post to the worker after the notices waiting have been handled, tried again once
+    // after a refusal; false when it was refused each time.
+    bool PostWithRoom(const std::function<int()>& post);
+    static constexpr int kPostAttempts = 2;
     void AbortSamplingStart(size_t started, uint32_t message = IDS_WORKER_POST_FAILED);
     bool PostOnlineStart(int station, int step);
     void AbortOutputStart();
@@ -220,8 +225,6 @@ private:
     int lastStartResult_ = 0;
     int shownStation_ = -1;
     int shownType_ = -1;
-    int processedResultCount_ = 0;
-    int processedImageCount_ = 0;
     int lastShownResultCount_ = -1;
     int lastShownImageCount_ = -1;
     bool receiveFlag_ = false;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -420,8 +421,11 @@ bool CGleanorDlg::PostSendStarts(int step)
     for (int i = 0; i < stationCount_; ++i) {
         if (step == STEP_FURTHER_SEARCHED && i == stationCount_ - 1)
             step = STEP_LAST_SEARCHED;
-        if (queue_.PostInt4(QUEUE_GUI, QUEUE_WORKER, WC_SEND_START, stationList_[static_cast<size_t>(i)].station,
-                            intervalSwitch, interval, step) != 0) {
+        const int station = stationList_[static_cast<size_t>(i)].station;
+        if (!PostWithRoom([&] {
+                return queue_.PostInt4(QUEUE_GUI, QUEUE_WORKER, WC_SEND_START, station, intervalSwitch, interval,
+                                       step);
+            })) {
             AbortSamplingStart(static_cast<size_t>(i));
             return false;
         }
@@ -429,6 +433,21 @@ bool CGleanorDlg::PostSendStarts(int step)
             step = STEP_FURTHER_SEARCHED;
     }
     return true;
+}
+
+// The queue is shared with the link threads' notices, which only this thread takes: while a
+// sensor pushes, the result server can fill it, and a post from here would wait in vain. So the
+// notices waiting are handled first, and a refused post is tried again after them.
+bool CGleanorDlg::PostWithRoom(const std::function<int()>& post)
+{
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt) {
+        QueueMessage message;
+        while (!destroyed_ && queue_.CountMessages(QUEUE_GUI) > 0 && queue_.Receive(QUEUE_GUI, message) == 0)
+            Dispatch(message);
+        if (post() == 0)
+            return true;
+    }
+    return false;
 }
 
 // A start the worker did not take, or one without a station: the stations started so far are
@@ -510,7 +529,9 @@ void CGleanorDlg::EndSampling()
 {
     bool posted = true;
     for (const StationListEntry& entry : Stations())
-        posted = queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station) == 0 && posted;
+        posted = PostWithRoom([this, &entry] {
+            return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
+        }) && posted;
     searchStartPending_ = false;
     app_.Link().samplingState = SAMPLING_STOPPED;
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));

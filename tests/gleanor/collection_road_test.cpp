@@ -1,11 +1,15 @@
 // gleanor's whole collection road against simulated sensors: the setup finds and reads them,
 // the sampling start makes them push, the result server stores, the writer pass writes the
-// result tree, the sampling end stops them; nothing received is lost or dropped.
+// result tree, the sampling end stops them; every result stored is written, none lost or
+// dropped.
 #include <QComboBox>
 #include <QTest>
 
+#include <sstream>
+
 
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/writer_timer.h"
 #include "link/rda410sp_ini.h"
 #include "platform/files.h"
@@ -33,8 +37,18 @@ int CountFiles(const std::string& folder, const std::string& extension)
 }
 
 constexpr int kStations = 4;
-// Results received before the sampling end (a short run on two cores).
-constexpr int kEnough = 200;
+// Results received before the sampling end.
+constexpr int kEnough = 1000;
+
+// The simulator's next line, the program's events handled meanwhile: the link threads post to
+// the GUI, whose queue must not fill while the test waits.
+std::string PumpedLine(SimProcess& sim)
+{
+    std::string line;
+    static_cast<void>(
+        QTest::qWaitFor([&] { return !(line = sim.ReadLine(std::chrono::milliseconds(20))).empty(); }, 30000));
+    return line;
+}
 
 class CollectionRoadTest : public GleanorTest {
 protected:
@@ -77,17 +91,39 @@ TEST_F(CollectionRoadTest, FourSensorsResultsAreWrittenIntoPairsWithNothingLost)
         LinkContext& link = app_->Link();
         EXPECT_EQ(link.samplingState.load(), SAMPLING_RESULTS_AND_IMAGES);
         ASSERT_TRUE(QTest::qWaitFor([&link] { return link.receivedResultCount.load() >= kEnough; }, 30000));
-        dialog.OnCommand(ID_OPERATION_SAMPLING_END);
+        // The end proper (the command's replay switch would reset the counters): from here
+        // on the result server stores nothing, so the received count stays.
+        dialog.EndSampling();
+        // Every stop reached the worker, though the result server's notices filled the queue.
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_END});
         EXPECT_EQ(link.samplingState.load(), SAMPLING_STOPPED);
 
+        // Each station prints what it had answered once its push has stopped.
+        int pushed = 0;
+        for (int i = 0; i < kStations; ++i) {
+            std::istringstream in(PumpedLine(sim_));
+            std::string word, station;
+            int results = -1;
+            in >> word >> station >> word >> results;
+            ASSERT_EQ(word, "results");
+            pushed += results;
+        }
+
+        // Once the stores are empty nothing more is stored or counted.
         CResultWriter& writer = dialog.WriterTimer().Writer();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1) &&
-                       writer.Counts().processedResults >= kEnough;
+                       writer.Counts().processedResults >= link.receivedResultCount.load();
             },
             kWaitMs));
-        EXPECT_GE(writer.Counts().processedResults, kEnough);
+        const int received = link.receivedResultCount.load();
+        // A result answered after the end is not stored; every one stored is written. The
+        // first station's start answer resets both counters, so records received before it
+        // and written after it count as written only.
+        EXPECT_GE(received, kEnough);
+        EXPECT_GE(writer.Counts().processedResults, received);
+        EXPECT_LE(writer.Counts().processedResults, pushed);
         EXPECT_EQ(writer.Counts().lost, 0);
         EXPECT_EQ(writer.Counts().unlistedDropped, 0);
         EXPECT_GE(CountFiles(result_.Path() + "tree/", ".dat"), kStations);
