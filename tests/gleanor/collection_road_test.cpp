@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <cstring>
 #include <sstream>
 
 
@@ -50,6 +51,42 @@ std::string PumpedLine(SimProcess& sim)
     return line;
 }
 
+// The pairs of the result tree: each .cnt's count (four bytes, least significant first) and
+// the whole records of its .dat (a 16-byte arrival time and a 4-byte length before each
+// record's data). The sum of the counts; a pair whose numbers differ is a test failure.
+int CountPairRecords(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return 0;
+    int total = 0;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFolder) {
+            total += CountPairRecords(folder + entry.name + "/");
+            continue;
+        }
+        if (entry.name.size() < 4 || entry.name.compare(entry.name.size() - 4, 4, ".dat") != 0)
+            continue;
+        std::string data, count;
+        EXPECT_TRUE(ReadWholeFile(folder + entry.name, data));
+        EXPECT_TRUE(ReadWholeFile(folder + entry.name.substr(0, entry.name.size() - 4) + ".cnt", count));
+        uint32_t records = 0;
+        for (size_t offset = 0; offset + 20 <= data.size(); ++records) {
+            uint32_t length = 0;
+            std::memcpy(&length, data.data() + offset + 16, 4);
+            offset += 20 + length;
+            EXPECT_LE(offset, data.size()) << entry.name;
+        }
+        uint32_t counted = 0;
+        EXPECT_EQ(count.size(), 4u) << entry.name;
+        if (count.size() == 4)
+            std::memcpy(&counted, count.data(), 4);
+        EXPECT_EQ(counted, records) << folder + entry.name;
+        total += static_cast<int>(records);
+    }
+    return total;
+}
+
 class CollectionRoadTest : public GleanorTest {
 protected:
     CollectionRoadTest()
@@ -61,6 +98,42 @@ protected:
                         result_.Path() + "tree\r\n");
     }
 
+    // Stations 1 to `count` of one simulated sensor, found and read by the setup.
+    void StartAndSetUp(CGleanorDlg& dialog, int count, std::vector<std::string> extra)
+    {
+        const int resultPort = ResultPort(*app_);
+        ASSERT_GT(resultPort, 0);
+        std::vector<std::string> arguments{"--stations", Format("01-%02x", count), "--search-port", "0",
+                                           "--result-port", std::to_string(resultPort), "--data-dir", data_.Path()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(sim_.Start(arguments));
+        const std::string line = sim_.ReadLine();
+        ASSERT_EQ(line.rfind("search-port ", 0), 0u) << line;
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                                   Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
+                                          "rda_opt_broadcastport=%s\r\nrda_opt_select_method_ip=0\r\n",
+                                          sim_.ToolPort(), line.substr(12).c_str())));
+        dialog.LoadSamplingSettings();
+        dialog.OnCommand(ID_OPERATION_SETUP);
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
+        ASSERT_EQ(dialog.Item<QComboBox>(IDC_STATION)->count(), count);
+    }
+
+    // Each station's count of results answered 00, from the line it prints once its push ends.
+    int PushedResults(int stations)
+    {
+        int pushed = 0;
+        for (int i = 0; i < stations; ++i) {
+            std::istringstream in(PumpedLine(sim_));
+            std::string word, station;
+            int results = -1;
+            in >> word >> station >> word >> results;
+            EXPECT_EQ(word, "results");
+            pushed += results;
+        }
+        return pushed;
+    }
+
     TempFolder data_;
     TempFolder result_;
     SimProcess sim_;
@@ -69,23 +142,7 @@ protected:
 TEST_F(CollectionRoadTest, FourSensorsResultsAreWrittenIntoPairsWithNothingLost)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
-        const int resultPort = ResultPort(*app_);
-        ASSERT_GT(resultPort, 0);
-        ASSERT_TRUE(sim_.Start({"--stations", Format("01-%02x", kStations), "--search-port", "0", "--result-port",
-                                std::to_string(resultPort), "--data-dir", data_.Path(), "--images", "2",
-                                "--image-size", "2048", "--data-size", "512"}));
-        const std::string line = sim_.ReadLine();
-        ASSERT_EQ(line.rfind("search-port ", 0), 0u) << line;
-        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
-                                   Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
-                                          "rda_opt_broadcastport=%s\r\nrda_opt_select_method_ip=0\r\n",
-                                          sim_.ToolPort(), line.substr(12).c_str())));
-        dialog.LoadSamplingSettings();
-
-        dialog.OnCommand(ID_OPERATION_SETUP);
-        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
-        ASSERT_EQ(dialog.Item<QComboBox>(IDC_STATION)->count(), kStations);
-
+        StartAndSetUp(dialog, kStations, {"--images", "2", "--image-size", "2048", "--data-size", "512"});
         dialog.OnCommand(ID_MODE_DATA);
         dialog.OnCommand(ID_OPERATION_SAMPLING_START);
         LinkContext& link = app_->Link();
@@ -99,15 +156,7 @@ TEST_F(CollectionRoadTest, FourSensorsResultsAreWrittenIntoPairsWithNothingLost)
         EXPECT_EQ(link.samplingState.load(), SAMPLING_STOPPED);
 
         // Each station prints what it had answered once its push has stopped.
-        int pushed = 0;
-        for (int i = 0; i < kStations; ++i) {
-            std::istringstream in(PumpedLine(sim_));
-            std::string word, station;
-            int results = -1;
-            in >> word >> station >> word >> results;
-            ASSERT_EQ(word, "results");
-            pushed += results;
-        }
+        const int pushed = PushedResults(kStations);
 
         // Once the stores are empty nothing more is stored or counted.
         CResultWriter& writer = dialog.WriterTimer().Writer();
@@ -128,6 +177,30 @@ TEST_F(CollectionRoadTest, FourSensorsResultsAreWrittenIntoPairsWithNothingLost)
         EXPECT_EQ(writer.Counts().unlistedDropped, 0);
         EXPECT_GE(CountFiles(result_.Path() + "tree/", ".dat"), kStations);
         EXPECT_EQ(CountFiles(result_.Path() + "tree/", ".dat"), CountFiles(result_.Path() + "tree/", ".cnt"));
+        const int written = CountPairRecords(result_.Path() + "tree/");
+        EXPECT_GE(written, received);
+        EXPECT_LE(written, pushed);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(CollectionRoadTest, ASensorThatDisconnectsMidResultLosesOnlyThatResult)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        // Each station's connection closes inside the first frame of its second result.
+        StartAndSetUp(dialog, 2, {"--fault", "pushdrop", "--images", "1", "--image-size", "1024"});
+        dialog.OnCommand(ID_MODE_DATA);
+        dialog.OnCommand(ID_OPERATION_SAMPLING_START);
+        EXPECT_EQ(PushedResults(2), 2);
+        LinkContext& link = app_->Link();
+        CResultWriter& writer = dialog.WriterTimer().Writer();
+        dialog.EndSampling();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1); }, kWaitMs));
+        // The first result of each station, nothing of the second.
+        EXPECT_EQ(CountPairRecords(result_.Path() + "tree/"), 2);
+        EXPECT_EQ(writer.Counts().lost, 0);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_END});
         dialog.EndDialog(IDOK);
     }));
 }
