@@ -17,6 +17,7 @@
 #include "harvmon/app/dlg_opt_connect.h"
 #include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/picture_ink.h"
 #include "link/worker_code.h"
@@ -150,6 +151,39 @@ TEST_F(Screenshots, BothOptionDialogsInEnglishAndJapaneseAreNotBlank)
     EXPECT_NE(pictures["gleanor-english-options168"], pictures["gleanor-japanese-options168"]);
     EXPECT_NE(pictures["gleanor-english-options141"], pictures["gleanor-japanese-options141"]);
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Screenshots, TheMainDialogWhileSamplingInEnglishAndJapaneseIsNotBlank)
+{
+    const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+    const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_chk_ngpic=1\r\nharvmon_opt_result_savepath=" +
+                    folder_.Path() + "result\r\n");
+    std::map<LanguageId, QImage> pictures;
+    for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
+        CGleanorApp app(host_, language);
+        RunProgram(app, [&, language = language, name = name](CGleanorDlg& dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            // A search start: collecting from the moment the search is asked for.
+            dialog.OnCommand(ID_MODE_DATA);
+            dialog.OnCommand(ID_OPERATION_SAMPLING_START);
+            EXPECT_EQ(app.Link().samplingState.load(), SAMPLING_RESULTS_AND_IMAGES);
+            EXPECT_NE(dialog.GetDlgItemText(IDC_STATUS), app.Strings().Text(IDS_UNDER_SUSPENSION));
+            ExpectCaptionsFit(dialog, name);
+            QCoreApplication::processEvents();
+            const QImage picture = dialog.grab().toImage();
+            const Ink ink = InkOf(picture);
+            EXPECT_GE(ink.share, 0.01) << name;
+            EXPECT_GE(ink.colours, 8) << name;
+            EXPECT_TRUE(picture.save(QString::fromStdString(folder + "gleanor-" + name + "-sampling.png")));
+            pictures[language] = picture;
+            dialog.EndSampling();
+            dialog.EndDialog(IDOK);
+        });
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_NE(pictures[LanguageId::English], pictures[LanguageId::Japanese]);
 }
 
 } // namespace
