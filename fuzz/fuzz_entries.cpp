@@ -531,8 +531,9 @@ std::string FuzzCsvField(std::span<const uint8_t> input)
         CsvFieldWalker walker(source, separator);
         std::string_view f;
         int n = 0;
+        // Without a separator every field is the whole text: one step stands for them all.
         while (n < index && walker.Next(f))
-            ++n;
+            n = separator.empty() ? index : n + 1;
         if (n == index)
             walked = f;
     }
@@ -585,6 +586,34 @@ std::string FuzzReplyDisplay(std::span<const uint8_t> input)
     return "";
 }
 
+// The object-number list of the setting document: the first line is the list's text, every
+// further line a path to check against it.
+std::string FuzzObjNoList(std::span<const uint8_t> input)
+{
+    const std::string text(reinterpret_cast<const char*>(input.data()), input.size());
+    const size_t nl = text.find('\n');
+    const std::string spec = text.substr(0, nl);
+    CStringList numbers{"kept"};
+    SetObjNoList(&numbers, spec);
+    if (numbers.empty() || numbers.front() != "kept")
+        return "SetObjNoList changed what the list held";
+    // A range gives at most every object number once.
+    constexpr size_t kObjectNumbers = 2048;
+    if (numbers.size() - 1 > (spec.size() / 2 + 1) * kObjectNumbers)
+        return "the list of \"" + spec + "\" holds " + std::to_string(numbers.size() - 1) + " numbers";
+    for (size_t at = nl; at != std::string::npos && at < text.size();) {
+        const size_t next = text.find('\n', at + 1);
+        const std::string path = text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        const BOOL chosen = CheckOutPutObjNo(&numbers, path);
+        if (chosen != 0 && chosen != 1)
+            return "CheckOutPutObjNo answered " + std::to_string(chosen);
+        if (CheckOutPutObjNo(nullptr, path) != 0)
+            return "CheckOutPutObjNo chose a path without a list";
+        at = next;
+    }
+    return "";
+}
+
 constexpr FuzzEntry kEntries[] = {
     {"param_text", &FuzzParamText},
     {"system_record", &FuzzSystemRecord},
@@ -597,6 +626,7 @@ constexpr FuzzEntry kEntries[] = {
     {"csv_field", &FuzzCsvField},
     {"image_inf", &FuzzImageInf},
     {"reply_display", &FuzzReplyDisplay},
+    {"obj_no_list", &FuzzObjNoList},
 };
 
 } // namespace

@@ -138,6 +138,9 @@ void ServiceSeeds(SeedWriter& seeds)
     seeds.Add("csv_field", CsvFieldHeader(1, "\t") + "x\ty \t");
     seeds.Add("reply_display", ":0000001E00P0000,0123456789ABCDEF,4,abcd,5F\r");
     seeds.Add("reply_display", ":0000000B00D1000,OK,7A\r");
+    for (const char* list : {"5,10-12,7\n0010.typ\n/p/0007.typ", "1,,3\n/a/b/0001.TYP", "12-10\nx.typ", " 4\n0004.typ",
+                             "0-2047\n2047.typ\nabc.typ"})
+        seeds.Add("obj_no_list", list);
 }
 
 } // namespace
