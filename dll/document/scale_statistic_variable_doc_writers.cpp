@@ -7,6 +7,7 @@
 #include "dll/document/doc_lines.h"
 #include "dll/document/doc_module_types.h"
 #include "dll/document/doc_rows.h"
+#include "dll/document/system_variable_doc_writer.h"
 #include "dll/objtype/objtype_setting.h"
 #include "dll/tables/label_table.h"
 #include "platform/format.h"
@@ -48,12 +49,6 @@ constexpr int64_t kUncollectedTypes[] = {0, 9, 12, 13, 14, 18};
 
 // ---- Module variables ----
 constexpr FieldRef kVariables = FieldAt(kObjtypeSettingTable, "Set_Variable");
-constexpr DocRow kVariableRows[] = {
-    DocRow::Text(1, 1909, DocFieldAt(kVariableTable, "VariableName", kVariables.rowOffset)),
-    DocRow::Number(1, 1910, DocFieldAt(kVariableTable, "VariableDecimalDigit", kVariables.rowOffset)),
-    DocRow::Number(1, 1911, DocFieldAt(kVariableTable, "VariableInitialValue", kVariables.rowOffset)),
-};
-constexpr int kLabelVariableNo = 1908;
 
 } // namespace
 
@@ -99,13 +94,9 @@ void CSetVariableDocWriter::Write(const BYTE* data, UINT size, CStdioFile* file,
     const DocRecord image(data, size, swap);
     const uint32_t stride = FieldStride(*kVariables.row);
     WriteDocHeading(file, level, HEADING_DASH, kLabelVariableSetting, -1);
+    // The lines of the system variables, each followed by an empty line.
     for (int v = 0; v < static_cast<int>(FieldElementCount(*kVariables.row)); ++v) {
-        WriteDocNumber(file, level + 1, kLabelVariableNo, v, kNoLabel);
-        for (const DocRow& row : kVariableRows) {
-            DocRow shifted = row;
-            shifted.field = row.field.Shifted(stride * static_cast<uint32_t>(v));
-            WriteDocRow(file, level, image, shifted);
-        }
+        WriteDocVariableLines(file, level, image, kVariables.rowOffset + stride * static_cast<uint32_t>(v), v);
         WriteDocLine(file, 0, {});
     }
 }
