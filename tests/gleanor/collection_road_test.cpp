@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -49,42 +50,6 @@ std::string PumpedLine(SimProcess& sim)
     static_cast<void>(
         QTest::qWaitFor([&] { return !(line = sim.ReadLine(std::chrono::milliseconds(20))).empty(); }, 30000));
     return line;
-}
-
-// The pairs of the result tree: each .cnt's count (four bytes, least significant first) and
-// the whole records of its .dat (a 16-byte arrival time and a 4-byte length before each
-// record's data). The sum of the counts; a pair whose numbers differ is a test failure.
-int CountPairRecords(const std::string& folder)
-{
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
-        return 0;
-    int total = 0;
-    for (const FolderEntry& entry : entries) {
-        if (entry.isFolder) {
-            total += CountPairRecords(folder + entry.name + "/");
-            continue;
-        }
-        if (entry.name.size() < 4 || entry.name.compare(entry.name.size() - 4, 4, ".dat") != 0)
-            continue;
-        std::string data, count;
-        EXPECT_TRUE(ReadWholeFile(folder + entry.name, data));
-        EXPECT_TRUE(ReadWholeFile(folder + entry.name.substr(0, entry.name.size() - 4) + ".cnt", count));
-        uint32_t records = 0;
-        for (size_t offset = 0; offset + 20 <= data.size(); ++records) {
-            uint32_t length = 0;
-            std::memcpy(&length, data.data() + offset + 16, 4);
-            offset += 20 + length;
-            EXPECT_LE(offset, data.size()) << entry.name;
-        }
-        uint32_t counted = 0;
-        EXPECT_EQ(count.size(), 4u) << entry.name;
-        if (count.size() == 4)
-            std::memcpy(&counted, count.data(), 4);
-        EXPECT_EQ(counted, records) << folder + entry.name;
-        total += static_cast<int>(records);
-    }
-    return total;
 }
 
 class CollectionRoadTest : public GleanorTest {
