@@ -17,6 +17,9 @@
 #include <QTreeWidget>
 
 #include "common/version_reader.h"
+#include "harvmon/app/display_settings_view.h"
+#include "harvmon/app/dlg_opt_connect.h"
+#include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_about_dlg.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_resources.h"
@@ -200,6 +203,8 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
     {ID_OPERATION_SAMPLING_END, &CGleanorDlg::OnSamplingEnd},
     {ID_OPERATION_DISPLAY_RESET, &CGleanorDlg::OnDisplayReset},
     {ID_APP_ABOUT, &CGleanorDlg::OnAbout},
+    {ID_SETTING_COMMUNICATION, &CGleanorDlg::OnOptConnect},
+    {ID_SETTING_SAMPLING, &CGleanorDlg::OnOptSampling},
     {IDC_RENEWAL, &CGleanorDlg::OnRenewal},
     {ID_FILE_SAVE_HISTOGRAM, &CGleanorDlg::OnSaveHistogram},
     {ID_FILE_SAVE_TREND, &CGleanorDlg::OnSaveTrend},
@@ -212,8 +217,10 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
 CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
     : CDialog(app, GleanorDialogTemplate(), parent), app_(app), queue_(app.Queue()),
       timers_(std::make_unique<CWindowTimers>(this, [this](int id) { OnTimer(id); })),
-      writerTimer_(std::make_unique<CWriterTimer>(*this, app))
+      writerTimer_(std::make_unique<CWriterTimer>(*this, app)),
+      view_(std::make_unique<CDisplaySettingsView>(app, *this, stationList_, shownStation_, shownType_))
 {
+    view_->onItemRowsLoaded = [this] { RegisterItems(); };
     LinkContext& link = app_.Link();
     link.samplingState = SAMPLING_STOPPED;
     app_.limitNoticeShown = 0;
@@ -284,10 +291,12 @@ bool CGleanorDlg::OnInitDialog()
     lastShownResultCount_ = -1;
     lastShownImageCount_ = -1;
     SetupItemList();
+    view_->LoadDisplaySettings(programSettingsFolder_);
 
     app_.Statistics().ClearRecords();
     settingsFolderInForce_ = programSettingsFolder_;
     SwitchDisplayMode(COLLECT_REPLAY);
+    view_->LoadStationAddresses();
     return true;
 }
 
@@ -332,6 +341,22 @@ void CGleanorDlg::OnAbout()
 {
     CGleanorAboutDlg about(app_, GetOwnProductVersion(), app_.LibraryNumberText(), this);
     about.DoModal();
+}
+
+void CGleanorDlg::OnOptConnect()
+{
+    CDlgOptConnect dialog(app_, this);
+    // The search's notices reach the dialog while it is open.
+    optConnect_ = &dialog;
+    dialog.DoModal();
+    optConnect_ = nullptr;
+}
+
+void CGleanorDlg::OnOptSampling()
+{
+    CDlgOptSampling dialog(app_, this);
+    if (dialog.DoModal() == IDOK)
+        LoadSamplingSettings();
 }
 
 void CGleanorDlg::OnClose()
@@ -430,8 +455,11 @@ void CGleanorDlg::Dispatch(const QueueMessage& message)
         return;
     }
     case WN_SEARCH_STARTED:
-        if (searchCounts)
-            stationCount_ = 0;
+        if (!searchCounts)
+            return;
+        if (optConnect_)
+            optConnect_->OnSearchStarted();
+        stationCount_ = 0;
         return;
     case WN_SEARCH_DONE_OPTION:
         if (searchCounts)
@@ -526,6 +554,8 @@ void CGleanorDlg::OnSearchHit(int station, int lastIpByte)
     if (stationCount_ >= kStationListSize)
         return;
     stationList_[static_cast<size_t>(stationCount_)] = {lastIpByte, station};
+    if (optConnect_)
+        optConnect_->OnSearchHit(station, lastIpByte);
     ++stationCount_;
 }
 
@@ -789,21 +819,7 @@ void CGleanorDlg::FillStationList()
     ResetCounters();
     const std::string& folder =
         app_.displayMode == COLLECT_REPLAY ? settingsFolderInForce_ : programSettingsFolder_;
-    auto* combo = Item<QComboBox>(IDC_STATION);
-    std::vector<FolderEntry> entries;
-    ListFolder(folder, entries);
-    int next = 0;
-    for (const FolderEntry& entry : entries) {
-        if (!entry.isFolder || entry.name.size() < 3 || entry.name.compare(0, 3, "sta") != 0)
-            continue;
-        const int station = ParseLong32(std::string_view(entry.name).substr(3));
-        // The list holds 256 stations; a further folder is not listed.
-        if (next >= kStationListSize)
-            break;
-        stationList_[static_cast<size_t>(next++)].station = station;
-        if (combo)
-            combo->addItem(QString::fromStdString(Format("%03d", station)));
-    }
+    view_->LoadStationFolders(folder);
     EnableDlgItem(IDC_STATION, true);
 }
 
@@ -824,10 +840,14 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         shownStation_ = -1;
         if (combo)
             combo->clear();
+        view_->LoadTypeSettings(programSettingsFolder_);
         app_.displayMode = mode;
         FillStationList();
-        if (combo && !selected.isEmpty())
+        if (combo && !selected.isEmpty()) {
             combo->setCurrentIndex(combo->findText(selected));
+            if (combo->currentIndex() >= 0)
+                ShowStation(ParseLong32(selected.toStdString()));
+        }
     } else if (mode != app_.displayMode) {
         app_.displayMode = mode;
         ResetCounters();
@@ -976,8 +996,8 @@ void CGleanorDlg::OnStationChange()
         }
         link.samplingState = SAMPLING_STOPPED;
     }
-    // The station's display is built by the display side.
-    shownStation_ = station;
+    ShowStation(station);
+    CheckShownType();
     if (!switching)
         return;
 
@@ -1025,8 +1045,108 @@ void CGleanorDlg::OnStationChange()
 void CGleanorDlg::OnTypeChange()
 {
     auto* combo = Item<QComboBox>(IDC_TYPE);
-    if (combo && combo->currentIndex() >= 0)
-        shownType_ = ParseLong32(combo->currentText().toStdString());
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const int type = ParseLong32(combo->currentText().toStdString());
+    if (type != shownType_)
+        ShowType(type);
+    CheckShownType();
+}
+
+const std::string& CGleanorDlg::ShownSettingsFolder() const
+{
+    return app_.displayMode == COLLECT_REPLAY ? settingsFolderInForce_ : programSettingsFolder_;
+}
+
+namespace {
+
+// What was gathered for the items before: the new key's items gather afresh.
+void ResetRecordsAndValues(CResultStatistics& statistics)
+{
+    statistics.ClearRecords();
+    statistics.ClearValues(0);
+    statistics.ClearValues(1);
+}
+
+} // namespace
+
+void CGleanorDlg::ShowStation(int station)
+{
+    const std::string folder = ShownSettingsFolder();
+    // The rows of the key shown until now are kept before another key's replace them.
+    if (shownType_ >= 0)
+        view_->SaveDisplaySettings(folder);
+    shownStation_ = station;
+    view_->LoadTypeSettings(folder);
+    view_->LoadDisplaySettings(folder, station);
+    if (shownType_ < 0) {
+        // No type of the station: no rows, and none of the former key's items stay registered.
+        if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
+            list->clear();
+        RegisterItems();
+    }
+    ResetRecordsAndValues(app_.Statistics());
+}
+
+void CGleanorDlg::ShowType(int type)
+{
+    const std::string folder = ShownSettingsFolder();
+    view_->SaveDisplaySettings(folder);
+    shownType_ = type;
+    view_->SelectTypeItem(folder, shownStation_, type);
+    view_->LoadDisplaySettings(folder, shownStation_, type);
+    ResetRecordsAndValues(app_.Statistics());
+}
+
+void CGleanorDlg::CheckShownType()
+{
+    if (view_->FirstItemIndex(shownType_) < 0)
+        app_.MessageBoxById(this, IDS_TYPE_WITHOUT_ITEMS);
+}
+
+void CGleanorDlg::RegisterItems()
+{
+    CResultStatistics& statistics = app_.Statistics();
+    statistics.ClearItemPositions();
+    statistics.ClearItemDefs();
+    const int first = view_->FirstItemIndex(shownType_);
+    const std::span<const ResultItemDef> items = view_->Items().Items();
+    for (const ItemSettingsRow& row : view_->ItemRows()) {
+        const int module = ParseLong32(row.module);
+        const std::string model = row.label.empty() ? std::string("-1") : row.label;
+        statistics.AddItemDef(module, model, row.item, ParseLong32(row.colour), row.displayMin, row.displayMax,
+                              row.checked ? 1 : 0);
+        if (first < 0)
+            continue;
+        // Each module's values follow 8 bytes of their own, in the column definitions' order.
+        int32_t blockOffset = 0;
+        int32_t position = 0;
+        int previousModule = -1;
+        for (size_t index = static_cast<size_t>(first); index < items.size(); ++index) {
+            const ResultItemDef& item = items[index];
+            if (item.moduleNo != previousModule) {
+                blockOffset += position + 8;
+                position = 0;
+                previousModule = item.moduleNo;
+            }
+            const std::string_view name(item.name, strnlen(item.name, sizeof(item.name)));
+            const std::string_view modelNo(item.modelNo, strnlen(item.modelNo, sizeof(item.modelNo)));
+            if (item.type == shownType_ && item.moduleNo == module && name == row.item && modelNo == model) {
+                ItemPosition at;
+                at.moduleName.assign(item.moduleName, strnlen(item.moduleName, sizeof(item.moduleName)));
+                at.size = item.size;
+                at.width = item.columnFrom;
+                at.decimals = item.columnTo;
+                at.sign = item.negative;
+                at.position = position;
+                at.blockOffset = blockOffset;
+                statistics.SetItemPosition(module, model, row.item, at);
+                break;
+            }
+            position += item.size;
+        }
+        // A row whose item the type does not have gets no position: no value is read for it.
+    }
 }
 
 void CGleanorDlg::OnSaveHistogram()

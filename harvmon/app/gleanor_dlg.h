@@ -17,6 +17,8 @@
 #include "link/msg_queue.h"
 #include "ui/dialog.h"
 
+class CDisplaySettingsView;
+class CDlgOptConnect;
 class CGleanorApp;
 class CQueueWakeup;
 class CWindowTimers;
@@ -109,6 +111,11 @@ public:
     bool ReceiveFlag() const { return receiveFlag_; }
     int CsvCancel() const { return csvCancel_; }
     int ShownStation() const { return shownStation_; }
+    int ShownType() const { return shownType_; }
+    // The display settings files of the shown station and type, and the item rows they fill.
+    CDisplaySettingsView& View() { return *view_; }
+    // The connection settings dialog while it is open, else null.
+    CDlgOptConnect* OptConnect() const { return optConnect_; }
     const std::string& ProgramSettingsFolder() const { return programSettingsFolder_; }
     CWindowTimers& Timers() { return *timers_; }
     // The result writer, run by TIMER_STORE_DRAIN.
@@ -172,6 +179,16 @@ private:
     void OnGraphTabChange(int index);
     void OnStationChange();
     void OnTypeChange();
+    // The folder whose display settings are shown: the one in force in replay, else the
+    // program's own.
+    const std::string& ShownSettingsFolder() const;
+    // The shown station's or type's display built from the display settings files.
+    void ShowStation(int station);
+    void ShowType(int type);
+    // Message 2045 when the shown type has no items.
+    void CheckShownType();
+    // The checked rows of the item list handed to the statistics with where each value lies.
+    void RegisterItems();
     void SaveGraphData(uint32_t title);
     static int SelectMethod();
     // The sampling control's own steps.
@@ -200,6 +217,8 @@ private:
     void OnSamplingEnd();
     void OnDisplayReset();
     void OnAbout();
+    void OnOptConnect();
+    void OnOptSampling();
     void OnRenewal();
     void OnSaveHistogram();
     void OnSaveTrend();
@@ -220,11 +239,13 @@ private:
     std::unique_ptr<CDialogOutputMsg> outputMsg_;
     std::array<StationListEntry, kStationListSize> stationList_{};
     int stationCount_ = 0;
+    CDlgOptConnect* optConnect_ = nullptr;
     int csvCancel_ = 0;
     std::vector<int> startFailures_;
     int lastStartResult_ = 0;
     int shownStation_ = -1;
     int shownType_ = -1;
+    std::unique_ptr<CDisplaySettingsView> view_;
     int lastShownResultCount_ = -1;
     int lastShownImageCount_ = -1;
     bool receiveFlag_ = false;

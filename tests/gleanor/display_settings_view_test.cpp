@@ -35,14 +35,7 @@ protected:
     // Station 1 with types 2 (three items) and 5 (none), station 3 with type 1.
     void WriteFolder() const
     {
-        Write(kTermSettingName, "001\r\n");
-        Write(kTypeSettingName, "001_0002\r\n003_0001\r\n");
-        Write("sta001/0002.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n"
-                                 "2,2,Area,-1,Area,4,8:3\r\n"
-                                 "2,3,Blob,W,Width,2,5:0\r\n"
-                                 "2,3,Blob,-1,Count,1,3:0\r\n");
-        Write("sta001/0005.inf", "");
-        Write("sta003/0001.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n1,1,Pos,-1,X,8,9:2\r\n");
+        WriteDisplaySettingsFolder(folder_.Path());
         Write("001_0002_itemsettng.ini", kItemFile);
     }
     QStringList ComboTexts(int id) const

@@ -12,7 +12,9 @@
 
 #include <QTest>
 
+#include "harvmon/display_settings.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/user_settings.h"
 
 GleanorTest::GleanorTest() : settingsVariable_(kUserSettingsFolderVariable, settings_.Path().c_str())
@@ -78,6 +80,22 @@ int GleanorTest::ResultPort(CGleanorApp& app)
     if (::getsockname(app.Link().busyCounter.ListenSocket(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return 0;
     return ntohs(address.sin_port);
+}
+
+void WriteDisplaySettingsFolder(const std::string& folder)
+{
+    const auto write = [&folder](const std::string& name, const std::string& contents) {
+        ASSERT_TRUE(CreateFolders(FolderOf(folder + name)));
+        ASSERT_TRUE(WriteWholeFile(folder + name, contents));
+    };
+    write(kTermSettingName, "001\r\n");
+    write(kTypeSettingName, "001_0002\r\n003_0001\r\n");
+    write("sta001/0002.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n"
+                             "2,2,Area,-1,Area,4,8:3\r\n"
+                             "2,3,Blob,W,Width,2,5:0\r\n"
+                             "2,3,Blob,-1,Count,1,3:0\r\n");
+    write("sta001/0005.inf", "");
+    write("sta003/0001.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n1,1,Pos,-1,X,8,9:2\r\n");
 }
 
 std::vector<SentMessage> TakeWorkerMessages(CMsgQueue& queue)

@@ -61,6 +61,11 @@ struct SentMessage {
     std::string text;
     bool operator==(const SentMessage&) const = default;
 };
+// A settings folder of two stations: station 1 with types 2 (three items over modules 2 and
+// 3) and 5 (none), station 3 with type 1 (one item); station 1 and its type 2 shown last.
+// The item settings files are each test's own.
+void WriteDisplaySettingsFolder(const std::string& folder);
+
 // Takes every message of channel 1 (for a dialog run without the link threads).
 std::vector<SentMessage> TakeWorkerMessages(CMsgQueue& queue);
 

@@ -129,9 +129,9 @@ TEST_F(SamplingControlTest, FoundStationsAreSortedByNumberWholePairsMoving)
 
 TEST_F(SamplingControlTest, SelectSetupSkipsAStationThatCannotBeRead)
 {
-    // Station 2's address has no sensor behind it.
-    app_->StationAddresses() = {{"1", "127.0.1.1"}, {"2", "127.0.1.200"}, {"3", "127.0.1.3"}};
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        // Station 2's address has no sensor behind it (the start-up has read setfile.ini).
+        app_->StationAddresses() = {{"1", "127.0.1.1"}, {"2", "127.0.1.200"}, {"3", "127.0.1.3"}};
         StartSensors(1, 3, SELECT_METHOD_SELECT);
         RunSetup(dialog);
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_END});
@@ -206,9 +206,9 @@ protected:
 TEST_F(SamplingPostTest, SelectSetupRefusesStationsAndAddressesThatAreNotWholeBytes)
 {
     WriteLinkSettings(SELECT_METHOD_SELECT);
+    const auto dialog = OpenDialog();
     app_->StationAddresses() = {{"1x", "10.0.0.1"}, {"2", "300.1.2.3"}, {"3", "10.0.0.3"}, {"4", "0.0.0.0"},
                                 {"5", "10.0.0.5 "}};
-    const auto dialog = OpenDialog();
     dialog->RunSetup();
     EXPECT_EQ(TakeWorkerMessages(app_->Queue()), (std::vector<Sent>{
                                                      {WC_SET_STATION_IP, "10 0 0 3 3"},

@@ -45,10 +45,10 @@ protected:
 
 TEST_F(StationChangeTest, WhileCollectingTheCollectionMovesToTheChosenStation)
 {
-    app_->StationAddresses()["12"] = "10.0.0.7";
     // The address is split by the conversion library.
     ASSERT_TRUE(app_->BindNewestLibrary());
     const auto dialog = OpenDialog();
+    app_->StationAddresses()["12"] = "10.0.0.7";
     CMsgQueue& queue = app_->Queue();
     ChooseStation(*dialog, "005");
     dialog->Dispatch([] {
