@@ -1,6 +1,5 @@
 #include "Pulsewick/setting_text.h"
 
-#include "platform/stdio_file.h"
 
 std::string ExtractSettingValue(std::string_view line, std::string_view key)
 {
@@ -29,13 +28,3 @@ std::string_view TrimSettingLine(std::string_view line)
     return line.substr(first, line.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-bool ReadSettingLines(const std::string& path, std::vector<std::string>& lines)
-{
-    CStdioFile file;
-    if (!file.Open(path, CStdioFile::modeRead))
-        return false;
-    lines.clear();
-    for (std::string line; file.ReadString(line);)
-        lines.push_back(line);
-    return file.Close();
-}

@@ -11,7 +11,3 @@ std::string ExtractSettingValue(std::string_view line, std::string_view key);
 
 // The line without white space at either end.
 std::string_view TrimSettingLine(std::string_view line);
-
-// The lines of a text file without their line ends (CR LF or LF alone); false when the
-// file cannot be read.
-bool ReadSettingLines(const std::string& path, std::vector<std::string>& lines);

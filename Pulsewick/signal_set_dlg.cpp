@@ -7,6 +7,7 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/setting_text.h"
 #include "platform/files.h"
+#include "platform/stdio_file.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void CSignalSetDlg::OnLoadSetting()
     if (!path)
         return;
     std::vector<std::string> lines;
-    if (!ReadSettingLines(*path, lines) || !manager_.ReadFile(lines)) {
+    if (!ReadTextLines(*path, lines) || !manager_.ReadFile(lines)) {
         app_.MessageBoxById(this, IDS_READ_FAILED);
         return;
     }

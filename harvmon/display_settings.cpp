@@ -16,16 +16,6 @@ namespace {
 constexpr const char* kEmptyLabel = "-1";
 constexpr const char* kNoData = "NoData";
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines)
-{
-    CStdioFile file;
-    if (!file.Open(path, CStdioFile::modeRead))
-        return false;
-    lines.clear();
-    for (std::string line; file.ReadString(line);)
-        lines.push_back(line);
-    return true;
-}
 
 // A field without the blanks that may lead it.
 std::string_view WithoutLeadingBlanks(std::string_view text)
@@ -39,7 +29,7 @@ std::string_view WithoutLeadingBlanks(std::string_view text)
 int ReadTermSetting(const std::string& folder)
 {
     std::vector<std::string> lines;
-    if (!ReadLines(folder + kTermSettingName, lines) || lines.empty() || lines.front().empty())
+    if (!ReadTextLines(folder + kTermSettingName, lines) || lines.empty() || lines.front().empty())
         return -1;
     return ParseLong32(lines.front());
 }
@@ -71,7 +61,7 @@ void CLastTypeMap::Set(int station, int type)
 bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, CLastTypeMap& map)
 {
     std::vector<std::string> lines;
-    if (!ReadLines(folder + kTypeSettingName, lines))
+    if (!ReadTextLines(folder + kTypeSettingName, lines))
         return false;
     for (const std::string& line : lines) {
         if (line.empty())
@@ -106,7 +96,7 @@ bool ReadItemSettings(const std::string& folder, int station, int type, const CS
                       std::vector<ItemSettingsRow>& rows)
 {
     std::vector<std::string> lines;
-    if (!ReadLines(ItemSettingsPath(folder, station, type), lines))
+    if (!ReadTextLines(ItemSettingsPath(folder, station, type), lines))
         return false;
     rows.clear();
     for (const std::string& line : lines) {

@@ -12,11 +12,7 @@ bool CFileUtil::ReadSetFile(std::vector<std::string>* lines)
     const std::vector<FolderEntry> found = FindFiles(programFolder_ + "setfile.ini");
     if (found.empty() || found.front().isFolder)
         return false;
-    CStdioFile file;
-    if (!lines || !file.Open(programFolder_ + found.front().name, CStdioFile::modeRead))
-        return true;
-    lines->clear();
-    for (std::string line; file.ReadString(line);)
-        lines->push_back(line);
+    if (lines)
+        ReadTextLines(programFolder_ + found.front().name, *lines);
     return true;
 }

@@ -93,3 +93,14 @@ bool CStdioFile::ReadString(std::string& line)
         line.pop_back();
     return true;
 }
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+{
+    CStdioFile file;
+    if (!file.Open(path, CStdioFile::modeRead))
+        return false;
+    lines.clear();
+    for (std::string line; file.ReadString(line);)
+        lines.push_back(line);
+    return file.Close();
+}

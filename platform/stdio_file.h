@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CStdioFile {
 public:
@@ -39,3 +40,7 @@ private:
     size_t memoryPos_ = 0;
     bool good_ = true;
 };
+
+// The lines of a text file without their line ends (CR LF or LF alone), in place of what the
+// list held; false when the file cannot be opened (the list stays as it was) or read whole.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);

@@ -3,6 +3,7 @@
 
 #include "Pulsewick/signal_manager.h"
 #include "platform/files.h"
+#include "platform/stdio_file.h"
 #include "platform/user_settings.h"
 #include "tests/common/scoped_environment.h"
 
@@ -69,7 +70,7 @@ TEST(SettingsFile, ReadsBackWhatItWrote)
     TempFolder folder;
     ASSERT_TRUE(WriteWholeFile(folder.Path() + "s.ini", text));
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadSettingLines(folder.Path() + "s.ini", lines));
+    ASSERT_TRUE(ReadTextLines(folder.Path() + "s.ini", lines));
     CSignalManager read;
     EXPECT_TRUE(read.ReadFile(lines));
     EXPECT_EQ(Describe(read), Describe(written));

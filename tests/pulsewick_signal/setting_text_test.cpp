@@ -3,6 +3,7 @@
 
 #include "Pulsewick/setting_text.h"
 #include "platform/files.h"
+#include "platform/stdio_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -42,9 +43,9 @@ TEST(SettingText, ReadsLinesWithoutTheirLineEnds)
     const std::string path = folder.Path() + "settings.ini";
     ASSERT_TRUE(WriteWholeFile(path, "first\r\nsecond\n\r\nlast"));
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadSettingLines(path, lines));
+    ASSERT_TRUE(ReadTextLines(path, lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "last"}));
-    EXPECT_FALSE(ReadSettingLines(folder.Path() + "missing.ini", lines));
+    EXPECT_FALSE(ReadTextLines(folder.Path() + "missing.ini", lines));
 }
 
 } // namespace
