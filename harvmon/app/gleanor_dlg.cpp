@@ -376,6 +376,9 @@ void CGleanorDlg::OnDestroy()
         return;
     destroyed_ = true;
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+    // The shown key's rows as the user left them, for the next start: written before the
+    // list is emptied, which would otherwise leave an empty file.
+    view_->SaveDisplaySettings(ShownSettingsFolder());
     if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
         list->clear();
     timers_->KillTimer(TIMER_AUTO_REFRESH);

@@ -156,6 +156,21 @@ TEST_F(DisplayWiring, AStationOrTypeChangeShowsTheKeysRowsAndKeepsTheFormerOnes)
     }));
 }
 
+TEST_F(DisplayWiring, TheEndOfTheProgramKeepsTheShownRows)
+{
+    WriteSettingsFolder();
+    ASSERT_TRUE(RunProgram([](CGleanorDlg& dialog) {
+        dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+        dialog.EndDialog(IDOK);
+    }));
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(program_.Path() + "fileformat/001_0002_itemsettng.ini", saved));
+    EXPECT_EQ(saved, "2_Area_-1_255_NoData_NoData_TRUE\r\r\n"
+                     "3_Count_-1_0_NoData_NoData_TRUE\r\r\n"
+                     "3_Width_W_65280_1.5_20_FALSE\r\r\n");
+}
+
 TEST_F(DisplayWiring, StartUpReadsTheStationAddressesOfSetfileIni)
 {
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "setfile.ini", "1,10.0.0.1\r\n5,300.1.2.3\r\n7,10.0.0.7\r\n"));
