@@ -1,13 +1,22 @@
 #include "dll/exports/setting_texts.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/stdio_file.h"
 
+bool TextFolderIsOwn(const std::string& folder)
+{
+    // lstat of the name without its trailing '/': with it, the link would be followed.
+    const std::string name = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    struct stat st {};
+    return !name.empty() && ::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool TextFolderWritable(const std::string& folder)
 {
-    return !folder.empty() && FolderExists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return TextFolderIsOwn(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 bool WriteSettingText(const std::string& path, std::string_view lines)

@@ -13,6 +13,10 @@ inline constexpr char kInfTextSuffix[] = "_inf.txt";
 inline constexpr char kTypTextSuffix[] = "_typ.txt";
 inline constexpr char kBifTextSuffix[] = "_bif.txt";
 
+// Whether the folder is a folder itself, not a link to one (nor a file): a linked working
+// folder would carry the texts, and their removal, into whatever folder the link names.
+bool TextFolderIsOwn(const std::string& folder);
+
 // Whether a text can be placed in the folder at all: a folder that is missing or not
 // writable fails before any source is read, as creating the text first would.
 bool TextFolderWritable(const std::string& folder);

@@ -130,7 +130,7 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
 {
     const std::string work = WorkingFolder();
-    if (work.empty())
+    if (!TextFolderIsOwn(work))
         return kResultTextFileFailed;
 
     const std::string systemText = work + kSystemTextName;
