@@ -93,7 +93,10 @@ int CopyMatchingFiles(const std::string& pattern, const std::string& destination
     for (const FolderEntry& entry : FindFiles(pattern)) {
         if (entry.isFolder)
             continue;
-        if (!ReadWholeFile(folder + entry.name, bytes) || !WriteWholeFile(destinationFolder + entry.name, bytes))
+        // A source that cannot be read (a pipe, a device) is the source's fault, not the destination's.
+        if (!ReadWholeFile(folder + entry.name, bytes))
+            return kResultSourceNotOpenable;
+        if (!WriteWholeFile(destinationFolder + entry.name, bytes))
             return kResultDestNotCreatable;
     }
     return kResultOk;

@@ -25,5 +25,6 @@ int SwapObjectInfFiles(const std::string& sourceFolder, const std::string& desti
 int SwapRefImgInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
 
 // Copies every file the pattern finds into the folder under its own name, replacing one
-// there. 0, or 3 when a file cannot be copied (an image is not lost without a word).
+// there. 0, or 2 when a file cannot be read and 3 when it cannot be written (an image is
+// not lost without a word).
 int CopyMatchingFiles(const std::string& pattern, const std::string& destinationFolder);

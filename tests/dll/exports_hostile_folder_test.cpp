@@ -246,6 +246,7 @@ TEST_F(HostileFolder, NamedPipesAreRefusedWithoutBlocking)
         {"VersionConvert, system.tmp", "system.tmp", false, [&] { return versionConvert_(Source().c_str(), Dest().c_str(), 0); }, 2},
         {"VersionConvert, a .inf", "0001.inf", false, [&] { return versionConvert_(Source().c_str(), Dest().c_str(), 1); }, 2},
         {"EndianConvert, system.sys", "system.sys", false, [&] { return endianConvert_(Source().c_str(), Dest().c_str()); }, 2},
+        {"EndianConvert, a .bmp", "0001.bmp", false, [&] { return endianConvert_(Source().c_str(), Dest().c_str()); }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
