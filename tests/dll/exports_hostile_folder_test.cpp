@@ -120,6 +120,13 @@ TEST_F(HostileFolder, OddNamesGiveACodeAndWriteOnlyWhereTheyMay)
         {"a .typ named by bytes outside code page 932: object number 0, as any name without a number",
          [](const std::string& s) { ASSERT_TRUE(WriteWholeFile(s + "\xff\xfe.typ", std::string(kObjtypeSettingSize, '\0'))); },
          {0, 0, 0, 0}},
+        {"names with wildcard characters and line ends",
+         [](const std::string& s) {
+             ASSERT_TRUE(WriteWholeFile(s + "*?.inf", std::string(kObjectInfSize, '\1')));
+             ASSERT_TRUE(WriteWholeFile(s + "0004\r\n.bif", std::string(kRefImgInfSize, '\0')));
+             ASSERT_TRUE(WriteWholeFile(s + "[a-z].bmp", "BM"));
+         },
+         {0, 0, 0, 0}},
         {"dot files",
          [](const std::string& s) {
              ASSERT_TRUE(WriteWholeFile(s + ".inf", std::string(kObjectInfSize, '\1')));
