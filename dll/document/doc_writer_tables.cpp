@@ -1,5 +1,6 @@
 #include "dll/document/doc_writer_tables.h"
 
+#include "dll/document/control_doc_writers.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "dll/document/system_camera_doc_writer.h"
@@ -48,18 +49,18 @@ const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
 CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gNoneDocWriter, // 0 empty slot
     &gNoneDocWriter, // 1 CCaptureDocWriter
-    &gNoneDocWriter, // 2 CTriggerDocWriter
+    &gTriggerDocWriter, // 2
     &gNoneDocWriter, // 3 CGraySearchDocWriter
     &gNoneDocWriter, // 4 CEdgeDocWriter
     &gNoneDocWriter, // 5 CAreaDocWriter
     &gNoneDocWriter, // 6 CBlobDocWriter
     &gNoneDocWriter, // 7 CPositionDocWriter
-    &gNoneDocWriter, // 8 CPInDocWriter
-    &gNoneDocWriter, // 9 CPOutDocWriter
+    &gPInDocWriter, // 8
+    &gPOutDocWriter, // 9
     &gNoneDocWriter, // 10 CNumericDocWriter
     &gNoneDocWriter, // 11 CGeometryDocWriter
     &gNoneDocWriter, // 12 CJumpDocWriter
-    &gNoneDocWriter, // 13 CWaitDocWriter
+    &gWaitDocWriter, // 13
     &gNoneDocWriter, // 14 CLuxDocWriter
     &gNoneDocWriter, // 15 CASearchDocWriter
     &gNoneDocWriter, // 16 CCSearchDocWriter

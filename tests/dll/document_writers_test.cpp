@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
+#include <string>
+#include <typeinfo>
 
 #include "dll/document/doc_label_format.h"
 #include "dll/document/doc_module_types.h"
@@ -65,15 +68,28 @@ TEST(DocumentWriterTables, SectionsComeInTheirFixedOrder)
     EXPECT_EQ(ModuleDocWriterTable[0], &gNoneDocWriter);
 }
 
-// The module types whose writer is not in yet: this list shrinks as each one lands.
-TEST(DocumentWriterTables, ModuleTypesStillWithoutWriter)
+// Each module type's entry is its own writer class (or, until that writer is in, the none
+// writer): a writer registered in a neighbour's slot prints the wrong section.
+TEST(DocumentWriterTables, ModuleTypeEntriesHoldTheirOwnWriters)
 {
-    std::vector<int> without;
-    for (int type = 1; type < kModuleDocWriterCount; ++type)
+    const char* const classes[kModuleDocWriterCount] = {
+        "CNoneDocWriter",     "CCaptureDocWriter", "CTriggerDocWriter", "CGraySearchDocWriter",
+        "CEdgeDocWriter",     "CAreaDocWriter",    "CBlobDocWriter",    "CPositionDocWriter",
+        "CPInDocWriter",      "CPOutDocWriter",    "CNumericDocWriter", "CGeometryDocWriter",
+        "CJumpDocWriter",     "CWaitDocWriter",    "CLuxDocWriter",     "CASearchDocWriter",
+        "CCSearchDocWriter",  "CDefectDocWriter",  "CJPOutDocWriter",   "CLSearchDocWriter",
+        "CShapeDocWriter",    "CPitchDocWriter",   "CPointDocWriter",   "CShiftDocWriter",
+        "CFrameDocWriter",    "CObjectDocWriter",
+    };
+    EXPECT_EQ(ModuleDocWriterTable[0], &gNoneDocWriter);
+    for (int type = 1; type < kModuleDocWriterCount; ++type) {
         if (ModuleDocWriterTable[type] == &gNoneDocWriter)
-            without.push_back(type);
-    EXPECT_EQ(without, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                         23, 24, 25}));
+            continue;
+        // The mangled name of a class holds its length and its name ("17CTriggerDocWriter").
+        const std::string name = typeid(*ModuleDocWriterTable[type]).name();
+        const std::string expected = std::to_string(std::strlen(classes[type])) + classes[type];
+        EXPECT_NE(name.find(expected), std::string::npos) << "type " << type << " holds " << name;
+    }
 }
 
 // The writers that name other modules are those of their types in the module-type table.
