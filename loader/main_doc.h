@@ -15,16 +15,8 @@ class CWinApp;
 class QPainter;
 class QWidget;
 
-// The picture of a decoded device-independent bitmap (1, 4, 8, 16, 24 or 32 bits, rows
-// padded to four bytes or, as the colour rebuild gives them, packed); a null image when the
-// bitmap is empty, compressed or holds fewer pixel bytes than its size needs.
+// ImageFromDib and BmpFileBytes of the window layer for a decoded image.
 QImage ImageFromDib(const DecodedImage& image);
-
-// The bytes of the BMP file of a decoded image: file header, information header, 1,024
-// palette bytes below 16 bits per pixel (the image's entries, then zeros), and exactly the
-// pixel bytes that width, height and bit count give (packed rows padded to four bytes), with
-// the offset and sizes of the headers set to match. nullopt when the image holds fewer pixel
-// bytes than that or is compressed without a size of its own.
 std::optional<std::string> BmpFileBytes(const DecodedImage& image);
 
 class CMainDoc {

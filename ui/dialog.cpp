@@ -217,6 +217,9 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
     case ControlKind::HorizontalScrollBar:
         widget = new QScrollBar(Qt::Horizontal, this);
         break;
+    case ControlKind::VerticalScrollBar:
+        widget = new QScrollBar(Qt::Vertical, this);
+        break;
     case ControlKind::IpAddress:
         widget = new CIpAddressCtrl(this);
         break;

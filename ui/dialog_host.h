@@ -74,6 +74,12 @@ struct PrintDialogRequest {
     bool setupOnly = false;
 };
 
+// A colour chooser, opened at the colour the owner holds (a COLORREF number).
+struct ColorDialogRequest {
+    QWidget* owner = nullptr;
+    uint32_t initial = 0;
+};
+
 class IDialogHost {
 public:
     virtual ~IDialogHost() = default;
@@ -86,4 +92,6 @@ public:
     virtual int RunModal(CDialog& dialog) = 0;
     // Lets the user set up the printer; false when the user cancelled (the printer unchanged).
     virtual bool ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer) = 0;
+    // The chosen colour as a COLORREF number; nullopt when the user cancelled.
+    virtual std::optional<uint32_t> ChooseColor(const ColorDialogRequest& request) = 0;
 };

@@ -26,6 +26,7 @@ enum class ControlKind {
     ReportList,    // rows of columns with a header (the program adds the columns)
     TabControl,    // tabs that carry pages (CTabControl)
     HorizontalScrollBar, // a scroll bar lying across
+    VerticalScrollBar,   // a scroll bar standing upright
     IpAddress,     // four number fields of an IPv4 address (CIpAddressCtrl)
 };
 

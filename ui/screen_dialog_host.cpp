@@ -1,11 +1,13 @@
 #include "ui/screen_dialog_host.h"
 
+#include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
+#include "ui/color.h"
 #include "ui/dialog.h"
 
 int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
@@ -121,4 +123,13 @@ bool CScreenDialogHost::ChoosePrinter(const PrintDialogRequest& request, QPrinte
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<uint32_t> CScreenDialogHost::ChooseColor(const ColorDialogRequest& request)
+{
+    QColorDialog chooser(ScreenColor(request.initial), request.owner);
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ColorRefOf(chooser.selectedColor());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The dialog host of a program on the screen: real message boxes, file choosers and
-// modal loops.
+// The dialog host of a program on the screen: real message boxes, file and colour
+// choosers and modal loops.
 #include "ui/dialog_host.h"
 
 class CScreenDialogHost : public IDialogHost {
@@ -10,6 +10,7 @@ public:
     std::optional<std::string> ChooseFolder(const FolderDialogRequest& request) override;
     int RunModal(CDialog& dialog) override;
     bool ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer) override;
+    std::optional<uint32_t> ChooseColor(const ColorDialogRequest& request) override;
 };
 
 // A filter as the programs write it ("Name (*.ext)|*.ext|All Files (*.*)|*.*||") in the

@@ -76,3 +76,13 @@ bool CScriptedDialogHost::ChoosePrinter(const PrintDialogRequest& request, QPrin
     printer.setOutputFileName(QString::fromStdString(*pdf));
     return true;
 }
+
+std::optional<uint32_t> CScriptedDialogHost::ChooseColor(const ColorDialogRequest& request)
+{
+    colorRequests_.push_back(request);
+    if (colorAnswers_.empty())
+        return std::nullopt;
+    const std::optional<uint32_t> answer = colorAnswers_.front();
+    colorAnswers_.pop_front();
+    return answer;
+}

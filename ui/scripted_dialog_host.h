@@ -1,6 +1,6 @@
 #pragma once
-// The dialog host of a test: message boxes, file and folder choosers take the answers queued for
-// them (OK and "cancelled" when none is queued) and keep what was asked; a modal dialog is
+// The dialog host of a test: message boxes, file, folder and colour choosers take the answers
+// queued for them (OK and "cancelled" when none is queued) and keep what was asked; a modal dialog is
 // initialised and handed to the script queued for it, and ends as the script ends it. It
 // never waits for anyone, so no test blocks on a modal box.
 #include <deque>
@@ -20,6 +20,9 @@ public:
     // The answer of the next print dialog: the printer becomes a PDF writer into that file;
     // nullopt cancels.
     void QueuePrinter(std::optional<std::string> pdfPath) { printerAnswers_.push_back(std::move(pdfPath)); }
+    // The answer of the next colour chooser (a COLORREF number); nullopt cancels, as does
+    // an empty queue.
+    void QueueColor(std::optional<uint32_t> colour) { colorAnswers_.push_back(colour); }
     // Called for every message box as it is shown, before it is answered.
     void OnMessage(std::function<void(const MessageBoxRequest&)> watcher) { messageWatcher_ = std::move(watcher); }
 
@@ -31,6 +34,7 @@ public:
     // The template ids of the dialogs run modally so far, in order.
     const std::vector<int>& ModalDialogs() const { return modalDialogs_; }
     const std::vector<PrintDialogRequest>& PrintRequests() const { return printRequests_; }
+    const std::vector<ColorDialogRequest>& ColorRequests() const { return colorRequests_; }
     void ClearMessages() { messages_.clear(); }
 
     int MessageBox(const MessageBoxRequest& request) override;
@@ -39,6 +43,7 @@ public:
     // A dialog that its script leaves open ends with IDCANCEL.
     int RunModal(CDialog& dialog) override;
     bool ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer) override;
+    std::optional<uint32_t> ChooseColor(const ColorDialogRequest& request) override;
 
 private:
     std::deque<int> messageAnswers_;
@@ -46,10 +51,12 @@ private:
     std::deque<std::optional<std::string>> folderAnswers_;
     std::deque<ModalScript> modalScripts_;
     std::deque<std::optional<std::string>> printerAnswers_;
+    std::deque<std::optional<uint32_t>> colorAnswers_;
     std::function<void(const MessageBoxRequest&)> messageWatcher_;
     std::vector<MessageBoxRequest> messages_;
     std::vector<FileDialogRequest> fileRequests_;
     std::vector<FolderDialogRequest> folderRequests_;
     std::vector<int> modalDialogs_;
     std::vector<PrintDialogRequest> printRequests_;
+    std::vector<ColorDialogRequest> colorRequests_;
 };
