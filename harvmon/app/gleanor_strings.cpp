@@ -55,6 +55,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_UNDER_SUSPENSION, "Under suspension ", "停止中 "},
     {IDS_MENU_HELP, "&Help", "ヘルプ(&H)"},
     {IDS_MENU_ABOUT, "&About Data Gleanor...", "バージョン情報(&A)..."},
+    {IDS_TIP_RANGE, "Range", "範囲"},
+    {IDS_TIP_COUNT, "Count", "度数"},
     {IDS_STATION_NO, "Station No.", "局番"},
     {IDS_TYPE_NO, "Object type no.", "品種番号"},
     {IDS_STATUS, "Status:", "状態:"},

@@ -42,6 +42,8 @@ enum GleanorString : uint32_t {
     IDS_UNDER_SUSPENSION = 2061,
     IDS_MENU_HELP = 2070,
     IDS_MENU_ABOUT = 2071,
+    IDS_TIP_RANGE = 2073,
+    IDS_TIP_COUNT = 2074,
     IDS_STATION_NO = 2080,
     IDS_TYPE_NO = 2081,
     IDS_STATUS = 2085,
