@@ -10,6 +10,7 @@
 #include "link/worker_code.h"
 #include "loader/dlg_common_prog.h"
 #include "loader/dlg_file_view.h"
+#include "loader/dlg_opt_base.h"
 #include "loader/frame_controls.h"
 #include "loader/loader_about_dlg.h"
 #include "loader/loader_resources.h"
@@ -174,10 +175,24 @@ int CLoaderApp::StopWorkerThreads()
 
 bool CLoaderApp::AddStation(uint32_t station, uint32_t lastAddressByte)
 {
-    if (stationCount_ >= static_cast<int>(stations_.size()))
+    if (stationCount_ >= static_cast<int>(stations_.size())) {
+        MessageBoxById(m_pMainWnd, IDS_STATION_LIST_FULL, QStringLiteral("Error"));
         return false;
+    }
     stations_[stationCount_++] = {station, lastAddressByte};
     return true;
+}
+
+CDlgOptBase& CLoaderApp::OptionSheet()
+{
+    if (!optionSheet_)
+        optionSheet_ = std::make_unique<CDlgOptBase>(*this);
+    return *optionSheet_;
+}
+
+void CLoaderApp::OnOptions()
+{
+    OptionSheet().RunAtPage(kOptPageWrite);
 }
 
 void CLoaderApp::OnAppAbout()

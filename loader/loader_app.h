@@ -21,6 +21,7 @@
 class CChildFrame;
 class CComeForwardListener;
 class CDlgCommonProg;
+class CDlgOptBase;
 class CMainDoc;
 class CMainFrame;
 class QPrinter;
@@ -96,6 +97,10 @@ public:
     LinkContext& Link() { return *link_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     CDlgCommonProg& ProgressDialog() { return *progress_; }
+    // The option sheet, made on first use (run it with RunAtPage).
+    CDlgOptBase& OptionSheet();
+    // The options command: the sheet on its first page.
+    void OnOptions();
     const std::string& ProgramFolderPath() const { return programFolder_; }
     const std::string& DllNumberText() const { return dllNumberText_; }
     const CSetupDllBinder& Binder() const { return binder_; }
@@ -120,7 +125,7 @@ public:
     bool IsWorkAreaLoaded() const { return workAreaLoaded_; }
 
     void ClearStationList() { stationCount_ = 0; }
-    // False when the list is full.
+    // False, with message 3310 shown and nothing stored, when the list is full.
     bool AddStation(uint32_t station, uint32_t lastAddressByte);
     int StationCount() const { return stationCount_; }
     const LoaderStation& Station(int index) const { return stations_[index]; }
@@ -187,6 +192,7 @@ private:
     std::unique_ptr<CRunningProgramChecker> checker_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<CDlgCommonProg> progress_;
+    std::unique_ptr<CDlgOptBase> optionSheet_;
     std::vector<ImageWindowEntry> imageWindows_;
     // The printer the print setup chose, kept for the next print.
     std::unique_ptr<QPrinter> printer_;

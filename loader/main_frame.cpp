@@ -318,6 +318,9 @@ void CMainFrame::OnCommand(int id)
     case ID_APP_ABOUT:
         loaderApp_.OnAppAbout();
         break;
+    case ID_OPTION:
+        loaderApp_.OnOptions();
+        break;
     case ID_APP_EXIT:
         close();
         break;
