@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest/QTest>
@@ -28,7 +31,9 @@
 #include "loader/main_frame.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/picture_ink.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/temp_folder.h"
 #include "ui/ip_address_ctrl.h"
 
 namespace {
@@ -583,6 +588,69 @@ TEST_F(OptionSheetSearchTest, DuplicateStationsShowRecvErrorAndKeepTheList)
     ASSERT_EQ(host_.Messages().size(), 1u);
     EXPECT_EQ(host_.Messages().at(0).text, QStringLiteral("RecvError"));
     EXPECT_EQ(host_.Messages().at(0).type, unsigned{MB_OK});
+}
+
+// ---- screenshots
+
+// The sheet on a real X server (xvfb-run, see CMakeLists.txt), in English and Japanese, with
+// three stations in the found list; offscreen they are skipped. RDA410_SCREENSHOT_DIR keeps
+// the pictures for a person to look at.
+class OptionSheetScreenshots : public OptionSheetTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "screenshots are taken on an X server only (xvfb-run)";
+    }
+
+    QImage Take(LanguageId language, int page, const std::string& name)
+    {
+        EXPECT_TRUE(Start(language, NoThreads()));
+        SetIni("rda_opt_common_term=12\r\nrda_opt_write_parameter=1\r\nrda_opt_read_parameter=1\r\n"
+               "rda_opt_read_newpicture=1\r\nrda_opt_select_method_ip=0\r\n");
+        Put("project/param/system.sys", "s");
+        for (const uint32_t station : {1u, 2u, 3u})
+            app_->AddStation(station, 20 + station);
+        QImage picture;
+        Run(page, [&](CDlgOptBase& sheet) {
+            sheet.EtherPage()->RefreshFoundList();
+            sheet.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            QTest::qWait(200);
+            picture = sheet.grab().toImage();
+            sheet.hide();
+            sheet.OnCommand(IDCANCEL);
+        });
+        const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+        const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+        EXPECT_TRUE(picture.save(QString::fromStdString(folder + name + ".png")));
+        Stop();
+        return picture;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(OptionSheetScreenshots, TheSheetInEnglishAndJapaneseIsNotBlank)
+{
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) << "no font with Japanese glyphs";
+    const QImage pictures[] = {
+        Take(LanguageId::English, kOptPageWrite, "option-sheet-write-english"),
+        Take(LanguageId::English, kOptPageEther, "option-sheet-ether-english"),
+        Take(LanguageId::Japanese, kOptPageWrite, "option-sheet-write-japanese"),
+        Take(LanguageId::Japanese, kOptPageEther, "option-sheet-ether-japanese"),
+    };
+    for (const QImage& picture : pictures) {
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GE(picture.width(), 400);
+        EXPECT_GE(picture.height(), 400);
+        const Ink ink = InkOf(picture);
+        EXPECT_GE(ink.share, 0.01);
+        EXPECT_GE(ink.colours, 8);
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "the pages differ";
+    EXPECT_NE(pictures[0], pictures[2]) << "the captions' language shows";
+    EXPECT_NE(pictures[1], pictures[3]) << "the captions' language shows";
 }
 
 } // namespace
