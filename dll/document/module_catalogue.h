@@ -1,0 +1,114 @@
+#pragma once
+// The results a module offers to the modules that refer to it. A reference is a module
+// number (its slot in the module table) and an element number counting the referenced
+// module's result items in a fixed order; -1 is the module as a whole. Each module type has
+// one list of items here, with the fields of its parameter block that decide which items
+// it has and how many objects it detects; the writers that print references differ only in
+// which list variant they ask for, how they number, and the frame of their text:
+//
+//   const ModuleTableView table(m_pModuleTable, m_nModuleTableSize, swap);
+//   const CatalogueEntry entry =
+//       FindCatalogueEntry(table, module, element, CatalogueCopy::Numeric, CatalogueNumbering::PerDetection);
+//   const std::string code = CatalogueEntryCode(entry); // "XMAX", "X003", "MD", "" when none
+//
+// Only the referenced module's type code and the fields its list reads are read, each
+// turned round from the sensor's order as it is read; the table itself is never copied or
+// changed, and nothing outside it is read.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dll/document/doc_field.h"
+
+// Which writer asks. The lists are one catalogue; a few writers see a few types otherwise.
+enum class CatalogueCopy : uint8_t {
+    Numeric,      // calculation terms: the catalogue as it stands
+    JPOut,        // conditional output: Jump has no items
+    Output,       // output section: no Jump items, Edge with both models, -1 names no item
+    CustomScreen, // custom screen: Edge with both models, Defect and Shape (its count only)
+    Ladder,       // Micro PLC ladder: Edge with both models, Defect and Shape in full
+};
+
+enum class CatalogueNumbering : uint8_t {
+    SingleValue,  // every item takes one number
+    PerDetection, // a per-detection item takes MAX, MIN, then one number per detected object
+};
+
+// A test on one of the fields a list reads (by its index in the list's fields).
+enum class CatalogueTest : uint8_t { Always, Equal, NotEqual, AtMost, AtLeast, Bit, Between };
+
+struct CatalogueCondition {
+    CatalogueTest test = CatalogueTest::Always;
+    uint8_t field = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+};
+
+struct CatalogueItem {
+    std::string_view code;
+    int label;
+    bool perDetection = false;
+    int8_t model = -1; // 0 or 1: the code takes "0"/"1", the label " MODEL 0"/" MODEL 1"
+    CatalogueCondition when[3] = {};
+};
+
+// Items made from a number rather than listed: a PIn module's inputs ("IN%d", any element
+// but -1) and a Point module's points ("%03d", one per stored point).
+enum class CatalogueSeries : uint8_t { None, Inputs, Points };
+
+struct ModuleCatalogue {
+    int type;
+    std::span<const DocField> fields; // the block's fields the conditions and counts read
+    int countField;                   // the field holding the detection count; -1 none
+    std::span<const CatalogueItem> items;
+    CatalogueSeries series = CatalogueSeries::None;
+};
+
+// The list of a type as the copy sees it; nullptr for a type without items there.
+const ModuleCatalogue* FindModuleCatalogue(int64_t type, CatalogueCopy copy);
+
+// The module table image the writers are handed: 128 names, 128 type codes, 128 blocks.
+class ModuleTableView {
+public:
+    ModuleTableView(const uint8_t* table, uint32_t size, uint8_t swap) : image_(table, size, swap) {}
+
+    // The type code of module m; -1 for a number outside 0 to 127 or past the image.
+    int64_t TypeOf(int64_t module) const;
+    // Module m's parameter block; empty for a number outside 0 to 127.
+    DocRecord BlockOf(int64_t module) const;
+
+private:
+    DocRecord image_;
+};
+
+struct CatalogueEntry {
+    enum class Kind : uint8_t {
+        None,      // nothing matched
+        Overall,   // element -1: the module as a whole
+        Item,      // an item taking one number
+        Maximum,   // the MAX summary of a per-detection item
+        Minimum,   // the MIN summary
+        Detection, // the item of detected object index
+        Series,    // input or point index
+    };
+    Kind kind = Kind::None;
+    int64_t type = -1;
+    const CatalogueItem* item = nullptr;
+    int64_t index = 0;
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// The item that element names among module's items; element -1 names the module as a whole
+// ("MD", "Module evaluation") in every list but the output section's. Counts are taken as read, however
+// large: the place is found by arithmetic, never by walking the detected objects.
+CatalogueEntry FindCatalogueEntry(const ModuleTableView& table, int64_t module, int64_t element, CatalogueCopy copy,
+                                  CatalogueNumbering numbering);
+
+// The code form: "MD", "X0", "XMAX", "XMIN", "X003", "IN5", "007"; "" for no entry.
+std::string CatalogueEntryCode(const CatalogueEntry& entry);
+// The label form of the item itself: "Module evaluation", "Coordinate X MODEL 0", "Input X5",
+// "POINT 7"; a summary or a detected object gives its item's label (the writers that number
+// per detection add their own summary and index labels); "" for no entry.
+std::string CatalogueEntryLabel(const CatalogueEntry& entry);
