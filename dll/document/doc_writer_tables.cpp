@@ -1,6 +1,7 @@
 #include "dll/document/doc_writer_tables.h"
 
 #include "dll/document/control_doc_writers.h"
+#include "dll/document/numeric_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "dll/document/system_camera_doc_writer.h"
@@ -57,7 +58,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gNoneDocWriter, // 7 CPositionDocWriter
     &gPInDocWriter, // 8
     &gPOutDocWriter, // 9
-    &gNoneDocWriter, // 10 CNumericDocWriter
+    &gNumericDocWriter, // 10
     &gNoneDocWriter, // 11 CGeometryDocWriter
     &gNoneDocWriter, // 12 CJumpDocWriter
     &gWaitDocWriter, // 13
@@ -78,7 +79,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
 // The same writers as ModuleDocWriterTable holds for these types, once they are in.
 const ModuleTableDocWriterEntry ModuleTableDocWriters[5] = {
     {7, nullptr},  // CPositionDocWriter
-    {10, nullptr}, // CNumericDocWriter
+    {10, &gNumericDocWriter},
     {11, nullptr}, // CGeometryDocWriter
     {12, nullptr}, // CJumpDocWriter
     {18, nullptr}, // CJPOutDocWriter
