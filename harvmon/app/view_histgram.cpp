@@ -15,12 +15,6 @@
 #include "platform/format.h"
 #include "ui/string_table.h"
 
-QColor ColorRefToQColor(uint32_t colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
-
 namespace {
 
 // Far wider fields or finer decimals than these are no number format a sensor gives; they
@@ -60,10 +54,15 @@ double BarPlace(double value, double low, double step)
 
 } // namespace
 
+std::string FormatItemField(double value, int width, int decimals)
+{
+    return width < 0 || decimals < 0 ? Format("%4.1f", value)
+                                     : Format("%*.*f", Clamped(width), Clamped(decimals), value);
+}
+
 std::string FormatItemValue(double value, int width, int decimals)
 {
-    std::string text = width < 0 || decimals < 0 ? Format("%4.1f", value)
-                                                 : Format("%*.*f", Clamped(width), Clamped(decimals), value);
+    std::string text = FormatItemField(value, width, decimals);
     text.erase(0, text.find_first_not_of(' '));
     return text;
 }
@@ -299,7 +298,7 @@ void CViewHistgram::DrawHistogram(QPainter& painter)
     if (bars.empty() || axisX_ <= 0 || axisY_ <= 0)
         return;
     drewBars_ = true;
-    const QColor colour = ColorRefToQColor(this->colour);
+    const QColor colour = ScreenColor(this->colour);
     const int n = static_cast<int>(bars.size());
     const int w = axisX_ / n;
     const double scale = layout_.countMaximum > 0 ? static_cast<double>(axisY_) / layout_.countMaximum : 0.0;
@@ -359,7 +358,7 @@ void CViewHistgram::DrawTrend(QPainter& painter)
             point.drawn = false;
         if (!line.show)
             continue;
-        const QColor colour = ColorRefToQColor(line.colour);
+        const QColor colour = ScreenColor(line.colour);
         painter.setPen(QPen(colour, 1));
         bool joined = false;
         QPoint previous;
@@ -403,7 +402,7 @@ void CViewHistgram::DrawTrend(QPainter& painter)
 void CViewHistgram::DrawAxesAndLabels(QPainter& painter)
 {
     const bool histogram = page == 0;
-    const QColor colour = histogram ? ColorRefToQColor(this->colour) : kGreen;
+    const QColor colour = histogram ? ScreenColor(this->colour) : kGreen;
     painter.setPen(QPen(colour, 1));
     const int bottom = y0_ + axisY_;
     painter.drawLine(x0_ - 3, y0_, x0_ - 3, bottom);

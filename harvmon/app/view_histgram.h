@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
-#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 
+#include "ui/color.h"
+
 class CStringTable;
 struct ImageRecord;
 struct KeptRecord;
-
-// A colour as the settings files and list columns keep it: 0x00BBGGRR, red in the low byte.
-QColor ColorRefToQColor(uint32_t colour);
 
 // A histogram bar [low, high) with its count and the rectangle it was drawn in (left, top,
 // right, bottom, hit tests take the edges as inside).
@@ -70,7 +68,10 @@ HistogramLayout BuildHistogram(const HistogramInput& input);
 // The step of the axis: a tenth of the range as the item's format prints it, raised by the
 // format's resolution when the printed value is below the exact one.
 double AxisStep(double start, double end, int width, int decimals);
-// A number in the item's format ("%4.1f" when either number is negative), left-trimmed.
+// A number in the item's format: "%<width>.<decimals>f", or "%4.1f" when either number is
+// negative.
+std::string FormatItemField(double value, int width, int decimals);
+// The same, left-trimmed.
 std::string FormatItemValue(double value, int width, int decimals);
 
 // One point of a trend series, newest first in its series.
@@ -91,7 +92,7 @@ struct TrendPoint {
 
 struct TrendSeries {
     std::vector<TrendPoint> points;
-    uint32_t colour = 0;
+    COLORREF colour = 0;
     int width = -1;
     int decimals = -1;
     std::string key;   // "%03d_%s_%s"
@@ -133,7 +134,7 @@ public:
     // values. SetValues also takes the data range from the finite values.
     int formatWidth = -1;
     int formatDecimals = -1;
-    uint32_t colour = 0x00FF00;
+    COLORREF colour = RGB(0, 255, 0);
     int badge = -1;
     void SetValues(std::vector<double> values);
     const std::vector<double>& Values() const { return values_; }

@@ -189,14 +189,6 @@ TEST(HistogramBars, ItemFormatPrintsLabelsLeftTrimmed)
     EXPECT_EQ(FormatItemValue(2, 100000, 2).size(), 4u); // a hostile width is held
 }
 
-TEST(ColorRef, RedIsTheLowByte)
-{
-    EXPECT_EQ(ColorRefToQColor(0x000000FF), QColor(255, 0, 0));
-    EXPECT_EQ(ColorRefToQColor(0x0000FF00), QColor(0, 255, 0));
-    EXPECT_EQ(ColorRefToQColor(0x00FF0000), QColor(0, 0, 255));
-    EXPECT_EQ(ColorRefToQColor(0x00123456), QColor(0x56, 0x34, 0x12));
-}
-
 class GraphPane : public ::testing::Test {
 protected:
     GraphPane() : strings_(GleanorStrings(), LanguageId::English), view_(strings_)
