@@ -1,5 +1,6 @@
 #include "loader/dlg_opt_base.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -85,8 +86,11 @@ bool CDlgOptBase::OnInitDialog()
     if (!tab->property("optClickHooked").toBool()) {
         // The tab bar reports a click before the selection moves: look once it has.
         QObject::connect(tab->tabBar(), &QTabBar::tabBarClicked, this, [this] { OnClickTab(); }, Qt::QueuedConnection);
-        if (auto* station = Item<QLineEdit>(IDC_OPT_STATION))
+        if (auto* station = Item<QLineEdit>(IDC_OPT_STATION)) {
             QObject::connect(station, &QLineEdit::textChanged, this, [this] { EnableApply(true); });
+            station->setAlignment(Qt::AlignRight);
+            station->installEventFilter(this);
+        }
         tab->setProperty("optClickHooked", true);
     }
     tab->SelectPage(startPage_);
@@ -99,6 +103,19 @@ bool CDlgOptBase::OnInitDialog()
     EnableApply(false);
     etherChanged_ = false;
     return true;
+}
+
+bool CDlgOptBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == GetDlgItem(IDC_OPT_STATION)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* spin = Item<CSpinButton>(IDC_OPT_STATION_SPIN);
+        if (spin && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            spin->Step(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return CDialog::eventFilter(watched, event);
 }
 
 void CDlgOptBase::OnCommand(int id)
@@ -161,6 +178,9 @@ void CDlgOptBase::ShowPortsAfterReboot()
 
 void CDlgOptBase::OnOK()
 {
+    const QWidget* ok = GetDlgItem(IDOK);
+    if (ok && !ok->isEnabled())
+        return;
     if (!CheckStation())
         return;
     if (ether_->ValidatePorts() != 0)
@@ -176,6 +196,14 @@ void CDlgOptBase::OnOK()
 }
 
 void CDlgOptBase::OnCancel()
+{
+    const QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (cancel && !cancel->isEnabled())
+        return;
+    OnClose();
+}
+
+void CDlgOptBase::OnClose()
 {
     EnableApply(false);
     EndDialog(IDCANCEL);

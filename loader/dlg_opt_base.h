@@ -155,8 +155,11 @@ public:
     int RunAtPage(int page);
 
     bool OnInitDialog() override;
+    // Enter and Escape do what OK and Cancel do, and nothing while those buttons are disabled
+    // (during a search); the window's close box always closes, as Cancel.
     void OnOK() override;
     void OnCancel() override;
+    void OnClose() override;
     void OnCommand(int id) override;
 
     void OnBnClickedApply();
@@ -172,6 +175,10 @@ public:
     CDlgOptWrite* WritePage() const { return write_.get(); }
     CDlgOptRead* ReadPage() const { return read_.get(); }
     CDlgOptEther* EtherPage() const { return ether_.get(); }
+
+protected:
+    // The arrow keys in the station edit step its number as the arrows beside it do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // False, with the message shown and the edit back at 0 and selected, when the station

@@ -3,6 +3,7 @@
 // page's method and address, Enter and Escape on a page, and the sensor search through the
 // worker against simulated stations (found list, duplicates, a full station list).
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ip_address_ctrl.h"
+#include "ui/spin_button.h"
 
 namespace {
 
@@ -438,6 +440,54 @@ TEST_F(OptionSheetTest, EnterAndEscapeOnAPageDoNothing)
     });
     EXPECT_TRUE(host_.MessageIds().empty());
     EXPECT_EQ(Settings()->GetEtherValue(ETHER_TOOLPORT), 3333);
+}
+
+TEST_F(OptionSheetTest, TheStationArrowsAndArrowKeysWrapWithinTheRange)
+{
+    SetIni("rda_opt_common_term=255\r\n");
+    Run(kOptPageWrite, [](CDlgOptBase& sheet) {
+        auto* edit = sheet.Item<QLineEdit>(IDC_OPT_STATION);
+        EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        const struct {
+            const char* before;
+            Qt::Key key;
+            const char* after;
+        } steps[] = {{"255", Qt::Key_Up, "0"}, {"0", Qt::Key_Down, "255"}, {"7", Qt::Key_Up, "8"}, {"8", Qt::Key_Down, "7"}};
+        for (const auto& step : steps) {
+            edit->setText(QString::fromLatin1(step.before));
+            QTest::keyClick(edit, step.key);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(step.after)) << step.before;
+        }
+        edit->setText(QStringLiteral("255"));
+        sheet.Item<CSpinButton>(IDC_OPT_STATION_SPIN)->Step(1);
+        EXPECT_EQ(edit->text(), QStringLiteral("0"));
+        EXPECT_TRUE(Enabled(sheet, IDC_OPT_APPLY));
+        sheet.OnCommand(IDCANCEL);
+    });
+}
+
+// While a search runs neither OK nor Cancel (nor Enter or Escape) closes the sheet; the
+// window's close box still does, writing nothing.
+TEST_F(OptionSheetTest, DuringASearchOnlyTheCloseBoxClosesTheSheet)
+{
+    const std::string before = IniText();
+    const int result = Run(kOptPageEther, [](CDlgOptBase& sheet) {
+        sheet.SetDlgItemText(IDC_OPT_STATION, QStringLiteral("6"));
+        sheet.EtherPage()->OnCommand(IDC_OPT_RD_SEARCH);
+        sheet.OnCommand(IDOK);
+        sheet.OnCommand(IDCANCEL);
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_TRUE(sheet.close());
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(IniText(), before);
+    ASSERT_TRUE(app_->Link().queue.WaitForMessage(QUEUE_WORKER, std::chrono::milliseconds(0)));
+    QueueMessage request;
+    ASSERT_EQ(app_->Link().queue.Receive(QUEUE_WORKER, request), 0);
+    EXPECT_EQ(request.code, WC_SEARCH);
+    EXPECT_STREQ(request.text, "4 1 0");
 }
 
 TEST_F(OptionSheetTest, TheOptionsCommandOpensTheFirstPage)
