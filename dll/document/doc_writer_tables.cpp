@@ -1,6 +1,7 @@
 #include "dll/document/doc_writer_tables.h"
 
 #include "dll/document/control_doc_writers.h"
+#include "dll/document/jump_doc_writers.h"
 #include "dll/document/numeric_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
@@ -60,13 +61,13 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gPOutDocWriter, // 9
     &gNumericDocWriter, // 10
     &gNoneDocWriter, // 11 CGeometryDocWriter
-    &gNoneDocWriter, // 12 CJumpDocWriter
+    &gJumpDocWriter, // 12
     &gWaitDocWriter, // 13
     &gNoneDocWriter, // 14 CLuxDocWriter
     &gNoneDocWriter, // 15 CASearchDocWriter
     &gNoneDocWriter, // 16 CCSearchDocWriter
     &gNoneDocWriter, // 17 CDefectDocWriter
-    &gNoneDocWriter, // 18 CJPOutDocWriter
+    &gJPOutDocWriter, // 18
     &gNoneDocWriter, // 19 CLSearchDocWriter
     &gNoneDocWriter, // 20 CShapeDocWriter
     &gNoneDocWriter, // 21 CPitchDocWriter
@@ -81,6 +82,6 @@ const ModuleTableDocWriterEntry ModuleTableDocWriters[5] = {
     {7, nullptr},  // CPositionDocWriter
     {10, &gNumericDocWriter},
     {11, nullptr}, // CGeometryDocWriter
-    {12, nullptr}, // CJumpDocWriter
-    {18, nullptr}, // CJPOutDocWriter
+    {12, &gJumpDocWriter},
+    {18, &gJPOutDocWriter},
 };

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "dll/document/module_catalogue.h"
-#include "dll/objtype/module_table.h"
 #include "dll/tables/label_table.h"
-#include "tests/dll/document_test_support.h"
+#include "tests/dll/document_module_table_test_support.h"
 
 namespace {
 
@@ -19,46 +18,7 @@ using namespace document_test;
 using Copy = CatalogueCopy;
 using Numbering = CatalogueNumbering;
 
-constexpr size_t kTableBytes = 226816;
-
-// A module table in PC order.
-class Table {
-public:
-    Table() : image_(kTableBytes, 0) {}
-
-    Table& Module(int slot, int32_t type)
-    {
-        PutModule(image_, slot, "M", type, false);
-        return *this;
-    }
-    Table& I32(int slot, size_t at, int32_t value)
-    {
-        PutI32(image_, Block(slot) + at, value, false);
-        return *this;
-    }
-    Table& I16(int slot, size_t at, int16_t value)
-    {
-        image_.at(Block(slot) + at) = static_cast<uint8_t>(value);
-        image_.at(Block(slot) + at + 1) = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
-        return *this;
-    }
-    Table& I8(int slot, size_t at, int8_t value)
-    {
-        image_.at(Block(slot) + at) = static_cast<uint8_t>(value);
-        return *this;
-    }
-    const std::vector<uint8_t>& Pc() const { return image_; }
-    std::vector<uint8_t> Sensor() const
-    {
-        std::vector<uint8_t> sensor = image_;
-        CSetModuleConv().SwapBytes(sensor.data(), 1, -1);
-        return sensor;
-    }
-
-private:
-    static size_t Block(int slot) { return kModuleBlocksAt + kModuleBlockBytes * static_cast<size_t>(slot); }
-    std::vector<uint8_t> image_;
-};
+using Table = ModuleTableImage;
 
 struct Lookup {
     int64_t module;
