@@ -150,6 +150,7 @@ constexpr StringEntry kStrings[] = {
      "データ収集サービスに不正な値が入力されています。"},
     {IDS_OPT_BROADCAST_PORT_ILLEGAL, "An illegal value is input to the broadcast.", "ブロードキャストに不正な値が入力されています。"},
     {IDS_STATION_LIST_FULL, "A station number information buffer is lacking.", "局番情報バッファが不足しています。"},
+    {IDS_OPT_SAVE_FAILED, "The settings could not be written to rda410sp.ini.", "設定を rda410sp.ini に書き込めませんでした。"},
 };
 
 } // namespace

@@ -118,6 +118,8 @@ enum LoaderStringId : uint32_t {
     IDS_OPT_BROADCAST_PORT_ILLEGAL = 5008,
     // The station list of the search.
     IDS_STATION_LIST_FULL = 3310,
+    // The option sheet could not write rda410sp.ini.
+    IDS_OPT_SAVE_FAILED = 61002,
 };
 
 std::span<const StringEntry> LoaderStrings();
