@@ -149,11 +149,20 @@ void CDlgOptBase::LoadAll()
     ether_->LoadOptions();
 }
 
-void CDlgOptBase::SaveStation()
+bool CDlgOptBase::SaveStation()
 {
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
-    ini.SetCommonValue(COMMON_TERM, ParseLong32(GetDlgItemText(IDC_OPT_STATION).toStdString()));
+    return ini.SetCommonValue(COMMON_TERM, ParseLong32(GetDlgItemText(IDC_OPT_STATION).toStdString()));
+}
+
+bool CDlgOptBase::Saved(bool written)
+{
+    if (!written) {
+        EnableApply(true);
+        app_.MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
+    }
+    return written;
 }
 
 bool CDlgOptBase::CheckStation()
@@ -185,10 +194,12 @@ void CDlgOptBase::OnOK()
         return;
     if (ether_->ValidatePorts() != 0)
         return;
-    write_->SaveOptions();
-    read_->SaveOptions();
-    ether_->SaveOptions();
-    SaveStation();
+    bool written = write_->SaveOptions();
+    written = read_->SaveOptions() && written;
+    written = ether_->SaveOptions() && written;
+    written = SaveStation() && written;
+    if (!Saved(written))
+        return;
     EnableApply(false);
     if (etherChanged_)
         ShowPortsAfterReboot();
@@ -213,24 +224,26 @@ void CDlgOptBase::OnBnClickedApply()
 {
     if (!CheckStation())
         return;
-    SaveStation();
+    bool written = SaveStation();
     switch (Tab()->currentIndex()) {
     case kOptPageWrite:
-        write_->SaveOptions();
+        written = write_->SaveOptions() && written;
         break;
     case kOptPageRead:
-        read_->SaveOptions();
+        written = read_->SaveOptions() && written;
         break;
     case kOptPageEther:
         // A refused port ends Apply with the station already written and Apply still enabled.
         if (ether_->ValidatePorts() != 0)
             return;
-        ether_->SaveOptions();
+        written = ether_->SaveOptions() && written;
         break;
     default:
         break;
     }
-    SaveStation();
+    written = SaveStation() && written;
+    if (!Saved(written))
+        return;
     EnableApply(false);
     if (etherChanged_) {
         ShowPortsAfterReboot();

@@ -91,8 +91,9 @@ public:
     // A box is set from its key only while what it would send exists: parameter files in the
     // work area, an image group in the image browser, a multisend list beside the program.
     void LoadOptions();
-    // Each box as 1 or 0, disabled and hidden ones included.
-    void SaveOptions();
+    // Each box as 1 or 0, disabled and hidden ones included. The saves give false when
+    // rda410sp.ini could not be written.
+    bool SaveOptions();
     void SetDefaults();
     void OnBnClickedParameter();
     void OnCheckChanged();
@@ -106,7 +107,7 @@ public:
     void OnCommand(int id) override;
 
     void LoadOptions();
-    void SaveOptions();
+    bool SaveOptions();
     // Parameters and new pictures checked, all pictures and the snapshot unchecked.
     void SetDefaults();
 };
@@ -119,7 +120,7 @@ public:
     void OnCommand(int id) override;
 
     void LoadOptions();
-    void SaveOptions();
+    bool SaveOptions();
     void SetDefaults();
     // "SEARCH" (a text beginning with it): the address disabled, the found list and the search
     // button enabled; "MANUAL" the other way round; any other text changes nothing.
@@ -167,7 +168,7 @@ public:
     void EnableMainControls(bool enable);
     void EnableApply(bool enable);
     void LoadAll();
-    void SaveStation();
+    bool SaveStation();
     void SetEtherChanged() { etherChanged_ = true; }
     bool EtherChanged() const { return etherChanged_; }
 
@@ -185,6 +186,9 @@ private:
     // lies outside 0 to 255.
     bool CheckStation();
     void ShowPortsAfterReboot();
+    // False, with a message, when a save could not write rda410sp.ini: the sheet then stays
+    // open with Apply enabled, so that nothing looks saved that is not.
+    bool Saved(bool written);
     // The main window's search notices go to the EtherNet page while the sheet is open; what
     // they went to before is given back at its end.
     void HookSearchNotices();

@@ -207,13 +207,13 @@ void CDlgOptWrite::LoadOptions()
     EnableDlgItem(IDC_OPT_WRITE_MULTISEND, multisend);
 }
 
-void CDlgOptWrite::SaveOptions()
+bool CDlgOptWrite::SaveOptions()
 {
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
-    ini.SetWriteValue(WRITE_PARAMETER, IsDlgButtonChecked(IDC_OPT_WRITE_PARAMETER) ? 1 : 0);
-    ini.SetWriteValue(WRITE_PICTURE, IsDlgButtonChecked(IDC_OPT_WRITE_PICTURE) ? 1 : 0);
-    ini.SetWriteValue(WRITE_MULTISEND, IsDlgButtonChecked(IDC_OPT_WRITE_MULTISEND) ? 1 : 0);
+    bool written = ini.SetWriteValue(WRITE_PARAMETER, IsDlgButtonChecked(IDC_OPT_WRITE_PARAMETER) ? 1 : 0);
+    written = ini.SetWriteValue(WRITE_PICTURE, IsDlgButtonChecked(IDC_OPT_WRITE_PICTURE) ? 1 : 0) && written;
+    return ini.SetWriteValue(WRITE_MULTISEND, IsDlgButtonChecked(IDC_OPT_WRITE_MULTISEND) ? 1 : 0) && written;
 }
 
 void CDlgOptWrite::SetDefaults()
@@ -283,12 +283,14 @@ void CDlgOptRead::LoadOptions()
         CheckDlgButton(box.control, ini.GetReadValue(box.option) != 0);
 }
 
-void CDlgOptRead::SaveOptions()
+bool CDlgOptRead::SaveOptions()
 {
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
+    bool written = true;
     for (const ReadBox& box : kReadBoxes)
-        ini.SetReadValue(box.option, IsDlgButtonChecked(box.control) ? 1 : 0);
+        written = ini.SetReadValue(box.option, IsDlgButtonChecked(box.control) ? 1 : 0) && written;
+    return written;
 }
 
 void CDlgOptRead::SetDefaults()
@@ -367,22 +369,24 @@ void CDlgOptEther::LoadOptions()
         control->SetAddress(address);
 }
 
-void CDlgOptEther::SaveOptions()
+bool CDlgOptEther::SaveOptions()
 {
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
+    bool written = true;
     for (const PortRow& port : kPorts)
-        ini.SetEtherValue(port.option, ParseLong32(GetDlgItemText(port.control).toStdString()));
+        written = ini.SetEtherValue(port.option, ParseLong32(GetDlgItemText(port.control).toStdString())) && written;
     const QString method = GetDlgItemText(IDC_OPT_IP_METHOD);
     if (method.startsWith(kSearch))
-        ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_SEARCH);
+        written = ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_SEARCH) && written;
     else if (method.startsWith(kManual))
-        ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+        written = ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL) && written;
     if (const auto* control = Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS)) {
         std::array<uint8_t, 4> address{};
         control->GetAddress(address);
-        ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address));
+        written = ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address)) && written;
     }
+    return written;
 }
 
 void CDlgOptEther::SetDefaults()

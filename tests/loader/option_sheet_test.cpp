@@ -266,6 +266,26 @@ TEST_F(OptionSheetTest, ApplySavesTheStationAndOnlyThePageShown)
     EXPECT_EQ(Settings()->GetReadValue(READ_ALLPICTURE), 1);
 }
 
+// An rda410sp.ini that cannot be written (here a folder of that name) is told, and the sheet
+// stays open with Apply enabled instead of closing as if all were saved.
+TEST_F(OptionSheetTest, ASettingsFileThatCannotBeWrittenKeepsTheSheetOpen)
+{
+    ASSERT_TRUE(std::filesystem::remove(IniPath()));
+    ASSERT_TRUE(std::filesystem::create_directory(IniPath()));
+    const int result = Run(kOptPageRead, [](CDlgOptBase& sheet) {
+        sheet.SetDlgItemText(IDC_OPT_STATION, QStringLiteral("5"));
+        for (const int command : {int(IDOK), int(IDC_OPT_APPLY)}) {
+            sheet.OnCommand(command);
+            EXPECT_FALSE(sheet.IsEnded()) << command;
+            EXPECT_TRUE(Enabled(sheet, IDC_OPT_APPLY)) << command;
+        }
+        sheet.OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_SAVE_FAILED, IDS_OPT_SAVE_FAILED}));
+    EXPECT_TRUE(std::filesystem::is_empty(IniPath()));
+}
+
 // Each run loads everything again: what an earlier run left unsaved is gone.
 TEST_F(OptionSheetTest, CancelWritesNothingAndTheNextRunStartsFromTheFile)
 {
