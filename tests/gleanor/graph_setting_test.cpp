@@ -1,0 +1,364 @@
+// The graph setting dialog: the module, item and model choices from the type's items, the
+// prefilled display range, adding, changing and deleting rows with messages 2311 and 2318,
+// the colour from the dialog host's chooser kept as a COLORREF number, what OK writes into
+// the owner; and the colour list painting a row's colour number in the cell before it.
+#include <cstring>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/graph_setting_dlg.h"
+#include "harvmon/result_item_list.h"
+#include "ui/scripted_dialog_host.h"
+#include "ui/win_app.h"
+
+namespace {
+
+using G = CGraphSettingDlg;
+
+ResultItemDef Def(int type, int module, const char* moduleName, const char* name, const char* model, int digits = 3,
+                  int decimals = 1, bool negative = false)
+{
+    ResultItemDef d;
+    d.type = type;
+    d.moduleNo = module;
+    std::strncpy(d.moduleName, moduleName, sizeof(d.moduleName) - 1);
+    std::strncpy(d.name, name, sizeof(d.name) - 1);
+    std::strncpy(d.modelNo, model, sizeof(d.modelNo) - 1);
+    d.size = 8;
+    d.columnFrom = digits;
+    d.columnTo = decimals;
+    d.negative = negative ? 1 : 0;
+    return d;
+}
+
+class GraphSetting : public ::testing::Test {
+protected:
+    GraphSetting()
+    {
+        for (const ResultItemDef& d : {Def(1, 1, "Other", "Other", "-1"),
+                                       Def(2, 3, "Blob", "Area", "-1", 5, 2, false),
+                                       Def(2, 3, "Blob", "Width", "1", 4, 0, true),
+                                       Def(2, 3, "Blob", "Width", "2", 4, 0, true),
+                                       Def(2, 3, "Blob", "Width", "1", 4, 0, true),
+                                       Def(2, 5, "Edge", "Pos", "0", 5, 2, true),
+                                       Def(2, 3, "Blob", "Late", "-1"), // not next to its module's other items
+                                       Def(3, 3, "Blob", "Area", "-1")})
+            items_.AddItem(d);
+        owner_.setColumnCount(8);
+        AddOwnerRow({"1", "003 (Blob)", "Area", "", "0.5", "9.5", "", "255"});
+        AddOwnerRow({"2", "005 (Edge)", "Pos", "0", "", "", "", "65280"});
+    }
+    void AddOwnerRow(const QStringList& texts)
+    {
+        auto* row = new QTreeWidgetItem(&owner_);
+        for (int column = 0; column < texts.size(); ++column)
+            row->setText(column, texts[column]);
+    }
+    int Run(const std::function<void(G&)>& script)
+    {
+        G dialog(app_, items_, owner_, pictures_, 2);
+        host_.QueueModal([&](CDialog& d) { script(dynamic_cast<G&>(d)); });
+        return dialog.DoModal();
+    }
+    static QComboBox* Combo(G& d, int id) { return d.Item<QComboBox>(id); }
+    static QStringList Entries(G& d, int id)
+    {
+        QStringList texts;
+        for (int i = 0; i < Combo(d, id)->count(); ++i)
+            texts << Combo(d, id)->itemText(i);
+        return texts;
+    }
+    // A choice as the user makes it.
+    static void Choose(G& d, int id, const QString& text)
+    {
+        QComboBox* combo = Combo(d, id);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void Entry(G& d, const char* module, const char* item, const char* model)
+    {
+        Choose(d, G::IDC_MODULE, QString::fromUtf8(module));
+        Choose(d, G::IDC_ITEM, QString::fromUtf8(item));
+        if (*model)
+            Choose(d, G::IDC_MODEL, QString::fromUtf8(model));
+    }
+    static void Range(G& d, const char* minimum, const char* maximum)
+    {
+        d.CheckDlgButton(G::IDC_MIN_CHECK, minimum != nullptr);
+        d.CheckDlgButton(G::IDC_MAX_CHECK, maximum != nullptr);
+        d.SetDlgItemText(G::IDC_MIN_EDIT, QString::fromUtf8(minimum ? minimum : ""));
+        d.SetDlgItemText(G::IDC_MAX_EDIT, QString::fromUtf8(maximum ? maximum : ""));
+    }
+    static QTreeWidget* List(G& d) { return d.Item<QTreeWidget>(G::IDC_LIST); }
+    static QStringList Row(const QTreeWidget* list, int row)
+    {
+        QStringList texts;
+        for (int column = 0; column < list->columnCount(); ++column)
+            texts << list->topLevelItem(row)->text(column);
+        return texts;
+    }
+    static void SelectRow(G& d, int row)
+    {
+        List(d)->setCurrentItem(List(d)->topLevelItem(row));
+        List(d)->topLevelItem(row)->setSelected(true);
+    }
+
+    CScriptedDialogHost host_;
+    CWinApp app_{"gleanor", GleanorStrings(), host_, LanguageId::English};
+    CResultItemList items_;
+    QTreeWidget owner_;
+    GraphPictureSettings pictures_{9, 1, 1, 1, 0};
+};
+
+TEST(GraphSettingRange, TheLimitsFollowTheItemsDigitsAndSign)
+{
+    struct Case {
+        int digits, decimals;
+        bool isSigned, maximum;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, 2, false, true, "99999.99"}, {5, 2, true, true, "99999.99"},  {5, 2, true, false, "-99999.99"},
+        {5, 2, false, false, "0.0"},     {3, 0, false, true, "999"},      {3, 0, false, false, "0"},
+        {3, 0, true, false, "-999"},     {1, 4, false, true, "9.9999"},   {0, 2, false, false, ".0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(G::MakeRangeLimit(c.digits, c.decimals, c.isSigned, c.maximum), c.text)
+            << c.digits << "." << c.decimals << (c.isSigned ? " signed" : "") << (c.maximum ? " max" : " min");
+    EXPECT_EQ(G::GraphItemKey("003 (Blob)", "Width", "1"), "003 (Blob)_Width_1");
+}
+
+TEST_F(GraphSetting, OpensWithTheTypesModulesTheOwnersRowsAndPictureSettings)
+{
+    Run([&](G& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Graph Setting"));
+        EXPECT_EQ(Entries(d, G::IDC_MODULE), (QStringList{"003 (Blob)", "005 (Edge)"})) << "each module once";
+        EXPECT_EQ(Combo(d, G::IDC_MODULE)->currentIndex(), -1);
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_ITEM)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_MODEL)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_ADD)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_DELETE)->isEnabled());
+        ASSERT_EQ(List(d)->topLevelItemCount(), 2);
+        EXPECT_EQ(Row(List(d), 0), (QStringList{"003 (Blob)", "Area", "", "0.5", "9.5", "", "255"}));
+        EXPECT_EQ(d.Keys().count("005 (Edge)_Pos_0"), 1u);
+        EXPECT_TRUE(List(d)->isColumnHidden(G::COL_COLOR));
+        EXPECT_EQ(Combo(d, G::IDC_PICTURE_COUNT)->currentText(), QStringLiteral("9"));
+        EXPECT_EQ(Combo(d, G::IDC_DISPLAY_UNIT)->currentText(), QStringLiteral("2000"));
+        EXPECT_TRUE(d.IsDlgButtonChecked(G::IDC_SHOW_OK));
+        EXPECT_TRUE(d.IsDlgButtonChecked(G::IDC_SHOW_NG));
+        EXPECT_FALSE(d.IsDlgButtonChecked(G::IDC_SHOW_ER));
+        EXPECT_EQ(d.CurrentColor(), RGB(0, 255, 0));
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_MIN_EDIT)->isEnabled());
+        d.EndDialog(IDCANCEL);
+    });
+}
+
+TEST_F(GraphSetting, AnItemWithoutModelDisablesTheModelAndIsAddedWithModuleAndItemAlone)
+{
+    Run([&](G& d) {
+        Choose(d, G::IDC_MODULE, "003 (Blob)");
+        EXPECT_EQ(d.CurrentModule(), 3);
+        EXPECT_EQ(Entries(d, G::IDC_ITEM), (QStringList{"Area", "Width"})) << "the module's run of items, once each";
+        EXPECT_EQ(Combo(d, G::IDC_ITEM)->currentIndex(), -1);
+        Choose(d, G::IDC_ITEM, "Area");
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_MODEL)->isEnabled());
+        EXPECT_EQ(d.GetDlgItemText(G::IDC_MAX_EDIT), QStringLiteral("99999.99"));
+        EXPECT_EQ(d.GetDlgItemText(G::IDC_MIN_EDIT), QStringLiteral("0.0"));
+        EXPECT_TRUE(d.GetDlgItem(G::IDC_ADD)->isEnabled());
+
+        Choose(d, G::IDC_ITEM, "Width");
+        EXPECT_TRUE(d.GetDlgItem(G::IDC_MODEL)->isEnabled());
+        EXPECT_EQ(Entries(d, G::IDC_MODEL), (QStringList{"1", "2"}));
+        EXPECT_EQ(d.GetDlgItemText(G::IDC_MIN_EDIT), QStringLiteral("-9999"));
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_ADD)->isEnabled()) << "a model must be chosen";
+        Choose(d, G::IDC_MODEL, "2");
+        EXPECT_EQ(d.CurrentModel(), 2);
+        EXPECT_TRUE(d.GetDlgItem(G::IDC_ADD)->isEnabled());
+        d.OnCommand(G::IDC_ADD);
+        ASSERT_EQ(List(d)->topLevelItemCount(), 3);
+        EXPECT_EQ(Row(List(d), 2), (QStringList{"003 (Blob)", "Width", "2", "", "", "", "65280"}));
+        EXPECT_TRUE(host_.Messages().empty());
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(owner_.topLevelItemCount(), 2) << "Cancel leaves the owner as it was";
+    EXPECT_EQ(owner_.topLevelItem(1)->text(7), QStringLiteral("65280"));
+}
+
+TEST_F(GraphSetting, DuplicatesAndRangesNotInOrderAreRefused)
+{
+    struct Case {
+        const char* what;
+        const char *module, *item, *model;
+        const char *minimum, *maximum;
+        std::vector<uint32_t> messages;
+        int rows;
+    };
+    const Case cases[] = {
+        {"the same item twice", "003 (Blob)", "Area", "", nullptr, nullptr, {IDS_GRAPH_ITEM_EXISTS}, 2},
+        {"minimum equal to maximum", "003 (Blob)", "Width", "1", "10", "10", {IDS_GRAPH_RANGE_ORDER}, 2},
+        {"minimum above maximum", "003 (Blob)", "Width", "1", "11", "-3", {IDS_GRAPH_RANGE_ORDER}, 2},
+        {"maximum not checked", "003 (Blob)", "Width", "1", "10", nullptr, {}, 3},
+        {"minimum below maximum", "003 (Blob)", "Width", "1", "9.5", "10", {}, 3},
+        {"range checked first, then the duplicate", "005 (Edge)", "Pos", "0", "5", "5", {IDS_GRAPH_RANGE_ORDER}, 2},
+    };
+    for (const Case& c : cases) {
+        host_.ClearMessages();
+        Run([&](G& d) {
+            Entry(d, c.module, c.item, c.model);
+            Range(d, c.minimum, c.maximum);
+            d.OnBnClickedAdd();
+            EXPECT_EQ(host_.MessageIds(), c.messages) << c.what;
+            EXPECT_EQ(List(d)->topLevelItemCount(), c.rows) << c.what;
+            if (c.rows == 3) {
+                EXPECT_EQ(Row(List(d), 2)[G::COL_MIN], QString::fromUtf8(c.minimum)) << c.what;
+            }
+            d.EndDialog(IDCANCEL);
+        });
+    }
+}
+
+TEST_F(GraphSetting, AfterADeleteTheKeysFollowTheRowsSoAChangeOfTheFormerThirdRowIsTaken)
+{
+    Run([&](G& d) {
+        Entry(d, "003 (Blob)", "Width", "1");
+        d.OnBnClickedAdd();
+        ASSERT_EQ(List(d)->topLevelItemCount(), 3);
+        SelectRow(d, 0);
+        EXPECT_TRUE(d.GetDlgItem(G::IDC_DELETE)->isEnabled());
+        d.OnCommand(G::IDC_DELETE);
+        ASSERT_EQ(List(d)->topLevelItemCount(), 2);
+        EXPECT_EQ(d.Keys().at("003 (Blob)_Width_1"), 1);
+        EXPECT_EQ(d.Keys().at("005 (Edge)_Pos_0"), 0);
+        EXPECT_EQ(d.Keys().count("003 (Blob)_Area_"), 0u);
+
+        SelectRow(d, 1);
+        // The selection put the row's texts into the choices.
+        EXPECT_EQ(Combo(d, G::IDC_MODULE)->currentText(), QStringLiteral("003 (Blob)"));
+        EXPECT_EQ(Combo(d, G::IDC_ITEM)->currentText(), QStringLiteral("Width"));
+        EXPECT_EQ(Combo(d, G::IDC_MODEL)->currentText(), QStringLiteral("1"));
+        EXPECT_FALSE(d.IsDlgButtonChecked(G::IDC_MIN_CHECK));
+        EXPECT_TRUE(d.GetDlgItem(G::IDC_CHANGE)->isEnabled());
+        host_.QueueColor(RGB(0x12, 0x34, 0x56));
+        d.OnCommand(G::IDC_COLOR);
+        d.OnCommand(G::IDC_CHANGE);
+        EXPECT_TRUE(host_.Messages().empty());
+        EXPECT_EQ(List(d)->topLevelItem(1)->text(G::COL_COLOR), QString::number(0x563412));
+
+        // Changing it into the other row's item is refused.
+        Entry(d, "005 (Edge)", "Pos", "0");
+        d.OnBnClickedChange();
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_GRAPH_ITEM_EXISTS});
+        EXPECT_EQ(List(d)->topLevelItem(1)->text(G::COL_ITEM), QStringLiteral("Width"));
+        // Into a new item: the row's key moves with it.
+        Entry(d, "003 (Blob)", "Area", "");
+        d.OnBnClickedChange();
+        EXPECT_EQ(d.Keys().count("003 (Blob)_Width_1"), 0u);
+        EXPECT_EQ(d.Keys().at("003 (Blob)_Area_"), 1);
+        d.EndDialog(IDCANCEL);
+    });
+}
+
+TEST_F(GraphSetting, ARowsRangeAndColourComeBackWhenItIsSelected)
+{
+    Run([&](G& d) {
+        SelectRow(d, 0);
+        EXPECT_TRUE(d.IsDlgButtonChecked(G::IDC_MIN_CHECK));
+        EXPECT_EQ(d.GetDlgItemText(G::IDC_MIN_EDIT), QStringLiteral("0.5"));
+        EXPECT_EQ(d.GetDlgItemText(G::IDC_MAX_EDIT), QStringLiteral("9.5"));
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_MODEL)->isEnabled());
+        EXPECT_EQ(d.CurrentColor(), 255u);
+        SelectRow(d, 1);
+        EXPECT_FALSE(d.IsDlgButtonChecked(G::IDC_MIN_CHECK));
+        EXPECT_FALSE(d.GetDlgItem(G::IDC_MIN_EDIT)->isEnabled());
+        EXPECT_EQ(d.CurrentColor(), RGB(0, 255, 0));
+        d.EndDialog(IDCANCEL);
+    });
+}
+
+TEST_F(GraphSetting, TheChosenColourIsKeptAsItsNumberAndPaintedRedInTheLowByte)
+{
+    Run([&](G& d) {
+        host_.QueueColor(std::nullopt);
+        d.OnBnClickedColor();
+        EXPECT_EQ(d.CurrentColor(), RGB(0, 255, 0)) << "cancelled: unchanged";
+        host_.QueueColor(RGB(255, 0, 0));
+        d.OnBnClickedColor();
+        ASSERT_EQ(host_.ColorRequests().size(), 2u);
+        EXPECT_EQ(host_.ColorRequests()[1].initial, RGB(0, 255, 0));
+        EXPECT_EQ(d.CurrentColor(), 255u);
+        const QImage swatch = d.GetDlgItem(G::IDC_SWATCH)->grab().toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(255, 0, 0));
+
+        Entry(d, "003 (Blob)", "Width", "2");
+        d.OnBnClickedAdd();
+        EXPECT_EQ(List(d)->topLevelItem(2)->text(G::COL_COLOR), QStringLiteral("255"));
+        d.EndDialog(IDCANCEL);
+    });
+}
+
+TEST_F(GraphSetting, OkWritesTheRowsCheckedNumberedAndThePictureSettings)
+{
+    pictures_ = {5, 7, 0, 0, 1};
+    EXPECT_EQ(Run([&](G& d) {
+                  EXPECT_EQ(Combo(d, G::IDC_PICTURE_COUNT)->currentIndex(), -1) << "5 is none of the counts";
+                  EXPECT_EQ(Combo(d, G::IDC_DISPLAY_UNIT)->currentIndex(), 0) << "7 is none of the units";
+                  Entry(d, "003 (Blob)", "Width", "1");
+                  Range(d, "-5", "5");
+                  d.OnBnClickedAdd();
+                  d.CheckDlgButton(G::IDC_SHOW_OK, true);
+                  d.CheckDlgButton(G::IDC_SHOW_ER, false);
+                  Combo(d, G::IDC_DISPLAY_UNIT)->setCurrentIndex(2);
+                  d.OnCommand(IDOK);
+              }),
+              IDOK);
+    ASSERT_EQ(owner_.topLevelItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(owner_.topLevelItem(row)->text(0), QString::number(row + 1));
+        EXPECT_EQ(owner_.topLevelItem(row)->checkState(0), Qt::Checked);
+    }
+    EXPECT_EQ(Row(&owner_, 2), (QStringList{"3", "003 (Blob)", "Width", "1", "-5", "5", "", "65280"}));
+    EXPECT_EQ(Row(&owner_, 0), (QStringList{"1", "003 (Blob)", "Area", "", "0.5", "9.5", "", "255"}));
+    EXPECT_EQ(pictures_.pictureCount, 0);
+    EXPECT_EQ(pictures_.displayUnit, 2);
+    EXPECT_EQ(pictures_.showOk, 1);
+    EXPECT_EQ(pictures_.showNg, 0);
+    EXPECT_EQ(pictures_.showEr, 0);
+}
+
+TEST(ColorList, PaintsTheCellBeforeTheColourColumnInTheRowsColour)
+{
+    QTreeWidget list;
+    list.setColumnCount(3);
+    list.setColumnWidth(0, 60);
+    list.setColumnWidth(1, 40);
+    list.resize(200, 120);
+    for (const char* number : {"255", "16711680", ""}) {
+        auto* row = new QTreeWidgetItem(&list);
+        row->setText(0, QStringLiteral("item"));
+        row->setText(2, QString::fromLatin1(number));
+    }
+    auto* colours = new CColorListCtrl(&list);
+    EXPECT_EQ(colours->ColorColumn(), -1);
+    const auto cellColour = [&](int row) {
+        const QRect cell = list.visualItemRect(list.topLevelItem(row));
+        const QImage shown = list.viewport()->grab().toImage();
+        return shown.pixelColor(60 + 20, cell.center().y());
+    };
+    list.show();
+    const QColor before = cellColour(0);
+    colours->SetColorColumn(2);
+    EXPECT_EQ(cellColour(0), QColor(255, 0, 0)) << "255 is red";
+    EXPECT_EQ(cellColour(1), QColor(0, 0, 255)) << "16,711,680 is blue";
+    EXPECT_EQ(cellColour(2), before) << "no number, no colour";
+    colours->SetColorColumn(0);
+    EXPECT_EQ(cellColour(0), before) << "a colour column of 0 paints nothing";
+}
+
+} // namespace
