@@ -3,6 +3,7 @@
 // blank. Offscreen they are skipped: there the fonts and the window system are not the ones
 // a user meets. RDA410_SCREENSHOT_DIR keeps the pictures for a person to look at.
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include <QAbstractButton>
@@ -13,11 +14,17 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "harvmon/app/dlg_opt_connect.h"
 #include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/graph_setting_dlg.h"
+#include "harvmon/app/ng_picture_dlg.h"
+#include "harvmon/result_item_list.h"
+#include "platform/files.h"
+#include "tests/common/bitmap_files.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/picture_ink.h"
 #include "link/worker_code.h"
@@ -184,6 +191,59 @@ TEST_F(Screenshots, TheMainDialogWhileSamplingInEnglishAndJapaneseIsNotBlank)
     }
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_NE(pictures[LanguageId::English], pictures[LanguageId::Japanese]);
+}
+
+TEST_F(Screenshots, TheNgPictureAndGraphSettingDialogsInEnglishAndJapaneseAreNotBlank)
+{
+    const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+    const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+    // A colour camera's raw picture of a gradient, rebuilt to colour by the dialog.
+    std::vector<uint8_t> raw(640 * 480);
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<uint8_t>((i % 640) * 255 / 640 ^ (i / 640) % 64);
+    const std::string picture = folder_.Path() + "20261212_000123_M001C1.BMP";
+    const std::vector<uint8_t> file = BayerFile(640, 480, raw);
+    ASSERT_TRUE(WriteWholeFile(picture, std::string(file.begin(), file.end())));
+    CResultItemList items;
+    ResultItemDef area;
+    area.type = 2;
+    area.moduleNo = 3;
+    std::strcpy(area.moduleName, "Blob");
+    std::strcpy(area.name, "Area");
+    std::strcpy(area.modelNo, "-1");
+    items.AddItem(area);
+
+    std::map<std::string, QImage> pictures;
+    for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
+        CGleanorApp app(host_, language);
+        CNgPictureDialog ngPicture(app);
+        ngPicture.AddEntry({{{picture, file.size()}}, "NG", "2026/12/12", "23:59:58",
+                            {{"003_Area", "1234.5", picture}, {"003_Width", "17", picture}}});
+        ngPicture.SetStartPosition(0);
+        QTreeWidget owner;
+        owner.setColumnCount(8);
+        auto* row = new QTreeWidgetItem(&owner, QStringList{"1", "003 (Blob)", "Area", "", "0.5", "9.5", "", "255"});
+        row->setCheckState(0, Qt::Checked);
+        GraphPictureSettings settings;
+        CGraphSettingDlg graphSetting(app, items, owner, settings, 2);
+        for (CDialog* dialog : std::initializer_list<CDialog*>{&ngPicture, &graphSetting}) {
+            const std::string file = std::string("gleanor-") + name + "-dialog" + std::to_string(dialog->TemplateId());
+            ASSERT_TRUE(dialog->Create());
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            ExpectCaptionsFit(*dialog, file);
+            const QImage shot = dialog->grab().toImage();
+            const Ink ink = InkOf(shot);
+            EXPECT_GE(ink.share, 0.05) << file;
+            EXPECT_GE(ink.colours, 16) << file;
+            EXPECT_TRUE(shot.save(QString::fromStdString(folder + file + ".png")));
+            pictures[file] = shot;
+            dialog->hide();
+        }
+    }
+    EXPECT_NE(pictures["gleanor-english-dialog152"], pictures["gleanor-japanese-dialog152"]);
+    EXPECT_NE(pictures["gleanor-english-dialog158"], pictures["gleanor-japanese-dialog158"]);
+    EXPECT_TRUE(host_.Messages().empty());
 }
 
 } // namespace
