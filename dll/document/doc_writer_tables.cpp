@@ -1,6 +1,7 @@
 #include "dll/document/doc_writer_tables.h"
 
 #include "dll/document/control_doc_writers.h"
+#include "dll/document/geometry_position_doc_writers.h"
 #include "dll/document/jump_doc_writers.h"
 #include "dll/document/numeric_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
@@ -56,11 +57,11 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gNoneDocWriter, // 4 CEdgeDocWriter
     &gNoneDocWriter, // 5 CAreaDocWriter
     &gNoneDocWriter, // 6 CBlobDocWriter
-    &gNoneDocWriter, // 7 CPositionDocWriter
+    &gPositionDocWriter, // 7
     &gPInDocWriter, // 8
     &gPOutDocWriter, // 9
     &gNumericDocWriter, // 10
-    &gNoneDocWriter, // 11 CGeometryDocWriter
+    &gGeometryDocWriter, // 11
     &gJumpDocWriter, // 12
     &gWaitDocWriter, // 13
     &gNoneDocWriter, // 14 CLuxDocWriter
@@ -79,9 +80,9 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
 
 // The same writers as ModuleDocWriterTable holds for these types, once they are in.
 const ModuleTableDocWriterEntry ModuleTableDocWriters[5] = {
-    {7, nullptr},  // CPositionDocWriter
+    {7, &gPositionDocWriter},
     {10, &gNumericDocWriter},
-    {11, nullptr}, // CGeometryDocWriter
+    {11, &gGeometryDocWriter},
     {12, &gJumpDocWriter},
     {18, &gJPOutDocWriter},
 };

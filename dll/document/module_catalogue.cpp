@@ -29,27 +29,34 @@ constexpr CatalogueCondition AtLeast(uint8_t field, int32_t value) { return {T::
 constexpr CatalogueCondition Bit(uint8_t field, int32_t bit) { return {T::Bit, field, bit, 0}; }
 constexpr CatalogueCondition Between(uint8_t field, int32_t low, int32_t high) { return {T::Between, field, low, high}; }
 
+constexpr CatalogueCondition Either(uint8_t field, int32_t a, int32_t b) { return {T::Either, field, a, b}; }
+constexpr CatalogueCondition Neither(uint8_t field, int32_t a, int32_t b) { return {T::Neither, field, a, b}; }
+
 constexpr CatalogueItem Item(std::string_view code, int label, CatalogueCondition a = {}, CatalogueCondition b = {},
-                             CatalogueCondition c = {})
+                             CatalogueCondition c = {}, CatalogueCondition d = {})
 {
-    return CatalogueItem{code, label, false, -1, {a, b, c}};
+    return CatalogueItem{code, label, false, -1, {a, b, c, d}};
 }
 // A per-detection item.
 constexpr CatalogueItem Each(std::string_view code, int label, CatalogueCondition a = {}, CatalogueCondition b = {})
 {
-    return CatalogueItem{code, label, true, -1, {a, b, {}}};
+    return CatalogueItem{code, label, true, -1, {a, b, {}, {}}};
 }
 // An item of search model 0 or 1.
 constexpr CatalogueItem Model(std::string_view code, int label, int8_t model, CatalogueCondition a = {},
                               CatalogueCondition b = {})
 {
-    return CatalogueItem{code, label, false, model, {a, b, {}}};
+    return CatalogueItem{code, label, false, model, {a, b, {}, {}}};
 }
 
 constexpr int kLabelOverall = 149;    // Module evaluation
 constexpr int kLabelModel0 = 1104;    // MODEL 0
 constexpr int kLabelInput = 490;      // Input
 constexpr int kLabelPoint = 422;      // POINT
+constexpr int kLabelMaximum = 1651;   // Max value
+constexpr int kLabelMinimum = 1652;   // Min value
+constexpr int kLabelPitchIndex = 495; // Pitch%d
+constexpr int kLabelCellIndex = 496;  // Cell%d
 constexpr int kLabelUnknown = kLabelNoCaption;
 constexpr int32_t kShapeArc = 14;
 
@@ -221,9 +228,9 @@ constexpr ModuleCatalogue kCatalogue[] = {
     {15, {}, -1, kASearchItems},
     {16, {}, -1, kCSearchItems},
     {19, {}, -1, kLSearchItems},
-    {21, kPitchFields, 2, kPitchItems},
+    {21, kPitchFields, 2, kPitchItems, CatalogueSeries::None, kLabelPitchIndex},
     {22, kPointFields, 0, {}, CatalogueSeries::Points},
-    {23, kShiftFields, 2, kShiftItems},
+    {23, kShiftFields, 2, kShiftItems, CatalogueSeries::None, kLabelCellIndex},
     {24, kFrameFields, 0, kFrameItems},
     {25, kObjectFields, -1, kObjectItems},
 };
@@ -234,21 +241,132 @@ constexpr ModuleCatalogue kDefect{17, kDefectFields, -1, kDefectItems};
 constexpr ModuleCatalogue kShapeFull{20, kShapeFields, -1, kShapeItems};
 constexpr ModuleCatalogue kShapeCount{20, kShapeFields, -1, kShapeCountItems};
 
-const ModuleCatalogue* CatalogueOf(int64_t type)
+
+// ---- Sources of a geometric calculation ----------------------------------------------------------
+// Label form only. The writing module's calculation kind k and the source's index i decide
+// whether a line source offers the line or its two end points.
+constexpr uint8_t kK = kCatalogueContext;
+constexpr uint8_t kI = kCatalogueContext + 1;
+
+constexpr CatalogueItem kGraySources[] = {
+    Each("", 522, kHits), // Coordinate XY, per hit
+    Model("", 522, 0, kOneHit, Is(1, 1)),
+    Model("", 522, 1, kOneHit, Is(2, 1)),
+};
+constexpr CatalogueItem kEdgeSources[] = {Model("", 522, 0)};
+constexpr CatalogueItem kBlobSources[] = {Each("", 523, Bit(0, 4)), Each("", 524, Bit(0, 5))}; // gravity, centre
+// A referenced calculation offers its point, or its line from kind 5 on.
+constexpr CatalogueCondition kWithLine = Between(0, 5, 6);
+constexpr CatalogueItem kGeometrySources[] = {
+    Item("", 526, Is(0, 0)), Item("", 527, Is(0, 1)), Item("", 528, Is(0, 2)), Item("", 530, Is(0, 3)),
+    Item("", 531, Is(0, 4)), Item("", 531, Is(0, 4)), Item("", 532, Is(0, 5)), Item("", 532, Is(0, 5)),
+    Item("", 529, kWithLine, Either(kK, 3, 4)),
+    Item("", 480, kWithLine, Either(kK, 7, 11), Is(kI, 0)),
+    Item("", 481, kWithLine, Either(kK, 7, 11), Is(kI, 0)),
+    Item("", 529, kWithLine, Either(kK, 7, 11), IsNot(kI, 0)),
+    Item("", 480, kWithLine, Neither(kK, 3, 4), Neither(kK, 7, 11)),
+    Item("", 481, kWithLine, Neither(kK, 3, 4), Neither(kK, 7, 11)),
+};
+// A line source (a line search, a line figure) offers the line or its two end points.
+#define RDA_LINE_SOURCE(cond)                                                                                        \
+    Item("", 34, cond, Either(kK, 3, 4)), Item("", 34, cond, Either(kK, 7, 11), Is(kI, 1)),                           \
+        Item("", 480, cond, Either(kK, 7, 11), IsNot(kI, 1)), Item("", 481, cond, Either(kK, 7, 11), IsNot(kI, 1)),   \
+        Item("", 480, cond, Neither(kK, 3, 4), Neither(kK, 7, 11)),                                                   \
+        Item("", 481, cond, Neither(kK, 3, 4), Neither(kK, 7, 11))
+// A circle source offers the circle to the kinds that cross circles, else its centre.
+#define RDA_CIRCLE_SOURCE(cond) Item("", 37, cond, Either(kK, 4, 5)), Item("", 524, cond, Neither(kK, 4, 5))
+constexpr CatalogueItem kCSearchSources[] = {RDA_CIRCLE_SOURCE({})};
+constexpr CatalogueItem kLSearchSources[] = {RDA_LINE_SOURCE({})};
+constexpr DocField kShiftSourceFields[] = {kShiftFields[0], kShiftFields[2]};
+constexpr CatalogueItem kShiftSources[] = {
+    Each("", 522, Is(0, 0)), Each("", 480, IsNot(0, 0)), Each("", 481, IsNot(0, 0)),
+};
+constexpr CatalogueItem kObjectSources[] = {RDA_LINE_SOURCE(Is(0, 3)), RDA_CIRCLE_SOURCE(Is(0, 4)),
+                                            Item("", 522, Is(0, 9))};
+#undef RDA_LINE_SOURCE
+#undef RDA_CIRCLE_SOURCE
+
+constexpr ModuleCatalogue kGeometrySourceLists[] = {
+    {3, kGrayFields, 0, kGraySources},
+    {4, {}, -1, kEdgeSources},
+    {6, kBlobFields, 1, kBlobSources},
+    {11, kGeometryFields, -1, kGeometrySources},
+    {16, {}, -1, kCSearchSources},
+    {19, {}, -1, kLSearchSources},
+    {23, kShiftSourceFields, 1, kShiftSources, CatalogueSeries::None, kLabelCellIndex},
+    {25, kObjectFields, -1, kObjectSources},
+};
+
+// ---- Sources of a position correction ----------------------------------------------------------
+// The X and Y lists differ only in their labels (gap X or Y, and the calculation's own).
+struct AxisLabels {
+    int gap;
+    int lineStart;
+    int lineEnd;
+    int pointFirst;
+    int pointSecond;
+};
+constexpr AxisLabels kAxisX{457, 476, 478, 460, 463};
+constexpr AxisLabels kAxisY{458, 477, 479, 461, 464};
+
+template <const AxisLabels& A>
+struct AxisSources {
+    static constexpr CatalogueItem kGray[] = {Each("", A.gap, kHits), Model("", A.gap, 0, kOneHit, Is(1, 1)),
+                                              Model("", A.gap, 1, kOneHit, Is(2, 1))};
+    static constexpr CatalogueItem kEdge[] = {Model("", A.gap, 0)};
+    static constexpr CatalogueItem kBlob[] = {Item("", A.gap, Bit(0, 7))};
+    static constexpr CatalogueItem kGeometry[] = {
+        Item("", A.gap, Between(0, 0, 3)),        Item("", A.lineStart, Between(0, 6, 7)),
+        Item("", A.lineEnd, Between(0, 6, 7)),    Item("", A.pointFirst, Between(0, 4, 5)),
+        Item("", A.pointSecond, Between(0, 4, 5)),
+    };
+    static constexpr CatalogueItem kPlain[] = {Item("", A.gap)};
+    static constexpr CatalogueItem kFrame[] = {Each("", A.gap)};
+    static constexpr ModuleCatalogue kLists[] = {
+        {3, kGrayFields, 0, kGray},       {4, {}, -1, kEdge},    {6, kBlobFields, 1, kBlob},
+        {10, {}, -1, kNumericItems},      {11, kGeometryFields, -1, kGeometry},
+        {16, {}, -1, kPlain},             {24, kFrameFields, 0, kFrame},
+    };
+};
+
+constexpr CatalogueItem kGrayAngles[] = {Each("", 468, kHits), Item("", 468, kOneHit, Is(1, 1), Is(2, 1))};
+constexpr CatalogueItem kBlobAngles[] = {Each("", 446, Bit(0, 6))};
+constexpr CatalogueItem kGeometryAngles[] = {Item("", 470, Between(0, 12, 14)), Item("", 468, Between(0, 12, 14))};
+constexpr CatalogueItem kFrameAngles[] = {Each("", 470), Each("", 468)};
+constexpr ModuleCatalogue kThetaSourceLists[] = {
+    {3, kGrayFields, 0, kGrayAngles},        {4, {}, -1, {}},                  {6, kBlobFields, 1, kBlobAngles},
+    {10, {}, -1, kNumericItems},             {11, kGeometryFields, -1, kGeometryAngles},
+    {15, {}, -1, kASearchItems},             {24, kFrameFields, 0, kFrameAngles},
+};
+
+const ModuleCatalogue* ListOf(std::span<const ModuleCatalogue> lists, int64_t type)
 {
-    for (const ModuleCatalogue& c : kCatalogue)
+    for (const ModuleCatalogue& c : lists)
         if (c.type == type)
             return &c;
     return nullptr;
 }
 
-bool Passes(const CatalogueCondition& c, const ModuleCatalogue& list, const DocRecord& block)
+const ModuleCatalogue* CatalogueOf(int64_t type)
+{
+    return ListOf(kCatalogue, type);
+}
+
+bool Passes(const CatalogueCondition& c, const ModuleCatalogue& list, const DocRecord& block,
+            std::span<const int64_t> context)
 {
     if (c.test == T::Always)
         return true;
-    if (c.field >= list.fields.size())
-        return false;
-    const int64_t value = block.Int(list.fields[c.field]);
+    int64_t value = 0;
+    if (c.field >= kCatalogueContext) {
+        if (c.field - kCatalogueContext >= static_cast<int>(context.size()))
+            return false;
+        value = context[c.field - kCatalogueContext];
+    } else {
+        if (c.field >= list.fields.size())
+            return false;
+        value = block.Int(list.fields[c.field]);
+    }
     switch (c.test) {
     case T::Equal:
         return value == c.a;
@@ -262,16 +380,30 @@ bool Passes(const CatalogueCondition& c, const ModuleCatalogue& list, const DocR
         return ((static_cast<uint64_t>(value) >> c.a) & 1) != 0;
     case T::Between:
         return value >= c.a && value <= c.b;
+    case T::NotBetween:
+        return value < c.a || value > c.b;
+    case T::Either:
+        return value == c.a || value == c.b;
+    case T::Neither:
+        return value != c.a && value != c.b;
     case T::Always:
         break;
     }
     return true;
 }
 
-bool Passes(const CatalogueItem& item, const ModuleCatalogue& list, const DocRecord& block)
+bool Passes(const CatalogueItem& item, const ModuleCatalogue& list, const DocRecord& block,
+            std::span<const int64_t> context)
 {
     return std::all_of(std::begin(item.when), std::end(item.when),
-                       [&](const CatalogueCondition& c) { return Passes(c, list, block); });
+                       [&](const CatalogueCondition& c) { return Passes(c, list, block, context); });
+}
+
+// The lists whose element -1 names the module as a whole.
+bool HasOverall(CatalogueCopy copy)
+{
+    return copy == CatalogueCopy::Numeric || copy == CatalogueCopy::JPOut || copy == CatalogueCopy::CustomScreen ||
+           copy == CatalogueCopy::Ladder;
 }
 
 constexpr DocField kModuleCodes = DocFieldAt(kObjtypeSettingTable, "Set_Module", kSetModuleTable, "Code");
@@ -304,6 +436,14 @@ const ModuleCatalogue* FindModuleCatalogue(int64_t type, CatalogueCopy copy)
         if (type == 20)
             return copy == CatalogueCopy::Ladder ? &kShapeFull : &kShapeCount;
         return CatalogueOf(type);
+    case CatalogueCopy::GeometrySource:
+        return ListOf(kGeometrySourceLists, type);
+    case CatalogueCopy::PositionX:
+        return ListOf(AxisSources<kAxisX>::kLists, type);
+    case CatalogueCopy::PositionY:
+        return ListOf(AxisSources<kAxisY>::kLists, type);
+    case CatalogueCopy::PositionTheta:
+        return ListOf(kThetaSourceLists, type);
     }
     return nullptr;
 }
@@ -324,7 +464,7 @@ DocRecord ModuleTableView::BlockOf(int64_t module) const
 }
 
 CatalogueEntry FindCatalogueEntry(const ModuleTableView& table, int64_t module, int64_t element, CatalogueCopy copy,
-                                  CatalogueNumbering numbering)
+                                  CatalogueNumbering numbering, std::span<const int64_t> context)
 {
     CatalogueEntry entry;
     entry.type = table.TypeOf(module);
@@ -332,8 +472,7 @@ CatalogueEntry FindCatalogueEntry(const ModuleTableView& table, int64_t module, 
     if (!list)
         return entry;
     if (element == -1) {
-        // The output section names no item by -1.
-        if (copy != CatalogueCopy::Output)
+        if (HasOverall(copy))
             entry.kind = CatalogueEntry::Kind::Overall;
         return entry;
     }
@@ -357,10 +496,18 @@ CatalogueEntry FindCatalogueEntry(const ModuleTableView& table, int64_t module, 
     const int64_t count = list->countField >= 0 ? std::max<int64_t>(0, block.Int(list->fields[list->countField])) : 0;
     int64_t left = element;
     for (const CatalogueItem& item : list->items) {
-        if (!Passes(item, *list, block))
+        if (!Passes(item, *list, block, context))
             continue;
         entry.item = &item;
-        if (numbering == CatalogueNumbering::PerDetection && item.perDetection) {
+        entry.list = list;
+        if (numbering == CatalogueNumbering::PerObject && item.perDetection) {
+            if (left < count) {
+                entry.kind = CatalogueEntry::Kind::Detection;
+                entry.index = left;
+                return entry;
+            }
+            left -= count;
+        } else if (numbering == CatalogueNumbering::PerDetection && item.perDetection) {
             if (left < 2 + count) {
                 entry.kind = left == 0   ? CatalogueEntry::Kind::Maximum
                              : left == 1 ? CatalogueEntry::Kind::Minimum
@@ -378,6 +525,7 @@ CatalogueEntry FindCatalogueEntry(const ModuleTableView& table, int64_t module, 
         }
     }
     entry.item = nullptr;
+    entry.list = nullptr;
     return entry;
 }
 
@@ -430,5 +578,11 @@ std::string CatalogueEntryLabel(const CatalogueEntry& entry)
     std::string label(GetLabelText(entry.item->label));
     if (entry.item->model >= 0)
         label += std::string(" ") + GetLabelText(kLabelModel0 + entry.item->model);
+    if (entry.kind == Kind::Maximum)
+        return label + " " + GetLabelText(kLabelMaximum);
+    if (entry.kind == Kind::Minimum)
+        return label + " " + GetLabelText(kLabelMinimum);
+    if (entry.kind == Kind::Detection)
+        return label + " " + FormatDocLabel(entry.list ? entry.list->indexLabel : kLabelLabelFormat, {entry.index});
     return label;
 }

@@ -28,15 +28,37 @@ enum class CatalogueCopy : uint8_t {
     Output,       // output section: no Jump items, Edge with both models, -1 names no item
     CustomScreen, // custom screen: Edge with both models, Defect and Shape (its count only)
     Ladder,       // Micro PLC ladder: Edge with both models, Defect and Shape in full
+    // The sources of a geometric calculation and of a position correction count other
+    // lists: the points, lines and circles a module offers, and its X, Y and angle
+    // deviations. They have no item for element -1.
+    GeometrySource,
+    PositionX,
+    PositionY,
+    PositionTheta,
 };
 
 enum class CatalogueNumbering : uint8_t {
     SingleValue,  // every item takes one number
     PerDetection, // a per-detection item takes MAX, MIN, then one number per detected object
+    PerObject,    // a per-detection item takes one number per detected object, no summaries
 };
 
-// A test on one of the fields a list reads (by its index in the list's fields).
-enum class CatalogueTest : uint8_t { Always, Equal, NotEqual, AtMost, AtLeast, Bit, Between };
+// A test on one of the fields a list reads (by its index in the list's fields), or on one of
+// the values the asking writer hands over (kCatalogueContext + n: the calculation kind and
+// the source index of a geometric calculation).
+enum class CatalogueTest : uint8_t {
+    Always,
+    Equal,
+    NotEqual,
+    AtMost,
+    AtLeast,
+    Bit,
+    Between,    // a <= value <= b
+    NotBetween,
+    Either,     // a or b
+    Neither,
+};
+inline constexpr uint8_t kCatalogueContext = 200;
 
 struct CatalogueCondition {
     CatalogueTest test = CatalogueTest::Always;
@@ -50,7 +72,7 @@ struct CatalogueItem {
     int label;
     bool perDetection = false;
     int8_t model = -1; // 0 or 1: the code takes "0"/"1", the label " MODEL 0"/" MODEL 1"
-    CatalogueCondition when[3] = {};
+    CatalogueCondition when[4] = {};
 };
 
 // Items made from a number rather than listed: a PIn module's inputs ("IN%d", any element
@@ -63,6 +85,7 @@ struct ModuleCatalogue {
     int countField;                   // the field holding the detection count; -1 none
     std::span<const CatalogueItem> items;
     CatalogueSeries series = CatalogueSeries::None;
+    int indexLabel = 493; // names detected object j in the label form: "Label%d", "Pitch%d", "Cell%d"
 };
 
 // The list of a type as the copy sees it; nullptr for a type without items there.
@@ -95,20 +118,21 @@ struct CatalogueEntry {
     Kind kind = Kind::None;
     int64_t type = -1;
     const CatalogueItem* item = nullptr;
+    const ModuleCatalogue* list = nullptr;
     int64_t index = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
 };
 
 // The item that element names among module's items; element -1 names the module as a whole
-// ("MD", "Module evaluation") in every list but the output section's. Counts are taken as read, however
+// ("MD", "Module evaluation") in the lists of references to results, but the output
+// section's. Counts are taken as read, however
 // large: the place is found by arithmetic, never by walking the detected objects.
 CatalogueEntry FindCatalogueEntry(const ModuleTableView& table, int64_t module, int64_t element, CatalogueCopy copy,
-                                  CatalogueNumbering numbering);
+                                  CatalogueNumbering numbering, std::span<const int64_t> context = {});
 
 // The code form: "MD", "X0", "XMAX", "XMIN", "X003", "IN5", "007"; "" for no entry.
 std::string CatalogueEntryCode(const CatalogueEntry& entry);
-// The label form of the item itself: "Module evaluation", "Coordinate X MODEL 0", "Input X5",
-// "POINT 7"; a summary or a detected object gives its item's label (the writers that number
-// per detection add their own summary and index labels); "" for no entry.
+// The label form: "Module evaluation", "Coordinate X MODEL 0", "Input X5", "POINT 7", a
+// summary "Gap X Max value", a detected object "Gap X Label2"; "" for no entry.
 std::string CatalogueEntryLabel(const CatalogueEntry& entry);

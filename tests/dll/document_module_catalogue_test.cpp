@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dll/document/doc_label_format.h"
 #include "dll/document/module_catalogue.h"
 #include "dll/tables/label_table.h"
 #include "tests/dll/document_module_table_test_support.h"
@@ -241,7 +242,9 @@ TEST(DocumentModuleCatalogue, LabelForms)
     EXPECT_EQ(label(0, 2), GetLabelText(457) + blank + GetLabelText(1104));
     EXPECT_EQ(label(1, 5), GetLabelText(490) + blank + "X5");
     EXPECT_EQ(label(2, 7), GetLabelText(422) + blank + "7");
-    EXPECT_EQ(label(3, 3, kEach), GetLabelText(431)); // the item's own label for a detected object
+    EXPECT_EQ(label(3, 0, kEach), GetLabelText(431) + blank + GetLabelText(1651));
+    EXPECT_EQ(label(3, 1, kEach), GetLabelText(431) + blank + GetLabelText(1652));
+    EXPECT_EQ(label(3, 3, kEach), GetLabelText(431) + blank + FormatDocLabel(493, {1}));
     EXPECT_EQ(label(3, 9), "");
 }
 
