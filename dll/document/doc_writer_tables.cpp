@@ -1,6 +1,7 @@
 #include "dll/document/doc_writer_tables.h"
 
 #include "dll/document/control_doc_writers.h"
+#include "dll/document/edge_tool_doc_writers.h"
 #include "dll/document/geometry_position_doc_writers.h"
 #include "dll/document/jump_doc_writers.h"
 #include "dll/document/numeric_doc_writer.h"
@@ -54,7 +55,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gNoneDocWriter, // 1 CCaptureDocWriter
     &gTriggerDocWriter, // 2
     &gNoneDocWriter, // 3 CGraySearchDocWriter
-    &gNoneDocWriter, // 4 CEdgeDocWriter
+    &gEdgeDocWriter, // 4
     &gNoneDocWriter, // 5 CAreaDocWriter
     &gNoneDocWriter, // 6 CBlobDocWriter
     &gPositionDocWriter, // 7
@@ -71,9 +72,9 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gJPOutDocWriter, // 18
     &gNoneDocWriter, // 19 CLSearchDocWriter
     &gNoneDocWriter, // 20 CShapeDocWriter
-    &gNoneDocWriter, // 21 CPitchDocWriter
-    &gNoneDocWriter, // 22 CPointDocWriter
-    &gNoneDocWriter, // 23 CShiftDocWriter
+    &gPitchDocWriter, // 21
+    &gPointDocWriter, // 22
+    &gShiftDocWriter, // 23
     &gNoneDocWriter, // 24 CFrameDocWriter
     &gNoneDocWriter, // 25 CObjectDocWriter
 };
