@@ -4,7 +4,9 @@
 #include "dll/document/edge_tool_doc_writers.h"
 #include "dll/document/geometry_position_doc_writers.h"
 #include "dll/document/jump_doc_writers.h"
+#include "dll/document/micro_plc_doc_writer.h"
 #include "dll/document/numeric_doc_writer.h"
+#include "dll/document/output_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "dll/document/system_camera_doc_writer.h"
@@ -40,8 +42,8 @@ const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
     {DOC_MODULE, &gSetModuleDocWriter},
     {DOC_CALIBRATION, &gSetCaribrationDocWriter},
     {DOC_VARIABLE, &gSetVariableDocWriter},
-    {DOC_OUTPUT, &gNoneDocWriter},       // CSetOutputDocWriter
-    {DOC_MICROPLC, &gNoneDocWriter},     // CSetMicroPLCDocWriter
+    {DOC_OUTPUT, &gSetOutputDocWriter},
+    {DOC_MICROPLC, &gSetMicroPLCDocWriter},
     {DOC_RUNSCREEN, &gNoneDocWriter},    // CSetRunDocWriter
     {DOC_CUSTOMSCREEN, &gNoneDocWriter}, // CSetCustomDocWriter
     {DOC_STATISTIC, &gSetStatisticDocWriter},
