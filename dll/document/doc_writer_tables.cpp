@@ -2,6 +2,7 @@
 
 #include "dll/document/control_doc_writers.h"
 #include "dll/document/edge_tool_doc_writers.h"
+#include "dll/document/frame_doc_writer.h"
 #include "dll/document/geometry_position_doc_writers.h"
 #include "dll/document/jump_doc_writers.h"
 #include "dll/document/micro_plc_doc_writer.h"
@@ -77,7 +78,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gPitchDocWriter, // 21
     &gPointDocWriter, // 22
     &gShiftDocWriter, // 23
-    &gNoneDocWriter, // 24 CFrameDocWriter
+    &gFrameDocWriter, // 24
     &gNoneDocWriter, // 25 CObjectDocWriter
 };
 

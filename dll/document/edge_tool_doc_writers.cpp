@@ -50,7 +50,6 @@ constexpr int kLabelValid = 2;
 constexpr int kLabelInvalid = 1;
 constexpr int64_t kShapeNone = 0;
 constexpr int64_t kShapeArc = 14;
-constexpr DocCaption kAllSpecified[] = {{0, 883}, {1, 884}}; // All, Specification
 
 template <size_t N>
 consteval std::array<DocCaption, std::size(kDocAxisDirections) + N> AxisDirectionsAnd(const DocCaption (&more)[N])
@@ -82,18 +81,6 @@ void WriteEdgeThreshold(CStdioFile* file, int level, const DocRecord& block, con
 {
     const DocRecord threshold = block.Part(thresholds.Element(i).Offset(), kEdgeThresTable.size);
     WriteDocRows(file, level, threshold, kEdgeThresRows);
-}
-
-// The fixed captions this file passes all lie in the label table.
-consteval bool LabelsExist(std::span<const DocCaption> captions)
-{
-    return std::ranges::all_of(captions, [](const DocCaption& c) { return c.label >= 0 && c.label < kLabelCount; });
-}
-consteval bool LabelsExist(std::span<const DocDirectionPair> pairs)
-{
-    return std::ranges::all_of(pairs, [](const DocDirectionPair& p) {
-        return p.label[0] >= 0 && p.label[0] < kLabelCount && p.label[1] >= 0 && p.label[1] < kLabelCount;
-    });
 }
 
 // A heading at level with a range one level deeper.
@@ -352,8 +339,8 @@ constexpr DocRow kShiftDetailRows[] = {
     DocRow::Number(1, 992, ShiftField("ShiftDetails.ShiftDetailsOutputCell")),         // Nmbr of cell output
     DocRow::Value(1, kLabelOutputCoordinates, ShiftField("ShiftDetails.ShiftDetailsCoordinate"), kDocOutputCoordinates),
     DocRow::Heading(0, HEADING_BRACKET, kLabelEvaluation),
-    DocRow::Value(1, 988, ShiftField("ShiftJudgement.ShiftJudgeDesignation"), kAllSpecified), // Traget cell
-    DocRow::Number(1, 989, ShiftField("ShiftJudgement.ShiftJudgeCell")),                      // Select cell
+    DocRow::Value(1, 988, ShiftField("ShiftJudgement.ShiftJudgeDesignation"), kDocAllSpecified), // Traget cell
+    DocRow::Number(1, 989, ShiftField("ShiftJudgement.ShiftJudgeCell")),                         // Select cell
 };
 
 constexpr DocField kShiftCoordinateX = ShiftField("ShiftJudgement.ShiftJudgeCoordinateX");
@@ -370,12 +357,13 @@ void WritePointRange(CStdioFile* file, int level, const DocRecord& block, int po
     WriteDocSubRecord(writer, file, level + 1, block, range);
 }
 
-static_assert(LabelsExist(kDocAxisDirections) && LabelsExist(kEdgeShapeCaptions) && LabelsExist(kEdgeModeCaptions) &&
-              LabelsExist(kEdgeDirectionCaptions) && LabelsExist(kPitchShapeCaptions) &&
-              LabelsExist(kPitchTargetCaptions) && LabelsExist(PitchThresholdDirectionTable) &&
-              LabelsExist(kPointModeCaptions) && LabelsExist(kPointMethodCaptions) &&
-              LabelsExist(kPointValueCaptions) && LabelsExist(kShiftWayCaptions) && LabelsExist(kShiftModeCaptions) &&
-              LabelsExist(kShiftDirectionPairs) && LabelsExist(kAllSpecified));
+static_assert(DocLabelsExist(kDocAxisDirections) && DocLabelsExist(kEdgeShapeCaptions) &&
+              DocLabelsExist(kEdgeModeCaptions) && DocLabelsExist(kEdgeDirectionCaptions) &&
+              DocLabelsExist(kPitchShapeCaptions) && DocLabelsExist(kPitchTargetCaptions) &&
+              DocLabelsExist(PitchThresholdDirectionTable) && DocLabelsExist(kPointModeCaptions) &&
+              DocLabelsExist(kPointMethodCaptions) && DocLabelsExist(kPointValueCaptions) &&
+              DocLabelsExist(kShiftWayCaptions) && DocLabelsExist(kShiftModeCaptions) &&
+              DocLabelsExist(kShiftDirectionPairs) && DocLabelsExist(kDocAllSpecified));
 
 } // namespace
 
@@ -473,7 +461,7 @@ void CPitchDocWriter::Write(const BYTE* data, UINT size, CStdioFile* file, BYTE 
     const int64_t designation = block.Int(kPitchDesignation);
     const bool specified = designation == kDesignationSpecified;
     WriteDocHeading(file, level, HEADING_BRACKET, kLabelEvaluation, -1);
-    WriteDocValue(file, level + 1, 972, DocCaptionOf(kAllSpecified, designation)); // Traget pitch
+    WriteDocValue(file, level + 1, 972, DocCaptionOf(kDocAllSpecified, designation)); // Traget pitch
     for (const PitchEntry& entry : kPitchEntries) {
         if (!ItemOn(items, entry.bit))
             continue;

@@ -2,11 +2,16 @@
 // The writers of the tools that measure along lines and at points: Edge (type 4, up to two
 // edges along a measurement area), Pitch (21, light and dark bands), Point (22, up to 64
 // sample points) and Shift (23, the shift of cells along a line or arc).
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
 #include "dll/document/doc_field.h"
 #include "dll/document/doc_writer.h"
+#include "dll/tables/label_table.h"
+
+// What a judgement covers: every result, or the one specified.
+inline constexpr DocCaption kDocAllSpecified[] = {{0, 883}, {1, 884}}; // All, Specification
 
 // The four directions along the image's axes, as the edge tools store them.
 inline constexpr DocCaption kDocAxisDirections[] = {{0, 1124}, {1, 1125}, {2, 1127}, {3, 1126}}; // Right Left Down Up
@@ -26,6 +31,18 @@ inline constexpr DocDirectionPair PitchThresholdDirectionTable[] = {
 // The label in column (0 or 1) of the row for value; the empty label 1772 when no row holds
 // the value.
 int DocDirectionPairLabel(std::span<const DocDirectionPair> table, int64_t value, int column);
+
+// Whether every label a fixed table passes lies in the label table (for static checks).
+consteval bool DocLabelsExist(std::span<const DocCaption> captions)
+{
+    return std::ranges::all_of(captions, [](const DocCaption& c) { return c.label >= 0 && c.label < kLabelCount; });
+}
+consteval bool DocLabelsExist(std::span<const DocDirectionPair> pairs)
+{
+    return std::ranges::all_of(pairs, [](const DocDirectionPair& p) {
+        return p.label[0] >= 0 && p.label[0] < kLabelCount && p.label[1] >= 0 && p.label[1] < kLabelCount;
+    });
+}
 
 class CEdgeDocWriter final : public CDocWriter {
 public:

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -15,10 +14,10 @@
 #include "dll/document/doc_label_format.h"
 #include "dll/document/doc_mask_section.h"
 #include "dll/document/edge_tool_doc_writers.h"
-#include "dll/document/module_opening_lines.h"
 #include "dll/modules/edge_pitch_parameters.h"
 #include "dll/modules/frame_parameters.h"
 #include "dll/modules/point_shift_parameters.h"
+#include "tests/dll/document_image_tool_test_support.h"
 #include "tests/dll/document_object_type_support.h"
 #include "tests/dll/document_sub_record_test_support.h"
 
@@ -26,7 +25,6 @@ namespace {
 
 using namespace document_test;
 
-constexpr size_t kBlockBytes = 1736;
 constexpr int kEmpty = 1772;
 constexpr int kShapeLabel = 824;
 constexpr int kAreaLabel = 974;
@@ -43,11 +41,6 @@ std::vector<Row> RectRows(int level, int left, int top, int right, int bottom)
             {level, {473, std::to_string(top)}},
             {level, {474, std::to_string(right)}},
             {level, {475, std::to_string(bottom)}}};
-}
-
-void Append(std::vector<Row>& rows, const std::vector<Row>& more)
-{
-    rows.insert(rows.end(), more.begin(), more.end());
 }
 
 // ---- Mask section and bare area -------------------------------------------------------------
@@ -81,7 +74,7 @@ TEST(DocumentMaskSection, FourMasksWithShapeLinesThenABareArea)
 {
     MaskSectionWriter writer(false);
     const Build build = [](bool s) {
-        Image image(kBlockBytes, s);
+        Image image(kModuleBlockBytes, s);
         PutRect(image, 716 + 136, 1, 2, 3, 4);                // mask 1
         image.I32(716 + 3 * 136, 99);                         // mask 3: a shape without a caption
         return std::move(PutRect(image, 436, -5, 6, 70, 80)); // edge 0's area
@@ -99,7 +92,7 @@ TEST(DocumentMaskSection, EachMaskFollowedByWhatItCovers)
 {
     MaskSectionWriter writer(true);
     const Build build = [](bool s) {
-        Image image(kBlockBytes, s);
+        Image image(kModuleBlockBytes, s);
         PutRect(image, 700, 10, 20, 30, 40);
         return std::move(image.U8(1244, 1).U8(1245, 0).U8(1246, 2).U8(1247, 1));
     };
@@ -122,59 +115,9 @@ TEST(DocumentMaskSection, EachMaskFollowedByWhatItCovers)
     ExpectRows(RowsOfBoth(writer, build, 0), expected);
 }
 
-// ---- What every writer opens with ------------------------------------------------------------
-
-// The opening lines of a tool, printed by the shared routine from the fields the tool names.
-class OpeningWriter final : public CDocWriter {
-public:
-    OpeningWriter(DocField camera, DocField refImage, DocField preprocess)
-            : camera_(camera)
-            , refImage_(refImage)
-            , preprocess_(preprocess)
-    {
-    }
-    void Write(const BYTE* data, UINT size, CStdioFile* file, BYTE swap, int level) override
-    {
-        WriteDocOpeningLines(file, level, DocRecord(data, size, swap), camera_, refImage_, preprocess_);
-    }
-
-private:
-    DocField camera_, refImage_, preprocess_;
-};
-
-DocField FieldOf(const RecordTable& table, const std::string& path)
-{
-    const std::optional<FieldRef> found = FindField(table, path);
-    EXPECT_TRUE(found.has_value()) << path;
-    return found ? DocField{*found} : DocField{};
-}
-
-// The rows a tool writer prints for a block, in both byte orders, after its opening lines
-// (checked to be the shared routine's, with camera 1 stored at 0).
-std::vector<Cells> RowsAfterOpening(CDocWriter& writer, const RecordTable& table, const std::string& prefix,
-                                    const Build& build, int level)
-{
-    OpeningWriter opening(FieldOf(table, prefix + "Camera"), FieldOf(table, prefix + "RefimageNum"),
-                          FieldOf(table, prefix + "Preprocess"));
-    const std::vector<Cells> open = RowsOfBoth(opening, build, level);
-    const std::vector<Cells> rows = RowsOfBoth(writer, build, level);
-    if (rows.size() < open.size() || open.empty()) {
-        ADD_FAILURE() << "fewer rows than the opening lines";
-        return {};
-    }
-    EXPECT_TRUE(std::equal(open.begin(), open.end(), rows.begin())) << "the opening lines differ";
-    EXPECT_EQ(open.front(), CellsOf(Row{level, {860, 275}}));
-    return std::vector<Cells>(rows.begin() + static_cast<std::ptrdiff_t>(open.size()), rows.end());
-}
-
 std::string ModelHeading(int n)
 {
     return "[" + FormatDocLabel(492, {n}) + "]";
-}
-
-std::vector<Row> Range(int level, int64_t upper, int64_t lower)
-{
-    return {{level, {287, std::to_string(upper)}}, {level, {288, std::to_string(lower)}}};
 }
 
 std::vector<Row> MaskRows(int level)
@@ -210,7 +153,7 @@ constexpr size_t kEdgeJudgementAt = 1304;
 // judgement ranges numbered by their offset.
 Image EdgeBlock(bool s, int32_t shape0, int32_t shape1)
 {
-    Image image(kBlockBytes, s);
+    Image image(kModuleBlockBytes, s);
     image.I32(0, 1).I32(4, -1);
     const int32_t shapes[2] = {shape0, shape1};
     for (size_t e = 0; e < 2; ++e) {
@@ -356,7 +299,7 @@ struct PitchCase {
 // from Lower -k to Upper 2000 + k, the pitch numbers 1 to 5.
 Image PitchBlock(bool s, const PitchCase& c)
 {
-    Image image(kBlockBytes, s);
+    Image image(kModuleBlockBytes, s);
     image.I32(0, 1).I32(4, -1).I32(428, c.target);
     PutBits(image, 432, c.items, s);
     image.I32(436, c.shape).I32(440, c.direction).I32(444, c.heightDirection).I32(448, 14);
@@ -537,7 +480,7 @@ std::string PointHeading(int n)
 // k holds k % 3.
 Image PointBlock(bool s, int8_t pointNum, int32_t mode, int32_t method)
 {
-    Image image(kBlockBytes, s);
+    Image image(kModuleBlockBytes, s);
     image.I32(0, 1).I32(4, -1).U8(428, static_cast<uint8_t>(pointNum)).I16(430, -1).I16(432, 32);
     for (size_t i = 0; i < 64; ++i)
         image.I16(kPointsAt + 4 * i, static_cast<int16_t>(10 * i))
@@ -674,7 +617,7 @@ struct ShiftCase {
 // detection range -2..9.
 Image ShiftBlock(bool s, const ShiftCase& c)
 {
-    Image image(kBlockBytes, s);
+    Image image(kModuleBlockBytes, s);
     image.I32(0, 1).I32(4, -1).I32(428, c.edgeMode).I32(432, c.shape).I32(436, 1).I32(440, 99).I32(444, 1);
     image.I32(448, 20).I32(452, 30).I32(456, 6).I32(460, c.direction).I32(464, 14);
     for (int k = 0; k < 6; ++k)
@@ -857,63 +800,24 @@ TEST(DocumentShiftWriter, ModeWayAndProjectionCaptions)
 
 // ---- Byte order and bad input ----------------------------------------------------------------
 
-// Codes drawn at offsets of a PC-order block, each from its list of values, so that random
-// blocks reach every branch.
-using Draws = std::vector<std::pair<size_t, std::vector<int32_t>>>;
-
-std::vector<int32_t> Codes(int32_t last)
-{
-    std::vector<int32_t> codes;
-    for (int32_t v = -1; v <= last; ++v)
-        codes.push_back(v);
-    return codes;
-}
-
-const std::vector<int32_t> kAnyShape = Codes(17);
-
-Draws WithMasks(Draws draws, size_t masksAt)
-{
-    for (size_t i = 0; i < 4; ++i)
-        draws.push_back({masksAt + 136 * i, kAnyShape});
-    return draws;
-}
-
-// A writer of whole module blocks, and the block converter's conversion to the sensor's order.
-template <class Conv> AnyWriter BlockWriter(const char* name, CDocWriter& writer, Draws draws)
-{
-    AnyWriter w{name, kBlockBytes,
-                [&writer](const uint8_t* data, size_t size, uint8_t swap) {
-                    CStdioFile file;
-                    file.OpenMemoryWrite();
-                    writer.Write(data, static_cast<UINT>(size), &file, swap, 1);
-                    return std::string(file.MemoryText());
-                },
-                [](std::vector<uint8_t>& image) { Conv().SwapBytes(image.data(), 1, -1); }};
-    w.drawSelectors = [draws](std::mt19937& random, std::vector<uint8_t>& image) {
-        for (const auto& [at, values] : draws)
-            PutI32(image, at, values[random() % values.size()], false);
-    };
-    return w;
-}
-
 std::vector<AnyWriter> EdgeToolWriters()
 {
     return {
         BlockWriter<CEdgeParameterConv>("Edge", gEdgeDocWriter,
                                         WithMasks({{428, Codes(11)},
                                                    {432, Codes(8)},
-                                                   {436, kAnyShape},
+                                                   {436, AnyShape()},
                                                    {572, Codes(11)},
                                                    {576, Codes(8)},
-                                                   {580, kAnyShape},
+                                                   {580, AnyShape()},
                                                    {1300, Codes(2)}},
                                                   716)),
         BlockWriter<CPitchParamConv>("Pitch", gPitchDocWriter,
                                      WithMasks({{428, Codes(2)},
-                                                {436, kAnyShape},
+                                                {436, AnyShape()},
                                                 {440, Codes(8)},
                                                 {444, Codes(8)},
-                                                {448, kAnyShape},
+                                                {448, AnyShape()},
                                                 {1128, Codes(2)},
                                                 {1176, Codes(2)}},
                                                584)),
@@ -927,12 +831,12 @@ std::vector<AnyWriter> EdgeToolWriters()
                                                700)),
         BlockWriter<CShiftParamConv>("Shift", gShiftDocWriter,
                                      WithMasks({{428, Codes(3)},
-                                                {432, kAnyShape},
+                                                {432, AnyShape()},
                                                 {436, Codes(2)},
                                                 {444, Codes(3)},
                                                 {456, Codes(11)},
                                                 {460, Codes(6)},
-                                                {464, kAnyShape},
+                                                {464, AnyShape()},
                                                 {1144, Codes(2)},
                                                 {1180, Codes(2)},
                                                 {1184, Codes(2)}},
