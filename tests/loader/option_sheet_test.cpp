@@ -513,13 +513,16 @@ TEST_F(OptionSheetTest, DuringASearchOnlyTheCloseBoxClosesTheSheet)
 TEST_F(OptionSheetTest, TheOptionsCommandOpensTheFirstPage)
 {
     int page = -1;
-    host_.QueueModal([&page](CDialog& dialog) {
+    host_.QueueModal([&page, this](CDialog& dialog) {
         page = dynamic_cast<CDlgOptBase&>(dialog).Tab()->currentIndex();
+        // Shown over the main window while it runs, and let go of afterwards.
+        EXPECT_EQ(dialog.parentWidget(), app_->m_pMainWnd);
         dialog.OnCommand(IDCANCEL);
     });
     app_->MainFrame()->OnCommand(ID_OPTION);
     EXPECT_EQ(page, kOptPageWrite);
     EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_OPT_BASE});
+    EXPECT_EQ(app_->OptionSheet().parentWidget(), nullptr);
 }
 
 // The found list from the station list, refreshed when the EtherNet tab is clicked; choosing
