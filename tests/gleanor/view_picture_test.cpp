@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/ng_picture_dlg.h"
 #include "harvmon/app/view_picture.h"
+#include "harvmon/app/wait_progress_dlg.h"
 #include "platform/files.h"
 #include "tests/common/bitmap_files.h"
 #include "tests/support/temp_folder.h"
@@ -303,8 +305,15 @@ TEST_F(PictureView, ADoubleClickOpensTheDialogOnTheHeldPictureWithThePositionFix
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Picture"));
         d.EndDialog(IDOK);
     });
-    pane.OpenPictureDialog();
+    pane.resize(80, 60);
+    QTest::mouseDClick(&pane, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{D::IDD});
+    EXPECT_EQ(WaitAnimation(), nullptr) << "the wait animation ends before the dialog runs";
+
+    // Without bytes a double-click opens nothing.
+    pane.ClearPicture();
+    QTest::mouseDClick(&pane, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    EXPECT_EQ(host_.ModalDialogs().size(), 1u);
 }
 
 // A trend's positions: each with a picture of its own.
