@@ -8,6 +8,7 @@
 #include "dll/document/micro_plc_doc_writer.h"
 #include "dll/document/numeric_doc_writer.h"
 #include "dll/document/output_doc_writer.h"
+#include "dll/document/run_screen_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "dll/document/system_camera_doc_writer.h"
@@ -45,7 +46,7 @@ const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
     {DOC_VARIABLE, &gSetVariableDocWriter},
     {DOC_OUTPUT, &gSetOutputDocWriter},
     {DOC_MICROPLC, &gSetMicroPLCDocWriter},
-    {DOC_RUNSCREEN, &gNoneDocWriter},    // CSetRunDocWriter
+    {DOC_RUNSCREEN, &gSetRunDocWriter},
     {DOC_CUSTOMSCREEN, &gNoneDocWriter}, // CSetCustomDocWriter
     {DOC_STATISTIC, &gSetStatisticDocWriter},
     {DOC_CUSTOMMENU, &gNoneDocWriter},   // CSetCustomMenuDocWriter

@@ -352,7 +352,7 @@ const ModuleCatalogue* CatalogueOf(int64_t type)
     return ListOf(kCatalogue, type);
 }
 
-bool Passes(const CatalogueCondition& c, const ModuleCatalogue& list, const DocRecord& block,
+bool Passes(const CatalogueCondition& c, std::span<const DocField> fields, const DocRecord& block,
             std::span<const int64_t> context)
 {
     if (c.test == T::Always)
@@ -363,9 +363,9 @@ bool Passes(const CatalogueCondition& c, const ModuleCatalogue& list, const DocR
             return false;
         value = context[c.field - kCatalogueContext];
     } else {
-        if (c.field >= list.fields.size())
+        if (c.field >= fields.size())
             return false;
-        value = block.Int(list.fields[c.field]);
+        value = block.Int(fields[c.field]);
     }
     switch (c.test) {
     case T::Equal:
@@ -395,8 +395,7 @@ bool Passes(const CatalogueCondition& c, const ModuleCatalogue& list, const DocR
 bool Passes(const CatalogueItem& item, const ModuleCatalogue& list, const DocRecord& block,
             std::span<const int64_t> context)
 {
-    return std::all_of(std::begin(item.when), std::end(item.when),
-                       [&](const CatalogueCondition& c) { return Passes(c, list, block, context); });
+    return CatalogueConditionsHold(item.when, list.fields, block, context);
 }
 
 // The lists whose element -1 names the module as a whole.
@@ -415,6 +414,13 @@ bool IsModuleNumber(int64_t module)
 }
 
 } // namespace
+
+bool CatalogueConditionsHold(std::span<const CatalogueCondition> when, std::span<const DocField> fields,
+                             const DocRecord& block, std::span<const int64_t> context)
+{
+    return std::all_of(when.begin(), when.end(),
+                       [&](const CatalogueCondition& c) { return Passes(c, fields, block, context); });
+}
 
 const ModuleCatalogue* FindModuleCatalogue(int64_t type, CatalogueCopy copy)
 {

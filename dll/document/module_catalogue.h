@@ -88,6 +88,11 @@ struct ModuleCatalogue {
     int indexLabel = 493; // names detected object j in the label form: "Label%d", "Pitch%d", "Cell%d"
 };
 
+// Whether every condition holds for a block whose fields the conditions number (and for the
+// values the asking writer hands over).
+bool CatalogueConditionsHold(std::span<const CatalogueCondition> when, std::span<const DocField> fields,
+                             const DocRecord& block, std::span<const int64_t> context = {});
+
 // The list of a type as the copy sees it; nullptr for a type without items there.
 const ModuleCatalogue* FindModuleCatalogue(int64_t type, CatalogueCopy copy);
 

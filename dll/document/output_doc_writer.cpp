@@ -6,7 +6,7 @@
 #include "dll/document/doc_module_types.h"
 #include "dll/document/doc_rows.h"
 #include "dll/document/module_catalogue.h"
-#include "dll/engine/element_no_converter.h"
+#include "dll/document/module_mask_lines.h"
 #include "dll/modules/output_blocks.h"
 #include "dll/objtype/module_table.h"
 #include "dll/objtype/objtype_setting.h"
@@ -51,32 +51,6 @@ constexpr DocRow kImageRows[] = {
 };
 #undef RDA_OUTPUT
 
-// Slots 0 and 1 hold the capture and trigger every object type starts with.
-constexpr int kFirstListedSlot = 2;
-
-bool IsSelected(const DocRecord& image, const DocField& mask, int slot)
-{
-    return ((image.Int(mask.Element(slot / 32)) >> (slot % 32)) & 1) != 0;
-}
-
-std::string ModuleText(const DocRecord& image, int slot, int64_t type)
-{
-    return FormatDocText("M%03d %s (%s)", {slot, image.Text(kModuleName.Element(slot)), GetModuleTypeName(type)});
-}
-
-// One module line: "M003 name (type)" and whether its bit in the mask is set.
-void WriteModuleLines(CStdioFile* file, int level, const DocRecord& image, const DocField& mask, bool outputsToo)
-{
-    const ModuleTableView table(image.Data(), image.Size(), image.Swap());
-    for (int slot = kFirstListedSlot; slot < kModuleCount; ++slot) {
-        const int64_t type = table.TypeOf(slot);
-        // Outputs and waits take no part in the total evaluation.
-        if (type == 0 || (!outputsToo && (type == 9 || type == 13 || type == 18)))
-            continue;
-        WriteDocLine(file, level, {ModuleText(image, slot, type), GetLabelText(IsSelected(image, mask, slot) ? 5 : 6)});
-    }
-}
-
 } // namespace
 
 const char* CSetOutputDocWriter::GetModuleTypeName(int64_t type)
@@ -103,7 +77,7 @@ void CSetOutputDocWriter::Write(const BYTE* data, UINT size, CStdioFile* file, B
     const DocRecord image(data, size, swap);
     WriteDocHeading(file, level, HEADING_DASH, 70, -1); // Output settings
     WriteDocHeading(file, level + 1, HEADING_DASH, 71, -1); // Total evaluation settings
-    WriteModuleLines(file, level + 2, image, kTotalModules, false);
+    WriteDocModuleMaskLines(file, level + 2, image, kTotalModules, false);
 
     WriteDocHeading(file, level + 1, HEADING_DASH, 72, -1); // Data output settings
     WriteDocRows(file, level + 2, image, kOperationRows);
@@ -111,7 +85,7 @@ void CSetOutputDocWriter::Write(const BYTE* data, UINT size, CStdioFile* file, B
     for (const FlagLine& f : kDataFlags)
         WriteDocValue(file, level + 3, f.label, image.Int(f.flag) == 0 ? 4 : 3);
     WriteDocHeading(file, level + 3, HEADING_DASH, 83, -1); // Select an evaluation value
-    WriteModuleLines(file, level + 4, image, kDataModules, true);
+    WriteDocModuleMaskLines(file, level + 4, image, kDataModules, true);
     WriteDocHeading(file, level + 3, HEADING_DASH, 84, -1); // Select mesrmnt
     for (int k = 0; k < kMeasurementCount; ++k) {
         const uint32_t at = static_cast<uint32_t>(k) * kMeasurementBytes;

@@ -11,9 +11,8 @@
 #include "dll/document/doc_module_types.h"
 #include "dll/document/micro_plc_doc_writer.h"
 #include "dll/document/output_doc_writer.h"
-#include "dll/objtype/objtype_setting.h"
 #include "dll/tables/label_table.h"
-#include "tests/dll/document_module_table_test_support.h"
+#include "tests/dll/document_objtype_test_support.h"
 #include "tests/dll/document_sub_record_test_support.h"
 
 namespace {
@@ -23,40 +22,29 @@ using namespace document_test;
 constexpr int kEmpty = 1772;
 constexpr size_t kOutputAt = 226864;
 constexpr size_t kDataAt = 226880;
-constexpr size_t kMeasurementsAt = 226916;
 constexpr size_t kImageAt = 228964;
-constexpr size_t kLadderAt = 228972;
 
-// An object type in PC order.
-class Typ {
+// An object type in PC order, with the ladder steps addressed by row and column.
+class Typ : public ObjtypeImage {
 public:
-    Typ() : image_(kTypBytes, 0)
-    {
-        // Empty ladder steps, as the object type's defaults make them.
-        for (int step = 0; step < 64 * 9; ++step)
-            PutI32(image_, kLadderAt + 16 * static_cast<size_t>(step) + 4, 7, false);
-        for (int k = 0; k < 256; ++k)
-            PutI32(image_, kMeasurementsAt + 8 * static_cast<size_t>(k), -1, false);
-    }
     Typ& Module(int slot, const std::string& name, int32_t type)
     {
-        PutModule(image_, slot, name, type, false);
+        ObjtypeImage::Module(slot, name, type);
         return *this;
     }
     Typ& I32(size_t at, int32_t value)
     {
-        PutI32(image_, at, value, false);
+        ObjtypeImage::I32(at, value);
         return *this;
     }
     Typ& U8(size_t at, uint8_t value)
     {
-        image_.at(at) = value;
+        ObjtypeImage::U8(at, value);
         return *this;
     }
     Typ& U16(size_t at, uint16_t value)
     {
-        image_.at(at) = static_cast<uint8_t>(value);
-        image_.at(at + 1) = static_cast<uint8_t>(value >> 8);
+        ObjtypeImage::U16(at, value);
         return *this;
     }
     Typ& Step(int row, int column, int32_t command, int32_t kind)
@@ -65,19 +53,6 @@ public:
         return I32(at, command).I32(at + 4, kind);
     }
     static size_t StepAt(int row, int column) { return kLadderAt + 16 * static_cast<size_t>(9 * row + column); }
-
-    // The text with swap 0, after checking the sensor-order image prints the same.
-    std::string Print(CDocWriter& writer, int level) const
-    {
-        std::vector<uint8_t> sensor = image_;
-        CObjtypeSettingConv().SwapBytes(sensor.data(), 1, -1);
-        const std::string text = WriterText(writer, image_, 0, level);
-        EXPECT_EQ(WriterText(writer, sensor, 1, level), text);
-        return text;
-    }
-
-private:
-    std::vector<uint8_t> image_;
 };
 
 std::string Name(int type)
@@ -103,7 +78,8 @@ TEST(DocumentOutputSection, ModuleListsSettingsAndMeasurements)
     typ.I32(ModuleBlockAt(2) + 428, 1);            // model 0 in use
     const std::pair<int32_t, int32_t> measurements[] = {{40, 0}, {2, -1}, {0, 0}, {128, 0}, {40, 4}, {2, 0}, {40, 3}};
     for (size_t k = 0; k < std::size(measurements); ++k)
-        typ.I32(kMeasurementsAt + 8 * k, measurements[k].first).I32(kMeasurementsAt + 8 * k + 4, measurements[k].second);
+        typ.I32(Typ::kMeasurementsAt + 8 * k, measurements[k].first)
+            .I32(Typ::kMeasurementsAt + 8 * k + 4, measurements[k].second);
     typ.I32(kImageAt, 2).I32(kImageAt + 4, 5);
 
     const auto module = [](int slot, const std::string& name, int type) {
