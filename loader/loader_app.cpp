@@ -9,6 +9,7 @@
 #include "link/result_server.h"
 #include "link/worker_code.h"
 #include "loader/dlg_common_prog.h"
+#include "loader/dlg_paramup.h"
 #include "loader/dlg_file_view.h"
 #include "loader/dlg_opt_base.h"
 #include "loader/frame_controls.h"
@@ -90,6 +91,7 @@ bool CLoaderApp::InitInstance()
     CProjectFiles(programFolder_, projectName_, projectFolder_, nullptr).ClearWorkArea();
     ResetImageBrowser(kCapturedGroups, true);
     mainFrame_->SetCommandUpdate(ID_EDIT_DELETE, [this] { return OnUpdateEditDelete(); });
+    RegisterTransferCommands();
     return true;
 }
 

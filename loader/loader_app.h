@@ -24,6 +24,7 @@ class CDlgCommonProg;
 class CDlgOptBase;
 class CMainDoc;
 class CMainFrame;
+class CDlgParamup;
 class QPrinter;
 
 inline constexpr const char* kLoaderRegistryKey = "アプリケーション ウィザードで生成されたローカル アプリケーション";
@@ -111,6 +112,27 @@ public:
     void SetTransferState(int state) { transferState_ = state; }
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
+    // Set once a search of the transfer dialog has found a sensor; later transfers skip the
+    // search until an error or a version read-out clears it.
+    bool SearchDone() const { return searchDone_; }
+    void SetSearchDone(bool done) { searchDone_ = done; }
+    // The image-group folder the write command chose (empty: none).
+    std::string& LastParameterSelection() { return lastParameterSelection_; }
+
+    // The transfer commands (loader_app_transfer_commands.cpp) and their dialog, made on
+    // first use; it takes the main frame's transfer notices.
+    CDlgParamup& TransferDialog();
+    void RegisterTransferCommands();
+    void OnTransferWrite();
+    void OnTransferRead();
+    void OnTransferVerify();
+    void OnTransferInitialize();
+    void OnTransferVersion();
+    void OnVersionUp();
+    bool OnUpdateTransfer() const;
+    // The bound library's VersionConvert in mode 0: the folder's setting files brought to
+    // the sensor's data version.
+    int ConvertDataVersion(const std::string& source, const std::string& destination);
 
     // The open project: its name without extension and the folder of its file (with '/');
     // both empty when none is open.
@@ -178,6 +200,9 @@ private:
     std::string projectFolder_;
     bool listResetting_ = false;
     bool workAreaLoaded_ = false;
+    bool searchDone_ = false;
+    std::string lastParameterSelection_;
+    std::unique_ptr<CDlgParamup> transferDialog_;
     int stationCount_ = 0;
     std::array<LoaderStation, 256> stations_{};
     CSetupDllBinder binder_;

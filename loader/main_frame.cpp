@@ -360,6 +360,24 @@ void CMainFrame::OnCommand(int id)
     case ID_TOOLS_DATA_COLLECTION:
         loaderApp_.OnToolsDataCollection();
         break;
+    case ID_TRANSFER_WRITE:
+        loaderApp_.OnTransferWrite();
+        break;
+    case ID_TRANSFER_READ:
+        loaderApp_.OnTransferRead();
+        break;
+    case ID_TRANSFER_VERIFY:
+        loaderApp_.OnTransferVerify();
+        break;
+    case ID_TRANSFER_INITIALIZE:
+        loaderApp_.OnTransferInitialize();
+        break;
+    case ID_TRANSFER_VERSION:
+        loaderApp_.OnTransferVersion();
+        break;
+    case ID_UPGRADE_VERSION:
+        loaderApp_.OnVersionUp();
+        break;
     default:
         break;
     }

@@ -1,0 +1,664 @@
+#include "loader/dlg_paramup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include "link/client_worker.h"
+#include "link/file_util.h"
+#include "link/msg_queue.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
+#include "loader/loader_app.h"
+#include "loader/loader_strings.h"
+#include "loader/project_files.h"
+#include "platform/files.h"
+#include "platform/stdio_file.h"
+#include "ui/screen_text.h"
+
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    {IDC_TRANSFER_INFO, ControlKind::Static, 12, 10, 356, 64},
+    {IDC_TRANSFER_PROGRESS, ControlKind::ProgressBar, 12, 80, 356, 18},
+    {IDOK, ControlKind::PushButton, 24, 108, 96, 26, "Start"},
+    {IDCANCEL, ControlKind::PushButton, 142, 108, 96, 26, "Cancel"},
+    {IDC_TRANSFER_OPTION, ControlKind::PushButton, 260, 108, 96, 26, "&Option..."},
+    {IDC_MULTISEND_COMBO, ControlKind::DropDownList, 12, 146, 200, 24},
+    {IDC_MULTISEND_LIST, ControlKind::ReportList, 12, 176, 356, 160},
+};
+// The template shows the list and the combo box; the dialog shrinks when it hides them.
+constexpr DialogTemplate kTransferTemplate{IDD_TRANSFER, 380, 346, "", kControls};
+
+struct ModeRow {
+    uint32_t caption;
+    uint32_t hint;
+};
+constexpr ModeRow kModes[] = {
+    {IDS_TRANSFER_WRITE, IDS_TRANSFER_HINT},      {IDS_TRANSFER_READ, IDS_TRANSFER_HINT},
+    {IDS_TRANSFER_VERIFY, IDS_TRANSFER_HINT},     {IDS_TRANSFER_INITIALIZE, IDS_TRANSFER_HINT},
+    {IDS_TRANSFER_VERSION_READ, IDS_TRANSFER_HINT}, {IDS_UPGRADE_VERSION, IDS_UPGRADE_HINT},
+};
+
+bool IsTModel(const std::string& model)
+{
+    return model == "RDA410KT" || model == "RDA430KT" || model == "RDC470KT";
+}
+
+} // namespace
+
+CDlgParamup::CDlgParamup(CLoaderApp& app, CMsgQueue& queue)
+    : CDialog(app, kTransferTemplate), loaderApp_(app), queue_(queue)
+{
+}
+
+QProgressBar* CDlgParamup::Progress() const
+{
+    return Item<QProgressBar>(IDC_TRANSFER_PROGRESS);
+}
+
+QTreeWidget* CDlgParamup::MultisendList() const
+{
+    return Item<QTreeWidget>(IDC_MULTISEND_LIST);
+}
+
+QComboBox* CDlgParamup::MultisendCombo() const
+{
+    return Item<QComboBox>(IDC_MULTISEND_COMBO);
+}
+
+std::string CDlgParamup::TempParamFolder() const
+{
+    std::string folder;
+    CFileUtil().GetWorkFolder(folder, WORK_FOLDER_PARAM);
+    return folder;
+}
+
+int CDlgParamup::RunTransfer(int mode)
+{
+    running_ = 0;
+    writeStarted_ = writeParameters_ = writePictures_ = restorePending_ = typeReadPending_ = false;
+    readStarted_ = imagesPending_ = systemReadPending_ = typeListPending_ = false;
+    referenceListPending_ = dataListPending_ = snapshotPending_ = false;
+    verifyStage_ = 0;
+    rowResult_ = 0;
+    mode_ = mode;
+    loaderApp_.SetTransferState(mode == TRANSFER_MODE_UPGRADE ? 1 : 2);
+    deferred_.clear();
+    active_ = true;
+    const int result = DoModal();
+    active_ = false;
+    // However the dialog ended, no transfer runs any more.
+    loaderApp_.SetTransferState(0);
+    deferred_.clear();
+    return result;
+}
+
+bool CDlgParamup::OnInitDialog()
+{
+    // The template holds list and combo box; ShowMultisendList hides them when not wanted.
+    listShown_ = true;
+    ShowDlgItem(IDC_MULTISEND_LIST, true);
+    ShowDlgItem(IDC_MULTISEND_COMBO, true);
+    if (QProgressBar* bar = Progress()) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setStyleSheet(QStringLiteral("QProgressBar { background: white; }"));
+    }
+    if (mode_ >= TRANSFER_MODE_WRITE && mode_ <= TRANSFER_MODE_UPGRADE) {
+        const ModeRow& row = kModes[mode_ - 1];
+        setWindowTitle(App().Strings().Text(row.caption));
+        SetInfoText(App().Strings().Text(row.hint));
+    }
+    bool wanted = false;
+    if (mode_ == TRANSFER_MODE_WRITE) {
+        CRda410spIni ini;
+        ini.SetFileName(RDA410SP_INI_NAME);
+        wanted = ini.GetWriteValue(WRITE_MULTISEND) == 1;
+    }
+    ShowMultisendList(wanted);
+    SetButtonCaptions();
+    EnableButtons(true, true, true);
+    return true;
+}
+
+void CDlgParamup::SetButtonCaptions()
+{
+    const bool upgrade = mode_ == TRANSFER_MODE_UPGRADE;
+    SetDlgItemText(IDOK, App().Strings().Text(upgrade ? IDS_UPGRADE_START : IDS_TRANSFER_START));
+    SetDlgItemText(IDCANCEL, App().Strings().Text(upgrade ? IDS_UPGRADE_CANCEL : IDS_TRANSFER_CANCEL));
+    SetDlgItemText(IDC_TRANSFER_OPTION, App().Strings().Text(IDS_TRANSFER_OPTION));
+    ShowDlgItem(IDC_TRANSFER_OPTION, !upgrade);
+}
+
+void CDlgParamup::OnCommand(int id)
+{
+    switch (id) {
+    case IDC_TRANSFER_OPTION:
+        OnBnClickedOption();
+        break;
+    default:
+        CDialog::OnCommand(id);
+        break;
+    }
+}
+
+void CDlgParamup::EnableButtons(bool start, bool cancel, bool option)
+{
+    EnableDlgItem(IDOK, start);
+    EnableDlgItem(IDCANCEL, cancel);
+    EnableDlgItem(IDC_TRANSFER_OPTION, option);
+}
+
+void CDlgParamup::SetInfoText(const QString& text)
+{
+    if (GetDlgItem(IDC_TRANSFER_INFO))
+        SetDlgItemText(IDC_TRANSFER_INFO, text);
+}
+
+void CDlgParamup::OnBnClickedStart()
+{
+    // Enter reaches here too: only an enabled Start starts.
+    if (QWidget* start = GetDlgItem(IDOK); start && !start->isEnabled())
+        return;
+    switch (mode_) {
+    case TRANSFER_MODE_WRITE:
+        currentRow_ = 0;
+        if (listShown_) {
+            EnableDlgItem(IDC_MULTISEND_COMBO, false);
+            for (int row = 0; row < RowCount(); ++row)
+                MultisendList()->topLevelItem(row)->setText(MULTISEND_STATE, QString());
+        }
+        StartRowWrite();
+        break;
+    case TRANSFER_MODE_READ:
+        StepRead();
+        loaderApp_.SetModified(true);
+        break;
+    default:
+        RunStep();
+        break;
+    }
+}
+
+int CDlgParamup::RunStep()
+{
+    switch (mode_) {
+    case TRANSFER_MODE_WRITE:
+        return StepWrite();
+    case TRANSFER_MODE_READ:
+        return StepRead();
+    case TRANSFER_MODE_VERIFY:
+        return StepVerify();
+    case TRANSFER_MODE_INITIALIZE:
+        return StepInitialize();
+    case TRANSFER_MODE_VERSION:
+        return StepVersion();
+    case TRANSFER_MODE_UPGRADE:
+        return StepUpgrade();
+    default:
+        return 0;
+    }
+}
+
+bool CDlgParamup::AnyReadPending() const
+{
+    return snapshotPending_ || imagesPending_ || systemReadPending_ || typeListPending_ || referenceListPending_ ||
+           dataListPending_;
+}
+
+void CDlgParamup::OnBnClickedCancel()
+{
+    if (QWidget* cancel = GetDlgItem(IDCANCEL); cancel && !cancel->isEnabled())
+        return;
+    if (running_ == 0) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    switch (mode_) {
+    case TRANSFER_MODE_WRITE:
+    case TRANSFER_MODE_UPGRADE:
+        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
+        break;
+    case TRANSFER_MODE_READ: {
+        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_READ_CANCEL);
+        CProjectFiles(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), nullptr)
+            .ClearTempFolder();
+        break;
+    }
+    case TRANSFER_MODE_VERIFY:
+        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_READ_CANCEL);
+        break;
+    default:
+        break;
+    }
+    EnableDlgItem(IDCANCEL, false);
+}
+
+void CDlgParamup::OnBnClickedOption()
+{
+    bool wanted = false;
+    if (mode_ == TRANSFER_MODE_WRITE) {
+        if (runOptionSheet)
+            runOptionSheet(0);
+        CRda410spIni ini;
+        ini.SetFileName(RDA410SP_INI_NAME);
+        writeStarted_ = false;
+        writeParameters_ = ini.GetWriteValue(WRITE_PARAMETER) != 0;
+        writePictures_ = ini.GetWriteValue(WRITE_PICTURE) != 0;
+        restorePending_ = typeReadPending_ = ini.GetWriteValue(WRITE_MULTISEND) != 0;
+        if (!writeParameters_ && !writePictures_) {
+            ShowBox(IDS_NO_TRANSFER_CHOSEN, QString());
+        } else if (writePictures_) {
+            std::string& group = loaderApp_.LastParameterSelection();
+            if (group.empty()) {
+                ShowBox(IDS_NO_SELECTED_GROUP, QString());
+            } else {
+                CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(),
+                                    loaderApp_.ProjectFolder(), nullptr);
+                files.ClearTempFolder();
+                files.StageProjectToTemp(group);
+            }
+        }
+        wanted = ini.GetWriteValue(WRITE_MULTISEND) == 1;
+    } else if (mode_ == TRANSFER_MODE_READ) {
+        if (runOptionSheet)
+            runOptionSheet(1);
+    } else if (mode_ != TRANSFER_MODE_UPGRADE) {
+        if (runOptionSheet)
+            runOptionSheet(0);
+    }
+    ShowMultisendList(wanted);
+}
+
+void CDlgParamup::SplitAddress(int32_t packed, uint8_t address[4])
+{
+    if (packed == 0) {
+        address[0] = 192;
+        address[1] = 168;
+        address[2] = 1;
+        address[3] = 20;
+        return;
+    }
+    const auto value = static_cast<uint32_t>(packed);
+    address[0] = static_cast<uint8_t>(value >> 24);
+    address[1] = static_cast<uint8_t>(value >> 16);
+    address[2] = static_cast<uint8_t>(value >> 8);
+    address[3] = static_cast<uint8_t>(value);
+}
+
+int CDlgParamup::ChooseSensor(int searchMode, int& station)
+{
+    CRda410spIni ini;
+    ini.SetFileName(RDA410SP_INI_NAME);
+    if (mode_ == TRANSFER_MODE_WRITE && restorePending_) {
+        QTreeWidgetItem* row = MultisendList() ? MultisendList()->topLevelItem(currentRow_) : nullptr;
+        uint8_t bytes[4] = {};
+        if (!row || !ParseMultisendTarget(row->text(MULTISEND_TERM).toStdString(),
+                                          row->text(MULTISEND_ADDRESS).toStdString(), station, bytes))
+            return -1;
+        queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, bytes[0], bytes[1], bytes[2], bytes[3], station);
+        return 0;
+    }
+    station = ini.GetCommonValue(COMMON_TERM);
+    if (ini.GetEtherValue(ETHER_SELECT_METHOD_IP) == SELECT_METHOD_SEARCH) {
+        if (!loaderApp_.SearchDone()) {
+            StartSearch(searchMode, 0, station);
+            return 1;
+        }
+        return 0;
+    }
+    uint8_t bytes[4] = {};
+    SplitAddress(ini.GetEtherValue(ETHER_RD_IPADDRESS), bytes);
+    queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, bytes[0], bytes[1], bytes[2], bytes[3], station);
+    return 0;
+}
+
+void CDlgParamup::StartSearch(int searchMode, int duplicateRule, int station)
+{
+    DisableButtons();
+    SetInfoText(App().Strings().Text(IDS_RD_SEARCHING));
+    queue_.PostInt3(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, searchMode, duplicateRule, station);
+}
+
+int CDlgParamup::RequestRead(int station, int kind, const std::string& name)
+{
+    if (kind == TRANSFER_PARAMETERS) {
+        if (name == "P00") {
+            queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, station, 0, writeStarted_ ? "P00-S" : "P00");
+            return 0;
+        }
+        if (name == "P10" || name == "P20" || name == "P30") {
+            queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_IMAGE_START, station, 0, name);
+            return 0;
+        }
+        if (name == "D00") {
+            queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, station, 0, name);
+            return 0;
+        }
+        return -1;
+    }
+    if (name.empty())
+        return -1;
+    if (kind == TRANSFER_IMAGES) {
+        queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_IMAGE_START, station, kind, name);
+        return 0;
+    }
+    if (kind == TRANSFER_SNAPSHOT) {
+        queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_READ_START, station, kind, name);
+        return 0;
+    }
+    return -1;
+}
+
+void CDlgParamup::RequestWrite(int station, int kind, const std::string& name)
+{
+    queue_.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_START, station, kind, name.empty() ? kPlaceholderName : name);
+}
+
+bool CDlgParamup::IsSameModel() const
+{
+    const std::string folder = TempParamFolder();
+    return CLoaderApp::ReadModelName(folder + "system.sys") == CLoaderApp::ReadModelName(folder + "system.tmp");
+}
+
+void CDlgParamup::PrepareImageInfo() const
+{
+    char text[9] = {};
+    std::FILE* file = std::fopen((TempParamFolder() + "system.tmp").c_str(), "rb");
+    if (!file)
+        return;
+    const size_t read = std::fread(text, 1, 8, file);
+    std::fclose(file);
+    if (read < 8 || std::atol(text) < 5000000)
+        return;
+    std::string info;
+    CFileUtil().GetWorkFolder(info, WORK_FOLDER_IMAGE);
+    info += "REC00000/image.inf";
+    if (CFileUtil().FileExists(info))
+        WidenObjectTypes(info);
+}
+
+bool CDlgParamup::WidenObjectTypes(const std::string& path) const
+{
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, lines))
+        return false;
+    static constexpr std::string_view kKey = "objtype = ";
+    bool changed = false;
+    for (std::string& line : lines) {
+        if (line.rfind(kKey, 0) != 0)
+            continue;
+        const std::string number = loaderApp_.Binder().GetStringForCSV(line, 2, " = ");
+        if (number.size() != 3)
+            continue;
+        line = std::string(kKey) + "0" + number;
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return WriteWholeFile(path, text);
+}
+
+int CDlgParamup::StepWrite()
+{
+    DisableButtons();
+    CRda410spIni ini;
+    ini.SetFileName(RDA410SP_INI_NAME);
+    if (!writeStarted_) {
+        writeStarted_ = true;
+        systemReadPending_ = true;
+        rowResult_ = 0;
+        writeParameters_ = writeParameters_ || ini.GetWriteValue(WRITE_PARAMETER) != 0;
+        writePictures_ = writePictures_ || ini.GetWriteValue(WRITE_PICTURE) != 0;
+        if (listShown_ && writeParameters_) {
+            if (ini.GetWriteValue(WRITE_MULTISEND) != 0) {
+                restorePending_ = typeReadPending_ = true;
+                SetRowState(currentRow_, IDS_MULTISEND_SENDING);
+                if (QTreeWidgetItem* row = MultisendList()->topLevelItem(currentRow_)) {
+                    MultisendList()->setCurrentItem(row);
+                    row->setSelected(true);
+                }
+                EnsureRowVisible();
+            }
+        } else {
+            restorePending_ = typeReadPending_ = false;
+        }
+    }
+    // The switch back to the sensor's own object type still follows the setting files, so
+    // a pending multisend step keeps the sensor going (else it would stay switched).
+    if (!writeParameters_ && !writePictures_ && !restorePending_ && !typeReadPending_) {
+        writeStarted_ = false;
+        ShowTransferError(46);
+        return -1;
+    }
+    int station = 0;
+    const int chosen = ChooseSensor(0, station);
+    if (chosen == 1)
+        return 0;
+    if (chosen < 0) {
+        FailRow();
+        return -1;
+    }
+    // Inside a multisend list a failed step only fails its row.
+    const bool quiet = restorePending_;
+    const auto fail = [&](int code) {
+        if (quiet)
+            FailRow();
+        else
+            ShowTransferError(code);
+        return -1;
+    };
+    if (typeReadPending_) {
+        typeReadPending_ = false;
+        RequestWrite(station, TRANSFER_VALUE_READ, kPlaceholderName);
+        return 0;
+    }
+    if (systemReadPending_) {
+        systemReadPending_ = false;
+        RequestRead(station, TRANSFER_PARAMETERS, "P00");
+        return 0;
+    }
+    if (writeParameters_) {
+        writeParameters_ = false;
+        if (!IsSameModel())
+            return fail(47);
+        const std::string folder = TempParamFolder();
+        const int converted = loaderApp_.ConvertDataVersion(folder, folder);
+        if (converted == 9)
+            return fail(44);
+        if (converted != 0 && converted != 1)
+            return fail(45);
+        RequestWrite(station, TRANSFER_PARAMETERS, "system.sys");
+        return 0;
+    }
+    if (writePictures_) {
+        writePictures_ = false;
+        PrepareImageInfo();
+        RequestWrite(station, TRANSFER_IMAGES, kPlaceholderName);
+        return 0;
+    }
+    if (restorePending_) {
+        restorePending_ = false;
+        RequestWrite(station, TRANSFER_MODE_CHANGE, valueText_.empty() ? std::string("0") : valueText_);
+        return 0;
+    }
+    return 0;
+}
+
+int CDlgParamup::StepRead()
+{
+    DisableButtons();
+    if (!readStarted_) {
+        readStarted_ = true;
+        CRda410spIni ini;
+        ini.SetFileName(RDA410SP_INI_NAME);
+        if (ini.GetReadValue(READ_PARAMETER) != 0)
+            systemReadPending_ = typeListPending_ = referenceListPending_ = true;
+        const bool fresh = ini.GetReadValue(READ_NEWPICTURE) != 0;
+        const bool all = ini.GetReadValue(READ_ALLPICTURE) != 0;
+        imagesPending_ = fresh || all;
+        imageChoice_ = !fresh ? "-1" : all ? "0" : "1";
+        snapshotPending_ = ini.GetReadValue(READ_COPY) != 0;
+        std::string temp;
+        CFileUtil util;
+        if (!util.GetWorkFolder(temp, -1) || !util.DeleteFolderTree(temp)) {
+            ShowTransferError(41);
+            return -1;
+        }
+        if (!systemReadPending_ && !imagesPending_ && !snapshotPending_) {
+            readStarted_ = false;
+            ShowTransferError(46);
+            return -1;
+        }
+    }
+    int station = 0;
+    if (ChooseSensor(0, station) != 0)
+        return 0;
+    if (snapshotPending_) {
+        snapshotPending_ = false;
+        RequestRead(station, TRANSFER_SNAPSHOT, kSnapshotName);
+    } else if (imagesPending_) {
+        imagesPending_ = false;
+        RequestRead(station, TRANSFER_IMAGES, imageChoice_);
+    } else if (systemReadPending_) {
+        systemReadPending_ = false;
+        RequestRead(station, TRANSFER_PARAMETERS, "P00");
+    } else if (typeListPending_) {
+        typeListPending_ = false;
+        RequestRead(station, TRANSFER_PARAMETERS, "P10");
+    } else if (referenceListPending_) {
+        referenceListPending_ = false;
+        RequestRead(station, TRANSFER_PARAMETERS, "P20");
+        dataListPending_ = IsTModel(CLoaderApp::ReadModelName(TempParamFolder() + "system.sys"));
+    } else if (dataListPending_) {
+        dataListPending_ = false;
+        RequestRead(station, TRANSFER_PARAMETERS, "P30");
+    }
+    return 0;
+}
+
+int CDlgParamup::StepVerify()
+{
+    DisableButtons();
+    CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), nullptr);
+    if (verifyStage_ == 0) {
+        files.ClearFolderTree(TempParamFolder(), false);
+        verifyStage_ = 1;
+    }
+    int station = 0;
+    if (ChooseSensor(0, station) != 0)
+        return 0;
+    switch (verifyStage_) {
+    case 1:
+        RequestRead(station, TRANSFER_PARAMETERS, "P00");
+        verifyStage_ = 2;
+        return 0;
+    case 2:
+        RequestRead(station, TRANSFER_PARAMETERS, "P10");
+        verifyStage_ = 3;
+        return 0;
+    case 3:
+        RequestRead(station, TRANSFER_PARAMETERS, "P20");
+        verifyStage_ = 4;
+        return 0;
+    case 4:
+        verifyStage_ = 5;
+        if (IsTModel(CLoaderApp::ReadModelName(TempParamFolder() + "system.sys"))) {
+            RequestRead(station, TRANSFER_PARAMETERS, "P30");
+            return 0;
+        }
+        [[fallthrough]];
+    case 5:
+        CompareVerify(station);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CDlgParamup::CompareVerify(int station)
+{
+    std::string project = {};
+    CFileUtil util;
+    util.GetProjectParamPath(project);
+    const std::string received = TempParamFolder();
+    std::vector<std::string> projectFiles;
+    std::vector<std::string> receivedFiles;
+    CProjectFiles::CollectFolderFiles(project, projectFiles);
+    CProjectFiles::CollectFolderFiles(received, receivedFiles);
+    std::string failed;
+    if (projectFiles.size() != receivedFiles.size()) {
+        failed = "system.sys";
+    } else {
+        for (const std::string& name : projectFiles) {
+            const bool listed = std::find(receivedFiles.begin(), receivedFiles.end(), name) != receivedFiles.end();
+            // A received file that only begins with the project's bytes differs as well.
+            if (!listed || util.CompareFiles(project + name, received + name) != 1 ||
+                util.GetFileSize64(project + name) != util.GetFileSize64(received + name)) {
+                failed = name;
+                break;
+            }
+        }
+    }
+    if (failed.empty()) {
+        verifyStage_ = 6;
+        queue_.PostIntStr(QUEUE_GUI, QUEUE_GUI, WN_READ_DONE, 0, kEmptyName);
+    } else {
+        queue_.PostInt3Str(QUEUE_GUI, QUEUE_GUI, WN_READ_FAILED, 43, READ_FAILED_MARK, station, failed);
+    }
+    CProjectFiles(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), nullptr)
+        .ClearFolderTree(received, false);
+}
+
+int CDlgParamup::StepInitialize()
+{
+    DisableButtons();
+    SetInfoText(App().Strings().Text(IDS_RD_SEARCHING));
+    int station = 0;
+    if (ChooseSensor(0, station) != 0)
+        return 0;
+    queue_.PostInt2(QUEUE_GUI, QUEUE_WORKER, WC_INITIALIZE, station, 0);
+    // No worker answers this request: Cancel stays usable (and closes the dialog), so the
+    // mode never leaves the user without a way out.
+    EnableDlgItem(IDCANCEL, true);
+    return 0;
+}
+
+int CDlgParamup::StepVersion()
+{
+    DisableButtons();
+    SetInfoText(App().Strings().Text(IDS_RD_SEARCHING));
+    CRda410spIni ini;
+    ini.SetFileName(RDA410SP_INI_NAME);
+    const bool searched = ini.GetEtherValue(ETHER_SELECT_METHOD_IP) == SELECT_METHOD_SEARCH && loaderApp_.SearchDone();
+    int station = 0;
+    if (searched) {
+        // The next transfer searches again.
+        loaderApp_.SetSearchDone(false);
+        station = ini.GetCommonValue(COMMON_TERM);
+    } else if (ChooseSensor(0, station) != 0) {
+        return 0;
+    }
+    SetInfoText(App().Strings().Text(IDS_VERSION_READING));
+    queue_.PostInt2(QUEUE_GUI, QUEUE_WORKER, WC_READ_VERSION, station, 0);
+    return 0;
+}
+
+int CDlgParamup::StepUpgrade()
+{
+    DisableButtons();
+    int station = 0;
+    if (ChooseSensor(7, station) != 0)
+        return 0;
+    RequestWrite(station, TRANSFER_UPGRADE, kPlaceholderName);
+    return 0;
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The transfer dialog: one transfer between the PC and a sensor (or, writing with the
+// multisend list, a row of sensors) in one of six modes. It never touches a socket: each step
+// posts one request to the client worker and returns; the worker's notices come back through
+// the main frame as OnWorkerReply operations, which send the next request or end the mode.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "loader/main_frame.h"
+#include "ui/dialog.h"
+
+class CLoaderApp;
+class CMsgQueue;
+class QComboBox;
+class QProgressBar;
+class QTreeWidget;
+
+enum TransferMode : int {
+    TRANSFER_MODE_WRITE = 1,
+    TRANSFER_MODE_READ = 2,
+    TRANSFER_MODE_VERIFY = 3,
+    TRANSFER_MODE_INITIALIZE = 4,
+    TRANSFER_MODE_VERSION = 5,
+    TRANSFER_MODE_UPGRADE = 6,
+};
+
+enum TransferDialogControl : int {
+    IDD_TRANSFER = 171,
+    IDC_TRANSFER_PROGRESS = 1003,
+    IDC_TRANSFER_OPTION = 1042,
+    IDC_TRANSFER_INFO = 1043,
+    IDC_MULTISEND_LIST = 1077,
+    IDC_MULTISEND_COMBO = 1093,
+};
+
+// The operations of OnWorkerReply.
+enum TransferReplyOp : int {
+    OP_SEARCH_DONE = 1,
+    OP_FILE_WRITING = 2,
+    OP_WRITE_CANCELLED = 3,
+    OP_WRITE_DONE = 4,
+    OP_FILE_READING = 5,
+    OP_READ_CANCELLED = 6,
+    OP_READ_DONE = 7,
+    OP_READ_DONE_2 = 8,
+    OP_PROGRESS = 9,
+    OP_ERROR = 10,
+    OP_BUSY = 11,
+    OP_VERSION = 12,
+    OP_COMMAND_SENDING = 13,
+    OP_TYPE_SWITCHING = 14,
+    OP_VALUE = 15,
+};
+
+// The multisend row states (column 2).
+enum MultisendColumn : int { MULTISEND_TERM = 0, MULTISEND_ADDRESS = 1, MULTISEND_STATE = 2 };
+
+class CDlgParamup : public CDialog {
+public:
+    // The kinds 2, 7 and 10 carry no name; the worker refuses only an empty one.
+    static constexpr const char* kPlaceholderName = "none";
+    static constexpr const char* kSnapshotName = "image_snapshot.bmp";
+    // An empty name as the queue's texts carry one (its blanks would split it away).
+    static constexpr const char* kEmptyName = "\"\"";
+
+    CDlgParamup(CLoaderApp& app, CMsgQueue& queue);
+
+    // Runs the dialog modally in the mode: IDOK after a completed transfer, -1 after an error,
+    // a cancel or the version box, IDCANCEL when closed without a transfer.
+    int RunTransfer(int mode);
+    int Mode() const { return mode_; }
+
+    bool OnInitDialog() override;
+    void OnCommand(int id) override;
+    // Enter is Start, Escape and the close box are Cancel.
+    void OnOK() override { OnBnClickedStart(); }
+    void OnCancel() override { OnBnClickedCancel(); }
+    void OnBnClickedStart();
+    void OnBnClickedCancel();
+    void OnBnClickedOption();
+    void SetButtonCaptions();
+
+    // The steps: each sends the next request of its mode. 0 when a request was sent or
+    // nothing was left, -1 when the step failed (its message already shown).
+    int StepWrite();
+    int StepRead();
+    int StepVerify();
+    int StepInitialize();
+    int StepVersion();
+    int StepUpgrade();
+
+    void StartSearch(int searchMode, int duplicateRule, int station);
+    // -1 and nothing posted for a kind or name that has no read.
+    int RequestRead(int station, int kind, const std::string& name);
+    void RequestWrite(int station, int kind, const std::string& name);
+    // a<<24 | b<<16 | c<<8 | d into a, b, c, d; 0 gives 192.168.1.20.
+    static void SplitAddress(int32_t packed, uint8_t address[4]);
+    // The staged project's system.sys and the sensor's system.tmp name the same model.
+    bool IsSameModel() const;
+    void PrepareImageInfo() const;
+    // Widens each three-digit "objtype = " line of the image information file to four
+    // digits; true when the file was rewritten.
+    bool WidenObjectTypes(const std::string& path) const;
+    void SetInfoText(const QString& text);
+
+    // A worker notice as the main frame turned it into an operation. Always 0. While a box of
+    // the dialog is open the notice waits and runs, once, after the box has closed.
+    int OnWorkerReply(int op, int number1, int number2, const std::string& text);
+    void ShowTransferError(int code);
+    // The message text id of a TransferError.
+    static uint32_t TransferErrorText(int code);
+
+    void ShowMultisendList(bool show);
+    void LoadMultisendList();
+    void OnCbnSelchangeMultisend();
+    void EnsureRowVisible();
+    // A multisend line's station and address: station 0 to 255 and four fields 0 to 255,
+    // decimal digits only. False for anything else (such a row is never sent to).
+    static bool ParseMultisendTarget(const std::string& station, const std::string& address, int& stationNumber,
+                                     uint8_t bytes[4]);
+
+    // The option sheet at a page (set by the application; none: nothing is shown).
+    std::function<void(int page)> runOptionSheet;
+
+    // What tests and the benchmark look at.
+    QProgressBar* Progress() const;
+    QTreeWidget* MultisendList() const;
+    QComboBox* MultisendCombo() const;
+    bool IsListShown() const { return listShown_; }
+    int Running() const { return running_; }
+    int BusyCounter() const { return busyCount_; }
+
+private:
+    // The sensor of the next request. 0 with the station when the request can go; 1 when a
+    // search was started (the step returns 0 and runs again after it); -1 when the current
+    // multisend row names no valid sensor.
+    int ChooseSensor(int searchMode, int& station);
+    void EnableButtons(bool start, bool cancel, bool option);
+    void DisableButtons() { EnableButtons(false, false, false); }
+    // A box owned by the dialog; notices that arrive meanwhile wait for it.
+    int ShowRequest(MessageBoxRequest request);
+    int ShowBox(uint32_t textId, const QString& caption);
+    int ShowBox(uint32_t textId, uint32_t captionId);
+    // The step of the dialog's mode.
+    int RunStep();
+    bool AnyReadPending() const;
+    void Dispatch(const TransferReply& reply);
+    void RunDeferred();
+    void End(int result);
+    void ClearWriteFlags();
+    void SetRowState(int row, uint32_t textId);
+    int RowCount() const;
+    // The row's write failed: nothing more is sent to its sensor.
+    void FailRow();
+    // The end of one sensor of the Write mode: its row marked and the next row started, or
+    // the whole write finished (with the read box after a read notice).
+    void FinishWriteRow(bool afterRead);
+    // The first step of a row; a row that fails before anything is sent ends at once.
+    void StartRowWrite();
+    // A write or read notice of the Write mode: the next step, or the end of the sensor.
+    void ContinueWrite(bool afterRead);
+    std::string TempParamFolder() const;
+
+    void OnSearchDone(int count);
+    void OnFileNotice(int op, int station, const std::string& name);
+    void OnWriteCancelled();
+    void OnWriteDone();
+    void OnReadCancelled();
+    void OnReadDone();
+    void OnError(int code);
+    void OnBusy();
+    void ShowVersion(int version);
+    void SetValueText(int value);
+    // The comparison of Verify's last stage; posts its result to the dialog itself.
+    void CompareVerify(int station);
+
+    CLoaderApp& loaderApp_;
+    CMsgQueue& queue_;
+    int mode_ = 0;
+    int running_ = 0;
+    std::string valueText_;
+    bool writeStarted_ = false;
+    bool writeParameters_ = false;
+    bool writePictures_ = false;
+    bool restorePending_ = false;
+    bool typeReadPending_ = false;
+    bool readStarted_ = false;
+    bool imagesPending_ = false;
+    std::string imageChoice_;
+    bool systemReadPending_ = false;
+    bool typeListPending_ = false;
+    bool referenceListPending_ = false;
+    bool dataListPending_ = false;
+    bool snapshotPending_ = false;
+    int verifyStage_ = 0;
+    bool listShown_ = false;
+    int currentRow_ = 0;
+    int rowResult_ = 0;
+    // Program-wide: the points of the busy text keep counting across transfers.
+    int busyCount_ = 0;
+    bool active_ = false;
+    int boxesOpen_ = 0;
+    bool dispatching_ = false;
+    std::deque<TransferReply> deferred_;
+};

@@ -1,0 +1,505 @@
+// The transfer dialog's side of the worker's notices: the operations, the end of each mode
+// with its boxes, the messages of the transfer errors, and the multisend list.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include "link/client_worker.h"
+#include "link/file_util.h"
+#include "link/msg_queue.h"
+#include "link/worker_code.h"
+#include "loader/dlg_paramup.h"
+#include "loader/loader_app.h"
+#include "loader/loader_strings.h"
+#include "platform/format.h"
+#include "platform/stdio_file.h"
+#include "ui/screen_text.h"
+
+namespace {
+
+struct ErrorText {
+    int code;
+    uint32_t text;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {1, 3211},  {2, 3212},  {3, 3213},  {4, 3214},  {5, 3215},  {6, 3216},  {7, 3217},  {8, 3219},
+    {9, 3220},  {11, 3222}, {12, 3223}, {15, 3225}, {16, 3226}, {17, 3227}, {18, 3228}, {19, 3229},
+    {20, 3230}, {21, 3231}, {22, 3232}, {23, 3245}, {24, 3305}, {25, 3306}, {26, 3307}, {27, 3308},
+    {28, 3309}, {29, 3271}, {30, 3272}, {31, 3273}, {32, 3274}, {33, 3275}, {34, 3234}, {35, 3235},
+    {36, 3236}, {37, 3237}, {38, 3238}, {39, 3239}, {40, 3240}, {41, 3241}, {42, 3250}, {43, 3293},
+    {44, 4109}, {45, 4110}, {46, 3233}, {47, 3246},
+};
+
+// A decimal field of 1 to 3 digits, 0 to 255, and nothing else.
+bool ByteField(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 3)
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 255;
+}
+
+} // namespace
+
+uint32_t CDlgParamup::TransferErrorText(int code)
+{
+    for (const ErrorText& row : kErrorTexts)
+        if (row.code == code)
+            return row.text;
+    return IDS_ERROR_UNDEFINED;
+}
+
+int CDlgParamup::ShowRequest(MessageBoxRequest request)
+{
+    request.owner = this;
+    ++boxesOpen_;
+    const int answer = App().Host().MessageBox(request);
+    --boxesOpen_;
+    if (!dispatching_)
+        RunDeferred();
+    return answer;
+}
+
+int CDlgParamup::ShowBox(uint32_t textId, const QString& caption)
+{
+    MessageBoxRequest request;
+    request.text = App().Strings().Text(textId);
+    request.caption = caption;
+    request.textId = textId;
+    return ShowRequest(request);
+}
+
+int CDlgParamup::ShowBox(uint32_t textId, uint32_t captionId)
+{
+    return ShowBox(textId, App().Strings().Text(captionId));
+}
+
+int CDlgParamup::OnWorkerReply(int op, int number1, int number2, const std::string& text)
+{
+    if (!active_ || IsEnded())
+        return 0;
+    const TransferReply reply{op, number1, number2, text};
+    if (boxesOpen_ > 0 || dispatching_) {
+        deferred_.push_back(reply);
+        return 0;
+    }
+    dispatching_ = true;
+    Dispatch(reply);
+    dispatching_ = false;
+    RunDeferred();
+    return 0;
+}
+
+void CDlgParamup::RunDeferred()
+{
+    if (dispatching_)
+        return;
+    dispatching_ = true;
+    while (boxesOpen_ == 0 && !deferred_.empty()) {
+        // A notice that waited for a box that ended the dialog belongs to nothing any more.
+        if (!active_ || IsEnded()) {
+            deferred_.clear();
+            break;
+        }
+        const TransferReply reply = deferred_.front();
+        deferred_.pop_front();
+        Dispatch(reply);
+    }
+    dispatching_ = false;
+}
+
+void CDlgParamup::Dispatch(const TransferReply& reply)
+{
+    switch (reply.operation) {
+    case OP_SEARCH_DONE:
+        OnSearchDone(reply.number1);
+        break;
+    case OP_FILE_WRITING:
+    case OP_FILE_READING:
+    case OP_COMMAND_SENDING:
+    case OP_TYPE_SWITCHING:
+        OnFileNotice(reply.operation, reply.number2, reply.text);
+        break;
+    case OP_WRITE_CANCELLED:
+        OnWriteCancelled();
+        break;
+    case OP_WRITE_DONE:
+        OnWriteDone();
+        break;
+    case OP_READ_CANCELLED:
+        OnReadCancelled();
+        break;
+    case OP_READ_DONE:
+    case OP_READ_DONE_2:
+        OnReadDone();
+        break;
+    case OP_PROGRESS:
+        if (QProgressBar* bar = Progress())
+            bar->setValue(reply.number1);
+        break;
+    case OP_ERROR:
+        OnError(reply.number1);
+        break;
+    case OP_BUSY:
+        OnBusy();
+        break;
+    case OP_VERSION:
+        ShowVersion(reply.number2);
+        break;
+    case OP_VALUE:
+        SetValueText(reply.number1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDlgParamup::OnSearchDone(int count)
+{
+    if (count <= 0) {
+        // The same road as the worker's errors.
+        queue_.PostInt2Str(QUEUE_GUI, QUEUE_GUI, WN_OP_FAILED, 5, 0, kEmptyName);
+        return;
+    }
+    loaderApp_.SetSearchDone(true);
+    RunStep();
+}
+
+void CDlgParamup::OnFileNotice(int op, int station, const std::string& name)
+{
+    EnableDlgItem(IDOK, false);
+    EnableDlgItem(IDC_TRANSFER_OPTION, false);
+    // The worker announces the upgrade's start under the write's own name before its first
+    // file: that is no file yet, so the first file proper stays beyond cancel.
+    const bool announcement = mode_ == TRANSFER_MODE_UPGRADE && op == OP_FILE_WRITING && name == kPlaceholderName;
+    // The first file of an upgrade cannot be cancelled.
+    if (!announcement && (op == OP_FILE_READING || mode_ != TRANSFER_MODE_UPGRADE || running_ != 0))
+        EnableDlgItem(IDCANCEL, true);
+    uint32_t textId = IDS_FILE_WRITING;
+    if (op == OP_FILE_READING)
+        textId = IDS_FILE_READING;
+    else if (op == OP_COMMAND_SENDING)
+        textId = IDS_COMMAND_SENDING;
+    else if (op == OP_TYPE_SWITCHING)
+        textId = IDS_TYPE_SWITCHING;
+    const std::string format = ScreenToCp932(App().Strings().Text(textId)).value_or(std::string());
+    const std::string text = op == OP_FILE_WRITING || op == OP_FILE_READING
+                                 ? Format(format.c_str(), station, name.c_str())
+                                 : Format(format.c_str(), station);
+    SetInfoText(Cp932ToScreen(text));
+    if (!announcement)
+        running_ = op == OP_FILE_READING ? 2 : 1;
+}
+
+void CDlgParamup::OnBusy()
+{
+    SetInfoText(App().Strings().Text(IDS_BUSY_FIRST + static_cast<uint32_t>(busyCount_)));
+    busyCount_ = (busyCount_ + 1) % 10;
+}
+
+void CDlgParamup::ShowVersion(int version)
+{
+    int digits[8] = {};
+    auto value = static_cast<uint32_t>(version);
+    for (int& digit : digits) {
+        digit = static_cast<int>(value % 10);
+        value /= 10;
+    }
+    const std::string format = ScreenToCp932(App().Strings().Text(IDS_VERSION_FORMAT)).value_or(std::string());
+    const std::string text =
+        Format(format.c_str(), digits[6], digits[5], digits[4], digits[3], digits[2], digits[1], digits[0]);
+    MessageBoxRequest request;
+    request.text = Cp932ToScreen(text);
+    request.caption = App().Strings().Text(IDS_VERSION_CAPTION);
+    request.textId = IDS_VERSION_FORMAT;
+    ShowRequest(request);
+    End(-1);
+}
+
+void CDlgParamup::SetValueText(int value)
+{
+    valueText_ = Format("%d", value);
+}
+
+void CDlgParamup::ClearWriteFlags()
+{
+    writeStarted_ = writeParameters_ = writePictures_ = restorePending_ = typeReadPending_ = false;
+    systemReadPending_ = false;
+}
+
+void CDlgParamup::End(int result)
+{
+    running_ = 0;
+    loaderApp_.SetTransferState(0);
+    EndDialog(result);
+}
+
+int CDlgParamup::RowCount() const
+{
+    QTreeWidget* list = MultisendList();
+    return list ? list->topLevelItemCount() : 0;
+}
+
+void CDlgParamup::SetRowState(int row, uint32_t textId)
+{
+    QTreeWidget* list = MultisendList();
+    if (QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr)
+        item->setText(MULTISEND_STATE, textId ? App().Strings().Text(textId) : QString());
+}
+
+void CDlgParamup::FailRow()
+{
+    rowResult_ = -1;
+    writeParameters_ = writePictures_ = restorePending_ = typeReadPending_ = false;
+}
+
+void CDlgParamup::FinishWriteRow(bool afterRead)
+{
+    if (listShown_) {
+        SetRowState(currentRow_, rowResult_ >= 0 ? IDS_MULTISEND_FINISH : IDS_MULTISEND_FAILURE);
+        ++currentRow_;
+        if (currentRow_ < RowCount()) {
+            if (!afterRead)
+                Progress()->setValue(0);
+            ClearWriteFlags();
+            StartRowWrite();
+            return;
+        }
+    }
+    if (afterRead)
+        ShowBox(IDS_READ_COMPLETED, IDS_READ_COMPLETED_CAPTION);
+    else
+        ShowBox(IDS_WRITE_COMPLETED, IDS_WRITE_COMPLETED_CAPTION);
+    SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
+    EnableButtons(true, true, true);
+    if (listShown_ && !afterRead) {
+        Progress()->setValue(0);
+        EnableDlgItem(IDC_MULTISEND_COMBO, true);
+        ClearWriteFlags();
+        running_ = 0;
+        return;
+    }
+    End(IDOK);
+}
+
+void CDlgParamup::StartRowWrite()
+{
+    // A row that fails before anything is sent (a line naming no valid sensor) ends here.
+    if (StepWrite() < 0 && listShown_ && rowResult_ < 0)
+        FinishWriteRow(false);
+}
+
+void CDlgParamup::ContinueWrite(bool afterRead)
+{
+    if (writeParameters_ || writePictures_ || restorePending_ || typeReadPending_) {
+        const int result = StepWrite();
+        rowResult_ = result < 0 ? -1 : rowResult_;
+        if (!listShown_ || result >= 0)
+            return;
+    }
+    FinishWriteRow(afterRead);
+}
+
+void CDlgParamup::OnWriteDone()
+{
+    switch (mode_) {
+    case TRANSFER_MODE_WRITE:
+        ContinueWrite(false);
+        return;
+    case TRANSFER_MODE_READ:
+        if (AnyReadPending()) {
+            StepRead();
+            return;
+        }
+        ShowBox(IDS_WRITE_COMPLETED, IDS_WRITE_COMPLETED_CAPTION);
+        break;
+    case TRANSFER_MODE_INITIALIZE:
+        ShowBox(IDS_COMMUNICATION_COMPLETED, IDS_WRITE_COMPLETED_CAPTION);
+        break;
+    case TRANSFER_MODE_UPGRADE:
+        ShowBox(IDS_WRITE_COMPLETED, IDS_WRITE_COMPLETED_CAPTION);
+        break;
+    default:
+        ShowBox(IDS_ERROR_NOT_DEFINED, QStringLiteral("SendStop"));
+        break;
+    }
+    SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
+    EnableButtons(true, true, true);
+    End(IDOK);
+}
+
+void CDlgParamup::OnReadDone()
+{
+    switch (mode_) {
+    case TRANSFER_MODE_WRITE:
+        ContinueWrite(true);
+        return;
+    case TRANSFER_MODE_READ:
+        if (AnyReadPending()) {
+            StepRead();
+            return;
+        }
+        ShowBox(IDS_READ_COMPLETED, IDS_READ_COMPLETED_CAPTION);
+        break;
+    case TRANSFER_MODE_VERIFY:
+        if (verifyStage_ < 6) {
+            StepVerify();
+            return;
+        }
+        ShowBox(IDS_VERIFY_SUCCEEDED, IDS_VERIFY_CAPTION);
+        break;
+    case TRANSFER_MODE_INITIALIZE:
+        ShowBox(IDS_COMMUNICATION_COMPLETED, IDS_READ_COMPLETED_CAPTION);
+        break;
+    case TRANSFER_MODE_UPGRADE:
+        StepUpgrade();
+        return;
+    default:
+        break;
+    }
+    EnableButtons(true, true, true);
+    End(IDOK);
+}
+
+void CDlgParamup::OnWriteCancelled()
+{
+    EnableButtons(true, true, true);
+    if (listShown_) {
+        SetRowState(currentRow_, 0);
+        currentRow_ = RowCount();
+        Progress()->setValue(0);
+        EnableDlgItem(IDC_MULTISEND_COMBO, true);
+        ClearWriteFlags();
+        running_ = 0;
+        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        return;
+    }
+    ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+    End(-1);
+}
+
+void CDlgParamup::OnReadCancelled()
+{
+    EnableButtons(true, true, true);
+    ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+    End(-1);
+}
+
+void CDlgParamup::OnError(int code)
+{
+    if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
+        FailRow();
+        OnWriteDone();
+        return;
+    }
+    ShowTransferError(code);
+}
+
+void CDlgParamup::ShowTransferError(int code)
+{
+    const uint32_t textId = TransferErrorText(code);
+    const QString caption = code == 43 ? App().Strings().Text(IDS_VERIFY_CAPTION) : QStringLiteral("error");
+    ShowBox(textId, caption);
+    EnableButtons(true, true, true);
+    loaderApp_.SetSearchDone(false);
+    if (QProgressBar* bar = Progress())
+        bar->setValue(0);
+    End(-1);
+}
+
+bool CDlgParamup::ParseMultisendTarget(const std::string& station, const std::string& address, int& stationNumber,
+                                       uint8_t bytes[4])
+{
+    if (!ByteField(station, stationNumber))
+        return false;
+    size_t start = 0;
+    for (int field = 0; field < 4; ++field) {
+        const size_t end = field < 3 ? address.find('.', start) : address.size();
+        if (end == std::string::npos)
+            return false;
+        int value = 0;
+        if (!ByteField(address.substr(start, end - start), value))
+            return false;
+        bytes[field] = static_cast<uint8_t>(value);
+        start = end + 1;
+    }
+    return true;
+}
+
+void CDlgParamup::ShowMultisendList(bool show)
+{
+    QTreeWidget* list = MultisendList();
+    QComboBox* combo = MultisendCombo();
+    if (!list || !combo)
+        return;
+    if (show != listShown_) {
+        const int listHeight = list->height();
+        resize(width(), show ? height() + listHeight : height() - listHeight);
+        list->setVisible(show);
+        combo->setVisible(show);
+        listShown_ = show;
+    }
+    if (!listShown_ || combo->count() > 0)
+        return;
+    list->setColumnCount(3);
+    list->setHeaderLabels({App().Strings().Text(IDS_MULTISEND_TERM), App().Strings().Text(IDS_MULTISEND_ADDRESS),
+                           App().Strings().Text(IDS_MULTISEND_STATE)});
+    list->setColumnWidth(MULTISEND_TERM, 40);
+    list->setColumnWidth(MULTISEND_ADDRESS, 90);
+    list->setColumnWidth(MULTISEND_STATE, 60);
+    std::vector<std::string> titles;
+    CFileUtil().FindMultisendFiles(&titles);
+    for (const std::string& title : titles)
+        combo->addItem(Cp932ToScreen(title));
+    if (!titles.empty()) {
+        combo->setCurrentIndex(0);
+        LoadMultisendList();
+    }
+    QObject::connect(combo, &QComboBox::activated, this, [this](int) { OnCbnSelchangeMultisend(); },
+                     Qt::UniqueConnection);
+}
+
+void CDlgParamup::OnCbnSelchangeMultisend()
+{
+    LoadMultisendList();
+}
+
+void CDlgParamup::LoadMultisendList()
+{
+    QComboBox* combo = MultisendCombo();
+    QTreeWidget* list = MultisendList();
+    if (!combo || !list || combo->currentIndex() < 0)
+        return;
+    const std::string title = ScreenToCp932(combo->currentText()).value_or(std::string());
+    const std::string path = loaderApp_.ProgramFolderPath() + title + ".ini";
+    list->clear();
+    std::vector<std::string> lines;
+    if (ReadTextLines(path, lines)) {
+        for (const std::string& line : lines) {
+            const std::string station = loaderApp_.Binder().GetStringForCSV(line, 1, ",");
+            const std::string address = loaderApp_.Binder().GetStringForCSV(line, 2, ",");
+            if (station.empty() || address.empty())
+                continue;
+            auto* item = new QTreeWidgetItem(list);
+            item->setText(MULTISEND_TERM, Cp932ToScreen(station));
+            item->setText(MULTISEND_ADDRESS, Cp932ToScreen(address));
+        }
+    }
+    if (QTreeWidgetItem* first = list->topLevelItem(0)) {
+        list->setCurrentItem(first);
+        first->setSelected(true);
+    }
+}
+
+void CDlgParamup::EnsureRowVisible()
+{
+    QTreeWidget* list = MultisendList();
+    if (QTreeWidgetItem* item = list ? list->topLevelItem(currentRow_) : nullptr)
+        list->scrollToItem(item);
+}

@@ -1,0 +1,145 @@
+// The loader's transfer commands: write, read, verify, initialize and version read-out through
+// the transfer dialog, the firmware upgrade from a folder the user picks, and the library's
+// data-version conversion that the write runs.
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include "link/file_util.h"
+#include "link/rda410sp_ini.h"
+#include "loader/dlg_common_prog.h"
+#include "loader/dlg_file_view.h"
+#include "loader/dlg_paramup.h"
+#include "loader/loader_app.h"
+#include "loader/loader_resources.h"
+#include "loader/loader_strings.h"
+#include "loader/main_frame.h"
+#include "loader/project_files.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_message_sink.h"
+
+CDlgParamup& CLoaderApp::TransferDialog()
+{
+    if (!transferDialog_) {
+        transferDialog_ = std::make_unique<CDlgParamup>(*this, link_->queue);
+    }
+    if (mainFrame_ && !mainFrame_->onTransferReply)
+        mainFrame_->onTransferReply = [this](const TransferReply& reply) {
+            transferDialog_->OnWorkerReply(reply.operation, reply.number1, reply.number2, reply.text);
+        };
+    return *transferDialog_;
+}
+
+void CLoaderApp::RegisterTransferCommands()
+{
+    if (!mainFrame_)
+        return;
+    for (const int id : {ID_TRANSFER_WRITE, ID_TRANSFER_VERIFY})
+        mainFrame_->SetCommandUpdate(id, [this] { return OnUpdateTransfer(); });
+    TransferDialog();
+}
+
+bool CLoaderApp::OnUpdateTransfer() const
+{
+    return HasProjectPath() || workAreaLoaded_;
+}
+
+int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination)
+{
+    return binder_.VersionConvert(source.c_str(), destination.c_str(), 0);
+}
+
+void CLoaderApp::OnTransferWrite()
+{
+    CRda410spIni ini;
+    ini.SetFileName(RDA410SP_INI_NAME);
+    std::string folder;
+    if (CDlgFileView* browser = mainFrame_ ? mainFrame_->ImageBrowser() : nullptr) {
+        const int list = browser->Combo()->currentIndex();
+        QTreeWidget* info = browser->InfoList();
+        const int mark = info->currentItem() ? info->indexOfTopLevelItem(info->currentItem()) : -1;
+        ImageGroupRecord group;
+        if ((list == 0 || list == 1) &&
+            CDlgFileView::GetGroup(list == 0 ? browser->CapturedGroups() : browser->SavedGroups(), mark, group))
+            folder = group.info.image;
+    }
+    lastParameterSelection_ = folder;
+    const bool pictures = ini.GetWriteValue(WRITE_PICTURE) == 1;
+    if (pictures && folder.empty()) {
+        MessageBoxById(m_pMainWnd, IDS_NO_SELECTED_GROUP);
+        return;
+    }
+    if (!pictures)
+        lastParameterSelection_.clear();
+    CWindowMessageSink sink(*this, m_pMainWnd);
+    CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
+    {
+        CWaitCursor wait;
+        files.ClearTempFolder();
+        files.StageProjectToTemp(lastParameterSelection_);
+    }
+    TransferDialog().RunTransfer(TRANSFER_MODE_WRITE);
+    CWaitCursor wait;
+    files.ClearTempFolder();
+}
+
+void CLoaderApp::OnTransferRead()
+{
+    CWindowMessageSink sink(*this, m_pMainWnd);
+    CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
+    {
+        CWaitCursor wait;
+        files.ClearTempFolder();
+    }
+    // A read that does not complete leaves the project's unsaved state as it was, so that
+    // closing still asks before changes are lost.
+    const bool wasModified = modified_;
+    if (TransferDialog().RunTransfer(TRANSFER_MODE_READ) == IDOK) {
+        {
+            CWaitCursor wait;
+            workAreaLoaded_ = true;
+            files.StoreTempToProject();
+        }
+        ShowModelName();
+    } else {
+        modified_ = wasModified;
+    }
+    ResetImageBrowser(kCapturedGroups, false);
+}
+
+void CLoaderApp::OnTransferVerify()
+{
+    TransferDialog().RunTransfer(TRANSFER_MODE_VERIFY);
+}
+
+void CLoaderApp::OnTransferInitialize()
+{
+    TransferDialog().RunTransfer(TRANSFER_MODE_INITIALIZE);
+}
+
+void CLoaderApp::OnTransferVersion()
+{
+    TransferDialog().RunTransfer(TRANSFER_MODE_VERSION);
+}
+
+void CLoaderApp::OnVersionUp()
+{
+    CFileUtil util;
+    CFolderBrowser chooser(*this);
+    if (!chooser.Browse(std::nullopt, Strings().Text(IDS_UPGRADE_FOLDER_TITLE), true)) {
+        util.ClearVersionUpFolder();
+        return;
+    }
+    std::string folder;
+    if (!util.FindUpgradeSource(chooser.Path(), folder)) {
+        util.ClearVersionUpFolder();
+        MessageBoxById(m_pMainWnd, IDS_NO_UPGRADE_FOLDER);
+        return;
+    }
+    if (!util.CopyUpgradeFiles(folder)) {
+        util.ClearVersionUpFolder();
+        MessageBoxById(m_pMainWnd, IDS_UPGRADE_COPY_FAILED);
+        return;
+    }
+    TransferDialog().RunTransfer(TRANSFER_MODE_UPGRADE);
+    util.ClearVersionUpFolder();
+}

@@ -1,0 +1,182 @@
+// The Read mode end to end against the simulated sensor: what arrives in the work area, the
+// requests in their order, the end paths that must leave the work area and the modified flag
+// alone.
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "loader/dlg_file_view.h"
+#include "loader/frame_controls.h"
+#include "loader/loader_strings.h"
+#include "tests/loader/transfer_fixture.h"
+
+namespace {
+
+class TransferReadTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        PutSensor(sensor_.Path());
+        SetRead(READ_PARAMETER, 1);
+        SetRead(READ_NEWPICTURE, 1);
+        SetRead(READ_ALLPICTURE, 1);
+        SetRead(READ_COPY, 1);
+    }
+
+    // The requests the sensor's journal lists, in order (their command words).
+    std::vector<std::string> Requests()
+    {
+        std::vector<std::string> commands;
+        for (;;) {
+            const std::string line = sim_.ReadLine(std::chrono::milliseconds(200));
+            if (line.empty())
+                return commands;
+            if (line.rfind("request ", 0) == 0)
+                commands.push_back(line.substr(line.find(' ', 10) + 1, 3));
+        }
+    }
+};
+
+TEST_F(TransferReadTest, ParametersNewPicturesAndSnapshotArriveInTheWorkAreaByteForByte)
+{
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path()));
+    ASSERT_TRUE(StartLoader());
+    int percentSeen = 0;
+    QString infoSeen;
+    Script({}, [&](CDlgParamup& dialog) {
+        percentSeen = std::max(percentSeen, dialog.Progress()->value());
+        if (infoSeen.isEmpty() && dialog.Running() == 2)
+            infoSeen = dialog.GetDlgItemText(IDC_TRANSFER_INFO);
+        return false;
+    });
+    app_->SetModified(false);
+    app_->OnTransferRead();
+
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
+    EXPECT_TRUE(app_->IsModified());
+    EXPECT_TRUE(app_->IsWorkAreaLoaded());
+    EXPECT_EQ(app_->TransferState(), 0);
+    EXPECT_GT(percentSeen, 0);
+    EXPECT_TRUE(infoSeen.startsWith(QStringLiteral("Receiving a file from RD...\nStation number(1), File name(")))
+        << infoSeen.toStdString();
+    for (const char* name : {"system.sys", "0001.typ", "0001.inf", "0001.bif", "0001.bmp", "0012.typ", "0012.inf",
+                             "0012.bif", "0012.bmp"})
+        EXPECT_EQ(FileBytes(WorkArea() + "param/" + name), FileBytes(sensor_.Path() + name)) << name;
+    // A T model's data files are not read from a K model.
+    EXPECT_EQ(FileBytes(WorkArea() + "param/0001.dcd"), "<missing>");
+    // The groups numbered after the highest of the work area, the snapshot under a time name.
+    EXPECT_EQ(FileBytes(WorkArea() + "image/REC00000001/000001.bmp"),
+              FileBytes(sensor_.Path() + "image/REC00000001/000001.bmp"));
+    EXPECT_EQ(FileBytes(WorkArea() + "image/REC00000002/000002.bmp"),
+              FileBytes(sensor_.Path() + "image/REC00000002/000002.bmp"));
+    const auto snapshots = Tree(WorkArea() + "image/snapshot/");
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(FileBytes(WorkArea() + "image/snapshot/" + snapshots[0]), FileBytes(sensor_.Path() + "snapshot.bmp"));
+    // The browser shows the groups and the toolbar the model.
+    // The first group carries the new-data marker.
+    EXPECT_EQ(app_->MainFrame()->ImageBrowser()->CapturedGroups().size(), 1u);
+    EXPECT_EQ(app_->MainFrame()->ImageBrowser()->SavedGroups().size(), 1u);
+    EXPECT_EQ(app_->MainFrame()->ToolBar()->ModelBox()->text(), QStringLiteral("RDA410K "));
+}
+
+TEST_F(TransferReadTest, ATModelAlsoReadsItsDataFilesAndTheRequestsComeInOrder)
+{
+    PutSensor(sensor_.Path(), "RDA410KT");
+    SetRead(READ_NEWPICTURE, 0);
+    SetRead(READ_ALLPICTURE, 0);
+    SetRead(READ_COPY, 0);
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--journal", "-"}));
+    ASSERT_TRUE(StartLoader());
+    Script();
+    app_->OnTransferRead();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
+    EXPECT_EQ(FileBytes(WorkArea() + "param/0001.dcd"), FileBytes(sensor_.Path() + "0001.dcd"));
+    EXPECT_EQ(FileBytes(WorkArea() + "param/0001.dci"), FileBytes(sensor_.Path() + "0001.dci"));
+    std::vector<std::string> lists;
+    for (const std::string& command : Requests())
+        if (command == "P00" || command == "P10" || command == "P20" || command == "P30")
+            lists.push_back(command);
+    EXPECT_EQ(lists, (std::vector<std::string>{"P00", "P10", "P20", "P30"}));
+}
+
+TEST_F(TransferReadTest, ImageChoiceFollowsTheNewAndAllOptions)
+{
+    PlaceLibrary("001.so");
+    MakeApp(LanguageId::English, NoThreads());
+    ASSERT_TRUE(app_->InitInstance());
+    SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+    SetEther(ETHER_RD_IPADDRESS, PackIpAddress({127, 0, 0, 1}));
+    SetCommon(COMMON_TERM, kStation);
+    SetRead(READ_PARAMETER, 0);
+    SetRead(READ_COPY, 0);
+    struct Row {
+        int fresh;
+        int all;
+        const char* request;
+    };
+    for (const Row& row : {Row{1, 1, "1 2 0"}, Row{1, 0, "1 2 1"}, Row{0, 1, "1 2 -1"}}) {
+        SetRead(READ_NEWPICTURE, row.fresh);
+        SetRead(READ_ALLPICTURE, row.all);
+        std::vector<QueueMessage> posts;
+        host_.QueueModal([&](CDialog& dialog) {
+            auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+            transfer.OnBnClickedStart();
+            posts = TakeWorkerPosts();
+            transfer.EndDialog(IDCANCEL);
+        });
+        Run(TRANSFER_MODE_READ);
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_EQ(posts[0].code, WC_SET_STATION_IP);
+        EXPECT_STREQ(posts[0].text, "127 0 0 1 1");
+        EXPECT_EQ(posts[1].code, WC_IMAGE_START);
+        EXPECT_STREQ(posts[1].text, row.request);
+    }
+}
+
+TEST_F(TransferReadTest, NothingChosenShowsItsMessageAndEndsTheDialog)
+{
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path()));
+    ASSERT_TRUE(StartLoader());
+    for (const ReadOption option : {READ_PARAMETER, READ_NEWPICTURE, READ_ALLPICTURE, READ_COPY})
+        SetRead(option, 0);
+    Script();
+    EXPECT_EQ(Run(TRANSFER_MODE_READ), -1);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TRANSFER_CHOSEN});
+    EXPECT_EQ(app_->TransferState(), 0);
+}
+
+TEST_F(TransferReadTest, AFailedOrCancelledReadLeavesTheWorkAreaAndTheModifiedFlagAsTheyWere)
+{
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--fault", "refuse:P11"}));
+    ASSERT_TRUE(StartLoader());
+    ASSERT_TRUE(CreateFolders(WorkArea() + "param"));
+    const std::string old = Bytes(27940, 99);
+    ASSERT_TRUE(WriteWholeFile(WorkArea() + "param/system.sys", old));
+
+    for (const bool modified : {true, false}) {
+        host_.ClearMessages();
+        app_->SetModified(modified);
+        Script();
+        app_->OnTransferRead();
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("error"));
+        EXPECT_EQ(app_->IsModified(), modified);
+        EXPECT_EQ(Tree(WorkArea()), std::vector<std::string>{"param/system.sys"});
+        EXPECT_EQ(FileBytes(WorkArea() + "param/system.sys"), old);
+        EXPECT_EQ(app_->TransferState(), 0);
+    }
+
+    // Cancelled on the first file notice.
+    host_.ClearMessages();
+    app_->SetModified(true);
+    Script({}, [&](CDlgParamup& dialog) {
+        if (dialog.Running() != 0 && dialog.GetDlgItem(IDCANCEL)->isEnabled())
+            dialog.OnBnClickedCancel();
+        return false;
+    });
+    app_->OnTransferRead();
+    EXPECT_TRUE(app_->IsModified());
+    EXPECT_EQ(FileBytes(WorkArea() + "param/system.sys"), old);
+    EXPECT_EQ(Tree(WorkArea()), std::vector<std::string>{"param/system.sys"});
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+// The Write mode against simulated sensors: a changed project written to a second sensor, the
+// model check, the object numbers of the image information, and the multisend list.
+#include <optional>
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include "loader/dlg_file_view.h"
+#include "loader/loader_strings.h"
+#include "tests/loader/transfer_fixture.h"
+
+namespace {
+
+class TransferWriteTest : public TransferTest {
+protected:
+    // The work area filled by a read of the first sensor, then one byte of it changed.
+    void ReadProject()
+    {
+        PutSensor(sensor_.Path());
+        SetRead(READ_PARAMETER, 1);
+        SetRead(READ_NEWPICTURE, 1);
+        SetRead(READ_ALLPICTURE, 1);
+        ASSERT_TRUE(StartSim(sim_, sensor_.Path()));
+        ASSERT_TRUE(StartLoader());
+        Script();
+        app_->OnTransferRead();
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
+        host_.ClearMessages();
+        std::string inf = FileBytes(WorkArea() + "param/0012.inf");
+        inf[3] = static_cast<char>(inf[3] ^ 0x5a);
+        ASSERT_TRUE(WriteWholeFile(WorkArea() + "param/0012.inf", inf));
+        ASSERT_EQ(sim_.Stop(), 0);
+    }
+
+    // The setting files the project holds (what a parameter write sends).
+    std::vector<std::string> ProjectParams() { return Tree(WorkArea() + "param/"); }
+};
+
+TEST_F(TransferWriteTest, AChangedProjectWrittenToASecondSensorLeavesItsFolderByteIdentical)
+{
+    ReadProject();
+    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path()));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    Script();
+    app_->OnTransferWrite();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+    EXPECT_EQ(Tree(sensor2_.Path()), ProjectParams());
+    for (const std::string& name : ProjectParams())
+        EXPECT_EQ(FileBytes(sensor2_.Path() + name), FileBytes(WorkArea() + "param/" + name)) << name;
+    // The staging is gone again.
+    EXPECT_EQ(Tree(Temp()), std::vector<std::string>{});
+}
+
+TEST_F(TransferWriteTest, ASensorOfAnotherModelGetsNoSettingFile)
+{
+    ReadProject();
+    const std::string other = SystemFile("5000717", "RDA430K ", 77);
+    Put(sensor2_.Path(), "system.sys", other);
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path()));
+    SetWrite(WRITE_PARAMETER, 1);
+    Script();
+    app_->OnTransferWrite();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{3246});
+    EXPECT_EQ(Tree(sensor2_.Path()), std::vector<std::string>{"system.sys"});
+    EXPECT_EQ(FileBytes(sensor2_.Path() + "system.sys"), other);
+}
+
+TEST_F(TransferWriteTest, ThreeDigitObjectNumbersWidenOnlyForSensorsOfVersion5000000AndUp)
+{
+    struct Row {
+        const char* version;
+        const char* objtype;
+    };
+    ReadProject();
+    // The first group of the work area, chosen in the browser.
+    CDlgFileView* browser = app_->MainFrame()->ImageBrowser();
+    for (const Row& row : {Row{"5000717", "objtype = 0012"}, Row{"4000000", "objtype = 012"}}) {
+        SCOPED_TRACE(row.version);
+        TempFolder target;
+        Put(target.Path(), "system.sys", SystemFile(row.version, "RDA410K ", 5));
+        SimProcess sim;
+        ASSERT_TRUE(StartSim(sim, target.Path()));
+        SetWrite(WRITE_PARAMETER, 0);
+        SetWrite(WRITE_PICTURE, 1);
+        app_->ResetImageBrowser(kCapturedGroups, true);
+        browser->InfoList()->setCurrentItem(browser->InfoList()->topLevelItem(0));
+        Script();
+        app_->OnTransferWrite();
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+        host_.ClearMessages();
+        std::vector<std::string> groups;
+        for (const std::string& name : Tree(target.Path()))
+            if (name.find("image.inf") != std::string::npos)
+                groups.push_back(name);
+        ASSERT_EQ(groups.size(), 1u);
+        const std::string info = FileBytes(target.Path() + groups[0]);
+        EXPECT_EQ(info.substr(0, info.find_first_of("\r\n")), row.objtype);
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+}
+
+TEST_F(TransferWriteTest, WidenObjectTypesChangesOnlyThreeDigitObjectLines)
+{
+    PlaceLibrary("001.so");
+    MakeApp(LanguageId::English, NoThreads());
+    ASSERT_TRUE(app_->InitInstance());
+    TempFolder folder;
+    const std::string path = folder.Path() + "image.inf";
+    struct Row {
+        const char* before;
+        const char* after; // nullptr: the file is not written
+    };
+    const Row rows[] = {
+        {"objtype = 012\r\njudgement = OK\r\n", "objtype = 0012\njudgement = OK\n"},
+        {"objtype = 0012\r\njudgement = OK\r\n", nullptr},
+        {"objtype = 12\r\n", nullptr},
+        {"capture = 1\r\nobjtype = 999\r\n", "capture = 1\nobjtype = 0999\n"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(WriteWholeFile(path, row.before));
+        EXPECT_EQ(app_->TransferDialog().WidenObjectTypes(path), row.after != nullptr) << row.before;
+        EXPECT_EQ(FileBytes(path), row.after ? row.after : row.before);
+    }
+}
+
+class MultisendTest : public TransferWriteTest {
+protected:
+    // Three sensors on 127.0.0.21 to .23, one tool port; `down` is not started.
+    void StartSensors(int down)
+    {
+        SetWrite(WRITE_PARAMETER, 1);
+        SetWrite(WRITE_PICTURE, 0);
+        SetWrite(WRITE_MULTISEND, 1);
+        int port = 0;
+        for (int i = 0; i < 3; ++i) {
+            folders_[i].emplace();
+            Put(folders_[i]->Path(), "system.sys", SystemFile("5000717", "RDA410K ", 40 + i));
+            if (i == down)
+                continue;
+            std::vector<std::string> arguments = {"--tool-addr", "127.0.0." + std::to_string(21 + i), "--station",
+                                                  std::to_string(21 + i), "--journal", "-"};
+            if (port != 0)
+                arguments.insert(arguments.end(), {"--tool-port", std::to_string(port)});
+            ASSERT_TRUE(StartSim(sims_[i], folders_[i]->Path(), arguments));
+            port = sims_[i].ToolPort();
+        }
+        SetEther(ETHER_TOOLPORT, port);
+    }
+
+    static std::vector<QString> States(CDlgParamup& dialog)
+    {
+        std::vector<QString> states;
+        for (int row = 0; row < dialog.MultisendList()->topLevelItemCount(); ++row)
+            states.push_back(dialog.MultisendList()->topLevelItem(row)->text(MULTISEND_STATE));
+        return states;
+    }
+
+    size_t Count(uint32_t id) const
+    {
+        const auto ids = host_.MessageIds();
+        return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
+    }
+
+    std::optional<TempFolder> folders_[3];
+    SimProcess sims_[3];
+};
+
+TEST_F(MultisendTest, TheSecondSensorDownFailsOnlyItsRowAndTheDialogStaysOpen)
+{
+    ReadProject();
+    StartSensors(1);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend01.ini",
+                               "21,127.0.0.21\r\n22,127.0.0.22\r\n23,127.0.0.23,extra\r\n24\r\n"));
+    std::vector<QString> first;
+    std::vector<QString> second;
+    bool stayedOpen = false;
+    Script({}, [&](CDlgParamup&) { return Count(IDS_WRITE_COMPLETED) == 1; },
+           [&](CDlgParamup& dialog) {
+               first = States(dialog);
+               stayedOpen = !dialog.IsEnded() && dialog.GetDlgItem(IDOK)->isEnabled() &&
+                            dialog.MultisendCombo()->isEnabled();
+               // Start runs the rows again.
+               dialog.OnBnClickedStart();
+               EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_WRITE_COMPLETED) == 2; }, kWait));
+               second = States(dialog);
+               dialog.OnBnClickedCancel();
+           });
+    app_->OnTransferWrite();
+    const std::vector<QString> expected = {QStringLiteral("Finish"), QStringLiteral("Failure"), QStringLiteral("Finish")};
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+    EXPECT_TRUE(stayedOpen);
+    for (const int i : {0, 2})
+        for (const std::string& name : ProjectParams())
+            EXPECT_EQ(FileBytes(folders_[i]->Path() + name), FileBytes(WorkArea() + "param/" + name)) << i << name;
+    EXPECT_EQ(Tree(folders_[1]->Path()), std::vector<std::string>{"system.sys"});
+}
+
+TEST_F(MultisendTest, LinesNamingNoValidSensorAreRefusedAndNeverSentTo)
+{
+    ReadProject();
+    StartSensors(-1);
+    // Each bad line would, read loosely, name a sensor that answers.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "MultiSend02.ini",
+                               "1x,127.0.0.21\r\n22,127.0.0.022\r\n21,383.0.0.21\r\n22,127.0.0.22.5\r\n"
+                               "256,127.0.0.22\r\n23,127.0.0.23\r\n"));
+    std::vector<QString> states;
+    Script({}, [&](CDlgParamup&) { return Count(IDS_WRITE_COMPLETED) == 1; },
+           [&](CDlgParamup& dialog) {
+               states = States(dialog);
+               dialog.OnBnClickedCancel();
+           });
+    app_->OnTransferWrite();
+    const QString failure = QStringLiteral("Failure");
+    EXPECT_EQ(states, (std::vector<QString>{failure, QStringLiteral("Finish"), failure, failure, failure,
+                                            QStringLiteral("Finish")}));
+    // "127.0.0.022" is four fields of up to three digits: the sensor at .22.
+    EXPECT_EQ(Tree(folders_[0]->Path()), std::vector<std::string>{"system.sys"});
+    EXPECT_EQ(Tree(folders_[1]->Path()), ProjectParams());
+    EXPECT_EQ(Tree(folders_[2]->Path()), ProjectParams());
+}
+
+TEST_F(MultisendTest, CancelDuringTheSecondRowEmptiesItAndLeavesTheDialogIdle)
+{
+    ReadProject();
+    StartSensors(-1);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend03.ini", "21,127.0.0.21\n22,127.0.0.22\n23,127.0.0.23\n"));
+    std::vector<QString> states;
+    bool idle = false;
+    Script({},
+           [&](CDlgParamup& dialog) {
+               if (dialog.MultisendList()->topLevelItem(1)->text(MULTISEND_STATE) == QStringLiteral("Sending.") &&
+                   dialog.Running() != 0 && dialog.GetDlgItem(IDCANCEL)->isEnabled())
+                   dialog.OnBnClickedCancel();
+               return Count(IDS_TRANSFER_CANCELLED) == 1;
+           },
+           [&](CDlgParamup& dialog) {
+               states = States(dialog);
+               idle = !dialog.IsEnded() && dialog.Running() == 0 && dialog.GetDlgItem(IDOK)->isEnabled();
+               dialog.OnBnClickedCancel();
+           });
+    app_->OnTransferWrite();
+    EXPECT_EQ(states, (std::vector<QString>{QStringLiteral("Finish"), QString(), QString()}));
+    EXPECT_TRUE(idle);
+    EXPECT_EQ(Tree(folders_[2]->Path()), std::vector<std::string>{"system.sys"});
+    EXPECT_EQ(host_.MessageIds().back(), IDS_TRANSFER_CANCELLED);
+}
+
+TEST(MultisendTarget, OnlyAStationAndFourFieldsOf0To255Pass)
+{
+    struct Row {
+        const char* station;
+        const char* address;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"0", "0.0.0.0", true},          {"255", "255.255.255.255", true}, {"7", "192.168.1.27", true},
+        {"256", "1.2.3.4", false},       {"1x", "1.2.3.4", false},         {"-1", "1.2.3.4", false},
+        {"", "1.2.3.4", false},          {"1", "300.1.2.3", false},        {"1", "1.2.3", false},
+        {"1", "1.2.3.4.5", false},       {"1", "1..3.4", false},           {"1", "1.2.3.4 ", false},
+        {"1", "0x1.2.3.4", false},       {"1", "1.2.3.1000", false},       {" 1", "1.2.3.4", false},
+    };
+    for (const Row& row : rows) {
+        int station = -1;
+        uint8_t bytes[4] = {};
+        EXPECT_EQ(CDlgParamup::ParseMultisendTarget(row.station, row.address, station, bytes), row.valid)
+            << row.station << "," << row.address;
+    }
+    int station = 0;
+    uint8_t bytes[4] = {};
+    ASSERT_TRUE(CDlgParamup::ParseMultisendTarget("7", "192.168.1.27", station, bytes));
+    EXPECT_EQ(station, 7);
+    EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}), (std::vector<int>{192, 168, 1, 27}));
+}
+
+} // namespace
