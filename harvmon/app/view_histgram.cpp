@@ -23,9 +23,9 @@ constexpr int kMaxFormatDigits = 64;
 // A tenth of the range, as printed, never gives more bars than this; a range that would is
 // refused rather than stepped through.
 constexpr int kMaxBars = 256;
-// Bounds and values on the format's grid meet the bars' bounds to within rounding: this
-// fraction of a step decides on which side of a bound they lie.
-constexpr double kStepTolerance = 1e-7;
+// Values and bounds lie on the grid of the format's resolution, and meet to within rounding:
+// this fraction of the resolution decides on which side of a bound a value lies.
+constexpr double kGridTolerance = 1e-6;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
@@ -45,11 +45,16 @@ QString ToQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
+double Tolerance(double step, int decimals)
+{
+    return std::min(step, Resolution(decimals)) * kGridTolerance;
+}
+
 // The place of a value among bars of one step from `low`: below 0 under the first bar, at or
 // beyond `count` past the last.
-double BarPlace(double value, double low, double step)
+double BarPlace(double value, double low, double step, double tolerance)
 {
-    return std::floor((value - low) / step + kStepTolerance);
+    return std::floor((value - low + tolerance) / step);
 }
 
 } // namespace
@@ -105,6 +110,7 @@ HistogramLayout BuildHistogram(const HistogramInput& input)
     const double step = AxisStep(s, B, input.width, input.decimals);
     if (!std::isfinite(step) || !(step > 0) || s + step == s || B - step == B)
         return layout;
+    const double tolerance = Tolerance(step, input.decimals);
 
     // The counted bars: `count` steps from `low` up to `high`.
     double low = s;
@@ -112,14 +118,14 @@ HistogramLayout BuildHistogram(const HistogramInput& input)
     double steps = 0;
     if (input.useMaximum && !input.useMinimum) {
         // B minus whole steps until it is at or below s.
-        steps = std::max(1.0, std::ceil((B - s) / step - kStepTolerance));
+        steps = std::max(1.0, std::ceil((B - s - tolerance) / step));
         low = B - steps * step;
     } else if (input.useMaximum) {
         // As many steps from s as end at or below B.
-        steps = std::floor((B - s) / step + kStepTolerance);
+        steps = std::floor((B - s + tolerance) / step);
     } else {
         // s plus whole steps until it is above B.
-        steps = std::floor((B - s) / step + kStepTolerance) + 1;
+        steps = std::floor((B - s + tolerance) / step) + 1;
         high = s + steps * step;
     }
     if (!(steps <= kMaxBars))
@@ -133,7 +139,7 @@ HistogramLayout BuildHistogram(const HistogramInput& input)
     for (const double value : input.values) {
         if (std::isnan(value))
             continue;
-        const double place = std::isinf(value) ? (value < 0 ? -1.0 : count) : BarPlace(value, low, step);
+        const double place = std::isinf(value) ? (value < 0 ? -1.0 : count) : BarPlace(value, low, step, tolerance);
         if (place < 0)
             ++layout.underflow;
         else if (place >= count)
@@ -495,10 +501,11 @@ void CViewHistgram::ZoomIn(QPoint at)
         return;
     ZoomFrame frame{bar->low, bar->high, {}};
     const double step = bar->high - bar->low;
+    const double tolerance = Tolerance(step, formatDecimals);
     for (const double value : values_) {
         if (static_cast<int>(frame.values.size()) >= bar->count)
             break;
-        if (std::isfinite(value) && BarPlace(value, bar->low, step) == 0)
+        if (std::isfinite(value) && BarPlace(value, bar->low, step, tolerance) == 0)
             frame.values.push_back(value);
     }
     zoom_.push_back(std::move(frame));

@@ -181,6 +181,19 @@ TEST(HistogramBars, BadRangesAndValuesNeverHangAndCountSoundly)
     }
 }
 
+TEST(HistogramBars, WholeNumbersJustBelowABoundStayInTheirBar)
+{
+    // Steps of 100,000,000: the rounding allowance is a fraction of the format's resolution,
+    // not of the step, so 99,999,999 is not taken for 100,000,000.
+    const std::vector<double> values{0, 99999999, 100000000, 1000000000};
+    const HistogramLayout layout = BuildHistogram(Input(values, 0));
+    ASSERT_DOUBLE_EQ(layout.step, 100000000);
+    ASSERT_GE(layout.bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(layout.bars[0].low, 0);
+    EXPECT_EQ(layout.bars[0].count, 2);
+    EXPECT_EQ(layout.bars[1].count, 1);
+}
+
 TEST(HistogramBars, ItemFormatPrintsLabelsLeftTrimmed)
 {
     EXPECT_EQ(FormatItemValue(1.25, 8, 3), "1.250");
