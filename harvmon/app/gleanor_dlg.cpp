@@ -212,6 +212,8 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
     {ID_MODE_NG_DATA, &CGleanorDlg::OnModeNgData},
     {ID_MODE_GRAPH, &CGleanorDlg::OnModeGraph},
     {ID_MODE_OUTPUT, &CGleanorDlg::OnModeOutput},
+    {IDC_PREVIOUS_PAGE, &CGleanorDlg::OnPagePrev},
+    {IDC_NEXT_PAGE, &CGleanorDlg::OnPageNext},
 };
 
 CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
@@ -220,7 +222,10 @@ CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
       writerTimer_(std::make_unique<CWriterTimer>(*this, app)),
       view_(std::make_unique<CDisplaySettingsView>(app, *this, stationList_, shownStation_, shownType_))
 {
-    view_->onItemRowsLoaded = [this] { RegisterItems(); };
+    view_->onItemRowsLoaded = [this] {
+        LayoutPanes(app_.graphTab);
+        RegisterItems();
+    };
     LinkContext& link = app_.Link();
     link.samplingState = SAMPLING_STOPPED;
     app_.limitNoticeShown = 0;
@@ -265,6 +270,7 @@ bool CGleanorDlg::OnInitDialog()
         QObject::connect(tab, &QTabWidget::currentChanged, this, [this](int index) { OnGraphTabChange(index); });
     }
     app_.graphTab = GRAPH_TAB_HISTOGRAM;
+    CreateGraphPanes();
     if (auto* count = Item<QLabel>(IDC_PANE_COUNT))
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (auto* station = Item<QComboBox>(IDC_STATION))
@@ -291,6 +297,11 @@ bool CGleanorDlg::OnInitDialog()
     lastShownResultCount_ = -1;
     lastShownImageCount_ = -1;
     SetupItemList();
+    if (CHarvMonIni ini; ini.SetFileName(HARVMON_INI_NAME)) {
+        pictures_ = ReadPictureSettings(ini);
+        displayNumber_ = ini.GetValue(HARVMON_SET_DISPLAYNUM);
+    }
+    LayoutPanes(app_.graphTab);
     view_->LoadDisplaySettings(programSettingsFolder_);
 
     app_.Statistics().ClearRecords();
@@ -392,6 +403,7 @@ void CGleanorDlg::OnDestroy()
     }
     outputMsg_.reset();
     setupState_.reset();
+    DestroyPicturePanes();
     EndWaitAnimation();
     EndWaitCursor();
     // No more wake-ups into a dialog that is going.
@@ -540,6 +552,7 @@ void CGleanorDlg::OnSendResult(int result, int step, int station)
         EndWaitAnimation();
         EndWaitCursor();
     }
+    RefreshDisplay(-1);
     if (startFailures_.empty())
         return;
     // A later answer while the notice is up replaces it: the new one lists every station
@@ -732,10 +745,13 @@ void CGleanorDlg::OnAutoRefreshTimer()
     timers_->KillTimer(TIMER_AUTO_REFRESH);
     // The written counters are the result writer's.
     const WriterCounts& counts = writerTimer_->Writer().Counts();
-    if (counts.processedResults != lastShownResultCount_)
+    if (counts.processedResults != lastShownResultCount_) {
         lastShownResultCount_ = counts.processedResults;
-    else if (counts.processedImages != lastShownImageCount_)
+        RefreshDisplay(-1, 1);
+    } else if (counts.processedImages != lastShownImageCount_) {
         lastShownImageCount_ = counts.processedImages;
+        RefreshDisplay(-1, 1);
+    }
     timers_->SetTimer(TIMER_AUTO_REFRESH, kAutoRefreshMs);
 }
 
@@ -883,6 +899,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
             EnableDlgItem(id, true);
         break;
     }
+    RefreshDisplay(-1);
 }
 
 // Commands.
@@ -959,6 +976,8 @@ void CGleanorDlg::OnRenewal()
 {
     if (shownStation_ < 0 && Item<QComboBox>(IDC_STATION)->currentIndex() < 0)
         app_.MessageBoxById(this, IDS_NO_STATION_SELECTED);
+    else
+        RefreshDisplay(-1);
 }
 
 void CGleanorDlg::OnGraphTabChange(int index)
@@ -966,7 +985,9 @@ void CGleanorDlg::OnGraphTabChange(int index)
     BeginWaitCursor();
     BeginWaitAnimation(app_);
     app_.graphTab = index >= GRAPH_TAB_HISTOGRAM && index <= GRAPH_TAB_PICTURE ? index : GRAPH_TAB_HISTOGRAM;
+    LayoutPanes(app_.graphTab);
     EnableDlgItem(IDC_TREND_SCROLL, false);
+    RefreshDisplay(-1);
     EndWaitAnimation();
     EndWaitCursor();
 }
@@ -1089,6 +1110,7 @@ void CGleanorDlg::ShowStation(int station)
         RegisterItems();
     }
     ResetRecordsAndValues(app_.Statistics());
+    RefreshDisplay(-1);
 }
 
 void CGleanorDlg::ShowType(int type)
@@ -1099,6 +1121,7 @@ void CGleanorDlg::ShowType(int type)
     view_->SelectTypeItem(folder, shownStation_, type);
     view_->LoadDisplaySettings(folder, shownStation_, type);
     ResetRecordsAndValues(app_.Statistics());
+    RefreshDisplay(-1);
 }
 
 void CGleanorDlg::CheckShownType()

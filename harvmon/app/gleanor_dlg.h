@@ -13,11 +13,14 @@
 
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/notice_dlgs.h"
+#include "harvmon/harvmon_ini.h"
 #include "harvmon/station_address.h"
 #include "link/msg_queue.h"
 #include "ui/dialog.h"
 
 class CDisplaySettingsView;
+class CViewHistgram;
+class CViewPicture;
 class CDlgOptConnect;
 class CGleanorApp;
 class CQueueWakeup;
@@ -149,6 +152,25 @@ public:
     void EndSampling();
     int SetupIndex() const { return setupIndex_; }
 
+    // The display: the panes of the graph tab laid out in its area and paged, filled from the
+    // statistics of the listed items; the selected item's numbers (gleanor_display.cpp).
+    static constexpr int kGraphPanes = 4;
+    // flag 1 turns the picture tab to the page of the newest picture outside replay.
+    bool RefreshDisplay(int row = -1, int flag = 0);
+    void ShowItemStatistics(int row);
+    void LayoutPanes(int tab);
+    void UpdatePageControls();
+    QRect GetTabArea() const;
+    void OnPagePrev();
+    void OnPageNext();
+    // The cells of `count` panes in the area, row by row; none for a count without a grid or
+    // an area too small for it.
+    static std::vector<QRect> PaneCells(int count, const QRect& area);
+    CViewHistgram& GraphPane(int index) const { return *graphPanes_[static_cast<size_t>(index)]; }
+    const std::vector<CViewPicture*>& PicturePanes() const { return picturePanes_; }
+    int Page() const { return page_; }
+    const PictureSettings& PictureDisplay() const { return pictures_; }
+
     // Folder operations of the sampling control.
     // Makes the folder and its missing parents; true when it exists afterwards.
     static bool EnsureFolderPath(const std::string& path);
@@ -190,6 +212,24 @@ private:
     // The checked rows of the item list handed to the statistics with where each value lies.
     void RegisterItems();
     void SaveGraphData(uint32_t title);
+    // The display's own steps.
+    struct PageState {
+        int entries = 1;
+        int perPage = 1;
+        int pages = 1;
+        int shown = 0; // panes shown on the current page
+    };
+    PageState Pages() const;
+    void CreateGraphPanes();
+    int ItemRowCount() const;
+    void TurnPage(int delta);
+    void OnItemListSelect(int row);
+    void OnItemListCheck();
+    void CreatePicturePanes(const std::vector<QRect>& cells);
+    void DestroyPicturePanes();
+    void ShowPicturePanes(size_t shown);
+    void ClearPicturePanes();
+    void FillPicturePanes();
     static int SelectMethod();
     // The sampling control's own steps.
     void FinishSetup(bool lastWasSkip);
@@ -266,4 +306,15 @@ private:
     // A SEARCH start waits for the search's end before it starts the stations it found.
     bool searchStartPending_ = false;
     bool destroyed_ = false;
+    // The display.
+    std::array<CViewHistgram*, kGraphPanes> graphPanes_{};
+    std::vector<CViewPicture*> picturePanes_;
+    std::vector<QRect> paneCells_;
+    QRect tabArea_;
+    int page_ = 1;
+    int histogramPanesPerPage_ = 1;
+    PictureSettings pictures_;
+    int displayNumber_ = 0;
+    // The item settings dialog is open: the list's check marks change without effect.
+    bool itemSetOpen_ = false;
 };

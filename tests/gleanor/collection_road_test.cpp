@@ -64,24 +64,9 @@ protected:
     }
 
     // Stations 1 to `count` of one simulated sensor, found and read by the setup.
-    void StartAndSetUp(CGleanorDlg& dialog, int count, std::vector<std::string> extra)
+    void StartAndSetUp(CGleanorDlg& dialog, int count, const std::vector<std::string>& extra)
     {
-        const int resultPort = ResultPort(*app_);
-        ASSERT_GT(resultPort, 0);
-        std::vector<std::string> arguments{"--stations", Format("01-%02x", count), "--search-port", "0",
-                                           "--result-port", std::to_string(resultPort), "--data-dir", data_.Path()};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(sim_.Start(arguments));
-        const std::string line = sim_.ReadLine();
-        ASSERT_EQ(line.rfind("search-port ", 0), 0u) << line;
-        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
-                                   Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
-                                          "rda_opt_broadcastport=%s\r\nrda_opt_select_method_ip=0\r\n",
-                                          sim_.ToolPort(), line.substr(12).c_str())));
-        dialog.LoadSamplingSettings();
-        dialog.OnCommand(ID_OPERATION_SETUP);
-        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
-        ASSERT_EQ(dialog.Item<QComboBox>(IDC_STATION)->count(), count);
+        GleanorTest::StartAndSetUp(sim_, dialog, count, data_.Path(), extra);
     }
 
     // Each station's count of results answered 00, from the line it prints once its push ends.

@@ -51,14 +51,6 @@ protected:
             texts << combo->itemText(index);
         return texts;
     }
-    static void Choose(CDialog& dialog, int id, const QString& text)
-    {
-        auto* combo = dialog.Item<QComboBox>(id);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
     static QStringList RowItems(const CDialog& dialog)
     {
         QStringList items;

@@ -12,7 +12,12 @@
 
 #include <QTest>
 
+#include <QComboBox>
+
+#include "harvmon/app/gleanor_resources.h"
 #include "harvmon/display_settings.h"
+#include "platform/format.h"
+#include "tests/support/sim_process.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/user_settings.h"
@@ -80,6 +85,36 @@ int GleanorTest::ResultPort(CGleanorApp& app)
     if (::getsockname(app.Link().busyCounter.ListenSocket(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return 0;
     return ntohs(address.sin_port);
+}
+
+void GleanorTest::StartAndSetUp(SimProcess& sim, CGleanorDlg& dialog, int count, const std::string& dataFolder,
+                                const std::vector<std::string>& extra)
+{
+    const int resultPort = ResultPort(*app_);
+    ASSERT_GT(resultPort, 0);
+    std::vector<std::string> arguments{"--stations", Format("01-%02x", count), "--search-port", "0",
+                                       "--result-port", std::to_string(resultPort), "--data-dir", dataFolder};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(sim.Start(arguments));
+    const std::string line = sim.ReadLine();
+    ASSERT_EQ(line.rfind("search-port ", 0), 0u) << line;
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                               Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
+                                      "rda_opt_broadcastport=%s\r\nrda_opt_select_method_ip=0\r\n",
+                                      sim.ToolPort(), line.substr(12).c_str())));
+    dialog.LoadSamplingSettings();
+    dialog.OnCommand(ID_OPERATION_SETUP);
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
+    ASSERT_EQ(dialog.Item<QComboBox>(IDC_STATION)->count(), count);
+}
+
+void GleanorTest::Choose(CDialog& dialog, int id, const QString& text)
+{
+    auto* combo = dialog.Item<QComboBox>(id);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
 }
 
 void WriteDisplaySettingsFolder(const std::string& folder)

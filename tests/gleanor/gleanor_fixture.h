@@ -19,6 +19,8 @@
 #include "tests/support/temp_folder.h"
 #include "ui/scripted_dialog_host.h"
 
+class SimProcess;
+
 class GleanorTest : public ::testing::Test {
 protected:
     // How long a test waits for what the program does in response.
@@ -46,6 +48,13 @@ protected:
     // The port the result server listens on, from the socket that notice 3000 carried; 0
     // when it does not listen within the wait.
     static int ResultPort(CGleanorApp& app);
+
+    // Stations 1 to `count` of one simulated sensor serving `dataFolder`, pushing to the
+    // program's result server, found and read by the setup; `extra` goes to the simulator.
+    void StartAndSetUp(SimProcess& sim, CGleanorDlg& dialog, int count, const std::string& dataFolder,
+                       const std::vector<std::string>& extra);
+    // Chooses the text in a combo box as the user does.
+    static void Choose(CDialog& dialog, int id, const QString& text);
 
     ScopedProgramFolder program_;
     TempFolder settings_;
