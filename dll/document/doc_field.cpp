@@ -17,6 +17,17 @@ int64_t DocRecord::Int(const DocField& field) const
     return bounded ? ReadInt(data_ + field.blockAt, bounded, swap_) : 0;
 }
 
+int64_t DocRecord::Word32(const DocField& field) const
+{
+    const uint64_t at = field.Offset();
+    if (!field.ref || !data_ || at + 4 > size_)
+        return 0;
+    const uint8_t* b = data_ + at;
+    const uint32_t word = swap_ == 1 ? (uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3])
+                                     : (uint32_t{b[3]} << 24 | uint32_t{b[2]} << 16 | uint32_t{b[1]} << 8 | b[0]);
+    return static_cast<int32_t>(word);
+}
+
 double DocRecord::Real(const DocField& field) const
 {
     const FieldRef bounded = Bounded(field);

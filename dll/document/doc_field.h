@@ -65,6 +65,10 @@ public:
     int64_t Int(const DocField& field) const;
     // A float or double field.
     double Real(const DocField& field) const;
+    // The first four bytes of a field as a signed 32-bit word in the image's byte order:
+    // for a row read by a converter of its own that stores a 32-bit code (a screen
+    // identifier); 0 when the four bytes pass the image.
+    int64_t Word32(const DocField& field) const;
     // A text field's characters up to its NUL, at most its size.
     std::string Text(const DocField& field) const;
 

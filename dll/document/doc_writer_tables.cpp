@@ -1,6 +1,7 @@
 #include "dll/document/doc_writer_tables.h"
 
 #include "dll/document/control_doc_writers.h"
+#include "dll/document/custom_menu_doc_writer.h"
 #include "dll/document/edge_tool_doc_writers.h"
 #include "dll/document/frame_doc_writer.h"
 #include "dll/document/geometry_position_doc_writers.h"
@@ -49,7 +50,7 @@ const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
     {DOC_RUNSCREEN, &gSetRunDocWriter},
     {DOC_CUSTOMSCREEN, &gNoneDocWriter}, // CSetCustomDocWriter
     {DOC_STATISTIC, &gSetStatisticDocWriter},
-    {DOC_CUSTOMMENU, &gNoneDocWriter},   // CSetCustomMenuDocWriter
+    {DOC_CUSTOMMENU, &gSetCustomMenuDocWriter},
     {0, nullptr},
 };
 
