@@ -3,7 +3,6 @@
 // module table converter's conversion, in the sensor's order with swap 1.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -246,36 +245,10 @@ TEST(DocumentGeometryWriter, SourcesAndRangesByKind)
     }
 }
 
-// Random blocks and type codes, the source module numbers at the edges of the table.
+// Random blocks and type codes, the module numbers at the edges of the table.
 TEST(DocumentGeometryPositionWriters, RandomBlocksStayInside)
 {
-    std::mt19937 random(145);
-    for (int round = 0; round < 100; ++round) {
-        std::vector<uint8_t> table(kModuleTableBytes, 0);
-        for (size_t slot = 0; slot < 128; ++slot)
-            PutI32(table, kModuleCodesAt + 4 * slot, static_cast<int32_t>(random() % 28) - 1, round % 2 == 1);
-        for (size_t at = kModuleBlocksAt; at < kModuleTableBytes; at += 4)
-            if (random() % 8 == 0)
-                PutI32(table, at, static_cast<int32_t>(random() % 16) - 1, round % 2 == 1);
-        std::vector<uint8_t> block = RandomRecord(random, kModuleBlockBytes);
-        const int32_t edges[] = {-1, 0, 127, 128, 2147483647, -2147483647 - 1, 3, 15};
-        for (size_t at = 4; at < 136; at += 4)
-            if (random() % 2)
-                PutI32(block, at, edges[random() % 8], round % 2 == 1);
-        auto exactTable = std::make_unique<uint8_t[]>(kModuleTableBytes);
-        std::memcpy(exactTable.get(), table.data(), kModuleTableBytes);
-        auto exactBlock = std::make_unique<uint8_t[]>(kModuleBlockBytes);
-        std::memcpy(exactBlock.get(), block.data(), kModuleBlockBytes);
-        for (CModuleTableDocWriter* writer : {static_cast<CModuleTableDocWriter*>(&gGeometryDocWriter),
-                                              static_cast<CModuleTableDocWriter*>(&gPositionDocWriter)}) {
-            writer->SetModuleTable(exactTable.get(), kModuleTableBytes);
-            CStdioFile file;
-            file.OpenMemoryWrite();
-            writer->Write(exactBlock.get(), kModuleBlockBytes, &file, static_cast<BYTE>(round % 2), 0);
-            writer->SetModuleTable(nullptr, 0);
-            ASSERT_FALSE(std::string(file.MemoryText()).empty());
-        }
-    }
+    ExpectRandomModuleBlocksStayInside({&gGeometryDocWriter, &gPositionDocWriter}, 145, 136);
 }
 
 } // namespace

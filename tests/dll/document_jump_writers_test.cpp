@@ -2,7 +2,6 @@
 // at the layouts' offsets in a module table built by the test, in both byte orders.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -102,33 +101,10 @@ TEST(DocumentJumpWriters, OutputSources)
     ExpectRows(ReadCsv(ModuleWriterText(gJPOutDocWriter, table, kJPOut, 0)), expected);
 }
 
-// Random blocks and random type codes, every module number an edge of the table.
+// Random blocks and type codes, the module numbers at the edges of the table.
 TEST(DocumentJumpWriters, RandomBlocksStayInside)
 {
-    std::mt19937 random(142);
-    for (int round = 0; round < 100; ++round) {
-        std::vector<uint8_t> table(kModuleTableBytes, 0);
-        for (size_t slot = 0; slot < 128; ++slot)
-            PutI32(table, kModuleCodesAt + 4 * slot, static_cast<int32_t>(random() % 28) - 1, round % 2 == 1);
-        std::vector<uint8_t> block = RandomRecord(random, kModuleBlockBytes);
-        const int32_t edges[] = {-1, 0, 127, 128, 2147483647, -2147483647 - 1};
-        for (size_t at = 4; at < 228; at += 4)
-            if (random() % 2)
-                PutI32(block, at, edges[random() % 6], round % 2 == 1);
-        auto exactTable = std::make_unique<uint8_t[]>(kModuleTableBytes);
-        std::memcpy(exactTable.get(), table.data(), kModuleTableBytes);
-        auto exactBlock = std::make_unique<uint8_t[]>(kModuleBlockBytes);
-        std::memcpy(exactBlock.get(), block.data(), kModuleBlockBytes);
-        for (CModuleTableDocWriter* writer : {static_cast<CModuleTableDocWriter*>(&gJumpDocWriter),
-                                              static_cast<CModuleTableDocWriter*>(&gJPOutDocWriter)}) {
-            writer->SetModuleTable(exactTable.get(), kModuleTableBytes);
-            CStdioFile file;
-            file.OpenMemoryWrite();
-            writer->Write(exactBlock.get(), kModuleBlockBytes, &file, static_cast<BYTE>(round % 2), 0);
-            writer->SetModuleTable(nullptr, 0);
-            ASSERT_FALSE(std::string(file.MemoryText()).empty());
-        }
-    }
+    ExpectRandomModuleBlocksStayInside({&gJumpDocWriter, &gJPOutDocWriter}, 142, 228);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // image is made by the module table converter itself.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "dll/objtype/module_table.h"
@@ -79,6 +82,44 @@ inline std::string ModuleWriterText(CModuleTableDocWriter& writer, const ModuleT
     const std::string text = print(table.Pc(), 0);
     EXPECT_EQ(print(table.Sensor(), 1), text);
     return text;
+}
+
+// Random module tables (type codes from -1 to 26, the blocks' words often small) and random
+// blocks whose words up to edgeBytes are often module numbers at the edges of the table,
+// each in a heap buffer of exactly its size, printed with both swap flags: no read outside
+// (the sanitizer build watches) and some text every time.
+inline void ExpectRandomModuleBlocksStayInside(std::initializer_list<CModuleTableDocWriter*> writers, unsigned seed,
+                                               size_t edgeBytes)
+{
+    std::mt19937 random(seed);
+    const int32_t edges[] = {-1, 0, 3, 15, 127, 128, 2147483647, -2147483647 - 1};
+    for (int round = 0; round < 100; ++round) {
+        const bool sensorOrder = round % 2 == 1;
+        std::vector<uint8_t> table(kModuleTableBytes, 0);
+        for (size_t slot = 0; slot < 128; ++slot)
+            PutI32(table, kModuleCodesAt + 4 * slot, static_cast<int32_t>(random() % 28) - 1, sensorOrder);
+        for (size_t at = kModuleBlocksAt; at < kModuleTableBytes; at += 4)
+            if (random() % 8 == 0)
+                PutI32(table, at, static_cast<int32_t>(random() % 16) - 1, sensorOrder);
+        std::vector<uint8_t> block(kModuleBlockBytes);
+        for (uint8_t& b : block)
+            b = static_cast<uint8_t>(random() % 4 == 0 ? random() : random() % 3);
+        for (size_t at = 4; at + 4 <= edgeBytes; at += 4)
+            if (random() % 2)
+                PutI32(block, at, edges[random() % std::size(edges)], sensorOrder);
+        auto exactTable = std::make_unique<uint8_t[]>(kModuleTableBytes);
+        std::memcpy(exactTable.get(), table.data(), kModuleTableBytes);
+        auto exactBlock = std::make_unique<uint8_t[]>(kModuleBlockBytes);
+        std::memcpy(exactBlock.get(), block.data(), kModuleBlockBytes);
+        for (CModuleTableDocWriter* writer : writers) {
+            writer->SetModuleTable(exactTable.get(), kModuleTableBytes);
+            CStdioFile file;
+            file.OpenMemoryWrite();
+            writer->Write(exactBlock.get(), kModuleBlockBytes, &file, static_cast<BYTE>(round % 2), 0);
+            writer->SetModuleTable(nullptr, 0);
+            ASSERT_FALSE(std::string(file.MemoryText()).empty());
+        }
+    }
 }
 
 } // namespace document_test
