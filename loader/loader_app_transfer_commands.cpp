@@ -8,6 +8,7 @@
 #include "link/rda410sp_ini.h"
 #include "loader/dlg_common_prog.h"
 #include "loader/dlg_file_view.h"
+#include "loader/dlg_opt_base.h"
 #include "loader/dlg_paramup.h"
 #include "loader/loader_app.h"
 #include "loader/loader_resources.h"
@@ -21,6 +22,7 @@ CDlgParamup& CLoaderApp::TransferDialog()
 {
     if (!transferDialog_) {
         transferDialog_ = std::make_unique<CDlgParamup>(*this, link_->queue);
+        transferDialog_->runOptionSheet = [this](int page) { OptionSheet().RunAtPage(page); };
     }
     if (mainFrame_ && !mainFrame_->onTransferReply)
         mainFrame_->onTransferReply = [this](const TransferReply& reply) {

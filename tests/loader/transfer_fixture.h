@@ -22,6 +22,12 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 class TransferTest : public LoaderTest {
 protected:
     static constexpr int kStation = 1;
