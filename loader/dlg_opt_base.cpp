@@ -92,7 +92,7 @@ bool CDlgOptBase::OnInitDialog()
     for (const auto& setColour : {&CTabControl::SetSelectedTextColor, &CTabControl::SetNormalTextColor,
                                   &CTabControl::SetDisabledTextColor, &CTabControl::SetHotTextColor})
         (tab->*setColour)(QColor(Qt::black));
-    if (!tab->property("optClickHooked").toBool()) {
+    if (!connected_) {
         // The tab bar reports a click before the selection moves: look once it has.
         QObject::connect(tab->tabBar(), &QTabBar::tabBarClicked, this, [this] { OnClickTab(); }, Qt::QueuedConnection);
         if (auto* station = Item<QLineEdit>(IDC_OPT_STATION)) {
@@ -100,7 +100,7 @@ bool CDlgOptBase::OnInitDialog()
             station->setAlignment(Qt::AlignRight);
             station->installEventFilter(this);
         }
-        tab->setProperty("optClickHooked", true);
+        connected_ = true;
     }
     tab->SelectPage(startPage_);
     if (auto* spin = Item<CSpinButton>(IDC_OPT_STATION_SPIN))

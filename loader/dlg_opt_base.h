@@ -200,6 +200,8 @@ private:
     std::unique_ptr<CDlgOptWrite> write_;
     std::unique_ptr<CDlgOptRead> read_;
     std::unique_ptr<CDlgOptEther> ether_;
+    // The sheet's own controls are built once; their signals are connected on the first run.
+    bool connected_ = false;
     bool hooked_ = false;
     std::function<void(int)> savedSearchEnd_;
     std::function<void(int, int)> savedSearchError_;

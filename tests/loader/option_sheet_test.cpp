@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QtTest/QTest>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -534,8 +535,12 @@ TEST_F(OptionSheetTest, TheFoundListShowsTheStationListAndItsSelectionAsksForThe
     Run(kOptPageWrite, [this](CDlgOptBase& sheet) {
         auto* list = sheet.EtherPage()->Item<QListWidget>(IDC_OPT_FOUND_LIST);
         EXPECT_EQ(list->count(), 0);
-        ASSERT_TRUE(sheet.Tab()->SelectPage(kOptPageEther));
-        sheet.OnClickTab();
+        sheet.show();
+        QTabBar* bar = sheet.Tab()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kOptPageEther).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; }, kWait));
+        sheet.hide();
+        EXPECT_EQ(sheet.Tab()->currentIndex(), kOptPageEther);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("      21,       3"));
         EXPECT_EQ(list->item(1)->text(), QStringLiteral("       7,     250"));
