@@ -10,6 +10,8 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/graph_setting_dlg.h"
+#include "harvmon/app/ng_picture_dlg.h"
 #include "harvmon/app/view_histgram.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/result_statistics.h"
@@ -118,6 +120,9 @@ void CGleanorDlg::CreateGraphPanes()
         pane->setGeometry(place);
         pane->ResetLayout();
         pane->hide();
+        pane->onOpenPictures = [this](const std::vector<NgPictureEntry>& positions, int start) {
+            OpenPointPictures(positions, start);
+        };
         graphPanes_[static_cast<size_t>(i)] = pane;
     }
     tabArea_ = ItemRect(kGraphPaneIds[0]).united(ItemRect(kGraphPaneIds[kGraphPanes - 1]));
@@ -374,4 +379,63 @@ void CGleanorDlg::OnItemListCheck()
         return;
     RegisterItems();
     RefreshDisplay(-1);
+}
+
+void CGleanorDlg::OpenPointPictures(const std::vector<NgPictureEntry>& positions, int start)
+{
+    std::unique_ptr<CNgPictureDialog> dialog;
+    {
+        CWaitCursor wait;
+        BeginWaitAnimation(app_);
+        dialog = std::make_unique<CNgPictureDialog>(app_, this);
+        for (const NgPictureEntry& position : positions)
+            dialog->AddEntry(position);
+        dialog->SetStartPosition(start);
+        EndWaitAnimation();
+    }
+    dialog->DoModal();
+}
+
+void CGleanorDlg::OnItemSet()
+{
+    auto* list = Item<QTreeWidget>(IDC_ITEM_LIST);
+    if (!list)
+        return;
+    GraphPictureSettings settings{pictures_.count, displayNumber_, pictures_.showOk, pictures_.showNg, pictures_.showEr};
+    int result = IDCANCEL;
+    {
+        // The dialog rewrites the rows on OK: their check marks mean nothing meanwhile.
+        itemSetOpen_ = true;
+        CGraphSettingDlg dialog(app_, view_->Items(), *list, settings, shownType_, this);
+        result = dialog.DoModal();
+        itemSetOpen_ = false;
+    }
+    if (result != IDOK)
+        return;
+    CWaitCursor wait;
+    const bool replay = app_.displayMode == COLLECT_REPLAY;
+    if (replay)
+        BeginWaitAnimation(app_);
+    pictures_ = {settings.pictureCount, settings.showOk, settings.showNg, settings.showEr};
+    displayNumber_ = settings.displayUnit;
+    if (CHarvMonIni ini; ini.SetFileName(HARVMON_INI_NAME)) {
+        ini.SetValue(HARVMON_SET_IMAGECOUNT, pictures_.count);
+        ini.SetValue(HARVMON_CHK_IMAGEOK, pictures_.showOk);
+        ini.SetValue(HARVMON_CHK_IMAGENG, pictures_.showNg);
+        ini.SetValue(HARVMON_CHK_IMAGEER, pictures_.showEr);
+        ini.SetValue(HARVMON_SET_DISPLAYNUM, displayNumber_);
+    }
+    // The rows as the dialog left them are the key's item settings: the mode applied again
+    // below may read them back from the file.
+    view_->SaveItemSettings(shownStation_, shownType_, ShownSettingsFolder());
+    RegisterItems();
+    LayoutPanes(app_.graphTab);
+    SwitchDisplayMode(app_.displayMode);
+    if (list->topLevelItemCount() > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+    }
+    RefreshDisplay(-1);
+    if (replay)
+        EndWaitAnimation();
 }

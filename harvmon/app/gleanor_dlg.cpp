@@ -214,6 +214,7 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
     {ID_MODE_OUTPUT, &CGleanorDlg::OnModeOutput},
     {IDC_PREVIOUS_PAGE, &CGleanorDlg::OnPagePrev},
     {IDC_NEXT_PAGE, &CGleanorDlg::OnPageNext},
+    {IDC_ITEM_SET, &CGleanorDlg::OnItemSet},
 };
 
 CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)

@@ -21,6 +21,7 @@
 class CDisplaySettingsView;
 class CViewHistgram;
 class CViewPicture;
+struct NgPictureEntry;
 class CDlgOptConnect;
 class CGleanorApp;
 class CQueueWakeup;
@@ -163,6 +164,8 @@ public:
     QRect GetTabArea() const;
     void OnPagePrev();
     void OnPageNext();
+    // The graph setting dialog for the shown type; after OK its items are listed and shown.
+    void OnItemSet();
     // The cells of `count` panes in the area, row by row; none for a count without a grid or
     // an area too small for it.
     static std::vector<QRect> PaneCells(int count, const QRect& area);
@@ -230,6 +233,8 @@ private:
     void ShowPicturePanes(size_t shown);
     void ClearPicturePanes();
     void FillPicturePanes();
+    // The NG picture dialog of a trend double click.
+    void OpenPointPictures(const std::vector<NgPictureEntry>& positions, int start);
     static int SelectMethod();
     // The sampling control's own steps.
     void FinishSetup(bool lastWasSkip);

@@ -532,15 +532,14 @@ void CViewHistgram::mouseDoubleClickEvent(QMouseEvent* event)
     }
     if (page == 1 && event->button() == Qt::LeftButton && !series.empty() && onOpenPictures) {
         int start = 0;
-        std::vector<TrendPositionPictures> positions = GatherPointPictures(at, start);
-        onOpenPictures(std::move(positions), start);
+        onOpenPictures(GatherPointPictures(at, start), start);
     }
 }
 
-std::vector<TrendPositionPictures> CViewHistgram::GatherPointPictures(QPoint at, int& start) const
+std::vector<NgPictureEntry> CViewHistgram::GatherPointPictures(QPoint at, int& start) const
 {
     start = 0;
-    std::vector<TrendPositionPictures> positions;
+    std::vector<NgPictureEntry> positions;
     if (series.empty())
         return positions;
     std::vector<bool> hit(series.size(), false);
@@ -568,16 +567,15 @@ std::vector<TrendPositionPictures> CViewHistgram::GatherPointPictures(QPoint at,
                 positions.resize(k + 1);
                 made.resize(k + 1, false);
             }
-            TrendPositionPictures& position = positions[k];
+            NgPictureEntry& position = positions[k];
             if (!made[k]) {
                 made[k] = true;
                 position.judgement = point.judgement;
                 position.date = point.date;
                 position.time = point.time;
             }
-            if (!point.picturePath.empty() &&
-                std::find(position.paths.begin(), position.paths.end(), point.picturePath) == position.paths.end())
-                position.paths.push_back(point.picturePath);
+            if (!point.picturePath.empty())
+                position.pictures.emplace(point.picturePath, point.picture ? point.picture->buffer.size() : 0);
             position.lines.push_back(
                 {line.label, FormatItemValue(point.value, line.width, line.decimals), point.picturePath});
         }

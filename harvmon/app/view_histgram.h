@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "harvmon/app/ng_picture_dlg.h"
 #include "ui/color.h"
 
 class CStringTable;
@@ -104,21 +105,6 @@ struct TrendSeries {
     int show = 1; // points and labels are drawn
 };
 
-// The pictures of one trend position gathered for the NG picture dialog.
-struct TrendPositionPictures {
-    std::string judgement;
-    std::string date;
-    std::string time;
-    // The picture files of the position, each once, in the order met.
-    std::vector<std::string> paths;
-    struct Line {
-        std::string label;
-        std::string value;
-        std::string picturePath;
-    };
-    std::vector<Line> lines;
-};
-
 class CViewHistgram : public QWidget {
 public:
     static constexpr int kTrendPoints = 51; // from X0 (oldest) to X0 + X (newest)
@@ -167,11 +153,12 @@ public:
     const HistogramLayout& Histogram() const { return layout_; }
     std::optional<QString> TipTextAt(QPoint at) const;
 
-    // The trend points near a point (within kPointHitPixels) with the position clicked (0
-    // when none was hit); empty when there is no series.
-    std::vector<TrendPositionPictures> GatherPointPictures(QPoint at, int& start) const;
+    // The NG picture dialog's positions, one per trend position: of the series with a point
+    // within kPointHitPixels of the click (all series when none is), with the position
+    // clicked (0 when none was hit); empty when there is no series.
+    std::vector<NgPictureEntry> GatherPointPictures(QPoint at, int& start) const;
     // Runs the NG picture dialog over the gathered positions from the start position.
-    std::function<void(std::vector<TrendPositionPictures>, int start)> onOpenPictures;
+    std::function<void(const std::vector<NgPictureEntry>&, int start)> onOpenPictures;
 
     // The layout numbers.
     int AxisLeft() const { return x0_; }

@@ -3,6 +3,7 @@
 // the item list's check marks.
 #include <cstring>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -10,7 +11,10 @@
 
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/graph_setting_dlg.h"
+#include "harvmon/harvmon_ini.h"
 #include "harvmon/app/view_histgram.h"
+#include "harvmon/app/view_picture.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "ui/tab_control.h"
@@ -246,6 +250,47 @@ TEST_F(DisplayPanes, ACheckMarkReregistersTheItemsAndNoneWhileLoading)
         EXPECT_EQ(app_->Statistics().ItemDefs()[2].checked, 1);
         list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         EXPECT_EQ(app_->Statistics().ItemDefs()[0].checked, 0);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(DisplayPanes, ItemSetReplacesTheRowsAndPictureSettingsOnOkOnly)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        auto* list = dialog.Item<QTreeWidget>(IDC_ITEM_LIST);
+        // Cancel: nothing changes.
+        host_.QueueModal([](CDialog& opened) { opened.EndDialog(IDCANCEL); });
+        dialog.OnCommand(IDC_ITEM_SET);
+        EXPECT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(dialog.PictureDisplay().count, 4);
+
+        // While the dialog is open a check mark changes nothing; after OK every row is
+        // registered again, checked, and the picture count of 6 is kept and written.
+        host_.QueueModal([&](CDialog& opened) {
+            list->topLevelItem(2)->setCheckState(0, Qt::Checked);
+            EXPECT_EQ(app_->Statistics().ItemDefs()[2].checked, 0);
+            auto* count = opened.Item<QComboBox>(CGraphSettingDlg::IDC_PICTURE_COUNT);
+            ASSERT_NE(count, nullptr);
+            count->setCurrentIndex(count->findText(QStringLiteral("6")));
+            opened.OnCommand(IDOK);
+        });
+        dialog.OnCommand(IDC_ITEM_SET);
+        EXPECT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(dialog.PictureDisplay().count, 6);
+        ASSERT_EQ(app_->Statistics().ItemDefs().size(), 3u);
+        for (const StatItemDef& def : app_->Statistics().ItemDefs())
+            EXPECT_EQ(def.checked, 1) << def.name;
+        // Kept through the display mode applied again, which reads the key's file back.
+        std::string saved;
+        ASSERT_TRUE(ReadWholeFile(program_.Path() + "fileformat/001_0002_itemsettng.ini", saved));
+        EXPECT_NE(saved.find("3_Width_W_16711680_NoData_NoData_TRUE"), std::string::npos);
+        CHarvMonIni ini;
+        ASSERT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+        EXPECT_EQ(ini.GetValue(HARVMON_SET_IMAGECOUNT), 6);
+        // The picture tab lays out six panes, three by two.
+        dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(GRAPH_TAB_PICTURE);
+        ASSERT_EQ(dialog.PicturePanes().size(), 6u);
+        EXPECT_EQ(dialog.PicturePanes()[3]->geometry(), CGleanorDlg::PaneCells(6, dialog.GetTabArea())[3]);
         dialog.EndDialog(IDOK);
     }));
 }

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/ng_picture_dlg.h"
 #include "harvmon/app/view_histgram.h"
 #include "harvmon/app/view_picture.h"
 #include "harvmon/app/writer_timer.h"
@@ -117,6 +118,20 @@ TEST_F(DisplayRoadTest, FourSensorsInGraphPriorityFillTheThreeTabs)
         EXPECT_EQ(trend.series[0].points.back().value, areas.front());
         static_cast<void>(trend.grab());
         EXPECT_TRUE(trend.series[0].points.front().drawn);
+        // A double click on the newest point opens the NG picture dialog there, over every
+        // position of its series.
+        int entries = -1;
+        int position = -1;
+        host_.QueueModal([&](CDialog& opened) {
+            auto& pictures = dynamic_cast<CNgPictureDialog&>(opened);
+            entries = pictures.EntryCount();
+            position = pictures.CurrentPosition();
+            opened.EndDialog(IDOK);
+        });
+        const TrendPoint& newest = trend.series[0].points.front();
+        QTest::mouseDClick(&trend, Qt::LeftButton, Qt::NoModifier, QPoint(newest.x, newest.y));
+        EXPECT_EQ(entries, static_cast<int>(areas.size()));
+        EXPECT_EQ(position, 1);
 
         // Picture tab: the newest pictures, four a page, the newest page shown with flag 1.
         dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(GRAPH_TAB_PICTURE);
@@ -130,6 +145,14 @@ TEST_F(DisplayRoadTest, FourSensorsInGraphPriorityFillTheThreeTabs)
         const CViewPicture& last = *dialog.PicturePanes()[(pictures - 1) % 4];
         EXPECT_EQ(last.Path(), app_->Statistics().Pictures().back().FileName());
         EXPECT_GT(last.DataLength(), 0u);
+        // A double click on a thumbnail opens the NG picture dialog on its picture.
+        std::string shown;
+        host_.QueueModal([&](CDialog& opened) {
+            shown = dynamic_cast<CNgPictureDialog&>(opened).ShownPath();
+            opened.EndDialog(IDOK);
+        });
+        QTest::mouseDClick(const_cast<CViewPicture*>(&last), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        EXPECT_EQ(shown, last.Path());
         dialog.OnCommand(IDC_PREVIOUS_PAGE);
         EXPECT_EQ(dialog.Page(), pages - 1);
         EXPECT_EQ(dialog.PicturePanes()[0]->Path(),

@@ -482,21 +482,23 @@ TEST_F(TrendPane, ADoubleClickNearAPointGathersItsSeriesFromThatPosition)
     Show();
     const TrendPoint& target = view_.series[0].points[1];
     int start = -1;
-    std::vector<TrendPositionPictures> hit = view_.GatherPointPictures(QPoint(target.x + 3, target.y - 2), start);
+    std::vector<NgPictureEntry> hit = view_.GatherPointPictures(QPoint(target.x + 3, target.y - 2), start);
     EXPECT_EQ(start, 1);
     ASSERT_EQ(hit.size(), 4u);
     EXPECT_EQ(hit[1].judgement, "NG");
     EXPECT_EQ(hit[1].date, "2026/12/12");
     ASSERT_EQ(hit[1].lines.size(), 1u); // only the series hit
-    EXPECT_EQ(hit[1].lines[0].label, "002_Area");
+    EXPECT_EQ(hit[1].lines[0].item, "002_Area");
     EXPECT_EQ(hit[1].lines[0].value, "3.0");
-    EXPECT_EQ(hit[1].paths, std::vector<std::string>{"/r/p1_M001C1.BMP"});
+    EXPECT_EQ(hit[1].lines[0].path, "/r/p1_M001C1.BMP");
+    ASSERT_EQ(hit[1].pictures.size(), 1u);
+    EXPECT_EQ(hit[1].pictures.begin()->first, "/r/p1_M001C1.BMP");
     // Beside every point: all series from position 0.
-    std::vector<TrendPositionPictures> all = view_.GatherPointPictures(QPoint(0, 0), start);
+    std::vector<NgPictureEntry> all = view_.GatherPointPictures(QPoint(0, 0), start);
     EXPECT_EQ(start, 0);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].lines.size(), 2u);
-    EXPECT_EQ(all[0].paths.size(), 1u); // both series' points share the picture file
+    EXPECT_EQ(all[0].pictures.size(), 1u); // both series' points share the picture file
 }
 
 TEST_F(TrendPane, NoSeriesClearsThePaneToBlackButTheAxes)
