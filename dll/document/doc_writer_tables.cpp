@@ -11,6 +11,7 @@
 #include "dll/document/output_doc_writer.h"
 #include "dll/document/run_screen_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
+#include "dll/document/search_tool_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "dll/document/system_camera_doc_writer.h"
 #include "dll/document/system_comm_doc_writer.h"
@@ -59,7 +60,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gNoneDocWriter, // 0 empty slot
     &gNoneDocWriter, // 1 CCaptureDocWriter
     &gTriggerDocWriter, // 2
-    &gNoneDocWriter, // 3 CGraySearchDocWriter
+    &gGraySearchDocWriter, // 3
     &gEdgeDocWriter, // 4
     &gNoneDocWriter, // 5 CAreaDocWriter
     &gNoneDocWriter, // 6 CBlobDocWriter
@@ -71,11 +72,11 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gJumpDocWriter, // 12
     &gWaitDocWriter, // 13
     &gNoneDocWriter, // 14 CLuxDocWriter
-    &gNoneDocWriter, // 15 CASearchDocWriter
-    &gNoneDocWriter, // 16 CCSearchDocWriter
+    &gASearchDocWriter, // 15
+    &gCSearchDocWriter, // 16
     &gNoneDocWriter, // 17 CDefectDocWriter
     &gJPOutDocWriter, // 18
-    &gNoneDocWriter, // 19 CLSearchDocWriter
+    &gLSearchDocWriter, // 19
     &gNoneDocWriter, // 20 CShapeDocWriter
     &gPitchDocWriter, // 21
     &gPointDocWriter, // 22
