@@ -24,6 +24,7 @@
 #include "harvmon/app/ng_picture_dlg.h"
 #include "harvmon/result_item_list.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "tests/common/bitmap_files.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/picture_ink.h"
@@ -244,6 +245,71 @@ TEST_F(Screenshots, TheNgPictureAndGraphSettingDialogsInEnglishAndJapaneseAreNot
     EXPECT_NE(pictures["gleanor-english-dialog152"], pictures["gleanor-japanese-dialog152"]);
     EXPECT_NE(pictures["gleanor-english-dialog158"], pictures["gleanor-japanese-dialog158"]);
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(Screenshots, TheThreeTabsFilledWithDataInEnglishAndJapaneseAreNotBlank)
+{
+    const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+    const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+    const std::string settings = program_.Path() + "fileformat/";
+    WriteDisplaySettingsFolder(settings);
+    ASSERT_TRUE(WriteWholeFile(settings + "001_0002_itemsettng.ini", "2_Area_-1_255_NoData_NoData_TRUE\r\r\n"
+                                                                     "3_Count_-1_65280_2_12_TRUE\r\r\n"
+                                                                     "3_Width_W_16763904_NoData_NoData_TRUE\r\r\n"));
+    // A grey picture of a gradient per record, as a mono camera gives it.
+    std::vector<uint8_t> pixels(96 * 72);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>((i % 96) * 2 + (i / 96));
+    std::vector<uint8_t> picture = BitmapFile({96, 72, 8, 256, 0}, pixels);
+    for (uint32_t c = 0; c < 256; ++c)
+        PutLe32(&picture[54 + c * 4], c | c << 8 | c << 16);
+
+    std::map<std::string, QImage> shots;
+    for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
+        CGleanorApp app(host_, language);
+        RunProgram(app, [&](CGleanorDlg& dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            dialog.SwitchDisplayMode(COLLECT_GRAPH);
+            // Sixty results of the shown key: Area around 50, Count 2 to 12, Width rising.
+            for (uint32_t i = 0; i < 60; ++i) {
+                std::string data(23, '\0');
+                const uint32_t area = 40 + (i * 7) % 11 + (i * 13) % 9;
+                const uint16_t width = static_cast<uint16_t>(100 + i * 3);
+                PutLe32(reinterpret_cast<uint8_t*>(&data[8]), area);
+                std::memcpy(&data[20], &width, 2);
+                data[22] = static_cast<char>(2 + i % 11);
+                const std::string info = std::string("judgement = ") + (i % 4 ? "OK" : "NG") + "\r\nday = 2026/12/12\r\n";
+                ImageList images{{std::vector<char>(picture.begin(), picture.end()),
+                                  folder_.Path() + Format("20261212_%06u_M001C1.BMP", i)}};
+                ResultRecord record;
+                record.data = data.data();
+                record.dataLength = static_cast<uint32_t>(data.size());
+                record.images = &images;
+                record.imageInfo = info.data();
+                record.imageInfoLength = static_cast<uint32_t>(info.size());
+                record.name = "image.inf";
+                app.Statistics().AddRecord(true, record, StatisticsView{app.displayMode, app.graphTab});
+            }
+            auto* tab = dialog.Item<CTabControl>(IDC_GRAPH_TAB);
+            for (int page = 0; page < 3; ++page) {
+                tab->setCurrentIndex(page);
+                dialog.RefreshDisplay(-1, 1);
+                QCoreApplication::processEvents();
+                const std::string file = std::string("gleanor-") + name + "-filled-tab" + std::to_string(page);
+                const QImage shot = dialog.grab(dialog.GetTabArea()).toImage();
+                const Ink ink = InkOf(shot);
+                EXPECT_GE(ink.share, 0.05) << file;
+                EXPECT_GE(ink.colours, 3) << file;
+                EXPECT_TRUE(shot.save(QString::fromStdString(folder + file + ".png")));
+                shots[file] = shot;
+            }
+            dialog.EndDialog(IDOK);
+        });
+    }
+    ASSERT_EQ(shots.size(), 6u);
+    EXPECT_NE(shots["gleanor-english-filled-tab0"], shots["gleanor-english-filled-tab1"]);
+    EXPECT_NE(shots["gleanor-english-filled-tab1"], shots["gleanor-english-filled-tab2"]);
 }
 
 } // namespace
