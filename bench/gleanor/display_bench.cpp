@@ -1,20 +1,32 @@
-// gleanor's graph panes: painting one histogram of 100,000 values against counting the same
-// values into twelve buckets plus twelve rectangle fills into an image of the pane's size, in
-// the same run; the ratio is printed after the run.
+// gleanor's display, each against a plain pass in the same run, the ratios printed after it:
+// painting one histogram of 100,000 values against counting them into twelve buckets plus
+// twelve rectangle fills; the main dialog's refresh of the histogram tab over 3,000 records of
+// 16 items against reading and summing the same values and filling four pane-sized images.
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QPainter>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/window_bench_main.h"
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/view_histgram.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/program_folder.h"
+#include "ui/scripted_dialog_host.h"
 
 namespace {
 
@@ -24,6 +36,42 @@ constexpr int kPaneHeight = 248;
 
 double paintSeconds = 0;
 double plainSeconds = 0;
+double refreshSeconds = 0;
+double plainRefreshSeconds = 0;
+
+constexpr int kRecords = 3000;
+constexpr int kItems = 16;
+// Each record: one module block of 16 four-byte values behind the block's two words.
+constexpr size_t kRecordBytes = 8 + kItems * 4;
+
+std::vector<std::string> Records()
+{
+    std::mt19937 random(35);
+    std::uniform_int_distribution<uint32_t> value(1000, 9000);
+    std::vector<std::string> records(kRecords, std::string(kRecordBytes, '\0'));
+    for (std::string& record : records)
+        for (int item = 0; item < kItems; ++item) {
+            const uint32_t v = value(random);
+            std::memcpy(&record[8 + static_cast<size_t>(item) * 4], &v, 4);
+        }
+    return records;
+}
+
+// A settings folder with station 1, type 1 of sixteen four-byte items, all listed.
+void WriteSettings(const std::string& folder)
+{
+    std::string columns = ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n";
+    std::string rows;
+    for (int item = 0; item < kItems; ++item) {
+        columns += Format("1,1,Blob,-1,V%02d,4,6:1\r\n", item);
+        rows += Format("1_V%02d_-1_%d_NoData_NoData_TRUE\r\r\n", item, 0x00FF00 + item);
+    }
+    CreateFolders(folder + "sta001");
+    WriteWholeFile(folder + "sta001/0001.inf", columns);
+    WriteWholeFile(folder + "001_0001_itemsettng.ini", rows);
+    WriteWholeFile(folder + "Termsettng.ini", "001\n");
+    WriteWholeFile(folder + "typesettng.ini", "001_0001\n");
+}
 
 std::vector<double> Values()
 {
@@ -81,6 +129,81 @@ void BM_PlainBuckets(benchmark::State& state)
     plainSeconds = total / static_cast<double>(state.iterations());
 }
 
+void BM_RefreshHistogramTab(benchmark::State& state)
+{
+    const std::string program = ProgramFolder();
+    static_cast<void>(::symlink(RDA410SP_LIBRARY_PATH, (program + "rda410sp_001.so").c_str()));
+    WriteSettings(program + "fileformat/");
+    CScriptedDialogHost host;
+    CGleanorApp app(host, LanguageId::English);
+    if (!app.BindNewestLibrary()) {
+        state.SkipWithError("no conversion library");
+        return;
+    }
+    CGleanorDlg dialog(app);
+    dialog.InitDialog();
+    dialog.resize(960, 700);
+    if (app.Statistics().ItemDefs().size() != kItems) {
+        state.SkipWithError("the items were not listed");
+        return;
+    }
+    // Replay keeps every record added; the refresh then computes them as while collecting.
+    dialog.SwitchDisplayMode(COLLECT_GRAPH);
+    app.displayMode = COLLECT_REPLAY;
+    const std::vector<std::string> records = Records();
+    ImageList images;
+    for (const std::string& data : records) {
+        ResultRecord record;
+        record.data = data.data();
+        record.dataLength = static_cast<uint32_t>(data.size());
+        record.images = &images;
+        app.Statistics().AddRecord(true, record, StatisticsView{app.displayMode, app.graphTab});
+    }
+    app.displayMode = COLLECT_GRAPH;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        dialog.RefreshDisplay(-1);
+        for (int pane = 0; pane < CGleanorDlg::kGraphPanes; ++pane) {
+            QImage image = dialog.GraphPane(pane).Render();
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    refreshSeconds = total / static_cast<double>(state.iterations());
+    if (dialog.GraphPane(0).Values().size() != static_cast<size_t>(kRecords))
+        state.SkipWithError("the refresh did not see every record");
+    dialog.OnDestroy();
+}
+
+void BM_PlainRefresh(benchmark::State& state)
+{
+    const std::vector<std::string> records = Records();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::vector<double>> values(kItems);
+        double sums[kItems] = {};
+        for (const std::string& record : records)
+            for (int item = 0; item < kItems; ++item) {
+                uint32_t v = 0;
+                std::memcpy(&v, record.data() + 8 + item * 4, 4);
+                values[static_cast<size_t>(item)].push_back(v);
+                sums[item] += v;
+            }
+        benchmark::DoNotOptimize(sums);
+        for (int pane = 0; pane < 4; ++pane) {
+            QImage image(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    plainRefreshSeconds = total / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_RefreshHistogramTab)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlainRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PaintHistogram)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PlainBuckets)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -92,5 +215,9 @@ int main(int argc, char** argv)
         if (plainSeconds > 0)
             std::printf("one histogram of 100,000 values: painted %.2f ms, plain buckets and fills %.2f ms, ratio %.1f\n",
                         paintSeconds * 1e3, plainSeconds * 1e3, paintSeconds / plainSeconds);
+        if (plainRefreshSeconds > 0)
+            std::printf("histogram tab refresh of 3,000 records of 16 items: %.2f ms, plain read, sum and four images "
+                        "%.2f ms, ratio %.1f\n",
+                        refreshSeconds * 1e3, plainRefreshSeconds * 1e3, refreshSeconds / plainRefreshSeconds);
     });
 }
