@@ -192,7 +192,12 @@ CGleanorDlg::PageState CGleanorDlg::Pages() const
         state.entries = static_cast<int>(app_.Statistics().Pictures().size());
         state.perPage = pictures_.count;
     }
-    state.pages = state.perPage < 1 ? 1 : (state.entries + state.perPage - 1) / state.perPage;
+    if (state.perPage < 1) {
+        // No panes a page (a picture count of 0): one page that shows nothing.
+        state.pages = 1;
+        return state;
+    }
+    state.pages = (state.entries + state.perPage - 1) / state.perPage;
     if (page_ < state.pages)
         state.shown = state.perPage;
     else if (page_ == state.pages)

@@ -16,6 +16,7 @@
 #include "harvmon/app/view_histgram.h"
 #include "harvmon/app/view_picture.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "ui/tab_control.h"
 
@@ -291,6 +292,56 @@ TEST_F(DisplayPanes, ItemSetReplacesTheRowsAndPictureSettingsOnOkOnly)
         dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(GRAPH_TAB_PICTURE);
         ASSERT_EQ(dialog.PicturePanes().size(), 6u);
         EXPECT_EQ(dialog.PicturePanes()[3]->geometry(), CGleanorDlg::PaneCells(6, dialog.GetTabArea())[3]);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(DisplayPanes, ThePictureTabPagesThroughTheNewestPicturesAndHoldsNoneForACountOfZero)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        dialog.SwitchDisplayMode(COLLECT_GRAPH);
+        for (uint32_t i = 0; i < 10; ++i) {
+            const std::string data = RecordData(i, 0, 0);
+            const std::string info = "judgement = NG\r\n";
+            ImageList images{{std::vector<char>(64, static_cast<char>(i)), Format("/p/%02u_M001C1.BMP", i)}};
+            ResultRecord record;
+            record.data = data.data();
+            record.dataLength = static_cast<uint32_t>(data.size());
+            record.images = &images;
+            record.imageInfo = info.data();
+            record.imageInfoLength = static_cast<uint32_t>(info.size());
+            record.name = "image.inf";
+            app_->Statistics().AddRecord(true, record, StatisticsView{app_->displayMode, app_->graphTab});
+        }
+        dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(GRAPH_TAB_PICTURE);
+        ASSERT_EQ(dialog.PicturePanes().size(), 4u);
+        // While collecting, flag 1 turns to the newest picture's page.
+        dialog.RefreshDisplay(-1, 1);
+        EXPECT_EQ(dialog.Page(), 3);
+        EXPECT_EQ(Text(dialog, IDC_PANE_COUNT), QStringLiteral("3 / 3"));
+        EXPECT_EQ(dialog.PicturePanes()[1]->Path(), "/p/09_M001C1.BMP");
+        EXPECT_TRUE(dialog.PicturePanes()[1]->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.PicturePanes()[2]->isVisibleTo(&dialog));
+        dialog.OnCommand(IDC_PREVIOUS_PAGE);
+        EXPECT_EQ(dialog.PicturePanes()[0]->Path(), "/p/04_M001C1.BMP");
+        EXPECT_TRUE(dialog.PicturePanes()[3]->isVisibleTo(&dialog));
+        // In replay the page stays.
+        app_->displayMode = COLLECT_REPLAY;
+        dialog.RefreshDisplay(-1, 1);
+        EXPECT_EQ(dialog.Page(), 2);
+        app_->displayMode = COLLECT_GRAPH;
+
+        // A picture count of 0 (the dialog's count without a choice): no panes, one page.
+        host_.QueueModal([](CDialog& opened) {
+            opened.Item<QComboBox>(CGraphSettingDlg::IDC_PICTURE_COUNT)->setCurrentIndex(-1);
+            opened.OnCommand(IDOK);
+        });
+        dialog.OnCommand(IDC_ITEM_SET);
+        EXPECT_EQ(dialog.PictureDisplay().count, 0);
+        EXPECT_TRUE(dialog.PicturePanes().empty());
+        EXPECT_TRUE(dialog.RefreshDisplay(-1, 1));
+        EXPECT_EQ(Text(dialog, IDC_PANE_COUNT), QStringLiteral("1 / 1"));
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_NEXT_PAGE)->isEnabled());
         dialog.EndDialog(IDOK);
     }));
 }
