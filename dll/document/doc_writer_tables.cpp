@@ -1,5 +1,6 @@
 #include "dll/document/doc_writer_tables.h"
 
+#include "dll/document/capture_lux_object_doc_writers.h"
 #include "dll/document/control_doc_writers.h"
 #include "dll/document/custom_menu_doc_writer.h"
 #include "dll/document/edge_tool_doc_writers.h"
@@ -58,7 +59,7 @@ const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
 // ---- Module types, by ModuleType code ----------------------------------------------------
 CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gNoneDocWriter, // 0 empty slot
-    &gNoneDocWriter, // 1 CCaptureDocWriter
+    &gCaptureDocWriter, // 1
     &gTriggerDocWriter, // 2
     &gGraySearchDocWriter, // 3
     &gEdgeDocWriter, // 4
@@ -71,7 +72,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gGeometryDocWriter, // 11
     &gJumpDocWriter, // 12
     &gWaitDocWriter, // 13
-    &gNoneDocWriter, // 14 CLuxDocWriter
+    &gLuxDocWriter, // 14
     &gASearchDocWriter, // 15
     &gCSearchDocWriter, // 16
     &gNoneDocWriter, // 17 CDefectDocWriter
@@ -82,7 +83,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gPointDocWriter, // 22
     &gShiftDocWriter, // 23
     &gFrameDocWriter, // 24
-    &gNoneDocWriter, // 25 CObjectDocWriter
+    &gObjectDocWriter, // 25
 };
 
 // The same writers as ModuleDocWriterTable holds for these types, once they are in.

@@ -136,16 +136,23 @@ TEST(DocumentModuleList, UsedSlotsOnlyEachWithItsTypeCaption)
         PutModule(typ, 127, std::string(32, 'Z'), 14, sensor);
         return typ;
     });
-    ExpectRows(rows, {
-                         {1, {"---" + std::string(GetLabelText(66)) + "---"}},
-                         {1, {FormatDocLabel(kLabelInsertModule, {0, "CAP1"})}},
-                         {2, {173, 409}},
-                         {1, {FormatDocLabel(kLabelInsertModule, {5, "A,\"B\""})}},
-                         {2, {173, 406}},
-                         {1, {FormatDocLabel(kLabelInsertModule, {127, std::string(32, 'Z')})}},
-                         {2, {173, 349}},
-                         {0, {}},
-                     });
+    // Each used slot's block (all zeros) follows as its type's writer prints it.
+    const std::vector<uint8_t> zeros(kModuleBlockBytes, 0);
+    std::vector<Cells> expected = {CellsOf(Row{1, {"---" + std::string(GetLabelText(66)) + "---"}})};
+    const struct {
+        int slot;
+        std::string name;
+        int type;
+        int caption;
+    } used[] = {{0, "CAP1", 1, 409}, {5, "A,\"B\"", 5, 406}, {127, std::string(32, 'Z'), 14, 349}};
+    for (const auto& u : used) {
+        expected.push_back(CellsOf(Row{1, {FormatDocLabel(kLabelInsertModule, {u.slot, u.name})}}));
+        expected.push_back(CellsOf(Row{2, {173, u.caption}}));
+        for (const Cells& c : Rows(*ModuleDocWriterTable[u.type], zeros, 0, 2))
+            expected.push_back(c);
+    }
+    expected.push_back(CellsOf(Row{0, {}}));
+    EXPECT_EQ(rows, expected);
     EXPECT_EQ(rows.at(1).at(1), "\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b M000(CAP1)"); // モジュール
 }
 
