@@ -237,7 +237,8 @@ void CGleanorDlg::OnPageNext()
 
 void CGleanorDlg::TurnPage(int delta)
 {
-    page_ += delta;
+    // The arrows are enabled only within the pages; a command from elsewhere stays there too.
+    page_ = std::clamp(page_ + delta, 1, std::max(1, Pages().pages));
     if (app_.graphTab != GRAPH_TAB_PICTURE) {
         RefreshDisplay(-1);
         return;

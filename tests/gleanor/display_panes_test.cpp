@@ -144,6 +144,9 @@ TEST_F(DisplayPanes, ThreeItemsGiveFourPanesOnOnePageAndFiveGiveTwoPages)
         EXPECT_EQ(dialog.GraphPane(0).badge, 5);
         dialog.OnCommand(IDC_PREVIOUS_PAGE);
         EXPECT_EQ(Text(dialog, IDC_PANE_COUNT), QStringLiteral("1 / 2"));
+        // A page command beyond the pages (the arrow is disabled) stays on them.
+        dialog.OnCommand(IDC_PREVIOUS_PAGE);
+        EXPECT_EQ(dialog.Page(), 1);
 
         // One row: one pane over the whole area; the trend tab: one pane and no page text.
         dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->clear();
