@@ -1,0 +1,168 @@
+// The requests the transfer dialog posts to the worker, step by step, with the notices handed
+// to it by the test: the search and its program-wide flag, and the order of a multisend row.
+#include <array>
+
+#include <QTreeWidget>
+
+#include "loader/loader_strings.h"
+#include "tests/loader/transfer_fixture.h"
+
+namespace {
+
+class TransferStepsTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        PlaceLibrary("001.so");
+        MakeApp(LanguageId::English, NoThreads());
+        ASSERT_TRUE(app_->InitInstance());
+        SetCommon(COMMON_TERM, 3);
+        SetRead(READ_PARAMETER, 1);
+    }
+
+    // Each post as "code text".
+    std::vector<std::string> Posts()
+    {
+        std::vector<std::string> posts;
+        for (const QueueMessage& message : TakeWorkerPosts())
+            posts.push_back(std::to_string(message.code) + " " + message.text);
+        return posts;
+    }
+
+    // Runs the mode: Start, then `during` with the dialog; the dialog is closed afterwards.
+    std::vector<std::string> RunSteps(int mode, const std::function<void(CDlgParamup&)>& during = {})
+    {
+        std::vector<std::string> posts;
+        host_.QueueModal([&](CDialog& dialog) {
+            auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+            transfer.OnBnClickedStart();
+            posts = Posts();
+            if (during)
+                during(transfer);
+            if (!transfer.IsEnded())
+                transfer.EndDialog(IDCANCEL);
+        });
+        Run(mode);
+        return posts;
+    }
+};
+
+TEST_F(TransferStepsTest, TheSearchRunsOnceUntilAnErrorOrAVersionReadOutClearsIt)
+{
+    SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_SEARCH);
+    const std::string search = std::to_string(WC_SEARCH) + " 0 0 3";
+    const std::string readP00 = std::to_string(WC_READ_START) + " 3 0 P00";
+
+    std::vector<std::string> afterSearch;
+    EXPECT_EQ(RunSteps(TRANSFER_MODE_READ,
+                       [&](CDlgParamup& dialog) {
+                           EXPECT_EQ(dialog.GetDlgItemText(IDC_TRANSFER_INFO), QStringLiteral("RD searching..."));
+                           dialog.OnWorkerReply(OP_SEARCH_DONE, 2, 0, "");
+                           afterSearch = Posts();
+                       }),
+              std::vector<std::string>{search});
+    EXPECT_EQ(afterSearch, std::vector<std::string>{readP00});
+    EXPECT_TRUE(app_->SearchDone());
+
+    // Later transfers of any mode go on at once.
+    EXPECT_EQ(RunSteps(TRANSFER_MODE_READ), std::vector<std::string>{readP00});
+    EXPECT_EQ(RunSteps(TRANSFER_MODE_UPGRADE), std::vector<std::string>{std::to_string(WC_WRITE_START) + " 3 7 none"});
+    // The version read-out uses it up: the next transfer searches again.
+    EXPECT_EQ(RunSteps(TRANSFER_MODE_VERSION), std::vector<std::string>{std::to_string(WC_READ_VERSION) + " 3 0"});
+    EXPECT_FALSE(app_->SearchDone());
+    EXPECT_EQ(RunSteps(TRANSFER_MODE_VERIFY), std::vector<std::string>{search});
+    // The upgrade searches in its own mode.
+    EXPECT_EQ(RunSteps(TRANSFER_MODE_UPGRADE), std::vector<std::string>{std::to_string(WC_SEARCH) + " 7 0 3"});
+
+    // A search that finds nothing takes the road of the worker's errors: message 3215.
+    host_.ClearMessages();
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+        transfer.OnBnClickedStart();
+        transfer.OnWorkerReply(OP_SEARCH_DONE, 0, 0, "");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.IsEnded(); }, kWait));
+    });
+    EXPECT_EQ(Run(TRANSFER_MODE_READ), -1);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{3215});
+    EXPECT_FALSE(app_->SearchDone());
+}
+
+TEST_F(TransferStepsTest, AMultisendRowGetsTheTypeReadTheSystemCheckTheFilesAndTheSwitchBack)
+{
+    SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 1);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend01.ini", "9,10.1.2.3\r\n"));
+    // The staged project and the sensor's system file name the same model.
+    ASSERT_TRUE(CreateFolders(Temp() + "param"));
+    ASSERT_TRUE(WriteWholeFile(Temp() + "param/system.sys", SystemFile("5000717", "RDA410K ")));
+    const std::string address = std::to_string(WC_SET_STATION_IP) + " 10 1 2 3 9";
+    std::vector<std::vector<std::string>> steps;
+    RunSteps(TRANSFER_MODE_WRITE, [&](CDlgParamup& dialog) {
+        EXPECT_EQ(dialog.MultisendList()->topLevelItem(0)->text(MULTISEND_STATE), QStringLiteral("Sending."));
+        dialog.OnWorkerReply(OP_VALUE, 12, 0, "");
+        dialog.OnWorkerReply(OP_WRITE_DONE, 0, 0, "");
+        steps.push_back(Posts());
+        ASSERT_TRUE(WriteWholeFile(Temp() + "param/system.tmp", SystemFile("5000717", "RDA410K ", 2)));
+        dialog.OnWorkerReply(OP_READ_DONE, 0, 0, "P00-S");
+        steps.push_back(Posts());
+        dialog.OnWorkerReply(OP_WRITE_DONE, 0, 0, "");
+        steps.push_back(Posts());
+        dialog.OnWorkerReply(OP_WRITE_DONE, 0, 0, "");
+        EXPECT_EQ(dialog.MultisendList()->topLevelItem(0)->text(MULTISEND_STATE), QStringLiteral("Finish"));
+        EXPECT_FALSE(dialog.IsEnded());
+    });
+    const std::string write = std::to_string(WC_WRITE_START) + " 9 ";
+    EXPECT_EQ(steps, (std::vector<std::vector<std::string>>{
+                         {address, std::to_string(WC_READ_START) + " 9 0 P00-S"},
+                         {address, write + "0 system.sys"},
+                         {address, write + "9 12"},
+                     }));
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+}
+
+TEST_F(TransferStepsTest, AVersionConversionThatCannotRunStopsTheWriteBeforeAnyFileIsSent)
+{
+    SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    ASSERT_TRUE(CreateFolders(Temp() + "param"));
+    ASSERT_TRUE(WriteWholeFile(Temp() + "param/system.sys", SystemFile("5000717", "RDA410K ")));
+    struct Row {
+        const char* sensorVersion;
+        uint32_t message;
+    };
+    // The sensor's data version names an edition that is not beside the program: the
+    // conversion fails (45).
+    for (const Row& row : {Row{"4000000", 4110}}) {
+        SCOPED_TRACE(row.sensorVersion);
+        host_.ClearMessages();
+        std::vector<std::string> after;
+        RunSteps(TRANSFER_MODE_WRITE, [&](CDlgParamup& dialog) {
+            ASSERT_TRUE(WriteWholeFile(Temp() + "param/system.tmp", SystemFile(row.sensorVersion, "RDA410K ", 2)));
+            dialog.OnWorkerReply(OP_READ_DONE, 0, 0, "P00-S");
+            after = Posts();
+            EXPECT_TRUE(dialog.IsEnded());
+        });
+        EXPECT_EQ(after, std::vector<std::string>{std::to_string(WC_SET_STATION_IP) + " 192 168 1 20 3"});
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{row.message});
+    }
+}
+
+TEST(TransferAddress, APackedAddressSplitsMostSignificantFirstAndZeroIsTheDefault)
+{
+    struct Row {
+        int32_t packed;
+        std::array<int, 4> address;
+    };
+    for (const Row& row : {Row{0, {192, 168, 1, 20}}, Row{PackIpAddress({127, 0, 0, 1}), {127, 0, 0, 1}},
+                           Row{PackIpAddress({255, 254, 253, 252}), {255, 254, 253, 252}},
+                           Row{PackIpAddress({0, 0, 0, 1}), {0, 0, 0, 1}}}) {
+        uint8_t bytes[4] = {};
+        CDlgParamup::SplitAddress(row.packed, bytes);
+        EXPECT_EQ((std::array<int, 4>{bytes[0], bytes[1], bytes[2], bytes[3]}), row.address) << row.packed;
+    }
+}
+
+} // namespace
