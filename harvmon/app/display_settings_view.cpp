@@ -14,6 +14,7 @@
 #include "link/file_util.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
+#include "ui/color.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -189,9 +190,7 @@ void CDisplaySettingsView::AddItemRow(const ItemSettingsRow& row)
     item->setText(COLUMN_MIN, Cp932ToScreen(row.displayMin));
     item->setText(COLUMN_MAX, Cp932ToScreen(row.displayMax));
     item->setText(COLUMN_COLOUR, Cp932ToScreen(row.colour));
-    // The colour is a COLORREF: red in the low byte.
-    const uint32_t colour = static_cast<uint32_t>(ParseLong32(row.colour));
-    item->setBackground(COLUMN_COLOUR_CELL, QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+    item->setBackground(COLUMN_COLOUR_CELL, ScreenColor(static_cast<COLORREF>(ParseLong32(row.colour))));
     item->setCheckState(COLUMN_NUMBER, row.checked ? Qt::Checked : Qt::Unchecked);
 }
 
