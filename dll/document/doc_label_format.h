@@ -14,10 +14,12 @@
 #include <string>
 #include <string_view>
 
+inline constexpr int kLabelModelFormat = 492;    // "Model%d"
 inline constexpr int kLabelLabelFormat = 493;    // "Label%d"
 inline constexpr int kLabelCameraFormat = 494;   // "Camera%d"
 inline constexpr int kLabelPitchFormat = 495;    // "Pitch%d"
 inline constexpr int kLabelCellFormat = 496;     // "Cell%d"
+inline constexpr int kLabelPointFormat = 497;    // "Point%d"
 inline constexpr int kLabelInputFormat = 498;    // "X%d"
 inline constexpr int kLabelInsertModule = 601;   // "Insert Module M%03d(%s)"
 inline constexpr int kLabelScaleFormat = 1731;   // "scale%d%s"
@@ -29,8 +31,9 @@ struct DocFormatLabel {
     const char* conversions;
 };
 inline constexpr DocFormatLabel kDocFormatLabels[] = {
-    {kLabelLabelFormat, "d"},   {kLabelCameraFormat, "d"},  {kLabelPitchFormat, "d"},
-    {kLabelCellFormat, "d"},    {kLabelInputFormat, "d"},   {kLabelInsertModule, "ds"},
+    {kLabelModelFormat, "d"},   {kLabelLabelFormat, "d"},   {kLabelCameraFormat, "d"},
+    {kLabelPitchFormat, "d"},   {kLabelCellFormat, "d"},    {kLabelPointFormat, "d"},
+    {kLabelInputFormat, "d"},   {kLabelInsertModule, "ds"},
     {kLabelScaleFormat, "ds"},  {kLabelUnscaleFormat, "ds"},
 };
 
