@@ -153,6 +153,9 @@ int CGleanorDlg::ItemRowCount() const
 
 void CGleanorDlg::LayoutPanes(int tab)
 {
+    // The panes come with the dialog's initialisation.
+    if (!graphPanes_[0])
+        return;
     const QRect area = GetTabArea();
     for (CViewHistgram* pane : graphPanes_)
         pane->hide();
@@ -207,6 +210,8 @@ CGleanorDlg::PageState CGleanorDlg::Pages() const
 
 void CGleanorDlg::UpdatePageControls()
 {
+    if (!graphPanes_[0])
+        return;
     const PageState state = Pages();
     const int tab = app_.graphTab;
     const size_t shown = static_cast<size_t>(std::max(0, state.shown));
@@ -251,6 +256,8 @@ void CGleanorDlg::TurnPage(int delta)
 
 bool CGleanorDlg::RefreshDisplay(int row, int flag)
 {
+    if (!graphPanes_[0])
+        return true;
     CResultStatistics& statistics = app_.Statistics();
     const bool replay = app_.displayMode == COLLECT_REPLAY;
     statistics.ClearValues(1);

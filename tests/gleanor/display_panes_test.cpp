@@ -118,6 +118,14 @@ protected:
     }
 };
 
+TEST_F(DisplayPanes, ADialogNotYetInitialisedHasNoPanesToRefresh)
+{
+    CGleanorDlg dialog(*app_);
+    EXPECT_TRUE(dialog.RefreshDisplay(-1, 1));
+    dialog.LayoutPanes(GRAPH_TAB_PICTURE);
+    EXPECT_TRUE(dialog.PicturePanes().empty());
+}
+
 TEST_F(DisplayPanes, ThreeItemsGiveFourPanesOnOnePageAndFiveGiveTwoPages)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
