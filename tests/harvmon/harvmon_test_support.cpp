@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/setup_dll_binder.h"
+#include "harvmon/replay_time.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/support/temp_folder.h"
@@ -68,14 +69,7 @@ std::string ImageInfoText(const std::string& judgement, const std::string& day, 
 
 SystemTime MakeTime(int year, int month, int day, int hour, int minute, int second)
 {
-    SystemTime time;
-    time.year = static_cast<uint16_t>(year);
-    time.month = static_cast<uint16_t>(month);
-    time.day = static_cast<uint16_t>(day);
-    time.hour = static_cast<uint16_t>(hour);
-    time.minute = static_cast<uint16_t>(minute);
-    time.second = static_cast<uint16_t>(second);
-    return time;
+    return DateTime(year, month, day, hour, minute, second);
 }
 
 ResultItemDef MakeItem(int module, const char* moduleName, const char* model, const char* name, int size,

@@ -1,0 +1,138 @@
+// The replay source's range selection over result trees built in code: the settings folder in
+// force over a range, the differing stretches, and the .dat files of the range in time order.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harvmon/data_read.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+SystemTime At(int hour, int minute, int second)
+{
+    return DateTime(2024, 3, 5, hour, minute, second);
+}
+
+class DataReadTest : public ::testing::Test {
+protected:
+    std::string Root() const { return folder_.Path() + "result"; }
+
+    // A settings copy whose station file holds the given text.
+    void Settings(const std::string& hourPath, const std::string& name, const std::string& text)
+    {
+        const std::string folder = Root() + "/" + hourPath + "/" + name + "/sta001";
+        ASSERT_TRUE(CreateFolders(folder));
+        ASSERT_TRUE(WriteWholeFile(folder + "/0005.inf", text));
+    }
+
+    void Data(const std::string& hourPath, const std::string& name)
+    {
+        ASSERT_TRUE(CreateFolders(Root() + "/" + hourPath));
+        ASSERT_TRUE(WriteWholeFile(Root() + "/" + hourPath + "/" + name, std::string(24, '\1')));
+    }
+
+    std::vector<std::string> Names(const std::vector<std::string>& files) const
+    {
+        std::vector<std::string> names;
+        for (const std::string& file : files)
+            names.push_back(file.substr(Root().size() + 1));
+        return names;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(DataReadTest, TheSettingBeforeTheStartHoldsWhenDataWereRecordedUnderIt)
+{
+    Settings("20240305/1000", "fileformat_100000", "a=1\r\nb=2\r\n");
+    Settings("20240305/1000", "fileformat_104500", "a=1\r\nb=3\r\n");
+    Data("20240305/1000", "001_0005_103500.dat");
+    Data("20240305/1000", "001_0005_104600.dat");
+
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 30, 0), At(10, 59, 59));
+    EXPECT_EQ(selection.outcome, DataReadSelection::PLURAL_SETTINGS);
+    EXPECT_TRUE(selection.files.empty());
+    EXPECT_EQ(selection.differing, (std::vector<SettingRangeText> {{"2024/03/05 10:00:00", "2024/03/05 10:45:00"},
+                                                                   {"2024/03/05 10:45:00", "2024/03/05 10:59:59"}}));
+}
+
+TEST_F(DataReadTest, WithoutDataBeforeTheChangeTheLaterSettingIsInForce)
+{
+    Settings("20240305/1000", "fileformat_100000", "a=1\r\nb=2\r\n");
+    Settings("20240305/1000", "fileformat_104500", "a=1\r\nb=3\r\n");
+    Data("20240305/1000", "001_0005_102000.dat"); // before the range
+    Data("20240305/1000", "001_0005_104600.dat");
+    Data("20240305/1000", "002_0001_104500.dat");
+
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 30, 0), At(10, 59, 59));
+    ASSERT_EQ(selection.outcome, DataReadSelection::SELECTED);
+    EXPECT_EQ(selection.settingsFolder, Root() + "/20240305/1000/fileformat_104500");
+    EXPECT_EQ(Names(selection.files),
+              (std::vector<std::string> {"20240305/1000/002_0001_104500.dat", "20240305/1000/001_0005_104600.dat"}));
+}
+
+TEST_F(DataReadTest, DataOfALaterHourCountAsRecordedUnderTheEarlierSetting)
+{
+    // The settings folder in force lies in an hour folder of its own; the data recorded under
+    // it lie in the next one.
+    Settings("20240305/0900", "fileformat_090000", "a=1");
+    Settings("20240305/1000", "fileformat_104500", "a=2");
+    Data("20240305/1000", "001_0005_103500.dat");
+
+    const DataReadSelection selection = SelectReplayData(Root(), At(9, 30, 0), At(10, 59, 59));
+    EXPECT_EQ(selection.outcome, DataReadSelection::PLURAL_SETTINGS);
+    EXPECT_EQ(selection.differing.front(), (SettingRangeText {"2024/03/05 09:00:00", "2024/03/05 10:45:00"}));
+}
+
+TEST_F(DataReadTest, SameSettingsAcrossCopiesGiveOneSettingAndRangeEndsIncludeTheirFiles)
+{
+    Settings("20240305/1000", "fileformat_100000", "a=1\r\n");
+    Settings("20240305/1100", "fileformat_110002", "a=1\n"); // line ends do not count
+    Data("20240305/1000", "001_0005_100000.dat");
+    Data("20240305/1000", "001_0005_101500.dat");
+    Data("20240305/1100", "001_0005_110500.dat");
+    Data("20240305/1100", "001_0005_110501.dat");
+    Data("20240305/1100", "001_0005_11050x.dat");
+    Data("20240305/1100", "notes.dat");
+
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 0, 0), At(11, 5, 0));
+    ASSERT_EQ(selection.outcome, DataReadSelection::SELECTED);
+    EXPECT_EQ(selection.settingsFolder, Root() + "/20240305/1000/fileformat_100000");
+    EXPECT_EQ(Names(selection.files),
+              (std::vector<std::string> {"20240305/1000/001_0005_100000.dat", "20240305/1000/001_0005_101500.dat",
+                                         "20240305/1100/001_0005_110500.dat"}));
+}
+
+TEST_F(DataReadTest, NoSettingsFolderInTheRangeSelectsNothing)
+{
+    Data("20240305/1000", "001_0005_101500.dat");
+    Settings("20240305/1100", "fileformat_113000", "a=1"); // after the range
+    for (const char* folder : {"20241340/1000/fileformat_100000", "2024030/1000/fileformat_100000"})
+        ASSERT_TRUE(CreateFolders(Root() + "/" + folder));
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 0, 0), At(11, 20, 0));
+    EXPECT_EQ(selection.outcome, DataReadSelection::NO_SETTINGS);
+    EXPECT_TRUE(selection.differing.empty());
+    EXPECT_TRUE(selection.files.empty());
+    EXPECT_EQ(SelectReplayData(folder_.Path() + "missing", At(10, 0, 0), At(11, 0, 0)).outcome,
+              DataReadSelection::NO_SETTINGS);
+}
+
+TEST_F(DataReadTest, AnExtraStationFileMakesTheSettingsDiffer)
+{
+    Settings("20240305/1000", "fileformat_100000", "a=1");
+    Settings("20240305/1000", "fileformat_102000", "a=1");
+    ASSERT_TRUE(WriteWholeFile(Root() + "/20240305/1000/fileformat_102000/sta001/0006.inf", ""));
+    Data("20240305/1000", "001_0005_101000.dat");
+
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 0, 0), At(10, 40, 0));
+    EXPECT_EQ(selection.outcome, DataReadSelection::PLURAL_SETTINGS);
+    EXPECT_EQ(selection.differing, (std::vector<SettingRangeText> {{"2024/03/05 10:00:00", "2024/03/05 10:20:00"},
+                                                                   {"2024/03/05 10:20:00", "2024/03/05 10:59:59"}}));
+    EXPECT_EQ(ReadSettingFolder(Root() + "/20240305/1000/fileformat_102000"),
+              (SettingSnapshot {{"sta001/0005.inf", "a=1"}, {"sta001/0006.inf", ""}}));
+}
+
+} // namespace
