@@ -115,6 +115,10 @@ bool CDlgParamup::OnInitDialog()
         setWindowTitle(App().Strings().Text(row.caption));
         SetInfoText(App().Strings().Text(row.hint));
     }
+    if (QComboBox* combo = MultisendCombo(); combo && !comboConnected_) {
+        connect(combo, &QComboBox::activated, this, [this](int) { OnCbnSelchangeMultisend(); });
+        comboConnected_ = true;
+    }
     bool wanted = false;
     if (mode_ == TRANSFER_MODE_WRITE) {
         CRda410spIni ini;

@@ -202,6 +202,7 @@ private:
     // Program-wide: the points of the busy text keep counting across transfers.
     int busyCount_ = 0;
     bool active_ = false;
+    bool comboConnected_ = false;
     int boxesOpen_ = 0;
     bool dispatching_ = false;
     std::deque<TransferReply> deferred_;

@@ -12,6 +12,7 @@
 #include "loader/dlg_paramup.h"
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
+#include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/stdio_file.h"
 #include "ui/screen_text.h"
@@ -461,8 +462,6 @@ void CDlgParamup::ShowMultisendList(bool show)
         combo->setCurrentIndex(0);
         LoadMultisendList();
     }
-    QObject::connect(combo, &QComboBox::activated, this, [this](int) { OnCbnSelchangeMultisend(); },
-                     Qt::UniqueConnection);
 }
 
 void CDlgParamup::OnCbnSelchangeMultisend()
@@ -477,7 +476,13 @@ void CDlgParamup::LoadMultisendList()
     if (!combo || !list || combo->currentIndex() < 0)
         return;
     const std::string title = ScreenToCp932(combo->currentText()).value_or(std::string());
-    const std::string path = loaderApp_.ProgramFolderPath() + title + ".ini";
+    std::string path = loaderApp_.ProgramFolderPath() + title + ".ini";
+    // The files were found without regard to case: open the one of that name as it is spelt.
+    for (const FolderEntry& entry : FindFiles(path))
+        if (!entry.isFolder) {
+            path = loaderApp_.ProgramFolderPath() + entry.name;
+            break;
+        }
     list->clear();
     std::vector<std::string> lines;
     if (ReadTextLines(path, lines)) {

@@ -2,6 +2,7 @@
 // to it by the test: the search and its program-wide flag, and the order of a multisend row.
 #include <array>
 
+#include <QComboBox>
 #include <QTreeWidget>
 
 #include "loader/loader_strings.h"
@@ -148,6 +149,41 @@ TEST_F(TransferStepsTest, AVersionConversionThatCannotRunStopsTheWriteBeforeAnyF
         EXPECT_EQ(after, std::vector<std::string>{std::to_string(WC_SET_STATION_IP) + " 192 168 1 20 3"});
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{row.message});
     }
+}
+
+TEST_F(TransferStepsTest, ChoosingAnotherMultisendFileLoadsItsRows)
+{
+    SetWrite(WRITE_MULTISEND, 1);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend01.ini", "7,192.168.1.27,extra\r\n8\r\n"));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "MULTISEND02.INI", "1,10.0.0.1\n2,10.0.0.2\n"));
+    // Not a multisend file: its title does not end in two digits.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisendab.ini", "3,10.0.0.3\n"));
+    std::vector<QString> first;
+    std::vector<QString> second;
+    int titles = 0;
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+        QComboBox* combo = transfer.MultisendCombo();
+        titles = combo->count();
+        const auto rows = [&] {
+            std::vector<QString> texts;
+            for (int row = 0; row < transfer.MultisendList()->topLevelItemCount(); ++row)
+                texts.push_back(transfer.MultisendList()->topLevelItem(row)->text(MULTISEND_TERM) + "," +
+                                transfer.MultisendList()->topLevelItem(row)->text(MULTISEND_ADDRESS));
+            return texts;
+        };
+        const int other = combo->itemText(0) == QStringLiteral("multisend01") ? 1 : 0;
+        combo->setCurrentIndex(1 - other);
+        transfer.LoadMultisendList();
+        first = rows();
+        combo->setCurrentIndex(other);
+        emit combo->activated(other);
+        second = rows();
+    });
+    Run(TRANSFER_MODE_WRITE);
+    EXPECT_EQ(titles, 2);
+    EXPECT_EQ(first, std::vector<QString>{QStringLiteral("7,192.168.1.27")});
+    EXPECT_EQ(second, (std::vector<QString>{QStringLiteral("1,10.0.0.1"), QStringLiteral("2,10.0.0.2")}));
 }
 
 TEST(TransferAddress, APackedAddressSplitsMostSignificantFirstAndZeroIsTheDefault)
