@@ -3,6 +3,7 @@
 #include "dll/document/capture_lux_object_doc_writers.h"
 #include "dll/document/control_doc_writers.h"
 #include "dll/document/custom_menu_doc_writer.h"
+#include "dll/document/custom_screen_doc_writer.h"
 #include "dll/document/edge_tool_doc_writers.h"
 #include "dll/document/frame_doc_writer.h"
 #include "dll/document/geometry_position_doc_writers.h"
@@ -50,7 +51,7 @@ const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 1] = {
     {DOC_OUTPUT, &gSetOutputDocWriter},
     {DOC_MICROPLC, &gSetMicroPLCDocWriter},
     {DOC_RUNSCREEN, &gSetRunDocWriter},
-    {DOC_CUSTOMSCREEN, &gNoneDocWriter}, // CSetCustomDocWriter
+    {DOC_CUSTOMSCREEN, &gSetCustomDocWriter},
     {DOC_STATISTIC, &gSetStatisticDocWriter},
     {DOC_CUSTOMMENU, &gSetCustomMenuDocWriter},
     {0, nullptr},
