@@ -44,7 +44,8 @@ void PrintLine(CStdioFile* file, int level, std::span<const std::string_view> ce
 
 std::string_view UnitText(int unit)
 {
-    return unit >= kNoLabel ? std::string_view() : std::string_view(GetLabelText(unit));
+    // Every other id is looked up, so that one past the table reads empty as it is seen.
+    return unit == kNoLabel ? std::string_view() : std::string_view(GetLabelText(unit));
 }
 
 // The frames of a heading by kind: before and after the text.

@@ -1,5 +1,6 @@
 #include "dll/tables/label_table.h"
 
+#include <atomic>
 #include <iterator>
 
 const LabelRow LabelTable[] = {
@@ -9,8 +10,19 @@ static_assert(std::size(LabelTable) == kLabelCount, "the label table must have e
 
 const int LabelLanguage = 0;
 
+namespace {
+std::atomic<LabelLookupObserver> gLookupObserver{nullptr};
+} // namespace
+
+void SetLabelLookupObserver(LabelLookupObserver observer)
+{
+    gLookupObserver.store(observer, std::memory_order_relaxed);
+}
+
 const char* GetLabelText(int id)
 {
+    if (const LabelLookupObserver observer = gLookupObserver.load(std::memory_order_relaxed))
+        observer(id);
     if (id < 0 || id >= kLabelCount)
         return "";
     return LabelTable[id].text[LabelLanguage];

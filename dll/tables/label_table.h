@@ -17,3 +17,7 @@ extern const int LabelLanguage;
 
 // The text of the label in column LabelLanguage; the empty text for an id outside the table.
 const char* GetLabelText(int id);
+
+// For the tests: while set, sees every id GetLabelText is asked for (nullptr: none).
+using LabelLookupObserver = void (*)(int id);
+void SetLabelLookupObserver(LabelLookupObserver observer);
