@@ -1,5 +1,6 @@
 #include "dll/document/doc_writer_tables.h"
 
+#include "dll/document/blob_tool_doc_writers.h"
 #include "dll/document/capture_lux_object_doc_writers.h"
 #include "dll/document/control_doc_writers.h"
 #include "dll/document/custom_menu_doc_writer.h"
@@ -64,8 +65,8 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gTriggerDocWriter, // 2
     &gGraySearchDocWriter, // 3
     &gEdgeDocWriter, // 4
-    &gNoneDocWriter, // 5 CAreaDocWriter
-    &gNoneDocWriter, // 6 CBlobDocWriter
+    &gAreaDocWriter, // 5
+    &gBlobDocWriter, // 6
     &gPositionDocWriter, // 7
     &gPInDocWriter, // 8
     &gPOutDocWriter, // 9
@@ -76,10 +77,10 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gLuxDocWriter, // 14
     &gASearchDocWriter, // 15
     &gCSearchDocWriter, // 16
-    &gNoneDocWriter, // 17 CDefectDocWriter
+    &gDefectDocWriter, // 17
     &gJPOutDocWriter, // 18
     &gLSearchDocWriter, // 19
-    &gNoneDocWriter, // 20 CShapeDocWriter
+    &gShapeDocWriter, // 20
     &gPitchDocWriter, // 21
     &gPointDocWriter, // 22
     &gShiftDocWriter, // 23

@@ -161,7 +161,9 @@ TEST(DocumentModuleList, TypeCodeInTheSensorsOrder)
     std::vector<uint8_t> typ(kTypBytes, 0);
     typ[kModuleCodesAt + 3] = 5; // 00 00 00 05
     const std::vector<Cells> rows = Rows(gSetModuleDocWriter, typ, 1, 1);
-    ASSERT_EQ(rows.size(), 4u);
+    // The slot's lines, then its zero block as its type's writer prints it.
+    const size_t blockRows = Rows(*ModuleDocWriterTable[5], std::vector<uint8_t>(kModuleBlockBytes, 0), 1, 2).size();
+    ASSERT_EQ(rows.size(), 4u + blockRows);
     EXPECT_EQ(rows[2], (Cells{"", "", GetLabelText(173), GetLabelText(406)}));
     EXPECT_EQ(Rows(gSetModuleDocWriter, typ, 0, 1).size(), 2u); // 0x05000000 is no type
 }
