@@ -41,9 +41,9 @@ bool IsBlank(const std::string& line)
 
 } // namespace
 
-DayHistoryLines ParseDayHistory(const CSetupDllBinder& binder, const std::string& text)
+std::vector<std::string> DayHistoryFileLines(const std::string& text)
 {
-    DayHistoryLines lines;
+    std::vector<std::string> lines;
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
@@ -53,8 +53,16 @@ DayHistoryLines ParseDayHistory(const CSetupDllBinder& binder, const std::string
         at = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (IsBlank(line))
-            continue;
+        if (!IsBlank(line))
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+DayHistoryLines ParseDayHistory(const CSetupDllBinder& binder, const std::string& text)
+{
+    DayHistoryLines lines;
+    for (std::string& line : DayHistoryFileLines(text)) {
         const TimeRange range {ParseRangeTime(binder, binder.GetStringForCSV(line, 1, "_")),
                                ParseRangeTime(binder, binder.GetStringForCSV(line, 2, "_"))};
         if (IsValidTime(range.start) && IsValidTime(range.end))

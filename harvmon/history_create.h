@@ -24,6 +24,9 @@ struct DayHistoryLines {
     std::vector<std::string> otherLines;
 };
 
+// The lines of a day history file's text without their line ends, blank ones left out.
+std::vector<std::string> DayHistoryFileLines(const std::string& text);
+
 // Splits a day history file's text into its ranges: start and end at "_", date and time at
 // " ", the date at "/", the time at ":".
 DayHistoryLines ParseDayHistory(const CSetupDllBinder& binder, const std::string& text);

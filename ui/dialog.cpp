@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QTimeEdit>
 #include <QTreeWidget>
 
 #include "ui/ip_address_ctrl.h"
@@ -222,6 +224,14 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         break;
     case ControlKind::IpAddress:
         widget = new CIpAddressCtrl(this);
+        break;
+    case ControlKind::DatePicker:
+        widget = new QDateEdit(this);
+        static_cast<QDateEdit*>(widget)->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        break;
+    case ControlKind::TimePicker:
+        widget = new QTimeEdit(this);
+        static_cast<QTimeEdit*>(widget)->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         break;
     }
     widget->setObjectName(QStringLiteral("control%1").arg(control.id));

@@ -28,6 +28,8 @@ enum class ControlKind {
     HorizontalScrollBar, // a scroll bar lying across
     VerticalScrollBar,   // a scroll bar standing upright
     IpAddress,     // four number fields of an IPv4 address (CIpAddressCtrl)
+    DatePicker,    // a calendar date, "yyyy/MM/dd" (QDateEdit)
+    TimePicker,    // a time of day to the second, "HH:mm:ss" (QTimeEdit)
 };
 
 // Styles of a radio button.

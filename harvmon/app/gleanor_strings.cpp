@@ -223,6 +223,20 @@ constexpr StringEntry kStrings[] = {
     {IDS_RECORDS_LOST, "%1 results not yet saved were discarded.", "保存前の結果 %1 件を破棄しました。"},
     {IDS_DAY_HISTORY_FAILED, "The day history of the sampling could not be saved.",
      "サンプリングの日履歴を保存できませんでした。"},
+    {IDS_DATA_READ_REFERENCE, "Reference", "参照"},
+    {IDS_DATA_READ_PATH, "Data Read Path\n(Please Select to result history File)",
+     "データ読み込みパス\n(結果履歴ファイルを選択してください)"},
+    {IDS_DATA_READ_TITLE, "SelectSaveData", "保存データ選択"},
+    {IDS_DATA_READ_START, "Start DateTime", "開始日時"},
+    {IDS_DATA_READ_END, "End DateTime", "終了日時"},
+    {IDS_DATA_READ_PLURAL_SETTINGS, "Contain the plural setting of This range. Please reset the plural setting.",
+     "この範囲には複数の設定が含まれています。範囲を設定し直してください。"},
+    {IDS_DATA_READ_NO_SETTINGS, "Data Empty the plural setting of This range. Please reset the plural setting.",
+     "この範囲には設定のデータがありません。範囲を設定し直してください。"},
+    {IDS_DATA_READ_HISTORY, "Sampling History", "サンプリング履歴"},
+    {IDS_DATA_READ_HISTORY_CREATE, "History\nCreate", "履歴\n作成"},
+    {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:\n%1",
+     "次の日履歴ファイルは再作成できなかったため、元のままです:\n%1"},
 };
 
 } // namespace

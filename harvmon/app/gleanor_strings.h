@@ -204,6 +204,18 @@ enum GleanorString : uint32_t {
     IDS_RECORDS_LOST = 7002,
     // The day history line of a sampling run could not be written.
     IDS_DAY_HISTORY_FAILED = 7003,
+    // The replay-source dialog.
+    IDS_DATA_READ_REFERENCE = 2212,
+    IDS_DATA_READ_PATH = 2222,
+    IDS_DATA_READ_TITLE = 2223,
+    IDS_DATA_READ_START = 2224,
+    IDS_DATA_READ_END = 2225,
+    IDS_DATA_READ_PLURAL_SETTINGS = 2227,
+    IDS_DATA_READ_NO_SETTINGS = 2239,
+    IDS_DATA_READ_HISTORY = 2243,
+    IDS_DATA_READ_HISTORY_CREATE = 2245,
+    // Day history files the rebuild could not read or replace ("%1" the list).
+    IDS_HISTORY_CREATE_FAILED = 7004,
 };
 
 std::span<const StringEntry> GleanorStrings();

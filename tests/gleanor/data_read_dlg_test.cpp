@@ -1,0 +1,176 @@
+// The replay-source dialog over result trees built in code: where it starts, the rows of a
+// day history file and the pickers they fill, OK with one setting, several settings or none,
+// Reference and History Create.
+#include <string>
+
+#include <QDateEdit>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include "harvmon/app/data_read_dlg.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "harvmon/harvmon_ini.h"
+#include "harvmon/replay_time.h"
+#include "platform/files.h"
+#include "tests/gleanor/gleanor_fixture.h"
+
+namespace {
+
+class DataReadDialog : public GleanorTest {
+protected:
+    DataReadDialog() { EXPECT_TRUE(app_->BindNewestLibrary()); }
+
+    std::string Root() const { return settings_.Path() + "result"; }
+
+    int Run(CDialog& dialog, const std::function<void(CDataReadDlg&)>& script)
+    {
+        host_.QueueModal([script](CDialog& d) { script(static_cast<CDataReadDlg&>(d)); });
+        return dialog.DoModal();
+    }
+
+    void Settings(const std::string& hourPath, const std::string& name, const std::string& text) const
+    {
+        const std::string folder = Root() + "/" + hourPath + "/" + name + "/sta001";
+        ASSERT_TRUE(CreateFolders(folder));
+        ASSERT_TRUE(WriteWholeFile(folder + "/0005.inf", text));
+    }
+
+    void Data(const std::string& hourPath, const std::string& name) const
+    {
+        ASSERT_TRUE(CreateFolders(Root() + "/" + hourPath));
+        ASSERT_TRUE(WriteWholeFile(Root() + "/" + hourPath + "/" + name, std::string(24, '\1')));
+    }
+
+    void History(const std::string& text) const
+    {
+        ASSERT_TRUE(CreateFolders(Root()));
+        ASSERT_TRUE(WriteWholeFile(Root() + "/20240305.dsh", text));
+        WriteHarvMonIni("harvmon_opt_result_roadpath=" + Root() + "/20240305.dsh\r\n");
+    }
+
+    static QString Pickers(const CDataReadDlg& d)
+    {
+        return d.Item<QDateEdit>(IDC_DATA_READ_START_DATE)->date().toString(Qt::ISODate) + " " +
+               d.Item<QTimeEdit>(IDC_DATA_READ_START_TIME)->time().toString(Qt::ISODate) + " - " +
+               d.Item<QDateEdit>(IDC_DATA_READ_END_DATE)->date().toString(Qt::ISODate) + " " +
+               d.Item<QTimeEdit>(IDC_DATA_READ_END_TIME)->time().toString(Qt::ISODate);
+    }
+
+    static QStringList Rows(const CDataReadDlg& d)
+    {
+        QStringList rows;
+        const QTreeWidget* list = d.Item<QTreeWidget>(IDC_DATA_READ_LIST);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + "_" + list->topLevelItem(i)->text(1);
+        return rows;
+    }
+
+    QString Text(uint32_t id) const { return app_->Strings().Text(id); }
+};
+
+TEST_F(DataReadDialog, OpensOnTheLastHistoryFileWithItsLastRowSelected)
+{
+    History("2024/03/05 09:00:00_2024/03/05 09:30:00\r\n2024/03/05 10:15:00_2024/03/05 11:02:30\r\n");
+    CDataReadDlg dialog(*app_);
+    EXPECT_EQ(Run(dialog,
+                  [&](CDataReadDlg& d) {
+                      EXPECT_EQ(d.windowTitle(), Text(IDS_DATA_READ_TITLE));
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_PATH).toStdString(), Root() + "/20240305.dsh");
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_STATUS), Text(IDS_DATA_READ_HISTORY));
+                      EXPECT_EQ(Rows(d), (QStringList {"2024/03/05 09:00:00_2024/03/05 09:30:00",
+                                                       "2024/03/05 10:15:00_2024/03/05 11:02:30"}));
+                      EXPECT_TRUE(d.GetDlgItem(IDC_DATA_READ_LIST)->isEnabled());
+                      EXPECT_EQ(Pickers(d), "2024-03-05 10:15:00 - 2024-03-05 11:02:30");
+                      auto* list = d.Item<QTreeWidget>(IDC_DATA_READ_LIST);
+                      list->setCurrentItem(list->topLevelItem(0));
+                      EXPECT_EQ(Pickers(d), "2024-03-05 09:00:00 - 2024-03-05 09:30:00");
+                  }),
+              IDCANCEL);
+}
+
+TEST_F(DataReadDialog, WithoutAHistoryFileTheResultFolderGivesAnEmptyDisabledList)
+{
+    WriteHarvMonIni("harvmon_opt_result_savepath=" + Root() + "\r\n");
+    CDataReadDlg dialog(*app_);
+    Run(dialog, [&](CDataReadDlg& d) {
+        EXPECT_EQ(d.HistoryFilePath(), Root());
+        EXPECT_EQ(Rows(d), QStringList {});
+        EXPECT_FALSE(d.GetDlgItem(IDC_DATA_READ_LIST)->isEnabled());
+    });
+}
+
+TEST_F(DataReadDialog, OkHandsOverTheFilesOfTheRangeWithTheirSetting)
+{
+    History("2024/03/05 10:00:00_2024/03/05 10:20:00\r\n");
+    Settings("20240305/1000", "fileformat_100000", "a=1");
+    Data("20240305/1000", "001_0005_100500.dat");
+    Data("20240305/1000", "001_0005_102000.dat"); // the range end includes it
+    Data("20240305/1000", "001_0005_102001.dat");
+    CDataReadDlg dialog(*app_);
+    ASSERT_EQ(Run(dialog, [](CDataReadDlg& d) { d.OnCommand(IDOK); }), IDOK);
+    EXPECT_EQ(dialog.FileList(), (std::vector<std::string> {Root() + "/20240305/1000/001_0005_100500.dat",
+                                                            Root() + "/20240305/1000/001_0005_102000.dat"}));
+    EXPECT_EQ(dialog.SettingsFolder(), Root() + "/20240305/1000/fileformat_100000");
+    CHarvMonIni ini;
+    ini.SetFileName(HARVMON_INI_NAME);
+    std::string road;
+    ini.GetString(HARVMON_RESULT_ROADPATH, road);
+    EXPECT_EQ(road, Root() + "/20240305.dsh");
+}
+
+TEST_F(DataReadDialog, SeveralSettingsListTheirStretchesAndNoneReloadsTheHistory)
+{
+    History("2024/03/05 10:30:00_2024/03/05 10:59:59\r\n");
+    Settings("20240305/1000", "fileformat_100000", "a=1");
+    Settings("20240305/1000", "fileformat_104500", "a=2");
+    Data("20240305/1000", "001_0005_103500.dat");
+    CDataReadDlg dialog(*app_);
+    EXPECT_EQ(Run(dialog,
+                  [&](CDataReadDlg& d) {
+                      d.OnCommand(IDOK);
+                      EXPECT_FALSE(d.IsEnded());
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_STATUS), Text(IDS_DATA_READ_PLURAL_SETTINGS));
+                      EXPECT_EQ(Rows(d), (QStringList {"2024/03/05 10:00:00_2024/03/05 10:45:00",
+                                                       "2024/03/05 10:45:00_2024/03/05 10:59:59"}));
+                      auto* list = d.Item<QTreeWidget>(IDC_DATA_READ_LIST);
+                      EXPECT_TRUE(list->isEnabled());
+                      list->setCurrentItem(list->topLevelItem(1));
+                      EXPECT_EQ(Pickers(d), "2024-03-05 10:45:00 - 2024-03-05 10:59:59");
+
+                      d.SetRange(DateTime(2024, 3, 6, 10), DateTime(2024, 3, 6, 11));
+                      d.OnCommand(IDOK);
+                      EXPECT_FALSE(d.IsEnded());
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_STATUS), Text(IDS_DATA_READ_NO_SETTINGS));
+                      EXPECT_EQ(Rows(d), QStringList {"2024/03/05 10:30:00_2024/03/05 10:59:59"});
+                  }),
+              IDCANCEL);
+    EXPECT_TRUE(dialog.FileList().empty());
+    EXPECT_TRUE(dialog.SettingsFolder().empty());
+}
+
+TEST_F(DataReadDialog, ReferenceAndHistoryCreateChooseTheHistoryFile)
+{
+    Settings("20240305/1000", "fileformat_100005", "a=1");
+    Settings("20240306/2300", "fileformat_231005", "a=1");
+    ASSERT_TRUE(CreateFolders(Root() + "/20240307/1000/fileformat_100000"));
+    ASSERT_TRUE(CreateFolders(Root() + "/20240307.dsh")); // cannot be replaced
+    ASSERT_TRUE(WriteWholeFile(settings_.Path() + "other.dsh", "2024/01/02 03:04:05_2024/01/02 04:00:00\n"));
+    host_.QueueFile(settings_.Path() + "other.dsh");
+    host_.QueueFolder(Root());
+    CDataReadDlg dialog(*app_);
+    Run(dialog, [&](CDataReadDlg& d) {
+        d.OnCommand(IDC_DATA_READ_REFERENCE);
+        EXPECT_EQ(d.HistoryFilePath(), settings_.Path() + "other.dsh");
+        EXPECT_EQ(Pickers(d), "2024-01-02 03:04:05 - 2024-01-02 04:00:00");
+        ASSERT_EQ(host_.FileRequests().size(), 1u);
+        EXPECT_EQ(host_.FileRequests()[0].filter, "History Files (*.dsh)|*.dsh|All Files (*.*)|*.*||");
+
+        d.OnCommand(IDC_DATA_READ_HISTORY_CREATE);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t> {IDS_HISTORY_CREATE_FAILED});
+        EXPECT_EQ(d.HistoryFilePath(), Root() + "/20240306.dsh");
+        EXPECT_EQ(Rows(d), QStringList {"2024/03/06 23:10:05_2024/03/07 00:00:00"});
+        EXPECT_TRUE(FolderExists(Root() + "/20240307.dsh"));
+    });
+}
+
+} // namespace
