@@ -7,6 +7,7 @@
 #include "dll/document/doc_lines.h"
 #include "dll/document/doc_mask_section.h"
 #include "dll/document/doc_rows.h"
+#include "dll/document/edge_tool_doc_writers.h"
 #include "dll/document/module_opening_lines.h"
 #include "dll/document/sub_record_doc_writers.h"
 #include "dll/modules/gray_search_parameters.h"
@@ -99,9 +100,8 @@ constexpr int64_t kSingleObject = 1;
 // The co-angle of the two models needs both exactly on.
 constexpr int64_t kModelOn = 1;
 
-constexpr DocCaption kDesignationCaptions[] = {{0, 883}, {1, 884}}; // All, Specification
 constexpr DocRow kDesignationRows[] = {
-    DocRow::Value(2, 970, DocFieldAt(kGray, "Judgement.Designation"), kDesignationCaptions), // Traget label
+    DocRow::Value(2, 970, DocFieldAt(kGray, "Judgement.Designation"), kDocAllSpecified), // Traget label
     DocRow::Number(2, 971, DocFieldAt(kGray, "Judgement.Label")),                           // Select label
     Heading(2, 1891),                                                                        // Detection Count
 };
