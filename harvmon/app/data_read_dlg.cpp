@@ -24,7 +24,7 @@ constexpr ControlTemplate kControls[] = {
     {IDC_DATA_READ_PATH_LABEL, Static, 10, 8, 330, 40, "Data Read Path\n(Please Select to result history File)"},
     {IDC_DATA_READ_PATH, ReadOnlyEdit, 10, 52, 330, 24},
     {IDC_DATA_READ_REFERENCE, PushButton, 350, 50, 90, 28, "Reference"},
-    {IDC_DATA_READ_HISTORY_CREATE, PushButton, 450, 8, 90, 70, "History\nCreate"},
+    {IDC_DATA_READ_HISTORY_CREATE, PushButton, 446, 8, 100, 70, "History\nCreate"},
     {IDC_DATA_READ_START_LABEL, Static, 10, 90, 120, 22, "Start DateTime"},
     {IDC_DATA_READ_START_DATE, DatePicker, 135, 88, 130, 26},
     {IDC_DATA_READ_START_TIME, TimePicker, 275, 88, 110, 26},
@@ -32,7 +32,7 @@ constexpr ControlTemplate kControls[] = {
     {IDC_DATA_READ_END_DATE, DatePicker, 135, 120, 130, 26},
     {IDC_DATA_READ_END_TIME, TimePicker, 275, 120, 110, 26},
     {IDC_DATA_READ_STATUS, Static, 10, 156, 530, 40, ""},
-    {IDC_DATA_READ_LIST, ReportList, 10, 200, 270, 180},
+    {IDC_DATA_READ_LIST, ReportList, 10, 200, 320, 180},
     {IDOK, PushButton, 350, 352, 90, 28, "OK"},
     {IDCANCEL, PushButton, 450, 352, 90, 28, "Cancel"},
 };
@@ -81,8 +81,8 @@ bool CDataReadDlg::OnInitDialog()
     if (QTreeWidget* list = List()) {
         list->setColumnCount(2);
         list->setHeaderLabels({app_.Strings().Text(IDS_DATA_READ_START), app_.Strings().Text(IDS_DATA_READ_END)});
-        list->setColumnWidth(0, 125);
-        list->setColumnWidth(1, 125);
+        list->setColumnWidth(0, 155);
+        list->setColumnWidth(1, 155);
         QObject::connect(list, &QTreeWidget::currentItemChanged, this, [this] { OnRowSelected(); });
     }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "harvmon/app/data_read_dlg.h"
 #include "harvmon/app/dlg_opt_connect.h"
 #include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_resources.h"
@@ -310,6 +311,37 @@ TEST_F(Screenshots, TheThreeTabsFilledWithDataInEnglishAndJapaneseAreNotBlank)
     ASSERT_EQ(shots.size(), 6u);
     EXPECT_NE(shots["gleanor-english-filled-tab0"], shots["gleanor-english-filled-tab1"]);
     EXPECT_NE(shots["gleanor-english-filled-tab1"], shots["gleanor-english-filled-tab2"]);
+}
+
+TEST_F(Screenshots, TheReplaySourceDialogWithItsListInEnglishAndJapaneseIsNotBlank)
+{
+    const char* keep = std::getenv("RDA410_SCREENSHOT_DIR");
+    const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
+    const std::string history = settings_.Path() + "20240305.dsh";
+    ASSERT_TRUE(WriteWholeFile(history, "2024/03/05 09:00:00_2024/03/05 09:30:00\r\n"
+                                        "2024/03/05 10:15:00_2024/03/05 11:02:30\r\n"));
+    WriteHarvMonIni("harvmon_opt_result_roadpath=" + history + "\r\n");
+    std::map<std::string, QImage> pictures;
+    for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
+        CGleanorApp app(host_, language);
+        ASSERT_TRUE(app.BindNewestLibrary());
+        CDataReadDlg dialog(app);
+        const std::string file = std::string("gleanor-") + name + "-data-read";
+        ASSERT_TRUE(dialog.Create());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.Item<QTreeWidget>(IDC_DATA_READ_LIST)->topLevelItemCount(), 2);
+        ExpectCaptionsFit(dialog, file);
+        const QImage picture = dialog.grab().toImage();
+        const Ink ink = InkOf(picture);
+        EXPECT_GE(ink.share, 0.01) << file;
+        EXPECT_GE(ink.colours, 8) << file;
+        EXPECT_TRUE(picture.save(QString::fromStdString(folder + file + ".png")));
+        pictures[file] = picture;
+        dialog.hide();
+    }
+    EXPECT_NE(pictures["gleanor-english-data-read"], pictures["gleanor-japanese-data-read"]);
+    EXPECT_TRUE(host_.Messages().empty());
 }
 
 } // namespace
