@@ -66,6 +66,9 @@ RDA410SP_EXPORT std::string GetStringForCSV(std::string source, int index, std::
 RDA410SP_EXPORT void GetImageInfData(ImageInfData* info, std::string line);
 RDA410SP_EXPORT int ReadSetupFile(const char* path, ResultItemList* items);
 RDA410SP_EXPORT std::string ChangeHexToString(const BYTE* frame, int length);
+// Where the library's one warning goes (a host shows it in a box of its own); nullptr puts
+// standard error back. Not among the names the binder looks up: a host finds it by name.
+RDA410SP_EXPORT void SetVersionWarningSink(void (*sink)(const char* text));
 }
 #if defined(__clang__)
 #pragma clang diagnostic pop

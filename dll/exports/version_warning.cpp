@@ -1,5 +1,7 @@
 #include "dll/exports/version_warning.h"
 
+#include "dll/exports/exports.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -55,6 +57,24 @@ WarningSink SetWarningSink(WarningSink sink)
 void ShowWarning(const std::string& text)
 {
     g_sink(text);
+}
+
+namespace {
+
+void (*g_hostSink)(const char* text) = nullptr;
+
+void ToHost(const std::string& text)
+{
+    if (g_hostSink)
+        g_hostSink(text.c_str());
+}
+
+} // namespace
+
+void SetVersionWarningSink(void (*sink)(const char* text))
+{
+    g_hostSink = sink;
+    SetWarningSink(sink ? &ToHost : nullptr);
 }
 
 std::string AngleDetectionWarningText()
