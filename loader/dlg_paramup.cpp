@@ -476,7 +476,14 @@ int CDlgParamup::StepWrite()
         if (!IsSameModel())
             return fail(47);
         const std::string folder = TempParamFolder();
-        const int converted = loaderApp_.ConvertDataVersion(folder, folder);
+        std::vector<std::string> warnings;
+        const int converted = loaderApp_.ConvertDataVersion(folder, folder, warnings);
+        for (const std::string& warning : warnings) {
+            MessageBoxRequest request;
+            request.text = QString::fromStdString(warning);
+            request.caption = windowTitle();
+            ShowRequest(request);
+        }
         if (converted == 9)
             return fail(44);
         if (converted != 0 && converted != 1)

@@ -132,7 +132,9 @@ public:
     bool OnUpdateTransfer() const;
     // The bound library's VersionConvert in mode 0: the folder's setting files brought to
     // the sensor's data version.
-    int ConvertDataVersion(const std::string& source, const std::string& destination);
+    // Its warning comes back in `warnings` instead of a box of the library's own.
+    int ConvertDataVersion(const std::string& source, const std::string& destination,
+                           std::vector<std::string>& warnings);
 
     // The open project: its name without extension and the folder of its file (with '/');
     // both empty when none is open.

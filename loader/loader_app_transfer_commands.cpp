@@ -1,6 +1,8 @@
 // The loader's transfer commands: write, read, verify, initialize and version read-out through
 // the transfer dialog, the firmware upgrade from a folder the user picks, and the library's
 // data-version conversion that the write runs.
+#include <dlfcn.h>
+
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -45,9 +47,40 @@ bool CLoaderApp::OnUpdateTransfer() const
     return HasProjectPath() || workAreaLoaded_;
 }
 
-int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination)
+namespace {
+
+// The warnings the library gives during one conversion.
+std::vector<std::string>* g_libraryWarnings = nullptr;
+
+void TakeLibraryWarning(const char* text)
 {
-    return binder_.VersionConvert(source.c_str(), destination.c_str(), 0);
+    if (g_libraryWarnings && text)
+        g_libraryWarnings->emplace_back(text);
+}
+
+} // namespace
+
+int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination,
+                                   std::vector<std::string>& warnings)
+{
+    // The bound library, looked up once more by its file (already loaded, so only counted), for
+    // the receiver of its warning: the transfer dialog shows it in a box of its own.
+    using SinkSetter = void (*)(void (*)(const char*));
+    void* library = binder_.IsLoaded()
+                        ? ::dlopen((programFolder_ + EditionFileName(binder_.LibraryNumber())).c_str(),
+                                   RTLD_NOW | RTLD_NOLOAD)
+                        : nullptr;
+    const auto setSink = library ? reinterpret_cast<SinkSetter>(::dlsym(library, "SetVersionWarningSink")) : nullptr;
+    g_libraryWarnings = &warnings;
+    if (setSink)
+        setSink(&TakeLibraryWarning);
+    const int result = binder_.VersionConvert(source.c_str(), destination.c_str(), 0);
+    if (setSink)
+        setSink(nullptr);
+    g_libraryWarnings = nullptr;
+    if (library)
+        ::dlclose(library);
+    return result;
 }
 
 void CLoaderApp::OnTransferWrite()

@@ -151,6 +151,25 @@ TEST_F(TransferStepsTest, AVersionConversionThatCannotRunStopsTheWriteBeforeAnyF
     }
 }
 
+TEST_F(TransferStepsTest, TheLibrarysWarningIsShownInABoxOfTheDialog)
+{
+    SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    // Data of system version 3 going to a sensor of version 5: the library warns.
+    ASSERT_TRUE(CreateFolders(Temp() + "param"));
+    ASSERT_TRUE(WriteWholeFile(Temp() + "param/system.sys", SystemFile("3000000", "RDA410K ")));
+    RunSteps(TRANSFER_MODE_WRITE, [&](CDlgParamup& dialog) {
+        ASSERT_TRUE(WriteWholeFile(Temp() + "param/system.tmp", SystemFile("5000717", "RDA410K ", 2)));
+        dialog.OnWorkerReply(OP_READ_DONE, 0, 0, "P00-S");
+    });
+    ASSERT_EQ(host_.Messages().size(), 2u);
+    EXPECT_TRUE(host_.Messages()[0].text.contains(QStringLiteral("RD-A410K/A430K"))) << host_.Messages()[0].text.toStdString();
+    EXPECT_EQ(host_.Messages()[0].owner, &app_->TransferDialog());
+    // No edition for system version 3 lies beside the program: the conversion then fails.
+    EXPECT_EQ(host_.Messages()[1].textId, 4110u);
+}
+
 TEST_F(TransferStepsTest, ChoosingAnotherMultisendFileLoadsItsRows)
 {
     SetWrite(WRITE_MULTISEND, 1);
