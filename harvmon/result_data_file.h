@@ -1,0 +1,22 @@
+#pragma once
+// Reading back a result data file (.dat) the result writer wrote: records back to back, each
+// the 16-byte arrival time, a 4-byte length and that many bytes of result data. Lengths are
+// checked against what is left of the file before anything is taken, so a corrupt length
+// ends the file's records with a note instead of a huge allocation or a read past the end.
+#include <string>
+#include <vector>
+
+#include "platform/system_time.h"
+
+struct StoredRecord {
+    SystemTime arrival;
+    std::string data;
+};
+
+// Parses the file's bytes into `records` (appended). True when every byte belonged to a whole
+// record; false with `note` saying where the records ended (a record cut short, a length of 0
+// or past the end of the file); the records before that point are kept.
+bool ParseResultDataFile(const std::string& bytes, std::vector<StoredRecord>& records, std::string* note = nullptr);
+
+// Reads and parses the file; false with a note also when it cannot be read.
+bool ReadResultDataFile(const std::string& path, std::vector<StoredRecord>& records, std::string* note = nullptr);

@@ -1,0 +1,107 @@
+// Reading .dat files back: whole records in the writer's layout, and files cut or corrupted,
+// whose records end where the damage begins with a note.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/little_endian.h"
+#include "harvmon/result_data_file.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+std::string Record(const SystemTime& time, const std::string& data, uint32_t length)
+{
+    std::string bytes(20, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+    const uint16_t words[] = {time.year, time.month, time.dayOfWeek, time.day,
+                              time.hour, time.minute, time.second, time.milliseconds};
+    for (size_t i = 0; i < 8; ++i)
+        PutLe16(p + 2 * i, words[i]);
+    PutLe32(p + 16, length);
+    return bytes + data;
+}
+
+std::string Record(const SystemTime& time, const std::string& data)
+{
+    return Record(time, data, static_cast<uint32_t>(data.size()));
+}
+
+TEST(ResultDataFile, RecordsRoundTripWithEveryFieldValue)
+{
+    std::mt19937 random(37);
+    std::vector<StoredRecord> written;
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) {
+        StoredRecord record;
+        uint16_t* fields[] = {&record.arrival.year,   &record.arrival.month,  &record.arrival.dayOfWeek,
+                              &record.arrival.day,    &record.arrival.hour,   &record.arrival.minute,
+                              &record.arrival.second, &record.arrival.milliseconds};
+        for (uint16_t* field : fields)
+            *field = static_cast<uint16_t>(i == 0 ? 0xFFFF : random());
+        record.data.resize(1 + random() % 300);
+        for (char& c : record.data)
+            c = static_cast<char>(random());
+        bytes += Record(record.arrival, record.data);
+        written.push_back(record);
+    }
+    std::vector<StoredRecord> read;
+    std::string note;
+    ASSERT_TRUE(ParseResultDataFile(bytes, read, &note)) << note;
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].arrival, written[i].arrival) << i;
+        EXPECT_EQ(read[i].data, written[i].data) << i;
+    }
+    EXPECT_TRUE(ParseResultDataFile("", read)) << "an empty file holds no record";
+}
+
+TEST(ResultDataFile, DamageEndsTheRecordsWithANote)
+{
+    const SystemTime time {2024, 3, 2, 5, 10, 15, 7, 45};
+    const std::string whole = Record(time, "abcdef");
+    struct Case {
+        const char* what;
+        std::string tail;
+        const char* noted;
+    };
+    const std::vector<Case> cases = {
+        {"a record cut mid-data", Record(time, "abcdef").substr(0, 23), "says 6 bytes of data, 3 are left"},
+        {"a header cut short", Record(time, "x").substr(0, 11), "cut short (11 bytes"},
+        {"a length of 0xFFFFFFFF", Record(time, "abcdef", 0xFFFFFFFFu), "says 4294967295 bytes"},
+        {"a length one past the end", Record(time, "abcdef", 7), "says 7 bytes of data, 6 are left"},
+        {"a length of 0", Record(time, "", 0) + whole, "has a length of 0"},
+        {"garbage bytes", std::string("\x01\x02garbage", 9), "cut short (9 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<StoredRecord> read;
+        std::string note;
+        EXPECT_FALSE(ParseResultDataFile(whole + whole + c.tail, read, &note)) << c.what;
+        EXPECT_EQ(read.size(), 2u) << c.what << ": the whole records before the damage are kept";
+        EXPECT_NE(note.find("record 3 at byte 52"), std::string::npos) << c.what << ": " << note;
+        EXPECT_NE(note.find(c.noted), std::string::npos) << c.what << ": " << note;
+    }
+}
+
+TEST(ResultDataFile, AFileIsReadAndLeftAsItWas)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "001_0005_101507.dat";
+    const std::string bytes = Record(SystemTime {2024, 3, 2, 5, 10, 15, 7, 45}, "data") + "\xFF\xFF";
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    std::vector<StoredRecord> read;
+    std::string note;
+    EXPECT_FALSE(ReadResultDataFile(path, read, &note));
+    EXPECT_EQ(read.size(), 1u);
+    EXPECT_EQ(note.rfind(path + ": record 2", 0), 0u) << note;
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(path, after));
+    EXPECT_EQ(after, bytes);
+    EXPECT_FALSE(ReadResultDataFile(folder.Path() + "missing.dat", read, &note));
+    EXPECT_FALSE(note.empty());
+}
+
+} // namespace
