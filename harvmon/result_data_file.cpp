@@ -1,6 +1,9 @@
 #include "harvmon/result_data_file.h"
 
 #include "common/little_endian.h"
+#include "common/setup_dll_binder.h"
+#include "dll/exports/exports.h"
+#include "link/file_util.h"
 #include "platform/files.h"
 #include "platform/format.h"
 
@@ -61,4 +64,31 @@ bool ReadResultDataFile(const std::string& path, std::vector<StoredRecord>& reco
         return false;
     }
     return true;
+}
+
+StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std::string& folder, int station, int type,
+                                        const SystemTime& arrival, int number)
+{
+    StoredRecordFiles files;
+    const std::string prefix = Format("%03d_%04d_%02d%02d%02d_%06d_", station, type, arrival.hour, arrival.minute,
+                                      arrival.second, number);
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (!ReadWholeFile(base + prefix + "image.inf", files.info))
+        return files;
+    files.hasInfo = true;
+    for (int field = 1;; ++field) {
+        const std::string line = binder.GetStringForCSV(files.info, field, "\r\n");
+        if (line.empty())
+            break;
+        ImageInfData data;
+        binder.GetImageInfData(&data, line);
+        if (data.image.empty())
+            continue;
+        std::string path;
+        if (CFileUtil::JoinWireName(base, prefix + data.image, path))
+            files.imagePaths.push_back(std::move(path));
+        else
+            ++files.refusedNames;
+    }
+    return files;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/system_time.h"
 
+class CSetupDllBinder;
+
 struct StoredRecord {
     SystemTime arrival;
     std::string data;
@@ -20,3 +22,16 @@ bool ParseResultDataFile(const std::string& bytes, std::vector<StoredRecord>& re
 
 // Reads and parses the file; false with a note also when it cannot be read.
 bool ReadResultDataFile(const std::string& path, std::vector<StoredRecord>& records, std::string* note = nullptr);
+
+// What lies beside a .dat file for one of its records: the image information file
+// "SSS_TTTT_hhmmss_NNNNNN_image.inf" (hh, mm, ss of the record's arrival, NNNNNN its number
+// in the file from 1) and the images its "image = " lines name, as paths in the same folder.
+// Names that would reach outside the folder ('/', '\\', a leading '.', ...) are refused.
+struct StoredRecordFiles {
+    bool hasInfo = false;
+    std::string info; // the whole information file
+    std::vector<std::string> imagePaths;
+    int refusedNames = 0;
+};
+StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std::string& folder, int station, int type,
+                                        const SystemTime& arrival, int number);

@@ -9,6 +9,7 @@
 #include "common/little_endian.h"
 #include "harvmon/result_data_file.h"
 #include "platform/files.h"
+#include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -102,6 +103,26 @@ TEST(ResultDataFile, AFileIsReadAndLeftAsItWas)
     EXPECT_EQ(after, bytes);
     EXPECT_FALSE(ReadResultDataFile(folder.Path() + "missing.dat", read, &note));
     EXPECT_FALSE(note.empty());
+}
+
+TEST(ResultDataFile, ImagesBesideARecordStayInsideItsFolder)
+{
+    TempFolder folder;
+    const SystemTime arrival {2024, 3, 2, 5, 10, 15, 7, 45};
+    const std::string info = ImageInfoText("NG", "2024/03/05", "10:15:07",
+                                           {"", "A001.bmp", "../../outside.bmp", "sub/B001.bmp", "C001.bmp"});
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + "001_0005_101507_000002_image.inf", info));
+
+    const StoredRecordFiles files = ReadStoredRecordFiles(LibraryBinder(), folder.Path(), 1, 5, arrival, 2);
+    EXPECT_TRUE(files.hasInfo);
+    EXPECT_EQ(files.info, info);
+    EXPECT_EQ(files.imagePaths, (std::vector<std::string> {folder.Path() + "001_0005_101507_000002_A001.bmp",
+                                                           folder.Path() + "001_0005_101507_000002_C001.bmp"}));
+    EXPECT_EQ(files.refusedNames, 2);
+
+    const StoredRecordFiles none = ReadStoredRecordFiles(LibraryBinder(), folder.Path(), 1, 5, arrival, 3);
+    EXPECT_FALSE(none.hasInfo);
+    EXPECT_TRUE(none.imagePaths.empty());
 }
 
 } // namespace
