@@ -4,6 +4,7 @@
 #include "common/setup_dll_binder.h"
 #include "dll/exports/exports.h"
 #include "link/file_util.h"
+#include "link/result_store.h"
 #include "platform/files.h"
 #include "platform/format.h"
 
@@ -91,4 +92,45 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
             ++files.refusedNames;
     }
     return files;
+}
+
+bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
+                    std::string* note)
+{
+    added = 0;
+    const std::string title(FileTitleOf(path));
+    bool named = title.size() == 15 && title[3] == '_' && title[8] == '_';
+    for (size_t i = 0; named && i < title.size(); ++i)
+        named = i == 3 || i == 8 || (title[i] >= '0' && title[i] <= '9');
+    if (!named)
+        return Note(note, path + ": not the name of a result data file");
+    const int station = std::stoi(title.substr(0, 3));
+    const int type = std::stoi(title.substr(4, 4));
+    std::vector<StoredRecord> records;
+    const bool whole = ReadResultDataFile(path, records, note);
+    const std::string folder = path.substr(0, path.size() - FileNameOf(path).size());
+    int number = 0;
+    for (const StoredRecord& stored : records) {
+        const StoredRecordFiles files = ReadStoredRecordFiles(binder, folder, station, type, stored.arrival, ++number);
+        ImageList images;
+        for (const std::string& image : files.imagePaths) {
+            ImageRecord record;
+            record.fileName = image;
+            images.push_back(std::move(record));
+        }
+        ResultRecord record;
+        record.data = stored.data.data();
+        record.dataLength = static_cast<uint32_t>(stored.data.size());
+        record.images = &images;
+        if (files.hasInfo && !files.info.empty()) {
+            record.imageInfo = files.info.data();
+            record.imageInfoLength = static_cast<uint32_t>(files.info.size());
+            record.name = "image.inf";
+        }
+        record.arrivalTime = stored.arrival;
+        if (store.AddRecord(station, type, record) != RESULT_STORE_OK)
+            return Note(note, path + Format(": record %d could not be kept", number));
+        ++added;
+    }
+    return whole;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/system_time.h"
 
+class CResultStore;
 class CSetupDllBinder;
 
 struct StoredRecord {
@@ -35,3 +36,11 @@ struct StoredRecordFiles {
 };
 StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std::string& folder, int station, int type,
                                         const SystemTime& arrival, int number);
+
+// Adds every whole record of the .dat file "SSS_TTTT_hhmmss.dat" to the store under its
+// station and type, each with the image information and image paths that lie beside it (the
+// images themselves are read when they are shown). `added` counts the records added. False
+// with a note when the name is not of that form, the file cannot be read, or its records
+// end at damage (the whole records before it are added).
+bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
+                    std::string* note = nullptr);

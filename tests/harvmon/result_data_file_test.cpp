@@ -8,6 +8,7 @@
 
 #include "common/little_endian.h"
 #include "harvmon/result_data_file.h"
+#include "link/result_store.h"
 #include "platform/files.h"
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -123,6 +124,44 @@ TEST(ResultDataFile, ImagesBesideARecordStayInsideItsFolder)
     const StoredRecordFiles none = ReadStoredRecordFiles(LibraryBinder(), folder.Path(), 1, 5, arrival, 3);
     EXPECT_FALSE(none.hasInfo);
     EXPECT_TRUE(none.imagePaths.empty());
+}
+
+TEST(ResultDataFile, AReplayFileFillsTheStoreUnderItsKeyUpToTheDamage)
+{
+    TempFolder folder;
+    const SystemTime first {2024, 3, 2, 5, 10, 15, 7, 45};
+    const SystemTime second {2024, 3, 2, 5, 10, 15, 9, 1};
+    const std::string path = folder.Path() + "002_0007_101507.dat";
+    ASSERT_TRUE(WriteWholeFile(path, Record(first, "one") + Record(second, "second") + Record(second, "cut").substr(0, 22)));
+    const std::string info = ImageInfoText("OK", "2024/03/05", "10:15:09", {"A001.bmp"});
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + "002_0007_101509_000002_image.inf", info));
+
+    CResultStore store;
+    int added = 0;
+    std::string note;
+    EXPECT_FALSE(ReadReplayFile(LibraryBinder(), path, store, added, &note));
+    EXPECT_NE(note.find("record 3"), std::string::npos) << note;
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(store.GetRecordCount(2, 7), 2);
+    ResultRecord record;
+    ASSERT_EQ(store.GetRecordAt(2, 7, 0, &record), RESULT_STORE_OK);
+    EXPECT_EQ(std::string(record.data, record.dataLength), "one");
+    EXPECT_EQ(record.arrivalTime, first);
+    EXPECT_EQ(record.imageInfoLength, 0u);
+    ASSERT_EQ(store.GetRecordAt(2, 7, 1, &record), RESULT_STORE_OK);
+    EXPECT_EQ(std::string(record.data, record.dataLength), "second");
+    EXPECT_EQ(std::string(record.imageInfo, record.imageInfoLength), info);
+    EXPECT_EQ(record.name, "image.inf");
+    ASSERT_NE(record.images, nullptr);
+    ASSERT_EQ(record.images->size(), 1u);
+    EXPECT_EQ(record.images->front().fileName, folder.Path() + "002_0007_101509_000002_A001.bmp");
+
+    for (const char* name : {"notes.dat", "02_0007_101507.dat", "002_0007_1015x7.dat"}) {
+        ASSERT_TRUE(WriteWholeFile(folder.Path() + name, Record(first, "one")));
+        EXPECT_FALSE(ReadReplayFile(LibraryBinder(), folder.Path() + name, store, added, &note)) << name;
+        EXPECT_EQ(added, 0) << name;
+    }
+    EXPECT_EQ(store.GetRecordCount(2, 7), 2);
 }
 
 } // namespace
