@@ -120,16 +120,23 @@ TEST(OutPutCsv, GoldenDocumentAlikeFromBothByteOrders)
         const std::string document =
             folder.Document(DOC_TITLE | DOC_MODULE | DOC_CALIBRATION | DOC_STATISTIC, "1");
         ASSERT_TRUE(document.starts_with("<<" + kObjtypeNumber + " 0001>>\r\n")) << document.substr(0, 40);
-        ExpectRows(ReadCsv(document),
-                   {
-                       {0, {"<<" + kObjtypeNumber + " 0001>>"}},
-                       {1, {292, "Type \"1\""}},
-                       {0, {}},
-                       {1, {Dash(66)}},
-                       {1, {"\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b M000(CAP1)"}}, // モジュール
-                       {2, {173, 409}},
-                       {1, {FormatDocLabel(kLabelInsertModule, {5, "A,B"})}},
-                       {2, {173, 406}},
+        // Each module's zero block follows its lines as its type's writer prints it.
+        const std::vector<uint8_t> zeros(kModuleBlockBytes, 0);
+        std::vector<Cells> expected = CellsOf({
+            {0, {"<<" + kObjtypeNumber + " 0001>>"}},
+            {1, {292, "Type \"1\""}},
+            {0, {}},
+            {1, {Dash(66)}},
+            {1, {"\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b M000(CAP1)"}}, // モジュール
+            {2, {173, 409}},
+        });
+        const auto append = [&](const std::vector<Cells>& rows) {
+            expected.insert(expected.end(), rows.begin(), rows.end());
+        };
+        append(ReadCsv(Direct(*ModuleDocWriterTable[1], zeros, 0, 2)));
+        append(CellsOf({{1, {FormatDocLabel(kLabelInsertModule, {5, "A,B"})}}, {2, {173, 406}}}));
+        append(ReadCsv(Direct(*ModuleDocWriterTable[5], zeros, 0, 2)));
+        append(CellsOf({
                        {0, {}},
                        {1, {"---\x83\x58\x83\x50\x81\x5b\x83\x8b\x90\xdd\x92\xe8---"}}, // スケール設定
                        {2, {"[" + FormatDocLabel(kLabelCameraFormat, {1}) + "]"}},
@@ -143,7 +150,8 @@ TEST(OutPutCsv, GoldenDocumentAlikeFromBothByteOrders)
                        {2, {Dash(173)}},
                        {3, {"M005 A,B (" + std::string(GetLabelText(406)) + ")", 2}},
                        {0, {}},
-                   });
+                   }));
+        EXPECT_EQ(ReadCsv(document), expected);
         if (!previous.empty()) {
             EXPECT_EQ(document, previous);
         }
@@ -224,8 +232,10 @@ TEST(OutPutCsv, TheLastSystemFileReadDecidesTheContextWithOrWithoutSystemSection
             // The scale section's camera headings, behind the object type's header.
             const auto header = std::find(rows.begin(), rows.end(), Cells{"<<" + kObjtypeNumber + " 0001>>"});
             ASSERT_NE(header, rows.end());
+            // The module section ends with the first empty line behind the header.
+            const auto scale = std::find(header, rows.end(), Cells{""});
             size_t cameras = 0;
-            for (auto r = header; r != rows.end(); ++r)
+            for (auto r = scale; r != rows.end(); ++r)
                 cameras += r->size() == 3 && (*r)[2].starts_with("[") ? 1 : 0;
             EXPECT_EQ(cameras, c.cameras);
             // The word in PC order, as the custom screen compares it with 0 and 1.
