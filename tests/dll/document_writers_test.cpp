@@ -10,10 +10,15 @@
 #include <string>
 #include <typeinfo>
 
+#include "dll/document/custom_menu_doc_writer.h"
+#include "dll/document/custom_screen_doc_writer.h"
 #include "dll/document/doc_label_format.h"
 #include "dll/document/doc_module_types.h"
 #include "dll/document/doc_writer_tables.h"
+#include "dll/document/micro_plc_doc_writer.h"
 #include "dll/document/object_inf_doc_writer.h"
+#include "dll/document/output_doc_writer.h"
+#include "dll/document/run_screen_doc_writer.h"
 #include "dll/document/scale_statistic_variable_doc_writers.h"
 #include "dll/document/set_module_doc_writer.h"
 #include "tests/dll/document_test_support.h"
@@ -64,12 +69,17 @@ TEST(DocumentWriterTables, SectionsComeInTheirFixedOrder)
     EXPECT_EQ(ObjtypeDocSectionTable[0].writer, &gSetModuleDocWriter);
     EXPECT_EQ(ObjtypeDocSectionTable[1].writer, &gSetCaribrationDocWriter);
     EXPECT_EQ(ObjtypeDocSectionTable[2].writer, &gSetVariableDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[3].writer, &gSetOutputDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[4].writer, &gSetMicroPLCDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[5].writer, &gSetRunDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[6].writer, &gSetCustomDocWriter);
     EXPECT_EQ(ObjtypeDocSectionTable[7].writer, &gSetStatisticDocWriter);
+    EXPECT_EQ(ObjtypeDocSectionTable[8].writer, &gSetCustomMenuDocWriter);
     EXPECT_EQ(ModuleDocWriterTable[0], &gNoneDocWriter);
 }
 
-// Each module type's entry is its own writer class (or, until that writer is in, the none
-// writer): a writer registered in a neighbour's slot prints the wrong section.
+// Each module type's entry is its own writer class, and only an empty slot is left to the
+// none writer: a writer registered in a neighbour's slot prints the wrong section.
 TEST(DocumentWriterTables, ModuleTypeEntriesHoldTheirOwnWriters)
 {
     const char* const classes[kModuleDocWriterCount] = {
@@ -83,8 +93,7 @@ TEST(DocumentWriterTables, ModuleTypeEntriesHoldTheirOwnWriters)
     };
     EXPECT_EQ(ModuleDocWriterTable[0], &gNoneDocWriter);
     for (int type = 1; type < kModuleDocWriterCount; ++type) {
-        if (ModuleDocWriterTable[type] == &gNoneDocWriter)
-            continue;
+        ASSERT_NE(ModuleDocWriterTable[type], &gNoneDocWriter) << type;
         // The mangled name of a class holds its length and its name ("17CTriggerDocWriter").
         const std::string name = typeid(*ModuleDocWriterTable[type]).name();
         const std::string expected = std::to_string(std::strlen(classes[type])) + classes[type];
