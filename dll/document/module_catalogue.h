@@ -67,6 +67,19 @@ struct CatalogueCondition {
     int32_t b = 0;
 };
 
+// The conditions as the lists write them: Is(field, value), Bit(field, bit), ...
+namespace catalogue_conditions {
+using T = CatalogueTest;
+constexpr CatalogueCondition Is(uint8_t field, int32_t value) { return {T::Equal, field, value, 0}; }
+constexpr CatalogueCondition IsNot(uint8_t field, int32_t value) { return {T::NotEqual, field, value, 0}; }
+constexpr CatalogueCondition AtMost(uint8_t field, int32_t value) { return {T::AtMost, field, value, 0}; }
+constexpr CatalogueCondition AtLeast(uint8_t field, int32_t value) { return {T::AtLeast, field, value, 0}; }
+constexpr CatalogueCondition Bit(uint8_t field, int32_t bit) { return {T::Bit, field, bit, 0}; }
+constexpr CatalogueCondition Between(uint8_t field, int32_t low, int32_t high) { return {T::Between, field, low, high}; }
+constexpr CatalogueCondition Either(uint8_t field, int32_t a, int32_t b) { return {T::Either, field, a, b}; }
+constexpr CatalogueCondition Neither(uint8_t field, int32_t a, int32_t b) { return {T::Neither, field, a, b}; }
+} // namespace catalogue_conditions
+
 struct CatalogueItem {
     std::string_view code;
     int label;

@@ -27,7 +27,7 @@ constinit CSetRunDocWriter gSetRunDocWriter;
 
 namespace {
 
-using T = CatalogueTest;
+using namespace catalogue_conditions;
 
 #define RDA_RUN(path) DocFieldAt(kObjtypeSettingTable, "Set_Run", kSetRunTable, path)
 constexpr DocField kSelectMenu = RDA_RUN("Select_Menu");
@@ -100,12 +100,6 @@ consteval DocField Word(const RecordTable& table, std::string_view key)
     return DocFieldAt(table, key, kSetRunAt + kRunSettingWordsOffset);
 }
 
-constexpr CatalogueCondition Is(uint8_t field, int32_t value) { return {T::Equal, field, value, 0}; }
-constexpr CatalogueCondition IsNot(uint8_t field, int32_t value) { return {T::NotEqual, field, value, 0}; }
-constexpr CatalogueCondition AtMost(uint8_t field, int32_t value) { return {T::AtMost, field, value, 0}; }
-constexpr CatalogueCondition AtLeast(uint8_t field, int32_t value) { return {T::AtLeast, field, value, 0}; }
-constexpr CatalogueCondition Bit(uint8_t field, int32_t bit) { return {T::Bit, field, bit, 0}; }
-constexpr CatalogueCondition Between(uint8_t field, int32_t low, int32_t high) { return {T::Between, field, low, high}; }
 constexpr int32_t kArc = 14;
 constexpr int kThreshold = 911;
 
