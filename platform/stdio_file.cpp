@@ -47,18 +47,22 @@ void CStdioFile::WriteString(std::string_view text)
     }
     if (!file_)
         return;
+    // One write per call: the text with each line end turned into CR LF in a buffer that
+    // lives as long as the thread, since a document is written as many short lines.
+    thread_local std::string converted;
+    converted.clear();
     size_t start = 0;
     while (start < text.size()) {
         const size_t nl = text.find('\n', start);
         const size_t end = nl == std::string_view::npos ? text.size() : nl;
-        if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
-            good_ = false;
+        converted.append(text.data() + start, end - start);
         if (nl == std::string_view::npos)
             break;
-        if (std::fwrite("\r\n", 1, 2, file_) != 2)
-            good_ = false;
+        converted.append("\r\n");
         start = nl + 1;
     }
+    if (!converted.empty() && std::fwrite(converted.data(), 1, converted.size(), file_) != converted.size())
+        good_ = false;
 }
 
 bool CStdioFile::ReadString(std::string& line)
