@@ -11,7 +11,7 @@
 #include "dll/tables/label_table.h"
 
 // What a judgement covers: every result, or the one specified.
-inline constexpr DocCaption kDocAllSpecified[] = {{0, 883}, {1, 884}}; // All, Specification
+inline constexpr DocCaption kDocAllSpecified[] = {{0, 883}, {1, 884}}; // All, Specified
 
 // The four directions along the image's axes, as the edge tools store them.
 inline constexpr DocCaption kDocAxisDirections[] = {{0, 1124}, {1, 1125}, {2, 1127}, {3, 1126}}; // Right Left Down Up
