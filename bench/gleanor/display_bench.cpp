@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/gleanor/result_records.h"
 #include "bench/support/window_bench_main.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
@@ -40,37 +41,12 @@ double refreshSeconds = 0;
 double plainRefreshSeconds = 0;
 
 constexpr int kRecords = 3000;
-constexpr int kItems = 16;
-// Each record: one module block of 16 four-byte values behind the block's two words.
-constexpr size_t kRecordBytes = 8 + kItems * 4;
+using gleanor_bench::kItems;
+using gleanor_bench::WriteSettings;
 
 std::vector<std::string> Records()
 {
-    std::mt19937 random(35);
-    std::uniform_int_distribution<uint32_t> value(1000, 9000);
-    std::vector<std::string> records(kRecords, std::string(kRecordBytes, '\0'));
-    for (std::string& record : records)
-        for (int item = 0; item < kItems; ++item) {
-            const uint32_t v = value(random);
-            std::memcpy(&record[8 + static_cast<size_t>(item) * 4], &v, 4);
-        }
-    return records;
-}
-
-// A settings folder with station 1, type 1 of sixteen four-byte items, all listed.
-void WriteSettings(const std::string& folder)
-{
-    std::string columns = ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n";
-    std::string rows;
-    for (int item = 0; item < kItems; ++item) {
-        columns += Format("1,1,Blob,-1,V%02d,4,6:1\r\n", item);
-        rows += Format("1_V%02d_-1_%d_NoData_NoData_TRUE\r\r\n", item, 0x00FF00 + item);
-    }
-    CreateFolders(folder + "sta001");
-    WriteWholeFile(folder + "sta001/0001.inf", columns);
-    WriteWholeFile(folder + "001_0001_itemsettng.ini", rows);
-    WriteWholeFile(folder + "Termsettng.ini", "001\n");
-    WriteWholeFile(folder + "typesettng.ini", "001_0001\n");
+    return gleanor_bench::Records(kRecords);
 }
 
 std::vector<double> Values()
