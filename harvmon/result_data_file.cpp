@@ -95,9 +95,11 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 }
 
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
-                    std::string* note)
+                    std::string* note, bool* opened)
 {
     added = 0;
+    if (opened)
+        *opened = false;
     const std::string title(FileTitleOf(path));
     bool named = title.size() == 15 && title[3] == '_' && title[8] == '_';
     for (size_t i = 0; named && i < title.size(); ++i)
@@ -106,8 +108,17 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
         return Note(note, path + ": not the name of a result data file");
     const int station = std::stoi(title.substr(0, 3));
     const int type = std::stoi(title.substr(4, 4));
+    std::string bytes, error;
+    if (!ReadWholeFile(path, bytes, &error))
+        return Note(note, error);
+    if (opened)
+        *opened = true;
     std::vector<StoredRecord> records;
-    const bool whole = ReadResultDataFile(path, records, note);
+    const bool whole = ParseResultDataFile(bytes, records, note);
+    if (!whole && note)
+        *note = path + ": " + *note;
+    bytes.clear();
+    bytes.shrink_to_fit();
     const std::string folder = path.substr(0, path.size() - FileNameOf(path).size());
     int number = 0;
     for (const StoredRecord& stored : records) {

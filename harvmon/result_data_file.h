@@ -41,6 +41,7 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 // station and type, each with the image information and image paths that lie beside it (the
 // images themselves are read when they are shown). `added` counts the records added. False
 // with a note when the name is not of that form, the file cannot be read, or its records
-// end at damage (the whole records before it are added).
+// end at damage (the whole records before it are added). `opened` tells whether the file
+// could be read at all.
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
-                    std::string* note = nullptr);
+                    std::string* note = nullptr, bool* opened = nullptr);
