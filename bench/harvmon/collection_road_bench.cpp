@@ -6,10 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -100,11 +100,7 @@ long RunRoad(Clock::duration& took, long& lost)
                 const std::string line = sim.ReadLine(std::chrono::milliseconds(1));
                 if (line.empty())
                     continue;
-                std::istringstream in(line);
-                std::string word, station;
-                long count = 0;
-                in >> word >> station >> word >> count;
-                pushed += count;
+                pushed += std::max(0L, ParseSimPushLine(line).results);
                 ++lines;
             }
             link.samplingState = SAMPLING_STOPPED;

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
@@ -73,7 +72,8 @@ uint64_t Fnv1a(uint64_t hash, std::string_view bytes)
 }
 constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 
-// One simulator end line: "push SS results R images I refused M hash H".
+// One simulator end line with the station and hash as numbers; station -1 when the line
+// was not one.
 struct PushLine {
     int station = -1;
     long results = 0;
@@ -82,16 +82,10 @@ struct PushLine {
 
 PushLine ParsePushLine(const std::string& line)
 {
-    PushLine p;
-    std::istringstream in(line);
-    std::string push, station, results, images, refused, hash, hashText;
-    long imageCount = 0, refusedCount = 0;
-    in >> push >> station >> results >> p.results >> images >> imageCount >> refused >> refusedCount >> hash >> hashText;
-    if (!in || push != "push" || results != "results" || hash != "hash")
+    const SimPushLine parsed = ParseSimPushLine(line);
+    if (!parsed.valid)
         return PushLine{};
-    p.station = static_cast<int>(std::strtol(station.c_str(), nullptr, 16));
-    p.hash = std::strtoull(hashText.c_str(), nullptr, 16);
-    return p;
+    return PushLine{parsed.StationNumber(), parsed.results, parsed.HashValue()};
 }
 
 // Runs the simulator's push at the port and returns its end lines (fewer when it fails) and

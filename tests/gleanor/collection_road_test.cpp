@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include <cstring>
-#include <sstream>
 
 
 #include "harvmon/app/gleanor_resources.h"
@@ -74,12 +73,9 @@ protected:
     {
         int pushed = 0;
         for (int i = 0; i < stations; ++i) {
-            std::istringstream in(PumpedLine(sim_));
-            std::string word, station;
-            int results = -1;
-            in >> word >> station >> word >> results;
-            EXPECT_EQ(word, "results");
-            pushed += results;
+            const SimPushLine line = ParseSimPushLine(PumpedLine(sim_));
+            EXPECT_TRUE(line.valid);
+            pushed += static_cast<int>(line.results);
         }
         return pushed;
     }

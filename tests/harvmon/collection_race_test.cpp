@@ -3,7 +3,6 @@
 // other and flip them; every result answered is written once, into pairs whose count files
 // match. Run under ThreadSanitizer as well.
 #include <cstring>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -50,12 +49,9 @@ TEST_F(CollectionRace, SixteenStationsPushWhileTheWriterPasses)
         const std::string line = sim.ReadLine(std::chrono::milliseconds(2));
         if (line.empty())
             continue;
-        std::istringstream in(line);
-        std::string word, station;
-        long count = 0;
-        in >> word >> station >> word >> count;
-        ASSERT_EQ(word, "results") << line;
-        pushed += count;
+        const SimPushLine push = ParseSimPushLine(line);
+        ASSERT_TRUE(push.valid) << line;
+        pushed += push.results;
         ++lines;
     }
     EXPECT_EQ(pushed, kStations * kResultsEach);

@@ -7,7 +7,6 @@
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <netinet/in.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -404,21 +403,10 @@ TEST_F(ResultServerShortFrameWait, AStalledFrameEndsItsConnectionOnly)
 
 // ---- the simulated sensor pushing -----------------------------------------------------------
 
-struct PushLine {
-    std::string station;
-    long results = -1;
-    long images = -1;
-    long refused = -1;
-    std::string hash;
-};
-
-PushLine ParsePushLine(const std::string& line)
+SimPushLine ParsePushLine(const std::string& line)
 {
-    PushLine p;
-    std::istringstream in(line);
-    std::string word, results, images, refused, hash;
-    in >> word >> p.station >> results >> p.results >> images >> p.images >> refused >> p.refused >> hash >> p.hash;
-    if (word != "push" || results != "results" || images != "images" || refused != "refused" || hash != "hash")
+    SimPushLine p = ParseSimPushLine(line);
+    if (!p.valid)
         ADD_FAILURE() << "not a push line: '" << line << "'";
     return p;
 }
@@ -427,10 +415,10 @@ class ResultServerWithSim : public ResultServerTest {
 protected:
     // Starts a simulator that pushes with the arguments and returns its end lines, one per
     // station.
-    std::vector<PushLine> Push(const std::vector<std::string>& arguments, int stations = 1)
+    std::vector<SimPushLine> Push(const std::vector<std::string>& arguments, int stations = 1)
     {
         SimProcess sim;
-        std::vector<PushLine> lines;
+        std::vector<SimPushLine> lines;
         if (!sim.Start(SimArgs(arguments)))
             return lines;
         for (int i = 0; i < stations; ++i)
@@ -439,7 +427,7 @@ protected:
         return lines;
     }
     // What the store holds of a station agrees with what the simulator saw answered 00.
-    void ExpectStoredAsAnswered(const PushLine& line, int station)
+    void ExpectStoredAsAnswered(const SimPushLine& line, int station)
     {
         EXPECT_EQ(context_.stores[0].GetRecordCount(station, 1), line.results) << line.station;
         EXPECT_EQ(StoredHash(context_.stores[0], station, 1), line.hash) << line.station;
@@ -449,12 +437,12 @@ protected:
 TEST_F(ResultServerWithSim, ResultsOfSeveralStationsAreStoredWhole)
 {
     SetSampling(SAMPLING_RESULTS_AND_IMAGES);
-    const std::vector<PushLine> lines = Push({"--push", "3", "--stations", "01-03", "--images", "2", "--image-size",
+    const std::vector<SimPushLine> lines = Push({"--push", "3", "--stations", "01-03", "--images", "2", "--image-size",
                                               "300000", "--data-size", "250000", "--part-size", "100000"},
                                              3);
     ASSERT_EQ(lines.size(), 3u);
     for (int station = 1; station <= 3; ++station) {
-        const PushLine& line = lines[static_cast<size_t>(station - 1)];
+        const SimPushLine& line = lines[static_cast<size_t>(station - 1)];
         EXPECT_EQ(line.station, Format("%02x", station));
         EXPECT_EQ(line.results, 3);
         EXPECT_EQ(line.images, 6);
@@ -474,7 +462,7 @@ TEST_F(ResultServerWithSim, ResultsOfSeveralStationsAreStoredWhole)
 TEST_F(ResultServerWithSim, CollectingResultsOnlyRefusesTheImages)
 {
     SetSampling(SAMPLING_RESULTS);
-    const std::vector<PushLine> lines = Push({"--push", "2", "--images", "2", "--image-size", "1000"});
+    const std::vector<SimPushLine> lines = Push({"--push", "2", "--images", "2", "--image-size", "1000"});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].results, 2);
     EXPECT_EQ(lines[0].images, 0);
@@ -501,7 +489,7 @@ TEST_P(ResultServerPushFaults, StoreWhatWasAnsweredAndServeTheNext)
 {
     SetSampling(SAMPLING_RESULTS_AND_IMAGES);
     const PushFaultCase& c = GetParam();
-    const std::vector<PushLine> lines = Push({"--push", "3", "--images", "1", "--image-size", "3000", "--data-size",
+    const std::vector<SimPushLine> lines = Push({"--push", "3", "--images", "1", "--image-size", "3000", "--data-size",
                                               "3000", "--part-size", "1000", "--fault", c.fault});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].results, c.results);
@@ -509,7 +497,7 @@ TEST_P(ResultServerPushFaults, StoreWhatWasAnsweredAndServeTheNext)
     EXPECT_EQ(lines[0].refused, c.refused);
     ExpectStoredAsAnswered(lines[0], 1);
 
-    const std::vector<PushLine> next = Push({"--push", "2", "--station", "32", "--images", "1", "--image-size", "500"});
+    const std::vector<SimPushLine> next = Push({"--push", "2", "--station", "32", "--images", "1", "--image-size", "500"});
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].results, 2);
     ExpectStoredAsAnswered(next[0], 32);
@@ -523,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ResultServerPushFaults,
 
 TEST_F(ResultServerWithSim, SearchAnswersReachTheWorker)
 {
-    const std::vector<PushLine> lines = Push({"--push", "1", "--stations", "1e-1f", "--fault", "n10"}, 2);
+    const std::vector<SimPushLine> lines = Push({"--push", "1", "--stations", "1e-1f", "--fault", "n10"}, 2);
     ASSERT_EQ(lines.size(), 2u);
     std::vector<std::string> entered;
     while (context_.queue.CountMessages(QUEUE_WORKER) > 0) {

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -199,4 +201,25 @@ std::string RawConnection::Receive(size_t count)
 void RawConnection::ShutdownWrite()
 {
     ::shutdown(socket_.Get(), SHUT_WR);
+}
+
+SimPushLine ParseSimPushLine(const std::string& line)
+{
+    SimPushLine p;
+    std::istringstream in(line);
+    std::string push, results, images, refused, hash;
+    in >> push >> p.station >> results >> p.results >> images >> p.images >> refused >> p.refused >> hash >> p.hash;
+    p.valid = !in.fail() && push == "push" && results == "results" && images == "images" && refused == "refused" &&
+              hash == "hash";
+    return p;
+}
+
+int SimPushLine::StationNumber() const
+{
+    return valid ? static_cast<int>(std::strtol(station.c_str(), nullptr, 16)) : -1;
+}
+
+uint64_t SimPushLine::HashValue() const
+{
+    return std::strtoull(hash.c_str(), nullptr, 16);
 }

@@ -4,6 +4,7 @@
 // simulator never outlives its test program: it gets SIGKILL when the thread that started it
 // ends, however that ends (so start it from the test's own thread, not a short-lived one).
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -50,6 +51,20 @@ private:
 
 // Where the tests find rda410sim: the folder of the running test executable.
 std::string SimExecutablePath();
+
+// The line a pushing station prints once its push ends:
+// "push SS results R images I refused M hash H", the station and the hash in hexadecimal.
+struct SimPushLine {
+    bool valid = false; // the line had that form
+    std::string station; // as printed
+    long results = -1;   // results the result server answered 00
+    long images = -1;
+    long refused = -1;
+    std::string hash;    // as printed: 64-bit FNV-1a over the data answered 00
+    int StationNumber() const;
+    uint64_t HashValue() const;
+};
+SimPushLine ParseSimPushLine(const std::string& line);
 
 // A raw TCP connection on loopback, for exchanges whose every byte a test states: with the
 // simulator, or as the peer of the link classes. Reads give up after a long wait, so a
