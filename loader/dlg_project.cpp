@@ -1,7 +1,6 @@
 #include "loader/dlg_project.h"
 
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "loader/loader_app.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -32,19 +32,6 @@ constexpr CaptionEntry kPropertiesCaptions[] = {
 
 constexpr int kMaxEditText = 256;
 constexpr size_t kMaxPlaceAndName = 260;
-
-// File-system types of network mounts (statfs f_type).
-constexpr unsigned long kNetworkFileSystems[] = {
-    0x6969,     // NFS
-    0x517B,     // SMB
-    0xFF534D42, // CIFS
-    0xFE534D42, // SMB2
-    0x564C,     // NCP
-    0x65735546, // FUSE, such as sshfs
-    0x01021997, // 9P
-    0x00C36400, // Ceph
-    0x5346414F, // AFS
-};
 
 std::string FileSystemBytes(const QString& text)
 {
@@ -141,13 +128,14 @@ bool CDlgProject::IsInputValid() const
 
 int CDlgProject::GetPlaceDriveType(const std::string& path)
 {
-    struct statfs info {};
-    if (path.empty() || ::statfs(path.c_str(), &info) != 0)
+    switch (FileSystemPlaceOf(path)) {
+    case FileSystemPlace::Network:
+        return kDriveRemote;
+    case FileSystemPlace::Local:
+        return kDriveFixed;
+    default:
         return kDriveUnknown;
-    for (const unsigned long type : kNetworkFileSystems)
-        if (static_cast<unsigned long>(info.f_type) == type)
-            return kDriveRemote;
-    return kDriveFixed;
+    }
 }
 
 void CDlgProject::UpdatePreview()

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "platform/format.h"
@@ -203,4 +204,27 @@ std::string_view FileTitleOf(std::string_view path)
     const std::string_view name = FileNameOf(path);
     const size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+FileSystemPlace FileSystemPlaceOf(const std::string& path)
+{
+    // statfs f_type of the network file systems.
+    static constexpr unsigned long kNetworkFileSystems[] = {
+        0x6969,     // NFS
+        0x517B,     // SMB
+        0xFF534D42, // CIFS
+        0xFE534D42, // SMB2
+        0x564C,     // NCP
+        0x65735546, // FUSE, such as sshfs
+        0x01021997, // 9P
+        0x00C36400, // Ceph
+        0x5346414F, // AFS
+    };
+    struct statfs info {};
+    if (path.empty() || ::statfs(path.c_str(), &info) != 0)
+        return FileSystemPlace::Unknown;
+    for (const unsigned long type : kNetworkFileSystems)
+        if (static_cast<unsigned long>(info.f_type) == type)
+            return FileSystemPlace::Network;
+    return FileSystemPlace::Local;
 }

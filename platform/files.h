@@ -38,6 +38,11 @@ struct FolderEntry {
 // folder cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, std::string* error = nullptr);
 
+// Where a path's file system lies: on a network mount (NFS, SMB/CIFS, NCP, FUSE such as
+// sshfs, 9P, Ceph, AFS) or on this machine; unknown when the path cannot be looked at.
+enum class FileSystemPlace { Unknown, Local, Network };
+FileSystemPlace FileSystemPlaceOf(const std::string& path);
+
 // The part of a path after its last '/' (the whole path when it has none).
 std::string_view FileNameOf(std::string_view path);
 // The file name without its last extension ("0001.typ" gives "0001").

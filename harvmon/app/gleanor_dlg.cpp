@@ -1,7 +1,5 @@
 #include "harvmon/app/gleanor_dlg.h"
 
-#include <sys/vfs.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -178,20 +176,7 @@ namespace {
 // A folder on a network file system, where the saves refuse to write.
 bool IsNetworkFolder(const std::string& folder)
 {
-    struct statfs info {};
-    if (::statfs(folder.c_str(), &info) != 0)
-        return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x6969:     // NFS
-    case 0x517B:     // SMB
-    case 0xFF534D42: // CIFS
-    case 0xFE534D42: // SMB2
-    case 0x564C:     // NCP
-    case 0x65735546: // FUSE, such as sshfs
-        return true;
-    default:
-        return false;
-    }
+    return FileSystemPlaceOf(folder) == FileSystemPlace::Network;
 }
 
 } // namespace

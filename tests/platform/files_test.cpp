@@ -178,4 +178,12 @@ TEST(ProgramFolder, MovedByTheEnvironmentForOneTest)
     EXPECT_EQ(ProgramFolder(), exe.substr(0, exe.rfind('/') + 1));
 }
 
+TEST(FileSystemPlace, LocalFoldersAndPathsThatCannotBeLookedAt)
+{
+    TempFolder folder;
+    EXPECT_EQ(FileSystemPlaceOf(folder.Path()), FileSystemPlace::Local);
+    EXPECT_EQ(FileSystemPlaceOf(folder.Path() + "missing/deeper"), FileSystemPlace::Unknown);
+    EXPECT_EQ(FileSystemPlaceOf(""), FileSystemPlace::Unknown);
+}
+
 } // namespace
