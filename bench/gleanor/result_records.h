@@ -1,6 +1,7 @@
 #pragma once
 // The results the gleanor benchmarks feed the program: station 1, type 1 of sixteen four-byte
 // items in one module, the settings folder that lists them, and records of random values.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "dll/exports/exports.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -82,6 +84,59 @@ inline std::vector<ResultItemDef> ItemDefs()
         def.columnTo = 1;
     }
     return items;
+}
+
+// A key of a stored history and how many results it holds.
+struct HistoryKey {
+    int station = 1;
+    int type = 1;
+    int records = 0;
+};
+
+// The result tree the writer leaves after a run on 2024/03/05 from 10:00: each key's results
+// (arriving as ArrivalOf gives) in one .cnt/.dat pair per minute, and a copy of the settings
+// folder in each hour folder. Returns the number of .dat files written.
+inline int WriteHistory(const std::string& resultFolder, const std::vector<HistoryKey>& keys)
+{
+    constexpr int kPerMinute = 60000 / kArrivalStepMs;
+    int files = 0;
+    std::string bytes;
+    for (const HistoryKey& key : keys) {
+        const std::vector<std::string> records = Records(key.records);
+        for (int first = 0; first < key.records; first += kPerMinute) {
+            const int last = std::min(key.records, first + kPerMinute);
+            const SystemTime start = ArrivalOf(first);
+            const std::string hourFolder = Format("%s/%04d%02d%02d/%02d00", resultFolder.c_str(), start.year,
+                                                  start.month, start.day, start.hour);
+            const std::string settingsCopy = Format("%s/fileformat_%02d0000/", hourFolder.c_str(), start.hour);
+            if (!FolderExists(settingsCopy))
+                WriteSettings(settingsCopy);
+            bytes.clear();
+            for (int index = first; index < last; ++index) {
+                const SystemTime time = ArrivalOf(index);
+                const std::string& data = records[static_cast<size_t>(index)];
+                // The 16-byte arrival time and the 4-byte length, little-endian.
+                const uint16_t fields[] = {time.year,   time.month,  time.dayOfWeek, time.day,
+                                           time.hour,   time.minute, time.second,    time.milliseconds};
+                unsigned char header[20];
+                for (size_t field = 0; field < 8; ++field)
+                    PutLe16(header + 2 * field, fields[field]);
+                PutLe32(header + 16, static_cast<uint32_t>(data.size()));
+                bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+                bytes += data;
+            }
+            const std::string title = Format("%s/%03d_%04d_%02d%02d%02d", hourFolder.c_str(), key.station, key.type,
+                                             start.hour, start.minute, start.second);
+            unsigned char count[4];
+            PutLe32(count, static_cast<uint32_t>(last - first));
+            if (!WriteWholeFile(title + ".cnt", std::string_view(reinterpret_cast<const char*>(count), 4), nullptr,
+                                false) ||
+                !WriteWholeFile(title + ".dat", bytes, nullptr, false))
+                return -1;
+            ++files;
+        }
+    }
+    return files;
 }
 
 } // namespace gleanor_bench
