@@ -1,8 +1,10 @@
 // The trend CSV of 100,000 records of 16 items as the trend data writes it inline, against
 // formatting the same text with snprintf and writing it with fwrite (once without and once
-// with the fsync the writer's whole-file write ends with). The writer's file and the plain
-// one are compared byte for byte, so both sides do the same work. Reported on the writer's
-// row: its time and its ratios to the two plain passes.
+// with the fsync the writer's whole-file write ends with); then the whole trend export of a
+// replay of the same records stored in a result tree (every file read into the replay store,
+// the records fed to the trend data, the file written). Each file is compared byte for byte
+// with the plain one, so every side writes the same text. Reported on the writer's and the
+// export's rows: the time per file and the ratios to the plain passes.
 #include <unistd.h>
 
 #include <chrono>
@@ -16,8 +18,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/gleanor/result_records.h"
+#include "common/setup_dll_binder.h"
+#include "harvmon/csv_export.h"
+#include "harvmon/replay_pages.h"
 #include "harvmon/trend_data.h"
+#include "link/result_store.h"
 #include "platform/files.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -123,6 +130,23 @@ void BM_PlainSnprintfFwriteFsync(benchmark::State& state)
     PlainPass(state, true, plainSyncSeconds);
 }
 
+// The time per file and its ratios to the plain passes; the file must hold the plain text.
+void Report(benchmark::State& state, double total, const std::string& path)
+{
+    const double seconds = total / static_cast<double>(state.iterations());
+    state.counters["ms_per_file"] = seconds * 1000;
+    if (plainSeconds > 0)
+        state.counters["ratio_to_plain"] = seconds / plainSeconds;
+    if (plainSyncSeconds > 0)
+        state.counters["ratio_to_plain_fsync"] = seconds / plainSyncSeconds;
+    const std::string plainPath = Folder() + "plain.csv";
+    std::string written, plain;
+    if (!FileExists(plainPath))
+        WritePlain(plainPath, false);
+    if (!ReadWholeFile(path, written) || !ReadWholeFile(plainPath, plain) || written != plain)
+        state.SkipWithError("the file written and the plain one differ");
+}
+
 void BM_TrendWriteCsv(benchmark::State& state)
 {
     CTrendData trend;
@@ -147,24 +171,67 @@ void BM_TrendWriteCsv(benchmark::State& state)
         if (result != TREND_CSV_DONE)
             state.SkipWithError("the trend file was not written");
     }
-    const double seconds = total / static_cast<double>(state.iterations());
-    state.counters["ms_per_file"] = seconds * 1000;
-    if (plainSeconds > 0)
-        state.counters["ratio_to_plain"] = seconds / plainSeconds;
-    if (plainSyncSeconds > 0)
-        state.counters["ratio_to_plain_fsync"] = seconds / plainSyncSeconds;
-    const std::string plainPath = Folder() + "plain.csv";
-    std::string written, plain;
-    if (!FileExists(plainPath))
-        WritePlain(plainPath, false);
-    if (!ReadWholeFile(request.path, written) || !ReadWholeFile(plainPath, plain) || written != plain)
-        state.SkipWithError("the writer's file and the plain one differ");
+    Report(state, total, request.path);
+}
+
+// The trend export of a replay of the same records, read from the .dat files of a result tree
+// by pages of 1000; the replay starts anew before each export, outside the time.
+void BM_ExportTrendCsv(benchmark::State& state)
+{
+    static_cast<void>(::symlink(RDA410SP_LIBRARY_PATH, (ProgramFolder() + "rda410sp_001.so").c_str()));
+    CSetupDllBinder binder;
+    if (!binder.LoadNewestDll()) {
+        state.SkipWithError("no conversion library");
+        return;
+    }
+    const std::string resultFolder = Folder() + "result";
+    if (gleanor_bench::WriteHistory(resultFolder, {{1, 1, kRecords}}) <= 0) {
+        state.SkipWithError("the history was not written");
+        return;
+    }
+    const std::vector<std::string> files = RunDataFiles(resultFolder, "2024/03/05 10:00:00", "2024/03/05 23:59:59");
+    const std::vector<ResultItemDef> items = gleanor_bench::ItemDefs();
+    CTrendData trend;
+    CResultStore store;
+    ReplayState replay;
+    CsvExportRequest request;
+    request.items = items;
+    request.firstItem = 0;
+    request.station = 1;
+    request.type = 1;
+    request.replay = &replay;
+    request.pageSize = 1000;
+    request.binder = &binder;
+    request.store = &store;
+    request.path = Folder() + "export.csv";
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.RemoveAll();
+        replay.Start(files);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const CsvExportResult result = ExportTrendCsv(request, trend);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result != CSV_EXPORT_SAVED)
+            state.SkipWithError("the export did not save the file");
+    }
+    Report(state, total, request.path);
 }
 
 BENCHMARK(BM_PlainSnprintfFwrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainSnprintfFwriteFsync)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TrendWriteCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportTrendCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The conversion library is placed in the run's own folder, the program folder.
+    ::setenv(kProgramFolderVariable, Folder().c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
