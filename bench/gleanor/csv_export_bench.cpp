@@ -189,7 +189,8 @@ void BM_ExportTrendCsv(benchmark::State& state)
         state.SkipWithError("the history was not written");
         return;
     }
-    const std::vector<std::string> files = RunDataFiles(resultFolder, "2024/03/05 10:00:00", "2024/03/05 23:59:59");
+    const std::vector<std::string> files =
+        RunDataFiles(resultFolder, gleanor_bench::kHistoryStart, gleanor_bench::kHistoryEnd);
     const std::vector<ResultItemDef> items = gleanor_bench::ItemDefs();
     CTrendData trend;
     CResultStore store;

@@ -86,6 +86,10 @@ inline std::vector<ResultItemDef> ItemDefs()
     return items;
 }
 
+// A run that spans every result WriteHistory writes, as the run's start and end texts.
+constexpr const char* kHistoryStart = "2024/03/05 10:00:00";
+constexpr const char* kHistoryEnd = "2024/03/05 23:59:59";
+
 // A key of a stored history and how many results it holds.
 struct HistoryKey {
     int station = 1;
