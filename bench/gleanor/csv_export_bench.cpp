@@ -178,7 +178,7 @@ void BM_TrendWriteCsv(benchmark::State& state)
 // by pages of 1000; the replay starts anew before each export, outside the time.
 void BM_ExportTrendCsv(benchmark::State& state)
 {
-    static_cast<void>(::symlink(RDA410SP_LIBRARY_PATH, (ProgramFolder() + "rda410sp_001.so").c_str()));
+    gleanor_bench::PlaceLibrary();
     CSetupDllBinder binder;
     if (!binder.LoadNewestDll()) {
         state.SkipWithError("no conversion library");

@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/gleanor/result_records.h"
+#include "bench/gleanor/bench_dialog.h"
 #include "bench/support/window_bench_main.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
@@ -42,7 +42,6 @@ double plainRefreshSeconds = 0;
 
 constexpr int kRecords = 3000;
 using gleanor_bench::kItems;
-using gleanor_bench::WriteSettings;
 
 std::vector<std::string> Records()
 {
@@ -107,22 +106,13 @@ void BM_PlainBuckets(benchmark::State& state)
 
 void BM_RefreshHistogramTab(benchmark::State& state)
 {
-    const std::string program = ProgramFolder();
-    static_cast<void>(::symlink(RDA410SP_LIBRARY_PATH, (program + "rda410sp_001.so").c_str()));
-    WriteSettings(program + "fileformat/");
-    CScriptedDialogHost host;
-    CGleanorApp app(host, LanguageId::English);
-    if (!app.BindNewestLibrary()) {
-        state.SkipWithError("no conversion library");
+    BenchGleanor gleanor;
+    if (const std::string error = gleanor.Open(); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    CGleanorDlg dialog(app);
-    dialog.InitDialog();
-    dialog.resize(960, 700);
-    if (app.Statistics().ItemDefs().size() != kItems) {
-        state.SkipWithError("the items were not listed");
-        return;
-    }
+    CGleanorApp& app = gleanor.App();
+    CGleanorDlg& dialog = gleanor.Dialog();
     // Replay keeps every record added; the refresh then computes them as while collecting.
     dialog.SwitchDisplayMode(COLLECT_GRAPH);
     app.displayMode = COLLECT_REPLAY;

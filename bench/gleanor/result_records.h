@@ -1,6 +1,8 @@
 #pragma once
 // The results the gleanor benchmarks feed the program: station 1, type 1 of sixteen four-byte
 // items in one module, the settings folder that lists them, and records of random values.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "dll/exports/exports.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/program_folder.h"
 #include "platform/system_time.h"
 
 namespace gleanor_bench {
@@ -51,6 +54,14 @@ inline SystemTime ArrivalOf(int index)
     time.milliseconds = static_cast<uint16_t>(ms % 1000);
     return time;
 }
+
+#ifdef RDA410SP_LIBRARY_PATH
+// The built conversion library beside the program, where the binder looks for it.
+inline void PlaceLibrary()
+{
+    static_cast<void>(::symlink(RDA410SP_LIBRARY_PATH, (ProgramFolder() + "rda410sp_001.so").c_str()));
+}
+#endif
 
 // A settings folder with station 1, type 1 of the sixteen items, all listed.
 inline void WriteSettings(const std::string& folder)
