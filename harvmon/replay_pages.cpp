@@ -147,7 +147,7 @@ ReplayControls ReplayControlState(bool replay, const ReplayState& state, int pag
 {
     ReplayControls controls;
     if (!replay) {
-        controls.firstText = "0";
+        controls.firstText = Format("%d", 0); // a literal assignment trips GCC 12's -Wrestrict at -O2
         controls.lastText = Format("%d", pageSize);
         return controls;
     }

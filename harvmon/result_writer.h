@@ -131,6 +131,10 @@ public:
     const std::string& DayHistoryPath() const { return dayHistoryPath_; }
 
     const std::vector<std::string>& SettingFolderList() const { return settingFolders_; }
+    // The run's start and end as the day history line writes them ("YYYY/MM/DD hh:mm:ss");
+    // empty before the first run.
+    const std::string& RunStartText() const { return runStartText_; }
+    const std::string& RunEndText() const { return runEndText_; }
     const WriterCounts& Counts() const { return counts_; }
     void ResetCounts() { counts_ = {}; }
     // The last write failure, for the notice.

@@ -449,6 +449,7 @@ void CGleanorDlg::OnItemSet()
         list->setFocus();
     }
     RefreshDisplay(-1);
+    // The mode applied again may have started a page read, which ends the animation itself.
     if (replay)
-        EndWaitAnimation();
+        EndWaitUnlessLoading();
 }

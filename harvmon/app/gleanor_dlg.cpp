@@ -200,6 +200,9 @@ const CommandEntry<CGleanorDlg> CGleanorDlg::kCommandMap[] = {
     {IDC_PREVIOUS_PAGE, &CGleanorDlg::OnPagePrev},
     {IDC_NEXT_PAGE, &CGleanorDlg::OnPageNext},
     {IDC_ITEM_SET, &CGleanorDlg::OnItemSet},
+    {ID_FILE_DATA_READ, &CGleanorDlg::OnDataRead},
+    {IDC_REPLAY_FORMER, &CGleanorDlg::OnReplayPrev},
+    {IDC_REPLAY_NEXT, &CGleanorDlg::OnReplayNext},
 };
 
 CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
@@ -257,6 +260,7 @@ bool CGleanorDlg::OnInitDialog()
     }
     app_.graphTab = GRAPH_TAB_HISTOGRAM;
     CreateGraphPanes();
+    ConnectReplayControls();
     if (auto* count = Item<QLabel>(IDC_PANE_COUNT))
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (auto* station = Item<QComboBox>(IDC_STATION))
@@ -372,6 +376,8 @@ void CGleanorDlg::OnDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    // The page read touches the replay store and the dialog's replay state.
+    StopReplayLoad();
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
     // The shown key's rows as the user left them, for the next start: written before the
     // list is emptied, which would otherwise leave an empty file.
@@ -862,6 +868,12 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
     statistics.ClearValues(0);
     statistics.ClearValues(1);
     statistics.ClearPictureList();
+    if (app_.displayMode == COLLECT_REPLAY) {
+        ComputeReplayStatistics(0);
+        if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL); bar && app_.graphTab == GRAPH_TAB_TREND)
+            bar->setValue(1);
+        ReloadReplayPage(0);
+    }
 
     Menu()->Item(ID_FILE_SAVE_HISTOGRAM)->setEnabled(true);
     Menu()->Item(ID_FILE_SAVE_TREND)->setEnabled(true);
@@ -886,6 +898,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         break;
     }
     RefreshDisplay(-1);
+    UpdateReplayControls();
 }
 
 // Commands.
@@ -935,9 +948,9 @@ void CGleanorDlg::OnSamplingEnd()
     }
     BeginWaitCursor();
     BeginWaitAnimation(app_);
+    LoadRunForReplay();
     SwitchDisplayMode(COLLECT_REPLAY);
-    EndWaitAnimation();
-    EndWaitCursor();
+    EndWaitUnlessLoading();
 }
 
 void CGleanorDlg::OnDisplayReset()
@@ -945,7 +958,7 @@ void CGleanorDlg::OnDisplayReset()
     auto notice = std::make_unique<CDialogDeleteDataMsg>(app_, *this, this);
     notice->CreateAndShow();
     app_.Statistics().ClearRecords();
-    app_.ReplayStore().RemoveAll();
+    StartReplay({});
     ResetCounters();
     Menu()->Item(ID_OPERATION_DISPLAY_RESET)->setEnabled(false);
     Menu()->Item(ID_FILE_SAVE_IMAGE)->setEnabled(false);
@@ -973,9 +986,13 @@ void CGleanorDlg::OnGraphTabChange(int index)
     app_.graphTab = index >= GRAPH_TAB_HISTOGRAM && index <= GRAPH_TAB_PICTURE ? index : GRAPH_TAB_HISTOGRAM;
     LayoutPanes(app_.graphTab);
     EnableDlgItem(IDC_TREND_SCROLL, false);
+    if (app_.displayMode == COLLECT_REPLAY && app_.graphTab == GRAPH_TAB_TREND && !ReplayLoading()) {
+        if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL))
+            bar->setValue(1);
+        FillTrendFromReplay(replay_.pageStart);
+    }
     RefreshDisplay(-1);
-    EndWaitAnimation();
-    EndWaitCursor();
+    EndWaitUnlessLoading();
 }
 
 int CGleanorDlg::SelectMethod()
@@ -1007,6 +1024,8 @@ void CGleanorDlg::OnStationChange()
         link.samplingState = SAMPLING_STOPPED;
     }
     ShowStation(station);
+    if (app_.displayMode == COLLECT_REPLAY)
+        ReloadReplayFromStart();
     CheckShownType();
     if (!switching)
         return;
@@ -1058,8 +1077,11 @@ void CGleanorDlg::OnTypeChange()
     if (!combo || combo->currentIndex() < 0)
         return;
     const int type = ParseLong32(combo->currentText().toStdString());
-    if (type != shownType_)
+    if (type != shownType_) {
         ShowType(type);
+        if (app_.displayMode == COLLECT_REPLAY)
+            ReloadReplayFromStart();
+    }
     CheckShownType();
 }
 

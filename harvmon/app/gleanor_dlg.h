@@ -9,11 +9,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/notice_dlgs.h"
 #include "harvmon/harvmon_ini.h"
+#include "harvmon/replay_pages.h"
 #include "harvmon/station_address.h"
 #include "link/msg_queue.h"
 #include "ui/dialog.h"
@@ -183,7 +185,43 @@ public:
     // The bytes of the files below the folder, links not followed.
     static uint64_t GetFolderSize(const std::string& folder);
 
+    // Replay of stored results (gleanor_replay.cpp). The files of a page are read on a worker
+    // thread while the window is disabled and the wait animation runs; the panes are filled
+    // on the GUI thread afterwards by ShowReplayPage.
+    void LoadRunForReplay();
+    void LoadReplayPage();
+    // The page read shown: the trend scroll bar, the statistics of the page, the panes and the
+    // page controls. GUI thread only; others reach it through PostToWindow.
+    void ShowReplayPage(const ReplayPageRead& page);
+    bool ReplayLoading() const { return replayThread_.joinable(); }
+    void OnDataRead();
+    void OnReplayPrev();
+    void OnReplayNext();
+    void OnTrendScroll(TrendScrollCode code, int thumb);
+    void FillTrendFromReplay(int first);
+    void UpdateReplayControls();
+    // Records per key and page, from harvmon.ini's display number.
+    int ReplayPageRecords() const { return ReplayPageSize(displayNumber_); }
+    const ReplayState& Replay() const { return replay_; }
+
 private:
+    // Replay's own steps.
+    void ConnectReplayControls();
+    // Page start `pageStart` read again; while a read runs, once after it.
+    void ReloadReplayPage(int pageStart);
+    // The first page again after the shown key changed, the trend window at its start.
+    void ReloadReplayFromStart();
+    // The statistics of value map 0 and the picture list from the records of the page start
+    // on, with the trend tab's window filled last.
+    void ComputeReplayStatistics(int first);
+    // A new replay of these files: the store emptied, nothing read.
+    void StartReplay(std::vector<std::string> files);
+    // Waits for a running read and drops its result: the replay state is about to change.
+    void StopReplayLoad();
+    void FinishReplayLoad(unsigned generation, const ReplayPageRead& page);
+    // The wait cursor and animation end unless a page read holds them.
+    void EndWaitUnlessLoading();
+
     static const CommandEntry<CGleanorDlg> kCommandMap[];
 
     void SetMenuCaptions();
@@ -322,4 +360,12 @@ private:
     int displayNumber_ = 0;
     // The item settings dialog is open: the list's check marks change without effect.
     bool itemSetOpen_ = false;
+    // Replay: the files still to read and the counts read, the page read running on its own
+    // thread (it alone touches replay_ and the replay store meanwhile), and a read asked for
+    // while it runs.
+    ReplayState replay_;
+    std::thread replayThread_;
+    unsigned replayGeneration_ = 0;
+    bool replayAgain_ = false;
+    int replayAgainStart_ = 0;
 };

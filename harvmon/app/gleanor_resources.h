@@ -78,8 +78,8 @@ enum GleanorDialogControl : int {
     IDC_REPLAY_FORMER = 1161,
     IDC_REPLAY_NEXT = 1162,
     IDC_REPLAY_FIRST = 1163,
-    IDC_REPLAY_TO = 1164,
-    IDC_REPLAY_LAST = 1165,
+    IDC_REPLAY_LAST = 1164,
+    IDC_REPLAY_TO = 1165, // the separator between the two numbers
     IDC_RECEIVING = 1176,
     IDC_PANE_COUNT = 1177,
 };

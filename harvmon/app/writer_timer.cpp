@@ -82,3 +82,13 @@ void CWriterTimer::EndRun()
     if (!writer_.EndDayHistory())
         app_.MessageBoxById(&dialog_, IDS_DAY_HISTORY_FAILED);
 }
+
+bool CWriterTimer::Drain(int passes)
+{
+    LinkContext& link = app_.Link();
+    const auto empty = [&link] { return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1); };
+    // Each pass writes what one store holds and turns to the other.
+    for (int pass = 0; pass < passes && !empty(); ++pass)
+        OnTimer();
+    return empty();
+}

@@ -26,6 +26,9 @@ public:
     void OnTimer();
     // The day history line of the run; a line that cannot be written is reported.
     void EndRun();
+    // Passes run at once until both stores are empty, at most `passes`; true when they are.
+    // The replay of a run that just ended shows every result it took.
+    bool Drain(int passes);
 
 private:
     // The key the statistics follow, from the station and type combo boxes.

@@ -1,0 +1,318 @@
+// The main dialog's replay of stored results: the run just ended or a range the data-read
+// dialog chose, read page by page from the result tree into the replay store and shown in
+// the panes; the page buttons and the trend window's scroll bar.
+//
+// A page's files are read on a worker thread while the window is disabled (its event loop
+// keeps running, so it repaints and the wait animation walks); only that thread touches
+// replay_ and the replay store meanwhile, and everything else waits for it or asks for a
+// read after it.
+#include <cstdio>
+
+#include <QComboBox>
+#include <QScrollBar>
+
+#include "harvmon/app/data_read_dlg.h"
+#include "harvmon/app/display_settings_view.h"
+#include "harvmon/app/gleanor_app.h"
+#include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_timer.h"
+#include "harvmon/result_statistics.h"
+#include "link/result_store.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// Writer passes the replay of a run waits for; each empties one store.
+constexpr int kDrainPasses = 8;
+
+// The number at the start of a combo box's current entry; -1 without one.
+int SelectedNumber(const QComboBox* combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return -1;
+    return ParseLong32(combo->currentText().toStdString());
+}
+
+// Qt's slider actions as the scroll codes of the trend window.
+struct ScrollAction {
+    int action;
+    TrendScrollCode code;
+};
+constexpr ScrollAction kScrollActions[] = {
+    {QAbstractSlider::SliderSingleStepSub, TrendScrollCode::LineLeft},
+    {QAbstractSlider::SliderSingleStepAdd, TrendScrollCode::LineRight},
+    {QAbstractSlider::SliderPageStepSub, TrendScrollCode::PageLeft},
+    {QAbstractSlider::SliderPageStepAdd, TrendScrollCode::PageRight},
+    {QAbstractSlider::SliderMove, TrendScrollCode::ThumbTrack},
+    {QAbstractSlider::SliderToMinimum, TrendScrollCode::LeftEnd},
+    {QAbstractSlider::SliderToMaximum, TrendScrollCode::RightEnd},
+};
+
+} // namespace
+
+void CGleanorDlg::ConnectReplayControls()
+{
+    auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL);
+    if (!bar)
+        return;
+    bar->setRange(1, 1);
+    bar->setSingleStep(1);
+    bar->setPageStep(10);
+    // Qt has moved the slider's position when it reports the action; the position set here
+    // is the one it keeps.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
+        for (const ScrollAction& known : kScrollActions)
+            if (known.action == action)
+                OnTrendScroll(known.code, bar->sliderPosition());
+    });
+}
+
+void CGleanorDlg::LoadRunForReplay()
+{
+    StopReplayLoad();
+    // What is still queued belongs to the run: written first, so that the replay shows it.
+    if (!writerTimer_->Drain(kDrainPasses))
+        std::fprintf(stderr, "gleanor: results still queued after %d writer passes are not replayed\n",
+                     kDrainPasses);
+    const CResultWriter& writer = writerTimer_->Writer();
+    std::vector<std::string> files =
+        RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
+    // The last settings copy of the run is what its results were taken with.
+    const std::vector<std::string>& copies = writer.SettingFolderList();
+    if (!copies.empty()) {
+        settingsFolderInForce_ = copies.back();
+        view_->LoadDisplaySettings(settingsFolderInForce_);
+    } else {
+        view_->LoadDisplaySettings(programSettingsFolder_);
+    }
+    LayoutPanes(app_.graphTab);
+    RegisterItems();
+    StartReplay(std::move(files));
+    LoadReplayPage();
+}
+
+void CGleanorDlg::StartReplay(std::vector<std::string> files)
+{
+    StopReplayLoad();
+    replay_.Start(std::move(files));
+    app_.ReplayStore().RemoveAll();
+}
+
+void CGleanorDlg::LoadReplayPage()
+{
+    if (ReplayLoading()) {
+        if (!replayAgain_)
+            replayAgainStart_ = replay_.pageStart;
+        replayAgain_ = true;
+        return;
+    }
+    const int pageSize = ReplayPageRecords();
+    const int station = shownStation_;
+    const int type = shownType_;
+    // A page whose records are all in the store needs no thread.
+    if (replay_.files.empty() || replay_.recordsRead >= replay_.pageStart + pageSize) {
+        ShowReplayPage(ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type));
+        return;
+    }
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    setEnabled(false);
+    const unsigned generation = ++replayGeneration_;
+    replayThread_ = std::thread([this, pageSize, station, type, generation] {
+        const ReplayPageRead page = ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type);
+        PostToWindow(this, [this, generation, page] { FinishReplayLoad(generation, page); });
+    });
+}
+
+void CGleanorDlg::FinishReplayLoad(unsigned generation, const ReplayPageRead& page)
+{
+    // A read stopped on the way has been taken already.
+    if (generation != replayGeneration_ || !replayThread_.joinable())
+        return;
+    replayThread_.join();
+    setEnabled(true);
+    for (const std::string& note : page.notes)
+        std::fprintf(stderr, "gleanor: replay: %s\n", note.c_str());
+    ShowReplayPage(page);
+    if (replayAgain_) {
+        replayAgain_ = false;
+        replay_.pageStart = replayAgainStart_;
+        LoadReplayPage();
+        return;
+    }
+    EndWaitAnimation();
+    EndWaitCursor();
+}
+
+void CGleanorDlg::StopReplayLoad()
+{
+    replayAgain_ = false;
+    if (!ReplayLoading())
+        return;
+    replayThread_.join();
+    ++replayGeneration_;
+    setEnabled(true);
+    EndWaitAnimation();
+    EndWaitCursor();
+}
+
+void CGleanorDlg::ReloadReplayPage(int pageStart)
+{
+    if (ReplayLoading()) {
+        replayAgain_ = true;
+        replayAgainStart_ = pageStart;
+        return;
+    }
+    replay_.pageStart = pageStart;
+    LoadReplayPage();
+}
+
+void CGleanorDlg::ReloadReplayFromStart()
+{
+    if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL); bar && app_.graphTab == GRAPH_TAB_TREND)
+        bar->setValue(1);
+    ReloadReplayPage(0);
+}
+
+void CGleanorDlg::EndWaitUnlessLoading()
+{
+    if (ReplayLoading())
+        return;
+    EndWaitAnimation();
+    EndWaitCursor();
+}
+
+void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
+{
+    // Every file read and none of the shown key's: an empty replay of it, nothing to scroll.
+    const bool none = replay_.files.empty() && replay_.Count(shownStation_, shownType_, -1) < 0;
+    const int length = none ? 0 : page.trendLength;
+    if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL)) {
+        const bool scrolls = length - (kReplayTrendWindow - 1) >= 1;
+        bar->setRange(1, scrolls ? length - (kReplayTrendWindow - 1) : 1);
+        bar->setValue(1);
+        bar->setEnabled(scrolls);
+    }
+    ComputeReplayStatistics(replay_.pageStart);
+    RefreshDisplay(-1);
+    UpdateReplayControls();
+}
+
+void CGleanorDlg::ComputeReplayStatistics(int first)
+{
+    // The statistics take a whole page outside the trend tab; the trend tab then gets its
+    // window of the page.
+    const int tab = app_.graphTab;
+    if (tab == GRAPH_TAB_TREND)
+        app_.graphTab = GRAPH_TAB_HISTOGRAM;
+    FillTrendFromReplay(first);
+    CResultStatistics& statistics = app_.Statistics();
+    statistics.ClearValues(0);
+    statistics.ClearPictureList();
+    statistics.Compute(0);
+    statistics.BuildPictureList(pictures_.showOk != 0, pictures_.showNg != 0, pictures_.showEr != 0, 0);
+    if (tab == GRAPH_TAB_TREND) {
+        app_.graphTab = GRAPH_TAB_TREND;
+        FillTrendFromReplay(first);
+    }
+}
+
+void CGleanorDlg::FillTrendFromReplay(int first)
+{
+    if (app_.displayMode != COLLECT_REPLAY)
+        return;
+    const int station = SelectedNumber(Item<QComboBox>(IDC_STATION));
+    const int type = SelectedNumber(Item<QComboBox>(IDC_TYPE));
+    if (station < 0 || type < 0)
+        return;
+    CResultStatistics& statistics = app_.Statistics();
+    statistics.ClearRecords();
+    statistics.ClearImageRecords();
+    CResultStore& store = app_.ReplayStore();
+    int end = first + ReplayPageRecords();
+    if (app_.graphTab == GRAPH_TAB_TREND) {
+        end = first + kReplayTrendWindow;
+        EnableDlgItem(IDC_TREND_SCROLL, store.GetRecordCount(station, type) > kReplayTrendWindow);
+    } else {
+        EnableDlgItem(IDC_TREND_SCROLL, false);
+    }
+    const StatisticsView view{app_.displayMode, app_.graphTab};
+    ResultRecord record;
+    for (int i = first; i < end && store.GetRecordAt(station, type, i, &record) == RESULT_STORE_OK; ++i)
+        statistics.AddRecord(true, record, view);
+}
+
+void CGleanorDlg::OnReplayPrev()
+{
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    const int start = ReplayLoading() && replayAgain_ ? replayAgainStart_ : replay_.pageStart;
+    ReloadReplayPage(std::max(0, start - ReplayPageRecords()));
+    EndWaitUnlessLoading();
+}
+
+void CGleanorDlg::OnReplayNext()
+{
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    const int start = ReplayLoading() && replayAgain_ ? replayAgainStart_ : replay_.pageStart;
+    ReloadReplayPage(start + ReplayPageRecords());
+    EndWaitUnlessLoading();
+}
+
+void CGleanorDlg::OnTrendScroll(TrendScrollCode code, int thumb)
+{
+    auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL);
+    if (!bar)
+        return;
+    const int position = TrendScrollPosition(code, bar->value(), thumb, bar->minimum(), bar->maximum());
+    bar->setSliderPosition(position);
+    bar->setValue(position);
+    // The page start is the worker's while a page is read; the window is disabled then.
+    if (ReplayLoading())
+        return;
+    FillTrendFromReplay(replay_.pageStart + position - 1);
+    RefreshDisplay(-1);
+}
+
+void CGleanorDlg::UpdateReplayControls()
+{
+    // A read running shows its controls when it ends.
+    if (ReplayLoading())
+        return;
+    const ReplayControls controls = ReplayControlState(app_.displayMode == COLLECT_REPLAY, replay_,
+                                                       ReplayPageRecords(), shownStation_, shownType_);
+    EnableDlgItem(IDC_REPLAY_FORMER, controls.previousEnabled);
+    EnableDlgItem(IDC_REPLAY_NEXT, controls.nextEnabled);
+    SetDlgItemText(IDC_REPLAY_FIRST, QString::fromStdString(controls.firstText));
+    SetDlgItemText(IDC_REPLAY_LAST, QString::fromStdString(controls.lastText));
+    for (const int id : {IDC_REPLAY_FIRST, IDC_REPLAY_LAST, IDC_REPLAY_TO})
+        EnableDlgItem(id, controls.textsEnabled);
+}
+
+void CGleanorDlg::OnDataRead()
+{
+    DestroyStartErr();
+    CDataReadDlg dialog(app_, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    StopReplayLoad();
+    if (!dialog.FileList().empty()) {
+        view_->SaveDisplaySettings(ShownSettingsFolder());
+        settingsFolderInForce_ = dialog.SettingsFolder() + "/";
+        if (app_.displayMode != COLLECT_REPLAY)
+            SwitchDisplayMode(COLLECT_REPLAY);
+        // The switch may have started a read of the replay before.
+        StopReplayLoad();
+        view_->LoadDisplaySettings(settingsFolderInForce_);
+        LayoutPanes(app_.graphTab);
+        RegisterItems();
+    }
+    StartReplay(dialog.FileList());
+    LoadReplayPage();
+    EndWaitUnlessLoading();
+}

@@ -1,0 +1,485 @@
+// gleanor's replay in the main dialog: the run of simulated sensors just ended, and ranges
+// the data-read dialog chose from trees built here, read page by page into the replay store
+// and shown; the page buttons and texts, the trend window's scroll bar, damaged files, and
+// a window that stays responsive while a page is read.
+#include <cstring>
+#include <map>
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include "harvmon/app/data_read_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/writer_timer.h"
+#include "harvmon/replay_time.h"
+#include "harvmon/result_data_file.h"
+#include "harvmon/result_statistics.h"
+#include "link/result_store.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/result_tree.h"
+#include "tests/support/sim_process.h"
+#include "ui/tab_control.h"
+
+namespace {
+
+// A record's bytes as the writer stores them: arrival time, length, data.
+std::string DatRecord(const SystemTime& time, const std::string& data)
+{
+    std::string bytes;
+    const uint16_t words[8] = {time.year, time.month, time.dayOfWeek, time.day,
+                               time.hour, time.minute, time.second, time.milliseconds};
+    for (const uint16_t word : words) {
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((length >> shift) & 0xFF);
+    return bytes + data;
+}
+
+// Result data of type 2 whose module 2 Area value (behind the block's two words) is n.
+std::string NumberedData(int n)
+{
+    std::string data(24, '\0');
+    const uint32_t value = static_cast<uint32_t>(n);
+    std::memcpy(data.data() + 8, &value, sizeof(value));
+    return data;
+}
+
+template <class Bytes>
+int NumberOf(const Bytes& data)
+{
+    uint32_t value = 0;
+    if (data.size() >= 12)
+        std::memcpy(&value, data.data() + 8, sizeof(value));
+    return static_cast<int>(value);
+}
+
+// The numbers of the records the statistics keep for the display.
+std::vector<int> Kept(CGleanorApp& app)
+{
+    std::vector<int> numbers;
+    for (const auto& record : app.Statistics().RecentRecords())
+        numbers.push_back(NumberOf(record->data));
+    return numbers;
+}
+
+std::vector<int> Range(int first, int count)
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i)
+        numbers.push_back(first + i);
+    return numbers;
+}
+
+struct PageTexts {
+    QString first;
+    QString last;
+    bool previous;
+    bool next;
+    bool operator==(const PageTexts&) const = default;
+};
+
+PageTexts Texts(CGleanorDlg& dialog)
+{
+    return {dialog.GetDlgItemText(IDC_REPLAY_FIRST), dialog.GetDlgItemText(IDC_REPLAY_LAST),
+            dialog.GetDlgItem(IDC_REPLAY_FORMER)->isEnabled(), dialog.GetDlgItem(IDC_REPLAY_NEXT)->isEnabled()};
+}
+
+void PrintTo(const PageTexts& texts, std::ostream* out)
+{
+    *out << texts.first.toStdString() << ".." << texts.last.toStdString() << " previous " << texts.previous
+         << " next " << texts.next;
+}
+
+// The dialog's work queued to the GUI thread done.
+void WaitLoaded(CGleanorDlg& dialog)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading(); }, 30000));
+}
+
+// A result tree of one day and hour (2024-03-05 10:00) with the settings copy in force, and
+// its day history holding the hour's range; the program's settings folder shows station 1,
+// type 2.
+class ReplayTest : public GleanorTest {
+protected:
+    void Prepare(int displayNumber)
+    {
+        WriteSettings(program_.Path() + "fileformat/");
+        WriteSettings(Hour() + "fileformat_100000/");
+        ASSERT_TRUE(WriteWholeFile(Root() + "20240305.dsh", "2024/03/05 10:00:00_2024/03/05 10:59:59\r\n"));
+        WriteHarvMonIni(Format("harvmon_opt_set_displaynum=%d\r\nharvmon_opt_result_roadpath=%s20240305.dsh\r\n",
+                               displayNumber, Root().c_str()));
+    }
+
+    static void WriteSettings(const std::string& folder)
+    {
+        WriteDisplaySettingsFolder(folder);
+        ASSERT_TRUE(WriteWholeFile(folder + "001_0002_itemsettng.ini", "2_Area_-1_255_NoData_NoData_TRUE\r\r\n"));
+    }
+
+    std::string Root() const { return settings_.Path() + "result/"; }
+    std::string Hour() const { return Root() + "20240305/1000/"; }
+
+    // A .dat of the key at 10:mm:ss holding the records numbered first to first + count - 1;
+    // its path.
+    std::string WriteDat(int station, int type, int minute, int second, int first, int count,
+                         const std::string& tail = {}) const
+    {
+        std::string bytes;
+        for (int n = first; n < first + count; ++n)
+            bytes += DatRecord(DateTime(2024, 3, 5, 10, minute, second), NumberedData(n));
+        const std::string path = Hour() + Format("%03d_%04d_10%02d%02d.dat", station, type, minute, second);
+        EXPECT_TRUE(CreateFolders(Hour()));
+        EXPECT_TRUE(WriteWholeFile(path, bytes + tail));
+        return path;
+    }
+
+    // Data Read with the day history's range, as the user takes it.
+    void DataRead(CGleanorDlg& dialog)
+    {
+        host_.QueueModal([](CDialog& d) { d.OnCommand(IDOK); });
+        dialog.OnCommand(ID_FILE_DATA_READ);
+        WaitLoaded(dialog);
+    }
+
+    // The program run with the key shown and the day history's range read; the script follows.
+    void RunReplay(const std::function<void(CGleanorDlg&)>& script)
+    {
+        ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            DataRead(dialog);
+            script(dialog);
+            dialog.EndDialog(IDOK);
+        }));
+    }
+
+    void ShowKey(CGleanorDlg& dialog)
+    {
+        Choose(dialog, IDC_STATION, "001");
+        Choose(dialog, IDC_TYPE, "0002");
+        ASSERT_EQ(dialog.ShownStation(), 1);
+        ASSERT_EQ(dialog.ShownType(), 2);
+    }
+
+    static QScrollBar* Bar(CGleanorDlg& dialog) { return dialog.Item<QScrollBar>(IDC_TREND_SCROLL); }
+    static void ChooseTab(CGleanorDlg& dialog, int tab) { dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(tab); }
+};
+
+// Each page size: three pages of one key over three files, paged forward and back, with the
+// trend window on the second page.
+class ReplayPageSizes : public ReplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplayPageSizes, PagesForwardAndBackShowTheRecordsOfEachPage)
+{
+    const int setting = GetParam();
+    const int p = 1000 * (setting + 1);
+    const int total = 2 * p + 37;
+    Prepare(setting);
+    WriteDat(1, 2, 1, 0, 0, p / 2);
+    WriteDat(1, 2, 2, 0, p / 2, p);
+    WriteDat(1, 2, 3, 0, p / 2 + p, total - p / 2 - p);
+    RunReplay([&](CGleanorDlg& dialog) {
+        ASSERT_EQ(dialog.ReplayPageRecords(), p);
+        EXPECT_EQ(Kept(*app_), Range(0, p));
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", QString::number(p), false, true}));
+        const ItemValueSet* values = app_->Statistics().FindValues(0, "002_Area_-1");
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->values.size(), static_cast<size_t>(p));
+
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        EXPECT_EQ(Kept(*app_), Range(p, p));
+        EXPECT_EQ(Texts(dialog), (PageTexts{QString::number(p + 1), QString::number(2 * p), true, true}));
+
+        // The trend window: 50 records from the page start, moved by the scroll bar.
+        ChooseTab(dialog, 1);
+        EXPECT_EQ(Kept(*app_), Range(p, 50));
+        ASSERT_TRUE(Bar(dialog)->isEnabled());
+        EXPECT_EQ(Bar(dialog)->maximum(), p - 49);
+        dialog.OnTrendScroll(TrendScrollCode::PageRight, 0);
+        EXPECT_EQ(Kept(*app_), Range(p + 10, 50));
+        Bar(dialog)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(Bar(dialog)->value(), 12);
+        EXPECT_EQ(Kept(*app_), Range(p + 11, 50));
+        Bar(dialog)->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_EQ(Kept(*app_), Range(2 * p - 50, 50));
+        ChooseTab(dialog, 0);
+
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        EXPECT_EQ(Kept(*app_), Range(2 * p, 37));
+        EXPECT_EQ(Texts(dialog), (PageTexts{QString::number(2 * p + 1), QString::number(total), true, false}));
+        EXPECT_TRUE(dialog.Replay().files.empty());
+
+        // Going back reads no file: the store holds every record read.
+        dialog.OnCommand(IDC_REPLAY_FORMER);
+        WaitLoaded(dialog);
+        EXPECT_EQ(Kept(*app_), Range(p, p));
+        dialog.OnCommand(IDC_REPLAY_FORMER);
+        WaitLoaded(dialog);
+        EXPECT_EQ(Kept(*app_), Range(0, p));
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", QString::number(p), false, true}));
+        EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), total);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayPageSizes, ::testing::Values(0, 1, 2));
+
+TEST_F(ReplayTest, OneKeyOf2500And500RecordsReadsTheSecondFileOnlyForTheThirdPage)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 2500);
+    WriteDat(1, 2, 2, 0, 2500, 500);
+    RunReplay([&](CGleanorDlg& dialog) {
+        EXPECT_EQ(dialog.Replay().files.size(), 1u);
+        EXPECT_EQ(dialog.Replay().recordsRead, 2500);
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", "1000", false, true}));
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        EXPECT_EQ(dialog.Replay().files.size(), 1u);
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1001", "2000", true, true}));
+        EXPECT_EQ(Kept(*app_), Range(1000, 1000));
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        EXPECT_TRUE(dialog.Replay().files.empty());
+        EXPECT_EQ(dialog.Replay().recordsRead, 3000);
+        EXPECT_EQ(Texts(dialog), (PageTexts{"2001", "3000", true, false}));
+        EXPECT_EQ(Kept(*app_), Range(2000, 1000));
+    });
+}
+
+TEST_F(ReplayTest, TwoKeysOf1200And300RecordsAreBothReadWithTheFirstPage)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 1200);
+    WriteDat(3, 1, 1, 0, 5000, 300);
+    RunReplay([&](CGleanorDlg& dialog) {
+        EXPECT_TRUE(dialog.Replay().files.empty());
+        EXPECT_EQ(dialog.Replay().recordsRead, 1200);
+        EXPECT_EQ(app_->ReplayStore().GetRecordCount(3, 1), 300);
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", "1000", false, true}));
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1001", "1200", true, false}));
+        EXPECT_EQ(Kept(*app_), Range(1000, 200));
+    });
+}
+
+// Damaged or hostile trees: the whole records before the damage replay, the stored files stay
+// as they were.
+struct BadTree {
+    const char* name;
+    std::string tail;  // bytes behind three whole records
+    bool linkLoop;     // links in the tree that lead back into it
+};
+
+class ReplayBadInput : public ReplayTest, public ::testing::WithParamInterface<BadTree> {};
+
+TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
+{
+    const BadTree& bad = GetParam();
+    Prepare(0);
+    const std::string path = WriteDat(1, 2, 1, 0, 0, 3, bad.tail);
+    if (bad.linkLoop) {
+        ASSERT_EQ(::symlink("..", (Hour() + "loop").c_str()), 0);
+        ASSERT_EQ(::symlink(".", (Root() + "20240305/1001").c_str()), 0);
+    }
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(path, before));
+    RunReplay([&](CGleanorDlg& dialog) {
+        EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), 3);
+        EXPECT_EQ(Kept(*app_), Range(0, 3));
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", "3", false, false}));
+    });
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(path, after));
+    EXPECT_EQ(after, before);
+}
+
+std::string LengthOnly(uint32_t length)
+{
+    std::string header = DatRecord(DateTime(2024, 3, 5, 10, 1), {});
+    header.resize(16);
+    for (int shift = 0; shift < 32; shift += 8)
+        header += static_cast<char>((length >> shift) & 0xFF);
+    return header;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replay, ReplayBadInput,
+    ::testing::Values(BadTree{"CutMidRecord", LengthOnly(24) + std::string(10, 'x'), false},
+                      BadTree{"LengthFFFFFFFF", LengthOnly(0xFFFFFFFF) + std::string(64, 'x'), false},
+                      BadTree{"Garbage", std::string(41, '\xA5'), false},
+                      BadTree{"LinkLoop", {}, true}),
+    [](const ::testing::TestParamInfo<BadTree>& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayTest, ImageNamesThatLeaveTheHourFolderAreRefused)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 1);
+    ASSERT_TRUE(WriteWholeFile(Hour() + "001_0002_100100_000001_image.inf",
+                               "image = ../../outside.bmp\r\nimage = \r\nimage = /etc/passwd\r\n"
+                               "image = A001.bmp\r\n"));
+    RunReplay([&](CGleanorDlg&) {
+        ResultRecord record;
+        ASSERT_EQ(app_->ReplayStore().GetRecordAt(1, 2, 0, &record), RESULT_STORE_OK);
+        ASSERT_NE(record.images, nullptr);
+        std::vector<std::string> names;
+        for (const ImageRecord& image : *record.images)
+            names.push_back(image.fileName);
+        EXPECT_EQ(names, std::vector<std::string>{Hour() + "001_0002_100100_000001_A001.bmp"});
+    });
+}
+
+TEST_F(ReplayTest, TheWindowStaysResponsiveWhileAPageIsRead)
+{
+    Prepare(0);
+    // Many small files, each record with its image information: a read that takes a while.
+    for (int file = 0; file < 400; ++file) {
+        WriteDat(1, 2, file / 60, file % 60, file * 5, 5);
+        for (int record = 1; record <= 5; ++record)
+            ASSERT_TRUE(WriteWholeFile(Hour() + Format("001_0002_10%02d%02d_%06d_image.inf", file / 60, file % 60,
+                                                       record),
+                                       "judge = OK\r\nimage = A001.bmp\r\n"));
+    }
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        ShowKey(dialog);
+        int ticksWhileLoading = 0;
+        bool enabledWhileLoading = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!dialog.ReplayLoading())
+                return;
+            ++ticksWhileLoading;
+            enabledWhileLoading = enabledWhileLoading || dialog.isEnabled();
+        });
+        timer.start(0);
+        host_.QueueModal([](CDialog& d) { d.OnCommand(IDOK); });
+        dialog.OnCommand(ID_FILE_DATA_READ);
+        EXPECT_TRUE(dialog.ReplayLoading());
+        // A page asked for meanwhile is read once the first one is shown.
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        timer.stop();
+        EXPECT_GT(ticksWhileLoading, 0);
+        EXPECT_FALSE(enabledWhileLoading);
+        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1001", "2000", true, false}));
+        EXPECT_EQ(Kept(*app_), Range(1000, 1000));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+// A sampling run of a simulated sensor, ended by the command: the dialog replays what the
+// writer stored, record for record.
+class ReplayRunTest : public GleanorTest {
+protected:
+    ReplayRunTest()
+    {
+        EXPECT_TRUE(CreateFolders(data_.Path() + "fileformat"));
+        EXPECT_TRUE(WriteWholeFile(data_.Path() + "0001.typ", "type"));
+        EXPECT_TRUE(WriteWholeFile(data_.Path() + "fileformat/0001.inf",
+                                   ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n"
+                                   "1,1,Blob,-1,Area,4,10:0\r\n"));
+        EXPECT_TRUE(CreateFolders(program_.Path() + "fileformat"));
+        EXPECT_TRUE(WriteWholeFile(program_.Path() + "fileformat/001_0001_itemsettng.ini",
+                                   "1_Area_-1_255_NoData_NoData_TRUE\r\r\n"));
+        WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_chk_ngpic=1\r\nharvmon_opt_result_savepath=" +
+                        result_.Path() + "tree\r\n");
+    }
+
+    TempFolder data_;
+    TempFolder result_;
+    SimProcess sim_;
+};
+
+TEST_F(ReplayRunTest, TheRunJustEndedReplaysEveryStoredResult)
+{
+    static constexpr int kEnough = 1100;
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        StartAndSetUp(sim_, dialog, 1, data_.Path(), {"--images", "1", "--image-size", "256", "--data-size", "64"});
+        Choose(dialog, IDC_STATION, "001");
+        Choose(dialog, IDC_TYPE, "0001");
+        dialog.OnCommand(ID_MODE_DATA);
+        dialog.OnCommand(ID_OPERATION_SAMPLING_START);
+        LinkContext& link = app_->Link();
+        ASSERT_TRUE(QTest::qWaitFor([&link] { return link.receivedResultCount.load() >= kEnough; }, 60000));
+        dialog.OnCommand(ID_OPERATION_SAMPLING_END);
+        // What was still queued when the run ended is written before the replay lists files.
+        EXPECT_FALSE(link.stores[0].HasRecords(-1, -1));
+        EXPECT_FALSE(link.stores[1].HasRecords(-1, -1));
+        WaitLoaded(dialog);
+        EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+        // The run's settings copy names no station shown last: the user chooses the key, and
+        // each choice reads the first page again.
+        Choose(dialog, IDC_STATION, "001");
+        Choose(dialog, IDC_TYPE, "0001");
+        WaitLoaded(dialog);
+        ASSERT_EQ(dialog.ShownType(), 1);
+
+        // Every result the writer took is in the store, as its files hold it.
+        const CResultWriter& writer = dialog.WriterTimer().Writer();
+        const std::string tree = result_.Path() + "tree/";
+        const int written = CountPairRecords(tree);
+        EXPECT_GE(written, kEnough);
+        std::vector<StoredRecord> stored;
+        for (const std::string& file : RunDataFiles(tree, writer.RunStartText(), writer.RunEndText()))
+            EXPECT_TRUE(ReadResultDataFile(file, stored));
+        ASSERT_EQ(static_cast<int>(stored.size()), written);
+        CResultStore& store = app_->ReplayStore();
+        ASSERT_EQ(store.GetRecordCount(1, 1), written);
+        for (int i = 0; i < written; ++i) {
+            ResultRecord record;
+            ASSERT_EQ(store.GetRecordAt(1, 1, i, &record), RESULT_STORE_OK);
+            ASSERT_EQ(std::string(record.data, record.dataLength), stored[static_cast<size_t>(i)].data) << i;
+            ASSERT_EQ(record.arrivalTime, stored[static_cast<size_t>(i)].arrival) << i;
+        }
+        const auto page = [&](int first, int count) {
+            std::vector<std::string> data;
+            for (int i = first; i < first + count; ++i)
+                data.push_back(stored[static_cast<size_t>(i)].data);
+            return data;
+        };
+        const auto kept = [this] {
+            std::vector<std::string> data;
+            for (const auto& record : app_->Statistics().RecentRecords())
+                data.emplace_back(record->data.begin(), record->data.end());
+            return data;
+        };
+        EXPECT_EQ(kept(), page(0, 1000));
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", "1000", false, true}));
+        const ItemValueSet* values = app_->Statistics().FindValues(0, "001_Area_-1");
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->values.size(), 1000u);
+
+        dialog.OnCommand(IDC_REPLAY_NEXT);
+        WaitLoaded(dialog);
+        EXPECT_EQ(kept(), page(1000, written - 1000));
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1001", QString::number(written), true, false}));
+
+        // The trend window of the second page, scrolled.
+        dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(1);
+        EXPECT_EQ(kept(), page(1000, std::min(50, written - 1000)));
+        if (written - 1000 > 50) {
+            dialog.OnTrendScroll(TrendScrollCode::LineRight, 0);
+            EXPECT_EQ(kept(), page(1001, std::min(50, written - 1001)));
+        }
+
+        dialog.Item<CTabControl>(IDC_GRAPH_TAB)->setCurrentIndex(0);
+        dialog.OnCommand(IDC_REPLAY_FORMER);
+        WaitLoaded(dialog);
+        EXPECT_EQ(kept(), page(0, 1000));
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", "1000", false, true}));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+} // namespace
