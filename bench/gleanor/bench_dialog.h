@@ -3,7 +3,8 @@
 // the built conversion library, over the settings folder of the sixteen items of station 1,
 // type 1, at 960 x 700, its message boxes and modal dialogs answered by script.
 #include <memory>
-#include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/gleanor/result_records.h"
 #include "harvmon/app/gleanor_app.h"
@@ -16,19 +17,24 @@ public:
     BenchGleanor(const BenchGleanor&) = delete;
     BenchGleanor& operator=(const BenchGleanor&) = delete;
 
-    // Makes the dialog; what went wrong, or nothing when it is ready with its items listed.
-    std::string Open()
+    // Makes the dialog; false with the benchmark skipped when it is not ready with its items
+    // listed.
+    bool Open(benchmark::State& state)
     {
         gleanor_bench::PlaceLibrary();
         gleanor_bench::WriteSettings(ProgramFolder() + "fileformat/");
-        if (!app_.BindNewestLibrary())
-            return "no conversion library";
+        if (!app_.BindNewestLibrary()) {
+            state.SkipWithError("no conversion library");
+            return false;
+        }
         dialog_ = std::make_unique<CGleanorDlg>(app_);
         dialog_->InitDialog();
         dialog_->resize(960, 700);
-        if (app_.Statistics().ItemDefs().size() != gleanor_bench::kItems)
-            return "the items were not listed";
-        return {};
+        if (app_.Statistics().ItemDefs().size() != gleanor_bench::kItems) {
+            state.SkipWithError("the items were not listed");
+            return false;
+        }
+        return true;
     }
 
     CScriptedDialogHost& Host() { return host_; }

@@ -107,10 +107,8 @@ void BM_PlainBuckets(benchmark::State& state)
 void BM_RefreshHistogramTab(benchmark::State& state)
 {
     BenchGleanor gleanor;
-    if (const std::string error = gleanor.Open(); !error.empty()) {
-        state.SkipWithError(error.c_str());
+    if (!gleanor.Open(state))
         return;
-    }
     CGleanorApp& app = gleanor.App();
     CGleanorDlg& dialog = gleanor.Dialog();
     // Replay keeps every record added; the refresh then computes them as while collecting.
