@@ -102,6 +102,9 @@ void CGleanorDlg::StartReplay(std::vector<std::string> files)
 
 void CGleanorDlg::LoadReplayPage()
 {
+    // Nothing may outlive the dialog's end, which joins the read.
+    if (destroyed_)
+        return;
     if (ReplayLoading()) {
         if (!replayAgain_)
             replayAgainStart_ = replay_.pageStart;
@@ -140,10 +143,8 @@ void CGleanorDlg::FinishReplayLoad(unsigned generation, const ReplayPageRead& pa
         replayAgain_ = false;
         replay_.pageStart = replayAgainStart_;
         LoadReplayPage();
-        return;
     }
-    EndWaitAnimation();
-    EndWaitCursor();
+    EndWaitUnlessLoading();
 }
 
 void CGleanorDlg::StopReplayLoad()
@@ -304,10 +305,11 @@ void CGleanorDlg::OnDataRead()
     if (!dialog.FileList().empty()) {
         view_->SaveDisplaySettings(ShownSettingsFolder());
         settingsFolderInForce_ = dialog.SettingsFolder() + "/";
-        if (app_.displayMode != COLLECT_REPLAY)
+        if (app_.displayMode != COLLECT_REPLAY) {
+            // The switch shows the replay's first page: none of an earlier replay's files is read.
+            StartReplay({});
             SwitchDisplayMode(COLLECT_REPLAY);
-        // The switch may have started a read of the replay before.
-        StopReplayLoad();
+        }
         view_->LoadDisplaySettings(settingsFolderInForce_);
         LayoutPanes(app_.graphTab);
         RegisterItems();

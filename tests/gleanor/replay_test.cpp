@@ -14,6 +14,7 @@
 
 #include "harvmon/app/data_read_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/replay_time.h"
 #include "harvmon/result_data_file.h"
@@ -100,9 +101,12 @@ void PrintTo(const PageTexts& texts, std::ostream* out)
 }
 
 // The dialog's work queued to the GUI thread done.
+// The page read done and shown: the window enabled again, the wait animation gone.
 void WaitLoaded(CGleanorDlg& dialog)
 {
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading(); }, 30000));
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_EQ(WaitAnimation(), nullptr);
 }
 
 // A result tree of one day and hour (2024-03-05 10:00) with the settings copy in force, and
