@@ -1,7 +1,6 @@
 #include "link/result_store.h"
 
 #include <cstdio>
-#include <iterator>
 #include <new>
 
 #include "platform/format.h"
@@ -31,9 +30,9 @@ ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, const Re
     }
 
     // The copy is made before the lock is taken; the store only ever sees it whole.
-    RecordList single;
     try {
-        StoredRecord& copy = single.emplace_back();
+        auto single = std::make_unique<StoredRecord>();
+        StoredRecord& copy = *single;
         copy.data.assign(record.data, record.data + record.dataLength);
         // An image that cannot be copied fails the whole record like the data: a result
         // stored without one of its images would pass for complete.
@@ -48,7 +47,7 @@ ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, const Re
 
         std::lock_guard lock(mutex_);
         RecordList& list = lists_[MakeKey(station, type)];
-        list.splice(list.end(), single);
+        list.push_back(std::move(single));
     } catch (const std::bad_alloc&) {
         return RESULT_STORE_NO_MEMORY;
     }
@@ -65,7 +64,7 @@ ResultStoreError CResultStore::GetRecord(int32_t station, int32_t type, int inde
         return RESULT_STORE_NO_LIST;
     if (index < 0 || static_cast<size_t>(index) >= list->size())
         return RESULT_STORE_NO_RECORD;
-    StoredRecord& stored = *std::next(list->begin(), index);
+    StoredRecord& stored = *(*list)[static_cast<size_t>(index)];
     out->data = stored.data.empty() ? nullptr : stored.data.data();
     out->dataLength = static_cast<uint32_t>(stored.data.size());
     out->images = &stored.images;
@@ -88,7 +87,7 @@ ResultStoreError CResultStore::GetRecordAt(int32_t station, int32_t type, int in
 
 ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
 {
-    RecordList removed;
+    std::unique_ptr<StoredRecord> removed;
     {
         std::lock_guard lock(mutex_);
         RecordList* list = FindList(station, type);
@@ -96,7 +95,8 @@ ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
             return RESULT_STORE_NO_LIST;
         if (list->empty())
             return RESULT_STORE_NO_RECORD;
-        removed.splice(removed.end(), *list, list->begin());
+        removed = std::move(list->front());
+        list->pop_front();
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
     return RESULT_STORE_OK;

@@ -4,6 +4,7 @@
 // result server can reuse its buffers at once. Every member locks the store: connection
 // threads add while the GUI drains.
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -73,7 +74,8 @@ public:
     std::vector<std::pair<int32_t, int32_t>> KeysWithRecords();
 
 private:
-    // A record and everything it owns; a list node, so it never moves while it is queued.
+    // A record and everything it owns, on the heap of its own, so it never moves while it is
+    // queued; the queue indexes in constant time (replay reads a key's records by index).
     struct StoredRecord {
         std::vector<char> data;
         ImageList images;
@@ -81,7 +83,7 @@ private:
         std::string name;
         SystemTime arrivalTime;
     };
-    using RecordList = std::list<StoredRecord>;
+    using RecordList = std::deque<std::unique_ptr<StoredRecord>>;
 
     // "%06d_%06d" of station and type: station 5, type 12 gives 000005_000012.
     static std::string MakeKey(int32_t station, int32_t type);
