@@ -92,7 +92,9 @@ bool CDataReadDlg::OnInitDialog()
     ini.GetString(HARVMON_RESULT_ROADPATH, road);
     if (!road.empty()) {
         historyPath_ = road;
-        historyFolder_ = FolderPart(road);
+        // An OK without a day history file chosen keeps the result folder itself: its day
+        // folders are searched in it, not in its parent.
+        historyFolder_ = FolderExists(road) ? road : FolderPart(road);
     } else {
         ini.GetString(HARVMON_RESULT_SAVEPATH, save);
         if (save.empty()) {

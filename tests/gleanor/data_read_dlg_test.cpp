@@ -99,6 +99,22 @@ TEST_F(DataReadDialog, WithoutAHistoryFileTheResultFolderGivesAnEmptyDisabledLis
     });
 }
 
+TEST_F(DataReadDialog, AResultFolderKeptFromAnEarlierReadIsSearchedItself)
+{
+    Settings("20240305/1000", "fileformat_100000", "a=1");
+    Data("20240305/1000", "001_0005_100500.dat");
+    // What an earlier OK keeps when no day history file was chosen.
+    WriteHarvMonIni("harvmon_opt_result_roadpath=" + Root() + "\r\n");
+    CDataReadDlg dialog(*app_);
+    ASSERT_EQ(Run(dialog,
+                  [](CDataReadDlg& d) {
+                      d.SetRange(DateTime(2024, 3, 5, 10), DateTime(2024, 3, 5, 10, 59, 59));
+                      d.OnCommand(IDOK);
+                  }),
+              IDOK);
+    EXPECT_EQ(dialog.FileList(), std::vector<std::string> {Root() + "/20240305/1000/001_0005_100500.dat"});
+}
+
 TEST_F(DataReadDialog, OkHandsOverTheFilesOfTheRangeWithTheirSetting)
 {
     History("2024/03/05 10:00:00_2024/03/05 10:20:00\r\n");
