@@ -25,6 +25,7 @@
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
+#include "harvmon/trend_data.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -393,6 +394,8 @@ void CGleanorDlg::OnDestroy()
         ini.SetValue(HARVMON_SET_TERM, shownStation_);
         ini.SetValue(HARVMON_SET_TYPE, shownType_);
     }
+    // The export ends before its notice goes.
+    StopCsvSave();
     outputMsg_.reset();
     setupState_.reset();
     DestroyPicturePanes();
@@ -674,7 +677,7 @@ void CGleanorDlg::PostMessage(int message, intptr_t wParam, intptr_t lParam)
     PostToWindow(this, [this, message, wParam, lParam] { OnMessage(message, wParam, lParam); });
 }
 
-void CGleanorDlg::OnMessage(int message, intptr_t /*wParam*/, intptr_t /*lParam*/)
+void CGleanorDlg::OnMessage(int message, intptr_t wParam, intptr_t lParam)
 {
     switch (message) {
     case WM_DISCSPACEERR_CLOSE:
@@ -691,6 +694,15 @@ void CGleanorDlg::OnMessage(int message, intptr_t /*wParam*/, intptr_t /*lParam*
         break;
     case WM_OUTPUTMSG_CLOSE:
         outputMsg_.reset();
+        break;
+    // The export's progress reaches the notice only while it is shown: after Cancel it is gone.
+    case WM_OUTPUT_STEP_SETUP:
+    case WM_OUTPUT_STEP_OUTPUT:
+    case WM_OUTPUT_STEP_ACQUIRE:
+    case WM_OUTPUT_STEP_TOTAL:
+    case WM_OUTPUT_PROGRESS:
+        if (outputMsg_)
+            outputMsg_->OnMessage(message, wParam, lParam);
         break;
     default:
         break;
@@ -1223,5 +1235,8 @@ void CGleanorDlg::SaveGraphData(uint32_t title)
         app_.MessageBoxById(this, IDS_NETWORK_FOLDER);
         return;
     }
-    // The CSV export itself writes into the folder.
+    if (title == IDS_CHOOSE_TREND_FOLDER)
+        StartTrendCsvSave(*folder);
+    else
+        StartHistogramCsvSave(*folder);
 }

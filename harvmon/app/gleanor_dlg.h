@@ -12,8 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "dll/exports/exports.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/notice_dlgs.h"
+#include "harvmon/csv_output.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/replay_pages.h"
 #include "harvmon/station_address.h"
@@ -21,6 +23,7 @@
 #include "ui/dialog.h"
 
 class CDisplaySettingsView;
+class CTrendData;
 class CViewHistgram;
 class CViewPicture;
 struct NgPictureEntry;
@@ -115,7 +118,7 @@ public:
     int LastStartResult() const { return lastStartResult_; }
     bool CloseAllowed() const { return closeAllowed_; }
     bool ReceiveFlag() const { return receiveFlag_; }
-    int CsvCancel() const { return csvCancel_; }
+    int CsvCancel() const { return csvCancel_.load(); }
     int ShownStation() const { return shownStation_; }
     int ShownType() const { return shownType_; }
     // The display settings files of the shown station and type, and the item rows they fill.
@@ -155,6 +158,32 @@ public:
     void EndSampling();
     int SetupIndex() const { return setupIndex_; }
 
+    // The histogram and trend CSV export of the shown key in replay (gleanor_csv_export.cpp),
+    // into the folder given ("/" added when missing). The export runs on a thread of its own
+    // while the dialog is disabled; its progress and its end come back as queued calls.
+    void StartHistogramCsvSave(const std::string& folder);
+    void StartTrendCsvSave(const std::string& folder);
+    bool CsvExportRunning() const { return csvThread_.joinable(); }
+    // The result of the last export that ended (CsvExportResult), -1 before the first.
+    int LastCsvExportResult() const { return csvLastResult_; }
+
+private:
+    void StartCsvSave(bool trend, const std::string& folder);
+    // The export's end on the GUI thread: the thread joined, the notice closed, the result told.
+    void FinishCsvSave();
+    // The dialog's end: a running export asked to stop and waited for.
+    void StopCsvSave();
+    std::thread csvThread_;
+    bool csvTrend_ = false;
+    std::string csvPath_;
+    // What the export thread reads: a copy of the item list, and the trend data it feeds,
+    // made anew for each export so that no record of an earlier one is left in it.
+    std::vector<ResultItemDef> csvItems_;
+    std::unique_ptr<CTrendData> trendData_;
+    int csvThreadResult_ = 0; // written by the thread before its end is queued
+    int csvLastResult_ = -1;
+
+public:
     // The display: the panes of the graph tab laid out in its area and paged, filled from the
     // statistics of the listed items; the selected item's numbers (gleanor_display.cpp).
     static constexpr int kGraphPanes = 4;
@@ -323,7 +352,7 @@ private:
     std::array<StationListEntry, kStationListSize> stationList_{};
     int stationCount_ = 0;
     CDlgOptConnect* optConnect_ = nullptr;
-    int csvCancel_ = 0;
+    CsvCancelFlag csvCancel_{0};
     std::vector<int> startFailures_;
     int lastStartResult_ = 0;
     int shownStation_ = -1;
