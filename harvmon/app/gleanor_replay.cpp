@@ -7,6 +7,7 @@
 // replay_ and the replay store meanwhile, and everything else waits for it or asks for a
 // read after it.
 #include <cstdio>
+#include <system_error>
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -49,6 +50,13 @@ constexpr ScrollAction kScrollActions[] = {
     {QAbstractSlider::SliderToMinimum, TrendScrollCode::LeftEnd},
     {QAbstractSlider::SliderToMaximum, TrendScrollCode::RightEnd},
 };
+
+// Damaged and unreadable files, each told once: a file leaves the list when it is read.
+void TellNotes(const ReplayPageRead& page)
+{
+    for (const std::string& note : page.notes)
+        std::fprintf(stderr, "gleanor: replay: %s\n", note.c_str());
+}
 
 } // namespace
 
@@ -123,10 +131,20 @@ void CGleanorDlg::LoadReplayPage()
     BeginWaitAnimation(app_);
     setEnabled(false);
     const unsigned generation = ++replayGeneration_;
-    replayThread_ = std::thread([this, pageSize, station, type, generation] {
+    try {
+        replayThread_ = std::thread([this, pageSize, station, type, generation] {
+            const ReplayPageRead page =
+                ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type);
+            PostToWindow(this, [this, generation, page] { FinishReplayLoad(generation, page); });
+        });
+    } catch (const std::system_error& error) {
+        // No thread to be had: the page is read here, the window waiting for it.
+        std::fprintf(stderr, "gleanor: replay read on the window's thread: %s\n", error.what());
+        setEnabled(true);
         const ReplayPageRead page = ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type);
-        PostToWindow(this, [this, generation, page] { FinishReplayLoad(generation, page); });
-    });
+        TellNotes(page);
+        ShowReplayPage(page);
+    }
 }
 
 void CGleanorDlg::FinishReplayLoad(unsigned generation, const ReplayPageRead& page)
@@ -136,8 +154,7 @@ void CGleanorDlg::FinishReplayLoad(unsigned generation, const ReplayPageRead& pa
         return;
     replayThread_.join();
     setEnabled(true);
-    for (const std::string& note : page.notes)
-        std::fprintf(stderr, "gleanor: replay: %s\n", note.c_str());
+    TellNotes(page);
     ShowReplayPage(page);
     if (replayAgain_) {
         replayAgain_ = false;
