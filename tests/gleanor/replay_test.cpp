@@ -277,6 +277,46 @@ TEST_F(ReplayTest, TwoKeysOf1200And300RecordsAreBothReadWithTheFirstPage)
     });
 }
 
+TEST_F(ReplayTest, ItemSettingsAndAnotherKeyReadTheFirstPageAgainAndTheResetEmptiesTheReplay)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 2500);
+    WriteDat(1, 2, 2, 0, 2500, 500);
+    RunReplay([&](CGleanorDlg& dialog) {
+        const auto secondPage = [&] {
+            dialog.OnCommand(IDC_REPLAY_NEXT);
+            WaitLoaded(dialog);
+            ASSERT_EQ(dialog.Replay().pageStart, 1000);
+        };
+        secondPage();
+        host_.QueueModal([](CDialog& opened) { opened.OnCommand(IDOK); });
+        dialog.OnCommand(IDC_ITEM_SET);
+        WaitLoaded(dialog);
+        EXPECT_EQ(dialog.Replay().pageStart, 0);
+        EXPECT_EQ(Kept(*app_), Range(0, 1000));
+
+        secondPage();
+        Choose(dialog, IDC_TYPE, "0005");
+        WaitLoaded(dialog);
+        EXPECT_EQ(dialog.Replay().pageStart, 0);
+        EXPECT_EQ(Kept(*app_), std::vector<int>{});
+        Choose(dialog, IDC_TYPE, "0002");
+        WaitLoaded(dialog);
+        EXPECT_EQ(Kept(*app_), Range(0, 1000));
+
+        secondPage();
+        Choose(dialog, IDC_STATION, "003");
+        WaitLoaded(dialog);
+        EXPECT_EQ(dialog.Replay().pageStart, 0);
+
+        dialog.OnCommand(ID_OPERATION_DISPLAY_RESET);
+        EXPECT_FALSE(app_->ReplayStore().HasRecords(-1, -1));
+        EXPECT_TRUE(dialog.Replay().files.empty());
+        EXPECT_TRUE(dialog.Replay().counts.empty());
+        EXPECT_EQ(dialog.Replay().pageStart, 0);
+    });
+}
+
 // Damaged or hostile trees: the whole records before the damage replay, the stored files stay
 // as they were.
 struct BadTree {
