@@ -1,5 +1,7 @@
 #include "harvmon/csv_export.h"
 
+#include <vector>
+
 #include "harvmon/histgram_data.h"
 #include "harvmon/replay_pages.h"
 #include "harvmon/trend_data.h"
@@ -66,26 +68,30 @@ CsvExportResult ReadAllPages(const CsvExportRequest& request, const ExportTarget
     const int shownPageStart = replay.pageStart;
     int position = 0;
     bool filesCounted = false;
+    // The notes of damaged files go with the page shown, as a page read by the display tells them.
+    std::vector<std::string> notes;
     while (!replay.files.empty()) {
-        const size_t before = replay.files.size();
-        ReadReplayPage(replay, pageSize, *request.binder, *request.store, request.station, request.type);
+        const ReplayPageRead turned =
+            ReadReplayPage(replay, pageSize, *request.binder, *request.store, request.station, request.type);
+        notes.insert(notes.end(), turned.notes.begin(), turned.notes.end());
         replay.pageStart += pageSize;
         if (CancelRequested(request.cancel)) {
             result = target.cancelled;
             break;
         }
-        const size_t read = before - replay.files.size();
-        if (read == 0 && !filesCounted) {
+        if (turned.filesRead == 0 && !filesCounted) {
             ++position;
         } else {
-            position += static_cast<int>(read);
+            position += turned.filesRead;
             filesCounted = true;
         }
         post.Post(CSV_EXPORT_PROGRESS, position, 0);
     }
     replay.pageStart = shownPageStart;
-    const ReplayPageRead page =
+    ReplayPageRead page =
         ReadReplayPage(replay, pageSize, *request.binder, *request.store, request.station, request.type);
+    notes.insert(notes.end(), page.notes.begin(), page.notes.end());
+    page.notes = std::move(notes);
     if (request.showPage)
         request.showPage(page);
     return result;

@@ -114,6 +114,7 @@ protected:
         };
         request.showPage = [this](const ReplayPageRead& page) {
             ++pagesShown_;
+            shownNotes_ = page.notes;
             shownTrendLength_ = page.trendLength;
             shownPageStart_ = replay_.pageStart;
         };
@@ -148,6 +149,7 @@ protected:
     int pagesShown_ = 0;
     int shownTrendLength_ = -1;
     int shownPageStart_ = -1;
+    std::vector<std::string> shownNotes_;
 };
 
 std::string Cp932(const char* utf8)
@@ -248,9 +250,36 @@ TEST_F(CsvExport, ReadStepAnnouncesTheFilesLeftAndTheKeysPages)
     ASSERT_EQ(replay_.files.size(), 1u);
     EXPECT_EQ(Run(false, Request("h.csv")), CSV_EXPORT_SAVED);
     EXPECT_EQ(Announced(CSV_EXPORT_STEP_ACQUIRE), std::vector<intptr_t>{1 + 3});
+    // One step per page turned while no file was read, then one per file read.
+    std::vector<intptr_t> positions;
+    bool acquiring = false;
+    for (const Posted& post : posted_) {
+        if (post.message != CSV_EXPORT_PROGRESS)
+            acquiring = post.message == CSV_EXPORT_STEP_ACQUIRE;
+        else if (acquiring)
+            positions.push_back(post.wParam);
+    }
+    EXPECT_EQ(positions, (std::vector<intptr_t>{0, 1, 2, 3}));
     EXPECT_EQ(replay_.Count(kStation, kType), 2501);
     EXPECT_EQ(store_.GetRecordCount(kStation, kType), 2501);
     EXPECT_EQ(replay_.pageStart, 0);
+    EXPECT_TRUE(shownNotes_.empty());
+}
+
+// A file that the export reads and finds damaged is told with the page shown; its whole
+// records count.
+TEST_F(CsvExport, ADamagedFileReadByTheExportIsTold)
+{
+    const std::string damaged = WriteDat(kType, "100003", kSecondFile, 3);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(damaged, bytes));
+    ASSERT_TRUE(WriteWholeFile(damaged, bytes.substr(0, bytes.size() - 1)));
+    StartReplay({WriteDat(kType, "100000", kFirstFile, 0), damaged}, 2);
+    ASSERT_EQ(replay_.files.size(), 1u);
+    EXPECT_EQ(Run(false, Request("h.csv")), CSV_EXPORT_SAVED);
+    EXPECT_EQ(store_.GetRecordCount(kStation, kType), 4);
+    ASSERT_EQ(shownNotes_.size(), 1u);
+    EXPECT_NE(shownNotes_[0].find(damaged), std::string::npos) << shownNotes_[0];
 }
 
 TEST_F(CsvExport, CancelEndsTheExportWithoutAFile)
