@@ -268,6 +268,36 @@ TEST_F(CsvExportDialogTest, ATypeWithoutItemsFails)
     }));
 }
 
+// The export reads the replay to its end: it does not start while a page is read, nor while
+// another export runs.
+TEST_F(CsvExportDialogTest, NoExportStartsWhileTheReplayOrAnotherExportRuns)
+{
+    Prepare();
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        Choose(dialog, IDC_STATION, "001");
+        Choose(dialog, IDC_TYPE, "0002");
+        host_.QueueModal([](CDialog& d) { d.OnCommand(IDOK); });
+        dialog.OnCommand(ID_FILE_DATA_READ);
+        // The page read's end is queued: it runs on until events are handled.
+        ASSERT_TRUE(dialog.ReplayLoading());
+        host_.ClearMessages();
+        dialog.StartHistogramCsvSave(Out());
+        EXPECT_FALSE(dialog.CsvExportRunning());
+        EXPECT_EQ(dialog.OutputMsg(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading(); }, kWaitMs));
+
+        TrendListsHeld held;
+        dialog.StartTrendCsvSave(Out());
+        ASSERT_TRUE(dialog.CsvExportRunning());
+        dialog.StartHistogramCsvSave(Out());
+        held.Release();
+        WaitEnded(dialog);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TREND_SAVED});
+        EXPECT_EQ(ListTree(Out()), "001_0002_Trendgraph.csv\n");
+        dialog.EndDialog(IDOK);
+    }));
+}
+
 // The dialog closed while a cancelled export still runs waits for it: no file, and no box
 // of the export after the dialog's end.
 TEST_F(CsvExportDialogTest, ClosingTheDialogWaitsForTheExport)
