@@ -219,8 +219,9 @@ public:
     // on the GUI thread afterwards by ShowReplayPage.
     void LoadRunForReplay();
     void LoadReplayPage();
-    // The page read shown: the trend scroll bar, the statistics of the page, the panes and the
-    // page controls. GUI thread only; others reach it through PostToWindow.
+    // The page read shown: the notes of its damaged files told on standard error, the trend
+    // scroll bar, the statistics of the page, the panes and the page controls. GUI thread
+    // only; others reach it through PostToWindow.
     void ShowReplayPage(const ReplayPageRead& page);
     bool ReplayLoading() const { return replayThread_.joinable(); }
     void OnDataRead();

@@ -141,9 +141,7 @@ void CGleanorDlg::LoadReplayPage()
         // No thread to be had: the page is read here, the window waiting for it.
         std::fprintf(stderr, "gleanor: replay read on the window's thread: %s\n", error.what());
         setEnabled(true);
-        const ReplayPageRead page = ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type);
-        TellNotes(page);
-        ShowReplayPage(page);
+        ShowReplayPage(ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type));
     }
 }
 
@@ -154,7 +152,6 @@ void CGleanorDlg::FinishReplayLoad(unsigned generation, const ReplayPageRead& pa
         return;
     replayThread_.join();
     setEnabled(true);
-    TellNotes(page);
     ShowReplayPage(page);
     if (replayAgain_) {
         replayAgain_ = false;
@@ -204,6 +201,7 @@ void CGleanorDlg::EndWaitUnlessLoading()
 
 void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
 {
+    TellNotes(page);
     // Every file read and none of the shown key's: an empty replay of it, nothing to scroll.
     const bool none = replay_.files.empty() && replay_.Count(shownStation_, shownType_, -1) < 0;
     const int length = none ? 0 : page.trendLength;

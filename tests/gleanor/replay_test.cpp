@@ -325,6 +325,15 @@ struct BadTree {
     bool linkLoop;     // links in the tree that lead back into it
 };
 
+// How often the text occurs in the other.
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 class ReplayBadInput : public ReplayTest, public ::testing::WithParamInterface<BadTree> {};
 
 TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
@@ -338,11 +347,14 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
     }
     std::string before;
     ASSERT_TRUE(ReadWholeFile(path, before));
+    ::testing::internal::CaptureStderr();
     RunReplay([&](CGleanorDlg& dialog) {
         EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), 3);
         EXPECT_EQ(Kept(*app_), Range(0, 3));
         EXPECT_EQ(Texts(dialog), (PageTexts{"1", "3", false, false}));
     });
+    // The damage is told once, with the file's name.
+    EXPECT_EQ(Occurrences(::testing::internal::GetCapturedStderr(), path), bad.tail.empty() ? 0u : 1u);
     std::string after;
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);
