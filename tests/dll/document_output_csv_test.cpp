@@ -3,8 +3,6 @@
 // write through a temporary that leaves an old document alone on any failure, and the
 // hand-over to the library of another data version.
 #include <dlfcn.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include "tests/dll/document_test_support.h"
 #include "tests/support/loaded_library.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -399,17 +398,10 @@ TEST_F(OldDocument, ReadOnlyFolder)
 // A disk that takes no more: the file size limit makes the writes fail as a full disk does.
 TEST_F(OldDocument, WritesThatFail)
 {
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Write(csv_);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    {
+        const ScopedFileSizeLimit limit(16);
+        Write(csv_);
+    }
     ExpectOldDocumentOnly();
 }
 

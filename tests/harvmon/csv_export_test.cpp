@@ -1,9 +1,6 @@
 // The histogram and trend CSV export of a replayed key: the files byte for byte from records
 // placed in .dat files by the test, the read step's pages, Cancel, a type without items, and
 // targets that cannot be written, which keep the old file.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -21,6 +18,7 @@
 #include "platform/format.h"
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -356,22 +354,17 @@ TEST_F(CsvExport, AFullTargetFailsAndKeepsTheOldFile)
         const std::string path = folder_.Path() + "old.csv";
         ASSERT_TRUE(WriteWholeFile(path, old));
         const std::string before = ListTree(folder_.Path());
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            const CsvExportResult result = Run(trend, Request("old.csv"));
-            ::_exit(result != CSV_EXPORT_SAVED && result != CSV_EXPORT_HISTOGRAM_CANCELLED &&
-                            result != CSV_EXPORT_TREND_CANCELLED
-                        ? 0
-                        : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the oversized file must fail, trend " << trend;
+        EXPECT_EQ(RunWithFileSizeLimit(4096,
+                                       [&] {
+                                           const CsvExportResult result = Run(trend, Request("old.csv"));
+                                           return result != CSV_EXPORT_SAVED &&
+                                                          result != CSV_EXPORT_HISTOGRAM_CANCELLED &&
+                                                          result != CSV_EXPORT_TREND_CANCELLED
+                                                      ? 0
+                                                      : 1;
+                                       }),
+                  0)
+            << "the oversized file must fail, trend " << trend;
         EXPECT_EQ(ReadFile(path), old);
         EXPECT_EQ(ListTree(folder_.Path()), before);
     }

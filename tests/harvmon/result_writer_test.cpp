@@ -3,14 +3,11 @@
 // layout, images and image information, the priority modes, the key list, names from the
 // wire, a full disk through the free-space seam, real write failures, the day history, and
 // passes against connection threads that keep adding.
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,6 +25,7 @@
 #include "platform/format.h"
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -607,25 +605,23 @@ TEST_F(ResultWriterTest, AFileSizeLimitFailsThePassAndLeavesWholeRecords)
     constexpr int kRecords = 40;
     for (int i = 0; i < kRecords; ++i)
         AddData(1, 5, At(5, 10, 15, 7, i), DataOf(1, 5, i, 4000));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{50000, 50000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        link_.FlipStoreSelector();
-        WriterPassResult result = writer_.RunPass(false);
-        int code = result.writeFailed && result.endSampling && !result.rearm && result.lostRecords > 0 ? 0 : 1;
-        // While the notice is up, a pass ends the run again but never asks for another one.
-        result = writer_.RunPass(true);
-        if (result.rearm || !result.endSampling || result.lostRecords != 0 || result.writeFailed)
-            code |= 2;
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RunWithFileSizeLimit(50000,
+                                   [&] {
+                                       link_.FlipStoreSelector();
+                                       WriterPassResult result = writer_.RunPass(false);
+                                       int code = result.writeFailed && result.endSampling && !result.rearm &&
+                                                          result.lostRecords > 0
+                                                      ? 0
+                                                      : 1;
+                                       // While the notice is up, a pass ends the run again but never
+                                       // asks for another one.
+                                       result = writer_.RunPass(true);
+                                       if (result.rearm || !result.endSampling || result.lostRecords != 0 ||
+                                           result.writeFailed)
+                                           code |= 2;
+                                       return code;
+                                   }),
+              0);
     const auto pairs = Pairs();
     ASSERT_EQ(pairs.size(), 1u);
     const auto& records = pairs.begin()->second;

@@ -1,11 +1,8 @@
 // The trend data: its double buffer on the named mutexes, the trend CSV file inline and as a
 // thread, cancel, refusal, failures, and records added while a CSV thread writes.
 #include <condition_variable>
-#include <csignal>
 #include <future>
 #include <set>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +11,7 @@
 #include "platform/files.h"
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -294,19 +292,13 @@ TEST_F(Trend, FailedRewriteLeavesTheOldFile)
     const std::string path = folder_.Path() + "t.csv";
     const std::string old = "old contents\r\n";
     ASSERT_TRUE(WriteWholeFile(path, old));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const int result = trend_.WriteCsv(Request("t.csv"));
-        ::_exit(result == TREND_CSV_NOT_WRITTEN && Kept() == 400 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the oversized rewrite must fail and keep the records";
+    EXPECT_EQ(RunWithFileSizeLimit(4096,
+                                   [&] {
+                                       const int result = trend_.WriteCsv(Request("t.csv"));
+                                       return result == TREND_CSV_NOT_WRITTEN && Kept() == 400 ? 0 : 1;
+                                   }),
+              0)
+        << "the oversized rewrite must fail and keep the records";
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(ListTree(folder_.Path()), "t.csv\n");
 }

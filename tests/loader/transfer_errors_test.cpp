@@ -1,14 +1,13 @@
 // The transfer dialog's failures and notices: the message of each transfer error, the
 // simulated sensor's faults, names from the wire, a temp/ that cannot be cleared, the busy
 // text, the options, and notices that arrive while a box of the dialog is open.
-#include <sys/resource.h>
 
-#include <csignal>
 
 #include <QProgressBar>
 
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -236,16 +235,12 @@ TEST_F(TransferErrorsTest, AFullDiskDuringAReadGivesOneMessageAndLeavesTheWorkAr
     const std::string old = Bytes(27940, 99);
     ASSERT_TRUE(WriteWholeFile(WorkArea() + "param/system.sys", old));
     // Files of this process end at 100,000 bytes: the system file arrives, a type file does not.
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = before;
-    limited.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     Script();
-    const std::vector<int> codes = ErrorsDuring([&] { app_->OnTransferRead(); });
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    std::vector<int> codes;
+    {
+        const ScopedFileSizeLimit limit(100000);
+        codes = ErrorsDuring([&] { app_->OnTransferRead(); });
+    }
     ASSERT_EQ(codes.size(), 1u);
     EXPECT_EQ(codes[0], 40);
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{3240});

@@ -1,10 +1,7 @@
 // The loader's project files: the project file's lines, save, open, stage, store and clear,
 // in a temporary program folder with project folders beside it.
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +12,7 @@
 #include "platform/find_files.h"
 #include "tests/common/recording_sink.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -368,20 +366,14 @@ TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomLeavesTheOldProjectWhole)
 
     Put(Work() + "param/0002.typ", Bytes(8, 200000));
     ASSERT_TRUE(RemoveFile(Work() + "param/0001.typ"));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{65536, 65536};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const int result = files.CreateProjectFile(project, "full");
-        const bool reported = Shown() == std::vector<uint32_t>{IDS_PROJECT_FILE_WRITE};
-        ::_exit(result == -1 && reported ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must fail and say so";
+    EXPECT_EQ(RunWithFileSizeLimit(65536,
+                                   [&] {
+                                       const int result = files.CreateProjectFile(project, "full");
+                                       const bool reported = Shown() == std::vector<uint32_t>{IDS_PROJECT_FILE_WRITE};
+                                       return result == -1 && reported ? 0 : 1;
+                                   }),
+              0)
+        << "the save must fail and say so";
     EXPECT_EQ(Contents(project), old); // no scratch folder left either
 }
 

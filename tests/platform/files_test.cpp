@@ -1,11 +1,9 @@
 #include "platform/files.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +12,7 @@
 
 #include "platform/program_folder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -44,20 +43,15 @@ TEST(Files, FailedWriteLeavesTheOldFileAndNoTemporary)
     const std::string sub = dir.Path() + "d";
     ASSERT_TRUE(CreateFolder(sub));
     ASSERT_TRUE(WriteWholeFile(sub + "/f", "old"));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const bool written = WriteWholeFile(sub + "/f", std::string(100000, 'n'), &error);
-        ::_exit(!written && error.find("cannot write") != std::string::npos ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the oversized write must fail with its error";
+    EXPECT_EQ(RunWithFileSizeLimit(4096,
+                                   [&] {
+                                       std::string error;
+                                       const bool written =
+                                           WriteWholeFile(sub + "/f", std::string(100000, 'n'), &error);
+                                       return !written && error.find("cannot write") != std::string::npos ? 0 : 1;
+                                   }),
+              0)
+        << "the oversized write must fail with its error";
     std::string back;
     ASSERT_TRUE(ReadWholeFile(sub + "/f", back));
     EXPECT_EQ(back, "old");

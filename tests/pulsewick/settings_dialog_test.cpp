@@ -3,11 +3,10 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "Pulsewick/pulsewick_strings.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/list_controls.h"
 #include "ui/spin_button.h"
 
@@ -315,15 +314,8 @@ TEST_F(SettingsDialog, AFailedSaveShows15AndLeavesTheOldFileWhole)
         {
             // The settings cannot be written whole: files of this process stop at 64 bytes
             // while the first save runs (a limit that holds for root too).
-            rlimit kept{};
-            ::getrlimit(RLIMIT_FSIZE, &kept);
-            const auto keptSignal = ::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = kept;
-            small.rlim_cur = 64;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            const ScopedFileSizeLimit limit(64);
             d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
-            ::setrlimit(RLIMIT_FSIZE, &kept);
-            ::signal(SIGXFSZ, keptSignal);
         }
         host_.QueueFile(SettingsFile("no-such-folder/x.ini"));
         d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
