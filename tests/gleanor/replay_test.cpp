@@ -534,6 +534,49 @@ TEST_F(ReplayRunTest, TheRunJustEndedReplaysEveryStoredResult)
         WaitLoaded(dialog);
         EXPECT_EQ(kept(), page(0, 1000));
         EXPECT_EQ(Texts(dialog), (PageTexts{"1", "1000", false, true}));
+
+        // The run's trend exported: three heading lines, then a row per stored result in order.
+        host_.ClearMessages();
+        host_.QueueFolder(result_.Path());
+        dialog.OnCommand(ID_FILE_SAVE_TREND);
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.CsvExportRunning(); }, 30000));
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TREND_SAVED});
+        std::string csv;
+        ASSERT_TRUE(ReadWholeFile(result_.Path() + "001_0001_Trendgraph.csv", csv));
+        std::vector<std::string> rows;
+        for (size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+            rows.push_back(csv.substr(at, end - at));
+        ASSERT_EQ(rows.size(), static_cast<size_t>(written) + 3);
+        for (const size_t i : {size_t{0}, static_cast<size_t>(written) - 1}) {
+            const SystemTime& t = stored[i].arrival;
+            EXPECT_EQ(rows[i + 3].substr(0, 20), Format("%04d/%02d/%02d,%02d:%02d:%02d,", t.year, t.month, t.day,
+                                                        t.hour, t.minute, t.second))
+                << i;
+        }
+
+        // The day history rebuilt from the tree keeps the run's range (its settings copy lies
+        // within it), which replays the same.
+        const std::string dayFile = writer.DayHistoryPath();
+        std::string before;
+        ASSERT_TRUE(ReadWholeFile(dayFile, before));
+        const std::string runLine = writer.RunStartText() + "_" + writer.RunEndText() + "\r\n";
+        EXPECT_NE(before.find(runLine), std::string::npos) << before;
+        host_.ClearMessages();
+        host_.QueueModal([this, &tree](CDialog& d) {
+            auto& read = static_cast<CDataReadDlg&>(d);
+            host_.QueueFolder(tree);
+            read.OnBnClickedHistoryCreate();
+            read.OnCommand(IDOK);
+        });
+        const size_t asked = host_.FolderRequests().size();
+        dialog.OnCommand(ID_FILE_DATA_READ);
+        WaitLoaded(dialog);
+        EXPECT_EQ(host_.FolderRequests().size(), asked + 1);
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(dayFile, after));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 1), written);
+        EXPECT_EQ(Texts(dialog), (PageTexts{"1", "1000", false, true}));
         dialog.EndDialog(IDOK);
     }));
 }
