@@ -46,6 +46,8 @@ std::string FileKey(const std::string& path)
 void ReadPageFiles(ReplayState& state, int wanted, const CSetupDllBinder& binder, CResultStore& store,
                    ReplayPageRead& page)
 {
+    // Each folder is listed once per page, however many of its files the page reads.
+    CFolderNames names;
     for (auto file = state.files.begin(); file != state.files.end();) {
         const std::string key = FileKey(*file);
         const auto found = state.counts.find(key);
@@ -57,7 +59,7 @@ void ReadPageFiles(ReplayState& state, int wanted, const CSetupDllBinder& binder
         int added = 0;
         bool opened = false;
         std::string note;
-        const bool whole = ReadReplayFile(binder, *file, store, added, &note, &opened);
+        const bool whole = ReadReplayFile(binder, *file, store, added, &note, &opened, &names);
         if (!whole)
             page.notes.push_back(note);
         // A file that cannot be read leaves the list without a count for its key.

@@ -1,5 +1,7 @@
 #include "harvmon/result_data_file.h"
 
+#include <dirent.h>
+
 #include "common/little_endian.h"
 #include "common/setup_dll_binder.h"
 #include "dll/exports/exports.h"
@@ -67,14 +69,36 @@ bool ReadResultDataFile(const std::string& path, std::vector<StoredRecord>& reco
     return true;
 }
 
+bool CFolderNames::MayHold(const std::string& folder, const std::string& name)
+{
+    auto listed = listed_.find(folder);
+    if (listed == listed_.end()) {
+        if (unlisted_.count(folder))
+            return true;
+        // Names alone: a look at every entry would cost as much as the opens it saves.
+        DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (!dir) {
+            unlisted_.insert(folder);
+            return true;
+        }
+        std::unordered_set<std::string> entries;
+        while (const dirent* e = ::readdir(dir))
+            entries.emplace(e->d_name);
+        ::closedir(dir);
+        listed = listed_.emplace(folder, std::move(entries)).first;
+    }
+    return listed->second.count(name) != 0;
+}
+
 StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std::string& folder, int station, int type,
-                                        const SystemTime& arrival, int number)
+                                        const SystemTime& arrival, int number, CFolderNames* names)
 {
     StoredRecordFiles files;
     const std::string prefix = Format("%03d_%04d_%02d%02d%02d_%06d_", station, type, arrival.hour, arrival.minute,
                                       arrival.second, number);
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    if (!ReadWholeFile(base + prefix + "image.inf", files.info))
+    const std::string infName = prefix + "image.inf";
+    if ((names && !names->MayHold(base, infName)) || !ReadWholeFile(base + infName, files.info))
         return files;
     files.hasInfo = true;
     for (int field = 1;; ++field) {
@@ -95,7 +119,7 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 }
 
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
-                    std::string* note, bool* opened)
+                    std::string* note, bool* opened, CFolderNames* names)
 {
     added = 0;
     if (opened)
@@ -122,7 +146,7 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
     const std::string folder = path.substr(0, path.size() - FileNameOf(path).size());
     int number = 0;
     for (const StoredRecord& stored : records) {
-        const StoredRecordFiles files = ReadStoredRecordFiles(binder, folder, station, type, stored.arrival, ++number);
+        const StoredRecordFiles files = ReadStoredRecordFiles(binder, folder, station, type, stored.arrival, ++number, names);
         ImageList images;
         for (const std::string& image : files.imagePaths) {
             ImageRecord record;

@@ -164,4 +164,52 @@ TEST(ResultDataFile, AReplayFileFillsTheStoreUnderItsKeyUpToTheDamage)
     EXPECT_EQ(store.GetRecordCount(2, 7), 2);
 }
 
+// A page read looks the information files up in one listing of the folder: what it adds to
+// the store is what opening each record's file would add, damaged and refused names included.
+TEST(ResultDataFile, AListedFolderGivesTheRecordsThatOpeningEachFileGives)
+{
+    TempFolder folder;
+    const SystemTime first {2024, 3, 2, 5, 10, 15, 7, 45};
+    const SystemTime second {2024, 3, 2, 5, 10, 15, 9, 1};
+    const std::string path = folder.Path() + "002_0007_101507.dat";
+    ASSERT_TRUE(WriteWholeFile(path, Record(first, "one") + Record(second, "two") + Record(second, "three") +
+                                         Record(second, "cut").substr(0, 21)));
+    const std::string firstInfo = folder.Path() + "002_0007_101507_000001_image.inf";
+    ASSERT_TRUE(WriteWholeFile(firstInfo, ImageInfoText("OK", "2024/03/05", "10:15:07", {"A001.bmp"})));
+    // An entry of the second record's name that cannot be read as a file.
+    ASSERT_TRUE(CreateFolder(folder.Path() + "002_0007_101509_000002_image.inf"));
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + "002_0007_101509_000003_image.inf",
+                               ImageInfoText("NG", "2024/03/05", "10:15:09", {"../B001.bmp", "C001.bmp"})));
+
+    CFolderNames names;
+    EXPECT_TRUE(names.MayHold(folder.Path(), "002_0007_101507_000001_image.inf"));
+    EXPECT_FALSE(names.MayHold(folder.Path(), "002_0007_101507_000004_image.inf"));
+    EXPECT_TRUE(names.MayHold(folder.Path() + "missing/", "anything")) << "an unlisted folder leaves it to the open";
+
+    CResultStore opened, listed;
+    int openedAdded = 0, listedAdded = 0;
+    std::string openedNote, listedNote;
+    EXPECT_FALSE(ReadReplayFile(LibraryBinder(), path, opened, openedAdded, &openedNote));
+    EXPECT_FALSE(ReadReplayFile(LibraryBinder(), path, listed, listedAdded, &listedNote, nullptr, &names));
+    EXPECT_EQ(listedNote, openedNote);
+    ASSERT_EQ(listedAdded, 3);
+    ASSERT_EQ(openedAdded, 3);
+    for (int i = 0; i < 3; ++i) {
+        ResultRecord a, b;
+        ASSERT_EQ(opened.GetRecordAt(2, 7, i, &a), RESULT_STORE_OK);
+        ASSERT_EQ(listed.GetRecordAt(2, 7, i, &b), RESULT_STORE_OK);
+        EXPECT_EQ(std::string(b.data, b.dataLength), std::string(a.data, a.dataLength)) << i;
+        EXPECT_EQ(b.arrivalTime, a.arrivalTime) << i;
+        EXPECT_EQ(std::string(b.imageInfo, b.imageInfoLength), std::string(a.imageInfo, a.imageInfoLength)) << i;
+        EXPECT_EQ(b.name, a.name) << i;
+        std::vector<std::string> aImages, bImages;
+        for (const ImageRecord& image : *a.images)
+            aImages.push_back(image.fileName);
+        for (const ImageRecord& image : *b.images)
+            bImages.push_back(image.fileName);
+        EXPECT_EQ(bImages, aImages) << i;
+        EXPECT_EQ(b.imageInfoLength == 0, i == 1) << i;
+    }
+}
+
 } // namespace
