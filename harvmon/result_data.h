@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/little_endian.h"
 #include "dll/exports/exports.h"
 #include "platform/system_time.h"
 
@@ -37,9 +38,25 @@ inline std::optional<RawValue> ReadRawValue(std::span<const char> data, int64_t 
     if (offset < 0 || offset > static_cast<int64_t>(data.size()) - width)
         return std::nullopt;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + offset;
+    // Fixed-width reads, each one load, where a loop over the width took a branch per byte.
     uint64_t bits = 0;
-    for (int i = width - 1; i >= 0; --i)
-        bits = bits << 8 | bytes[i];
+    switch (width) {
+    case 1:
+        bits = bytes[0];
+        break;
+    case 2:
+        bits = Le16(bytes);
+        break;
+    case 3:
+        bits = Le16(bytes) | static_cast<uint32_t>(bytes[2]) << 16;
+        break;
+    case 4:
+        bits = Le32(bytes);
+        break;
+    default:
+        bits = Le64(bytes);
+        break;
+    }
     RawValue value;
     if (width <= 4) {
         value.isInteger = true;
