@@ -1,5 +1,7 @@
 #include "platform/stdio_file.h"
 
+#include <cstring>
+
 CStdioFile::~CStdioFile()
 {
     Close();
@@ -47,22 +49,21 @@ void CStdioFile::WriteString(std::string_view text)
     }
     if (!file_)
         return;
-    // One write per call: the text with each line end turned into CR LF in a buffer that
-    // lives as long as the thread, since a document is written as many short lines.
-    thread_local std::string converted;
-    converted.clear();
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t nl = text.find('\n', start);
-        const size_t end = nl == std::string_view::npos ? text.size() : nl;
-        converted.append(text.data() + start, end - start);
-        if (nl == std::string_view::npos)
+    // Straight into the stream's buffer, without the stream lock: a document is written as
+    // many short lines, and a CStdioFile is used by one thread at a time.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const auto* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        const size_t n = static_cast<size_t>((nl ? nl : end) - at);
+        if (n != 0 && ::fwrite_unlocked(at, 1, n, file_) != n)
+            good_ = false;
+        if (!nl)
             break;
-        converted.append("\r\n");
-        start = nl + 1;
+        if (::fputc_unlocked('\r', file_) == EOF || ::fputc_unlocked('\n', file_) == EOF)
+            good_ = false;
+        at = nl + 1;
     }
-    if (!converted.empty() && std::fwrite(converted.data(), 1, converted.size(), file_) != converted.size())
-        good_ = false;
 }
 
 bool CStdioFile::ReadString(std::string& line)

@@ -10,7 +10,11 @@ namespace {
 
 bool NeedsQuotes(std::string_view cell)
 {
-    return cell.find_first_of(",\"\r\n") != std::string_view::npos;
+    // One pass over the cell; find_first_of would search the four bytes once per character.
+    for (const char c : cell)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
 }
 
 // The line under construction; reused so that a line costs no allocation once it is warm.

@@ -56,24 +56,27 @@ const char* SymbolOf(int64_t command)
     return "";
 }
 
-std::string OperandNameOf(const DocRecord& image, uint32_t at)
+void AppendOperandName(std::string& text, const DocRecord& image, uint32_t at)
 {
     const int64_t kind = image.Int(kIOKind.Shifted(at));
     for (const OperandName& n : kOperandNames)
-        if (n.kind == kind)
-            return FormatDocText(n.format, {image.Int(n.number.Shifted(at))});
-    return {};
+        if (n.kind == kind) {
+            text += FormatDocText(n.format, {image.Int(n.number.Shifted(at))});
+            return;
+        }
 }
 
-// One step's cell, with the separator after it: a comma within the row, a line break after
-// its last column whatever the step's command.
-std::string StepText(const DocRecord& image, const BYTE* data, UINT size, int row, int column)
+// Appends one step's cell, with the separator after it: a comma within the row, a line break
+// after its last column whatever the step's command.
+void AppendStepText(std::string& text, const DocRecord& image, const BYTE* data, UINT size, int row, int column)
 {
     const uint32_t at = kStepBytes * static_cast<uint32_t>(kLadderStepsPerRow * row + column);
     const char* end = column + 1 < kLadderStepsPerRow ? "\"," : "\"\n";
     const int64_t command = image.Int(kCommand.Shifted(at));
-    if (command == kOrStr || command == kAndStr)
-        return std::string("\"  |  \n  |  \n") + SymbolOf(command) + end;
+    if (command == kOrStr || command == kAndStr) {
+        ((text += "\"  |  \n  |  \n") += SymbolOf(command)) += end;
+        return;
+    }
     std::string middle;
     if (command == kTmr || command == kCnt) {
         middle = FormatDocText("%03d", {image.Int(kTimerValue.Shifted(at))});
@@ -82,10 +85,18 @@ std::string StepText(const DocRecord& image, const BYTE* data, UINT size, int ro
                                                              image.Int(kElementNum.Shifted(at)), data, size,
                                                              image.Swap());
         // A first-column step that reads no result is drawn empty.
-        if (middle.empty())
-            return std::string("\"\n\n") + end;
+        if (middle.empty()) {
+            (text += "\"\n\n") += end;
+            return;
+        }
     }
-    return "\"" + OperandNameOf(image, at) + "\n" + middle + "\n" + SymbolOf(command) + end;
+    text += '"';
+    AppendOperandName(text, image, at);
+    text += '\n';
+    text += middle;
+    text += '\n';
+    text += SymbolOf(command);
+    text += end;
 }
 
 } // namespace
@@ -102,10 +113,11 @@ void CSetMicroPLCDocWriter::Write(const BYTE* data, UINT size, CStdioFile* file,
 {
     const DocRecord image(data, size, swap);
     WriteDocHeading(file, level, HEADING_DASH, 120, -1); // Micro PLC settings
+    std::string text; // reused from row to row
     for (int row = 0; row < kLadderRows; ++row) {
-        std::string text = FormatDocText("[%02d],", {row});
+        text = FormatDocText("[%02d],", {row});
         for (int column = 0; column < kLadderStepsPerRow; ++column)
-            text += StepText(image, data, size, row, column);
+            AppendStepText(text, image, data, size, row, column);
         WriteDocText(file, level + 1, text);
     }
 }
