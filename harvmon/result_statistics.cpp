@@ -224,7 +224,11 @@ void CResultStatistics::Compute(int map)
         items.push_back({std::move(key), position});
     }
 
-    for (const std::shared_ptr<const KeptRecord>& record : recent_) {
+    // The values point into these records; the sets share them.
+    const auto kept = std::make_shared<const std::vector<std::shared_ptr<const KeptRecord>>>(recent_.begin(),
+                                                                                             recent_.end());
+    for (const std::shared_ptr<const KeptRecord>& held : *kept) {
+        const KeptRecord* record = held.get();
         if (!record->HasData())
             continue;
         // The items of one module block share its picture: found once per block.
@@ -243,6 +247,7 @@ void CResultStatistics::Compute(int map)
                 continue;
             if (!item.set) {
                 item.set = &sets[item.key];
+                item.set->kept = kept;
                 if (item.set->values.empty()) {
                     item.set->maximum = item.set->minimum = value;
                     item.set->values.reserve(recent_.size());

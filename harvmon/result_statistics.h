@@ -66,10 +66,12 @@ struct KeptRecord {
 };
 
 // One value of an item, with the picture it belongs to. The record it came from stays alive
-// as long as the value, so the picture's bytes never go away under a pane that shows them.
+// as long as the set that holds the value (its `kept`): one count per record and refresh
+// instead of one per value. A holder that outlives the set takes the record through
+// ItemValueSet::Hold, so the picture's bytes never go away under a pane that shows them.
 struct ItemValue {
     double value = 0;
-    std::shared_ptr<const KeptRecord> record;
+    const KeptRecord* record = nullptr;
     const ImageRecord* picture = nullptr; // none when no image of the record matches
 
     const std::string& Day() const { return record->day; }
@@ -79,12 +81,20 @@ struct ItemValue {
 
 struct ItemValueSet {
     std::vector<ItemValue> values;
+    // The records the values came from, shared by every set of one computation.
+    std::shared_ptr<const std::vector<std::shared_ptr<const KeptRecord>>> kept;
     double maximum = 0;
     double minimum = 0;
     double sum = 0;
     double sumOfSquares = 0;
     double mean = 0;
     double deviation = 0; // population standard deviation
+
+    // The value's record, alive for as long as the pointer given lives.
+    std::shared_ptr<const KeptRecord> Hold(const ItemValue& value) const
+    {
+        return std::shared_ptr<const KeptRecord>(kept, value.record);
+    }
 };
 
 // One picture of a kept record with the value texts of the items that belong to it.

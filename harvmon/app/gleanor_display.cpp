@@ -328,7 +328,7 @@ bool CGleanorDlg::RefreshDisplay(int row, int flag)
             for (auto value = set->values.rbegin(); value != set->values.rend(); ++value) {
                 TrendPoint point;
                 point.value = value->value;
-                point.record = value->record;
+                point.record = set->Hold(*value);
                 point.picture = value->picture;
                 if (value->picture)
                     point.picturePath = value->picture->fileName;

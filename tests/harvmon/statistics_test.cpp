@@ -452,6 +452,17 @@ TEST_F(Pictures, PicturesOutliveTheRecordsLeavingTheList)
     ASSERT_EQ(stats_.Pictures().size(), 2u);
     EXPECT_EQ(std::string(stats_.Pictures()[0].Bytes().begin(), stats_.Pictures()[0].Bytes().end()), "first");
     EXPECT_EQ(stats_.FindValues(0, "001_Size_-1")->values.front().picture->fileName, "cam001_1.bmp");
+
+    // A value's record taken out of its set outlives the set too, as a trend point holds it.
+    const ItemValueSet* set = stats_.FindValues(0, "001_Size_-1");
+    const ItemValue value = set->values.front();
+    const std::shared_ptr<const KeptRecord> held = set->Hold(value);
+    stats_.ClearValues(0);
+    stats_.ClearPictureList();
+    ASSERT_EQ(held.get(), value.record);
+    EXPECT_EQ(held->day, "2024/03/01");
+    ASSERT_EQ(held->images.size(), 2u);
+    EXPECT_EQ(std::string(held->images[0].buffer.begin(), held->images[0].buffer.end()), "first");
 }
 
 } // namespace
