@@ -49,6 +49,34 @@ Conversion ConversionAt(std::string_view text, size_t at)
     return {i + 1 - at, letter == 's' ? 's' : 'd', i == at + 1};
 }
 
+// "%0Nd" (the zero-padded numbers of steps, modules and rows): the flag "0" and a width only.
+bool IsZeroPadOnly(std::string_view spec)
+{
+    return spec.size() >= 4 && spec[1] == '0' && CountDigits(spec, 2) == spec.size() - 3;
+}
+
+size_t ParseWidth(std::string_view digits)
+{
+    size_t width = 0;
+    for (const char c : digits)
+        width = width * 10 + static_cast<size_t>(c - '0');
+    return width;
+}
+
+// As printf's "%0*lld": the sign, then zeros up to the width, then the digits.
+void AppendZeroPadded(std::string& out, int64_t number, size_t width)
+{
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const char* first = digits;
+    if (*first == '-')
+        out.push_back(*first++);
+    const size_t length = static_cast<size_t>(end - digits);
+    if (width > length)
+        out.append(width - length, '0');
+    out.append(first, end);
+}
+
 void AppendConversion(std::string& out, std::string_view spec, const Conversion& c, const DocFormatArg& arg)
 {
     if (c.kind == 's') {
@@ -72,9 +100,17 @@ void AppendConversion(std::string& out, std::string_view spec, const Conversion&
         out.append(digits, result.ptr);
         return;
     }
+    char buffer[64]; // width and precision have at most three digits each
+    if (IsZeroPadOnly(spec)) {
+        // Below the buffer's size, so that the text is whole here as it is there.
+        const size_t width = ParseWidth(spec.substr(2, spec.size() - 3));
+        if (width < sizeof buffer) {
+            AppendZeroPadded(out, arg.Number(), width);
+            return;
+        }
+    }
     std::string format(spec.substr(0, spec.size() - 1));
     format += "lld";
-    char buffer[64]; // width and precision have at most three digits each
     const int n = std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(arg.Number()));
     if (n > 0)
         out.append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);

@@ -1,5 +1,7 @@
 #include "dll/document/doc_lines.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "dll/document/doc_label_format.h"
@@ -8,11 +10,19 @@
 
 namespace {
 
+// The bytes that make a cell quoted, by value.
+constexpr std::array<bool, 256> kQuotedBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (const unsigned char c : {',', '"', '\r', '\n'})
+        bytes[c] = true;
+    return bytes;
+}();
+
 bool NeedsQuotes(std::string_view cell)
 {
     // One pass over the cell; find_first_of would search the four bytes once per character.
     for (const char c : cell)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+        if (kQuotedBytes[static_cast<unsigned char>(c)])
             return true;
     return false;
 }
@@ -109,10 +119,12 @@ void WriteDocText(CStdioFile* file, int level, std::string_view text)
 {
     if (!file)
         return;
-    std::string& line = LineBuffer();
-    AppendIndent(line, level);
-    line.append(text);
-    file->WriteString(line);
+    // The indent and the text as two writes: a text may be long (a Micro PLC row), and the
+    // file ends its lines the same whichever call brings them.
+    constexpr std::string_view kCommas = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
+    for (int left = level; left > 0; left -= static_cast<int>(kCommas.size()))
+        file->WriteString(kCommas.substr(0, std::min(static_cast<size_t>(left), kCommas.size())));
+    file->WriteString(text);
 }
 
 void WriteDocHeading(CStdioFile* file, int level, int32_t kind, int label, int32_t number)

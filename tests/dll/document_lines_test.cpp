@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -155,6 +157,22 @@ TEST(DocumentLabelFormat, FillsOnlyTheConversionsPassed)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDocText(c.format, std::span<const DocFormatArg>(c.args)), c.expected) << c.name;
+}
+
+TEST(DocumentLabelFormat, ZeroPaddedNumbersPrintAsPrintfDoes)
+{
+    const int64_t values[] = {0,   5,     -5,    42,         -42,        999, -999, 1000, 123456789, -123456789,
+                              INT64_MAX, INT64_MIN, int64_t{-3000000000}};
+    for (const char* spec : {"%01d", "%02d", "%03d", "%002d", "%0000i", "%05i", "%020d", "%063d"})
+        for (const int64_t v : values) {
+            std::string format(spec);
+            format.insert(format.size() - 1, "ll");
+            char expected[128];
+            const int n = std::snprintf(expected, sizeof expected, format.c_str(), static_cast<long long>(v));
+            ASSERT_GT(n, 0);
+            const std::string want(expected, static_cast<size_t>(n));
+            EXPECT_EQ(FormatDocText(std::string("<") + spec + ">", {v}), "<" + want + ">") << spec << " " << v;
+        }
 }
 
 TEST(DocumentLabelFormat, EveryFormatLabelHoldsExactlyItsConversionsInBothColumns)
