@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 
+#include <charconv>
+
 #include "common/little_endian.h"
 #include "common/setup_dll_binder.h"
 #include "dll/exports/exports.h"
@@ -24,6 +26,39 @@ bool Note(std::string* note, std::string text)
     if (note)
         *note = std::move(text);
     return false;
+}
+
+// What "%0<width>d" prints for a number from 0 up.
+void AppendZeroPadded(std::string& out, unsigned value, size_t width)
+{
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<size_t>(end - digits);
+    if (count < width)
+        out.append(width - count, '0');
+    out.append(digits, count);
+}
+
+// "SSS_TTTT_hhmmss_NNNNNN_" of a record, built by hand: a page read names one per record,
+// and printf's parsing of the format took half of the read.
+std::string RecordFilePrefix(int station, int type, const SystemTime& arrival, int number)
+{
+    if (station < 0 || type < 0 || number < 0)
+        return Format("%03d_%04d_%02d%02d%02d_%06d_", station, type, arrival.hour, arrival.minute, arrival.second,
+                      number);
+    std::string prefix;
+    prefix.reserve(32);
+    AppendZeroPadded(prefix, static_cast<unsigned>(station), 3);
+    prefix += '_';
+    AppendZeroPadded(prefix, static_cast<unsigned>(type), 4);
+    prefix += '_';
+    AppendZeroPadded(prefix, arrival.hour, 2);
+    AppendZeroPadded(prefix, arrival.minute, 2);
+    AppendZeroPadded(prefix, arrival.second, 2);
+    prefix += '_';
+    AppendZeroPadded(prefix, static_cast<unsigned>(number), 6);
+    prefix += '_';
+    return prefix;
 }
 
 } // namespace
@@ -94,8 +129,7 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
                                         const SystemTime& arrival, int number, CFolderNames* names)
 {
     StoredRecordFiles files;
-    const std::string prefix = Format("%03d_%04d_%02d%02d%02d_%06d_", station, type, arrival.hour, arrival.minute,
-                                      arrival.second, number);
+    const std::string prefix = RecordFilePrefix(station, type, arrival, number);
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const std::string infName = prefix + "image.inf";
     if ((names && !names->MayHold(base, infName)) || !ReadWholeFile(base + infName, files.info))

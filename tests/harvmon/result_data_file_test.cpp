@@ -10,6 +10,7 @@
 #include "harvmon/result_data_file.h"
 #include "link/result_store.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -124,6 +125,39 @@ TEST(ResultDataFile, ImagesBesideARecordStayInsideItsFolder)
     const StoredRecordFiles none = ReadStoredRecordFiles(LibraryBinder(), folder.Path(), 1, 5, arrival, 3);
     EXPECT_FALSE(none.hasInfo);
     EXPECT_TRUE(none.imagePaths.empty());
+}
+
+// The information file's name carries each number zero-padded to its width, and whole when
+// it is wider (an arrival time from damaged bytes, a record past the millionth).
+TEST(ResultDataFile, InformationFileNamesPadEachNumberAsPrintfDoes)
+{
+    struct Case {
+        int station;
+        int type;
+        SystemTime arrival;
+        int number;
+    };
+    const Case cases[] = {
+        {1, 5, {2024, 3, 2, 5, 10, 15, 7, 45}, 2},
+        {0, 0, {2024, 3, 2, 5, 0, 0, 0, 0}, 0},
+        {999, 9999, {2024, 3, 2, 5, 23, 59, 59, 999}, 999999},
+        {1234, 12345, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 100, 0xFFFF, 0xFFFF}, 1234567},
+        {-1, -20, {2024, 3, 2, 5, 1, 2, 3, 0}, -3},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string name = Format("%03d_%04d_%02d%02d%02d_%06d_image.inf", c.station, c.type, c.arrival.hour,
+                                        c.arrival.minute, c.arrival.second, c.number);
+        ASSERT_TRUE(WriteWholeFile(folder.Path() + name, "x")) << name;
+        CFolderNames names;
+        for (CFolderNames* listing : {static_cast<CFolderNames*>(nullptr), &names}) {
+            const StoredRecordFiles files =
+                ReadStoredRecordFiles(LibraryBinder(), folder.Path(), c.station, c.type, c.arrival, c.number, listing);
+            EXPECT_TRUE(files.hasInfo) << name;
+            EXPECT_EQ(files.info, "x") << name;
+        }
+        ASSERT_TRUE(RemoveFile(folder.Path() + name));
+    }
 }
 
 TEST(ResultDataFile, AReplayFileFillsTheStoreUnderItsKeyUpToTheDamage)
