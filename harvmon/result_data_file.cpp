@@ -130,7 +130,9 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 {
     StoredRecordFiles files;
     const std::string prefix = RecordFilePrefix(station, type, arrival, number);
-    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    // The replay passes folders that end in '/': no copy of the folder per record then.
+    const std::string slashed = folder.empty() || folder.back() == '/' ? std::string() : folder + "/";
+    const std::string& base = slashed.empty() ? folder : slashed;
     const std::string infName = prefix + "image.inf";
     if ((names && !names->MayHold(base, infName)) || !ReadWholeFile(base + infName, files.info))
         return files;
