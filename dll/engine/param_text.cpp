@@ -1,16 +1,26 @@
 #include "dll/engine/param_text.h"
 
+#include <charconv>
+
 #include "platform/format.h"
 #include "platform/numbers.h"
 
 namespace {
 
+// Callers have checked that prefix is not empty.
 std::string LineKey(const std::string& prefix, const std::string& name, int index)
 {
-    std::string key = prefix + "." + name;
-    if (index >= 0)
-        key += Format("_%d", index);
+    std::string key;
+    AssignParamKey(key, prefix, name, index);
     return key;
+}
+
+void AppendIndex(std::string& key, int index)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    key += '_';
+    key.append(digits, end);
 }
 
 int WriteValue(const std::string& prefix, const std::string& name, const std::string& value, CStdioFile* out,
@@ -28,7 +38,10 @@ int Lookup(const std::string& prefix, const std::string& name, const void* targe
 {
     if (prefix.empty() || name.empty() || !target || !map)
         return kParamBadArgs;
-    const auto it = map->find(LineKey(prefix, name, index));
+    // One key buffer per thread: a record's read looks up a key for every field.
+    thread_local std::string key;
+    AssignParamKey(key, prefix, name, index);
+    const auto it = map->find(key);
     if (it == map->end())
         return kParamNotFound;
     *found = &it->second;
@@ -39,12 +52,24 @@ int Lookup(const std::string& prefix, const std::string& name, const void* targe
 
 std::string MakeParamKey(const std::string& prefix, const std::string& name, int i, int j)
 {
-    std::string key = prefix.empty() ? name : prefix + "." + name;
-    if (i >= 0)
-        key += Format("_%d", i);
-    if (j >= 0)
-        key += Format("_%d", j);
+    std::string key;
+    AssignParamKey(key, prefix, name, i, j);
     return key;
+}
+
+void AssignParamKey(std::string& out, std::string_view prefix, std::string_view name, int i, int j)
+{
+    out.clear();
+    out.reserve(prefix.size() + name.size() + 24);
+    if (!prefix.empty()) {
+        out.append(prefix);
+        out += '.';
+    }
+    out.append(name);
+    if (i >= 0)
+        AppendIndex(out, i);
+    if (j >= 0)
+        AppendIndex(out, j);
 }
 
 std::string FormatParamBool(uint8_t value)
@@ -163,17 +188,64 @@ int ReadParamLine(const std::string& key, std::string* target, const ParamKeyMap
     return kParamFound;
 }
 
-void ParseParamKeyLine(const std::string& line, ParamKeyMap* map)
+bool SplitParamKeyLine(std::string_view line, std::string_view& key, std::string_view& value)
 {
     const size_t firstEq = line.find('=');
-    if (firstEq == std::string::npos)
-        return;
+    if (firstEq == std::string_view::npos)
+        return false;
     const size_t keyStart = line.find_first_not_of('=');
-    if (keyStart == std::string::npos)
-        return; // nothing but "=": no key
+    if (keyStart == std::string_view::npos)
+        return false; // nothing but "=": no key
     const size_t keyEnd = line.find('=', keyStart);
-    const std::string key = line.substr(keyStart, (keyEnd == std::string::npos ? line.size() : keyEnd) - keyStart);
-    (*map)[key] = line.substr(firstEq + 1);
+    key = line.substr(keyStart, (keyEnd == std::string_view::npos ? line.size() : keyEnd) - keyStart);
+    value = line.substr(firstEq + 1);
+    return true;
+}
+
+void ParseParamKeyLine(std::string_view line, ParamKeyMap* map)
+{
+    std::string_view key, value;
+    if (SplitParamKeyLine(line, key, value))
+        map->try_emplace(std::string(key)).first->second.assign(value);
+}
+
+ParamKeyMapRefill::ParamKeyMapRefill(ParamKeyMap& map) : map_(map)
+{
+    spare_.reserve(map_.size());
+    while (!map_.empty())
+        spare_.push_back(map_.extract(map_.begin()));
+}
+
+void ParamKeyMapRefill::Store(std::string_view key, std::string_view value)
+{
+    if (spare_.empty()) {
+        map_.try_emplace(std::string(key)).first->second.assign(value);
+        return;
+    }
+    ParamKeyMap::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key().assign(key);
+    node.mapped().assign(value);
+    auto inserted = map_.insert(std::move(node));
+    if (!inserted.inserted) {
+        inserted.position->second.assign(value);
+        spare_.push_back(std::move(inserted.node));
+    }
+}
+
+void ParamKeyMapRefill::StoreLine(std::string_view line)
+{
+    std::string_view key, value;
+    if (SplitParamKeyLine(line, key, value))
+        Store(key, value);
+}
+
+void ParseParamKeyText(std::string_view text, ParamKeyMap* map)
+{
+    if (!map)
+        return;
+    ParamKeyMapRefill refill(*map);
+    ForEachTextLine(text, [&refill](std::string_view line) { refill.StoreLine(line); });
 }
 
 void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map)

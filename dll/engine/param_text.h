@@ -3,7 +3,9 @@
 // the line writers and readers, and the key map that holds one text file for reading.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/stdio_file.h"
 
@@ -19,6 +21,8 @@ enum ParamReadResult : int {
 
 // prefix "." name ["_" i] ["_" j]; without the "." when prefix is empty.
 std::string MakeParamKey(const std::string& prefix, const std::string& name, int i = -1, int j = -1);
+// The same key written over out (whose buffer is reused: lookups build a key per field).
+void AssignParamKey(std::string& out, std::string_view prefix, std::string_view name, int i = -1, int j = -1);
 
 // Writers: 1 when the line was written, 0 (nothing written) on an empty prefix or name
 // or a missing value or file. "_" index is added only for index >= 0.
@@ -52,8 +56,41 @@ uint8_t ParseParamBool(const std::string& text); // 0 for exactly "FALSE", else 
 std::string FormatParamDouble(double value);   // "%f" of value x 1000.0
 double ParseParamDouble(const std::string& text); // atof(text) x 0.001
 
-// Empties the map, then stores every line of the file: key before the first "=" (leading
+// Empties the map, then stores every line of the file (ParseParamKeyText: of the text): key before the first "=" (leading
 // "=" skipped), value after it; a later equal key wins; nothing is trimmed; a line
 // without "=" carries no key and is skipped.
 void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map);
-void ParseParamKeyLine(const std::string& line, ParamKeyMap* map);
+void ParseParamKeyLine(std::string_view line, ParamKeyMap* map);
+// The same over a whole text held in memory, its lines cut as CStdioFile::ReadString cuts them.
+void ParseParamKeyText(std::string_view text, ParamKeyMap* map);
+// A line's key and value as the key map stores them; false for a line that carries no key.
+bool SplitParamKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
+
+// Empties a key map and fills it again, reusing the entries (and their strings' buffers) it
+// held: a folder's texts are read one after another into one map of many thousand keys.
+class ParamKeyMapRefill {
+public:
+    explicit ParamKeyMapRefill(ParamKeyMap& map);
+    void Store(std::string_view key, std::string_view value); // a later equal key wins
+    void StoreLine(std::string_view line);                    // as ParseParamKeyLine
+
+private:
+    ParamKeyMap& map_;
+    std::vector<ParamKeyMap::node_type> spare_;
+};
+
+// Calls visit with each line of text: cut at each "\n", a "\r" before it dropped, no empty
+// line after a final "\n" (as CStdioFile::ReadString reads a text in memory).
+template <typename Visit>
+void ForEachTextLine(std::string_view text, Visit visit)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, (nl == std::string_view::npos ? text.size() : nl) - pos);
+        if (nl != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        visit(line);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    }
+}

@@ -179,7 +179,10 @@ const std::string* FindLeaf(const ParamKeyMap* map, const ReadKey& k)
 {
     if (!map || k.prefix->empty() || !k.name || !*k.name)
         return nullptr;
-    const auto it = map->find(k.Full());
+    // One key buffer per thread: a record's read looks up a key for every field.
+    thread_local std::string key;
+    AssignParamKey(key, *k.prefix, k.name, k.i, k.j);
+    const auto it = map->find(key);
     return it == map->end() ? nullptr : &it->second;
 }
 

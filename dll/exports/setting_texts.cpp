@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dll/engine/param_text.h"
 #include "platform/files.h"
 #include "platform/stdio_file.h"
 
@@ -33,9 +34,7 @@ bool WriteSettingText(const std::string& path, std::string_view lines)
 
 bool ParseSettingText(std::string text, ParamKeyMap& map)
 {
-    CStdioFile in;
-    in.OpenMemoryRead(std::move(text));
-    ReadParamKeyMap(&in, &map);
+    ParseParamKeyText(text, &map);
     return !map.empty();
 }
 

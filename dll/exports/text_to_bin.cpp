@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dll/engine/byte_order.h"
+#include "dll/engine/param_text.h"
 #include "dll/exports/library_folders.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
@@ -98,32 +99,26 @@ int ObjectNumberFromTextName(const std::string& textPath)
 
 bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 {
-    CStdioFile in;
-    in.OpenMemoryRead(std::move(text));
-    map.clear();
+    ParamKeyMapRefill refill(map);
     int counter = 0;
-    std::string line;
-    ParamKeyMap one;
-    while (in.ReadString(line)) {
-        if (line.find(kUnnumberedRunSetting) == std::string::npos) {
-            ParseParamKeyLine(line, &map);
-            continue;
+    ForEachTextLine(text, [&](std::string_view line) {
+        if (line.find(kUnnumberedRunSetting) == std::string_view::npos) {
+            refill.StoreLine(line);
+            return;
         }
-        // Parsed alone so that the key is cut exactly as the key map cuts it.
-        one.clear();
-        ParseParamKeyLine(line, &one);
-        if (one.empty())
-            continue;
-        std::string key = one.begin()->first;
-        std::string value = std::move(one.begin()->second);
+        // Cut exactly as the key map cuts a line.
+        std::string_view keyView, value;
+        if (!SplitParamKeyLine(line, keyView, value))
+            return;
+        std::string key(keyView);
         if (key.find(kUnnumberedRunSetting) != std::string::npos) {
             const std::string numbered = "Set_Run.Run_Setting_" + std::to_string(counter++) + ".";
             for (size_t at = key.find(kUnnumberedRunSetting); at != std::string::npos;
                  at = key.find(kUnnumberedRunSetting, at + numbered.size()))
                 key.replace(at, kUnnumberedRunSetting.size(), numbered);
         }
-        map[key] = std::move(value);
-    }
+        refill.Store(key, value);
+    });
     return !map.empty();
 }
 

@@ -20,6 +20,7 @@ TEST(ParamText, MakeParamKey)
         {"A", "B", -1, 3, "A.B_3"},
         {"A", "B", 2, 3, "A.B_2_3"},
         {"System.StCamera", "Gain", -1, -1, "System.StCamera.Gain"},
+        {"A", "B", 2147483647, 10, "A.B_2147483647_10"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeParamKey(c.prefix, c.name, c.i, c.j), c.key);
@@ -78,6 +79,37 @@ TEST(ParamText, KeyMapLines)
         {"Key", "a=b"}, {"Key ", "1"}, {"Dup", "second"}, {"Empty", ""}, {"Lead", "=Lead=x"}, {"Tail", "v  "},
     };
     EXPECT_EQ(map, expected);
+}
+
+// The in-memory parse reads each text as the line reader does, into a fresh map and into a
+// map that held another text (its entries reused), so nothing of the earlier text stays.
+TEST(ParamText, KeyMapOfTextMatchesTheLineReader)
+{
+    const std::string earlier = "Dup=an earlier value much longer than any below\r\n"
+                                "Only.In.The.Earlier.Text.With.A.Long.Key=1\n"
+                                "Key=old\n";
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "Key=a=b\r\nKey =1\r\nDup=first\r\nDup=second\r\nEmpty=\r\nno equals sign\r\n==Lead=x\r\n====\n",
+        "Last=no line end",
+        "Last=cr kept without a line end\r",
+        "A=1\n\n\r\nB=2\r\r\n",
+        "",
+        "\n",
+        "Nul=a\0b\nK\0ey=v\n"s,
+        "Dup=1\nDup=2\nDup=3\nOther=x\nDup=4\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const ParamKeyMap expected = MapOf(text);
+        ParamKeyMap fresh;
+        ParseParamKeyText(text, &fresh);
+        EXPECT_EQ(fresh, expected);
+        ParamKeyMap refilled;
+        ParseParamKeyText(earlier, &refilled);
+        ParseParamKeyText(text, &refilled);
+        EXPECT_EQ(refilled, expected);
+    }
 }
 
 TEST(ParamText, ReadersTable)
