@@ -35,6 +35,7 @@ bool CStdioFile::Close()
     inMemory_ = false;
     if (!file_)
         return good_;
+    WritePending();
     if (std::fclose(file_) != 0)
         good_ = false;
     file_ = nullptr;
@@ -49,21 +50,29 @@ void CStdioFile::WriteString(std::string_view text)
     }
     if (!file_)
         return;
-    // Straight into the stream's buffer, without the stream lock: a document is written as
-    // many short lines, and a CStdioFile is used by one thread at a time.
+    // Gathered here with CR LF line ends and handed to the stream in large pieces: a document
+    // is written as many short texts, and a call into the stream costs more than a copy.
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at != end) {
         const auto* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-        const size_t n = static_cast<size_t>((nl ? nl : end) - at);
-        if (n != 0 && ::fwrite_unlocked(at, 1, n, file_) != n)
-            good_ = false;
-        if (!nl)
+        if (!nl) {
+            pending_.append(at, static_cast<size_t>(end - at));
             break;
-        if (::fputc_unlocked('\r', file_) == EOF || ::fputc_unlocked('\n', file_) == EOF)
-            good_ = false;
+        }
+        pending_.append(at, static_cast<size_t>(nl - at));
+        pending_.append("\r\n", 2);
         at = nl + 1;
     }
+    if (pending_.size() >= kPendingLimit)
+        WritePending();
+}
+
+void CStdioFile::WritePending()
+{
+    if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
+        good_ = false;
+    pending_.clear();
 }
 
 bool CStdioFile::ReadString(std::string& line)

@@ -24,7 +24,8 @@ public:
     void OpenMemoryRead(std::string text);
     const std::string& MemoryText() const { return memory_; }
     bool IsOpen() const { return file_ != nullptr || inMemory_; }
-    // False when a write failed since Open; Close reports it too.
+    // False when a write failed since Open; Close reports it too. Written text is held in
+    // pieces of up to 64 KiB before it reaches the file: Close writes the rest.
     bool Good() const { return good_; }
     bool Close();
 
@@ -39,6 +40,10 @@ private:
     std::string memory_;
     size_t memoryPos_ = 0;
     bool good_ = true;
+    static constexpr size_t kPendingLimit = 64 * 1024;
+    std::string pending_; // written text not yet handed to file_
+
+    void WritePending();
 };
 
 // The lines of a text file without their line ends (CR LF or LF alone), in place of what the

@@ -27,33 +27,29 @@ bool NeedsQuotes(std::string_view cell)
     return false;
 }
 
-// The line under construction; reused so that a line costs no allocation once it is warm.
-std::string& LineBuffer()
+// The indent: level commas, none for a level of 0 or less.
+void WriteIndent(CStdioFile* file, int level)
 {
-    thread_local std::string line;
-    line.clear();
-    return line;
+    constexpr std::string_view kCommas = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
+    for (int left = level; left > 0; left -= static_cast<int>(kCommas.size()))
+        file->WriteString(kCommas.substr(0, std::min(static_cast<size_t>(left), kCommas.size())));
 }
 
-void AppendIndent(std::string& line, int level)
-{
-    if (level > 0)
-        line.append(static_cast<size_t>(level), ',');
-}
-
+// The line is handed over in its pieces: the file gathers them, so no line is built here.
 void PrintLine(CStdioFile* file, int level, std::span<const std::string_view> cells)
 {
     if (!file)
         return;
-    std::string& line = LineBuffer();
-    AppendIndent(line, level);
+    WriteIndent(file, level);
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i != 0)
-            line.push_back(',');
-        AppendDocCell(line, cells[i]);
+            file->WriteString(",");
+        if (NeedsQuotes(cells[i]))
+            file->WriteString(QuoteDocCell(cells[i]));
+        else
+            file->WriteString(cells[i]);
     }
-    line.push_back('\n');
-    file->WriteString(line);
+    file->WriteString("\n");
 }
 
 std::string_view UnitText(int unit)
@@ -119,11 +115,7 @@ void WriteDocText(CStdioFile* file, int level, std::string_view text)
 {
     if (!file)
         return;
-    // The indent and the text as two writes: a text may be long (a Micro PLC row), and the
-    // file ends its lines the same whichever call brings them.
-    constexpr std::string_view kCommas = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
-    for (int left = level; left > 0; left -= static_cast<int>(kCommas.size()))
-        file->WriteString(kCommas.substr(0, std::min(static_cast<size_t>(left), kCommas.size())));
+    WriteIndent(file, level);
     file->WriteString(text);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The line writers of the setting document. Every line is its indent (level commas, none
-// for a level of 0 or less) and its cells joined by ","; one printer writes it with one
-// CStdioFile::WriteString call, which puts CR LF on disk for the "\n" it ends with.
+// for a level of 0 or less) and its cells joined by ","; one printer hands it to the
+// CStdioFile in its pieces, and the file puts CR LF on disk for the "\n" it ends with.
 //
 //   WriteDocHeading(file, level, HEADING_DASH, 67, -1);        // ,---Scale settings---
 //   WriteDocValue(file, level + 1, 943, 2);                   // ,,Scale conversion,Valid
