@@ -1,14 +1,7 @@
 #include "link/result_store.h"
 
-#include <cstdio>
 #include <new>
 
-#include "platform/format.h"
-
-std::string CResultStore::MakeKey(int32_t station, int32_t type)
-{
-    return Format("%06d_%06d", station, type);
-}
 
 CResultStore::RecordList* CResultStore::FindList(int32_t station, int32_t type)
 {
@@ -124,7 +117,7 @@ bool CResultStore::HasRecords(int32_t station, int32_t type)
 
 int CResultStore::RemoveAll()
 {
-    std::unordered_map<std::string, RecordList> removed;
+    std::unordered_map<uint64_t, RecordList> removed;
     {
         std::lock_guard lock(mutex_);
         removed.swap(lists_);
@@ -139,11 +132,8 @@ std::vector<std::pair<int32_t, int32_t>> CResultStore::KeysWithRecords()
 {
     std::vector<std::pair<int32_t, int32_t>> keys;
     std::lock_guard lock(mutex_);
-    for (const auto& [key, list] : lists_) {
-        int32_t station = 0;
-        int32_t type = 0;
-        if (!list.empty() && std::sscanf(key.c_str(), "%d_%d", &station, &type) == 2)
-            keys.emplace_back(station, type);
-    }
+    for (const auto& [key, list] : lists_)
+        if (!list.empty())
+            keys.emplace_back(static_cast<int32_t>(key >> 32), static_cast<int32_t>(key & 0xFFFFFFFFu));
     return keys;
 }

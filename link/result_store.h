@@ -85,12 +85,15 @@ private:
     };
     using RecordList = std::deque<std::unique_ptr<StoredRecord>>;
 
-    // "%06d_%06d" of station and type: station 5, type 12 gives 000005_000012.
-    static std::string MakeKey(int32_t station, int32_t type);
+    // Station and type in one number: each record added looks its key up, so no text is made.
+    static uint64_t MakeKey(int32_t station, int32_t type)
+    {
+        return static_cast<uint64_t>(static_cast<uint32_t>(station)) << 32 | static_cast<uint32_t>(type);
+    }
     // The key's list or none; the caller holds the mutex.
     RecordList* FindList(int32_t station, int32_t type);
     ResultStoreError GetRecord(int32_t station, int32_t type, int index, ResultRecord* out);
 
     std::mutex mutex_;
-    std::unordered_map<std::string, RecordList> lists_;
+    std::unordered_map<uint64_t, RecordList> lists_;
 };

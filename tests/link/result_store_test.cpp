@@ -1,6 +1,8 @@
 // The result store: its result codes, what it copies and drops, what it hands out, and the
 // double buffer of the link context with connection threads adding while a drain pass flips.
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -234,6 +236,18 @@ TEST(ResultStore, EachKeyHasItsOwnList)
     EXPECT_EQ(store.GetRecordCount(12, 5), 1);
     EXPECT_EQ(DataAt(store, 1, 12, 0), "d1");
     EXPECT_EQ(DataAt(store, 11, 2, 0), "e1");
+
+    // Numbers at the ends of their range stay apart and come back as they were.
+    const std::pair<int32_t, int32_t> extremes[] = {{-1, 5}, {5, -1}, {INT32_MAX, INT32_MIN}, {INT32_MIN, 0}};
+    for (const auto& [station, type] : extremes) {
+        ServerResult result("x");
+        ASSERT_EQ(store.AddRecord(station, type, result.Record()), RESULT_STORE_OK);
+        EXPECT_EQ(store.GetRecordCount(station, type), 1) << station << " " << type;
+    }
+    std::vector<std::pair<int32_t, int32_t>> keys = store.KeysWithRecords();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::pair<int32_t, int32_t>>{{INT32_MIN, 0}, {-1, 5}, {1, 12}, {5, -1}, {5, 12},
+                                                              {5, 13}, {11, 2}, {12, 5}, {INT32_MAX, INT32_MIN}}));
 }
 
 // What GetFirstRecord hands out stays put while more records and keys arrive, and the
