@@ -65,8 +65,7 @@ int32_t EnumReadText(const EnumDef& def, const std::string& key, const ParamKeyM
 {
     int32_t result = def.unmatched == EnumUnmatched::FixedValue ? def.fixedValue : AsField(def, current);
     // A missing key reads as an empty text, which no name equals.
-    std::string text;
-    ReadParamLine(key, &text, &map);
-    EnumValueOf(def, text, result);
+    const auto it = key.empty() ? map.end() : map.find(key);
+    EnumValueOf(def, it == map.end() ? std::string_view() : std::string_view(it->second), result);
     return result;
 }

@@ -140,7 +140,14 @@ struct ReadKey {
     bool narrower = false; // read as the older, narrower record (OldKey::Narrower)
     bool milli = false;    // an integer read from a double's text (OldKey::RenamedMilli)
 
-    std::string Full() const { return name ? MakeParamKey(*prefix, name, i, j) : *prefix; }
+    std::string Full() const
+    {
+        if (!name)
+            return *prefix;
+        std::string key;
+        AssignParamKey(key, *prefix, name, i, j);
+        return key;
+    }
 };
 
 ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element& e)
@@ -470,7 +477,12 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
             std::memset(at, 0, row.size);
         break;
     case FieldType::Enum: {
-        const std::string key = k.Full();
+        // One key buffer per thread: nothing below reads another field.
+        thread_local std::string key;
+        if (k.name)
+            AssignParamKey(key, *k.prefix, k.name, k.i, k.j);
+        else
+            key = *k.prefix;
         if (row.missingStores && !HasKey(c.map, key)) {
             StoreInt(ValueTypeOf(row), at, row.missingValue, swapping);
         } else {
