@@ -209,43 +209,12 @@ void ParseParamKeyLine(std::string_view line, ParamKeyMap* map)
         map->try_emplace(std::string(key)).first->second.assign(value);
 }
 
-ParamKeyMapRefill::ParamKeyMapRefill(ParamKeyMap& map) : map_(map)
-{
-    spare_.reserve(map_.size());
-    while (!map_.empty())
-        spare_.push_back(map_.extract(map_.begin()));
-}
-
-void ParamKeyMapRefill::Store(std::string_view key, std::string_view value)
-{
-    if (spare_.empty()) {
-        map_.try_emplace(std::string(key)).first->second.assign(value);
-        return;
-    }
-    ParamKeyMap::node_type node = std::move(spare_.back());
-    spare_.pop_back();
-    node.key().assign(key);
-    node.mapped().assign(value);
-    auto inserted = map_.insert(std::move(node));
-    if (!inserted.inserted) {
-        inserted.position->second.assign(value);
-        spare_.push_back(std::move(inserted.node));
-    }
-}
-
-void ParamKeyMapRefill::StoreLine(std::string_view line)
-{
-    std::string_view key, value;
-    if (SplitParamKeyLine(line, key, value))
-        Store(key, value);
-}
-
 void ParseParamKeyText(std::string_view text, ParamKeyMap* map)
 {
     if (!map)
         return;
-    ParamKeyMapRefill refill(*map);
-    ForEachTextLine(text, [&refill](std::string_view line) { refill.StoreLine(line); });
+    map->clear();
+    ForEachTextLine(text, [map](std::string_view line) { ParseParamKeyLine(line, map); });
 }
 
 void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map)

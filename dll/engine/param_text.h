@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/stdio_file.h"
 
@@ -61,23 +60,12 @@ double ParseParamDouble(const std::string& text); // atof(text) x 0.001
 // without "=" carries no key and is skipped.
 void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map);
 void ParseParamKeyLine(std::string_view line, ParamKeyMap* map);
-// The same over a whole text held in memory, its lines cut as CStdioFile::ReadString cuts them.
+// The same over a whole text held in memory (the map emptied first), its lines cut as
+// CStdioFile::ReadString cuts them.
 void ParseParamKeyText(std::string_view text, ParamKeyMap* map);
 // A line's key and value as the key map stores them; false for a line that carries no key.
 bool SplitParamKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
 
-// Empties a key map and fills it again, reusing the entries (and their strings' buffers) it
-// held: a folder's texts are read one after another into one map of many thousand keys.
-class ParamKeyMapRefill {
-public:
-    explicit ParamKeyMapRefill(ParamKeyMap& map);
-    void Store(std::string_view key, std::string_view value); // a later equal key wins
-    void StoreLine(std::string_view line);                    // as ParseParamKeyLine
-
-private:
-    ParamKeyMap& map_;
-    std::vector<ParamKeyMap::node_type> spare_;
-};
 
 // Calls visit with each line of text: cut at each "\n", a "\r" before it dropped, no empty
 // line after a final "\n" (as CStdioFile::ReadString reads a text in memory).

@@ -99,11 +99,11 @@ int ObjectNumberFromTextName(const std::string& textPath)
 
 bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 {
-    ParamKeyMapRefill refill(map);
+    map.clear();
     int counter = 0;
     ForEachTextLine(text, [&](std::string_view line) {
         if (line.find(kUnnumberedRunSetting) == std::string_view::npos) {
-            refill.StoreLine(line);
+            ParseParamKeyLine(line, &map);
             return;
         }
         // Cut exactly as the key map cuts a line.
@@ -117,7 +117,7 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
                  at = key.find(kUnnumberedRunSetting, at + numbered.size()))
                 key.replace(at, kUnnumberedRunSetting.size(), numbered);
         }
-        refill.Store(key, value);
+        map.try_emplace(std::move(key)).first->second.assign(value);
     });
     return !map.empty();
 }

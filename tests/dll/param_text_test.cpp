@@ -82,7 +82,7 @@ TEST(ParamText, KeyMapLines)
 }
 
 // The in-memory parse reads each text as the line reader does, into a fresh map and into a
-// map that held another text (its entries reused), so nothing of the earlier text stays.
+// map that held another text, of which nothing stays.
 TEST(ParamText, KeyMapOfTextMatchesTheLineReader)
 {
     const std::string earlier = "Dup=an earlier value much longer than any below\r\n"
