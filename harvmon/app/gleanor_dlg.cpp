@@ -114,6 +114,14 @@ constexpr int kCounterControls[] = {IDC_RESULT_COUNT, IDC_PROCESS_COUNT, IDC_IMA
 
 } // namespace
 
+int CGleanorDlg::SelectedNumber(int id) const
+{
+    const auto* combo = Item<QComboBox>(id);
+    if (!combo || combo->currentIndex() < 0)
+        return -1;
+    return ParseLong32(combo->currentText().toStdString());
+}
+
 bool CGleanorDlg::IsNumberText(const char* text)
 {
     if (*text == '-' || *text == '+')

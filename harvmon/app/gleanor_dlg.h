@@ -66,6 +66,9 @@ public:
 
     // A whole decimal number with an optional sign: what a notice's numeric argument must be.
     static bool IsNumberText(const char* text);
+    // The number at the start of the current entry of combo box `id` (station or type); -1
+    // without one.
+    int SelectedNumber(int id) const;
 
     explicit CGleanorDlg(CGleanorApp& app, QWidget* parent = nullptr);
     ~CGleanorDlg() override;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <system_error>
 
-#include <QComboBox>
 #include <QScrollBar>
 
 #include "harvmon/app/data_read_dlg.h"
@@ -21,20 +20,11 @@
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/result_statistics.h"
 #include "link/result_store.h"
-#include "platform/numbers.h"
 
 namespace {
 
 // Writer passes the replay of a run waits for; each empties one store.
 constexpr int kDrainPasses = 8;
-
-// The number at the start of a combo box's current entry; -1 without one.
-int SelectedNumber(const QComboBox* combo)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return -1;
-    return ParseLong32(combo->currentText().toStdString());
-}
 
 // Qt's slider actions as the scroll codes of the trend window.
 struct ScrollAction {
@@ -239,8 +229,8 @@ void CGleanorDlg::FillTrendFromReplay(int first)
 {
     if (app_.displayMode != COLLECT_REPLAY)
         return;
-    const int station = SelectedNumber(Item<QComboBox>(IDC_STATION));
-    const int type = SelectedNumber(Item<QComboBox>(IDC_TYPE));
+    const int station = SelectedNumber(IDC_STATION);
+    const int type = SelectedNumber(IDC_TYPE);
     if (station < 0 || type < 0)
         return;
     CResultStatistics& statistics = app_.Statistics();

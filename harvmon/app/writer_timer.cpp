@@ -9,18 +9,6 @@
 #include "platform/numbers.h"
 #include "ui/window_timers.h"
 
-namespace {
-
-// The number at the start of a combo box's current entry; -1 without one.
-int CurrentNumber(const QComboBox* combo)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return -1;
-    return ParseLong32(combo->currentText().toStdString());
-}
-
-} // namespace
-
 CWriterTimer::CWriterTimer(CGleanorDlg& dialog, CGleanorApp& app)
     : dialog_(dialog), app_(app), writer_(app.Link(), app.Binder(), &app.Statistics())
 {
@@ -29,8 +17,8 @@ CWriterTimer::CWriterTimer(CGleanorDlg& dialog, CGleanorApp& app)
 void CWriterTimer::TakeShownKey()
 {
     WriterSettings& settings = writer_.Settings();
-    settings.shownStation = CurrentNumber(dialog_.Item<QComboBox>(IDC_STATION));
-    settings.shownType = CurrentNumber(dialog_.Item<QComboBox>(IDC_TYPE));
+    settings.shownStation = dialog_.SelectedNumber(IDC_STATION);
+    settings.shownType = dialog_.SelectedNumber(IDC_TYPE);
     settings.graphTab = app_.graphTab;
 }
 
