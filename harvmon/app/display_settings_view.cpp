@@ -14,7 +14,6 @@
 #include "link/file_util.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
-#include "ui/color.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -190,7 +189,6 @@ void CDisplaySettingsView::AddItemRow(const ItemSettingsRow& row)
     item->setText(COLUMN_MIN, Cp932ToScreen(row.displayMin));
     item->setText(COLUMN_MAX, Cp932ToScreen(row.displayMax));
     item->setText(COLUMN_COLOUR, Cp932ToScreen(row.colour));
-    item->setBackground(COLUMN_COLOUR_CELL, ScreenColor(static_cast<COLORREF>(ParseLong32(row.colour))));
     item->setCheckState(COLUMN_NUMBER, row.checked ? Qt::Checked : Qt::Unchecked);
 }
 

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "common/version_reader.h"
+#include "harvmon/app/color_list_ctrl.h"
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/dlg_opt_connect.h"
 #include "harvmon/app/dlg_opt_sampling.h"
@@ -331,8 +332,12 @@ void CGleanorDlg::SetupItemList()
     list->setHeaderLabels(headers);
     for (int i = 0; i < static_cast<int>(std::size(kItemColumns)); ++i)
         list->setColumnWidth(i, kItemColumns[i].width);
-    list->setColumnHidden(static_cast<int>(std::size(kItemColumns)) - 1, true);
+    const int colourColumn = static_cast<int>(std::size(kItemColumns)) - 1;
+    list->setColumnHidden(colourColumn, true);
     list->setAllColumnsShowFocus(true);
+    // The cell before the hidden colour number shows the row's colour, whoever writes the row.
+    if (!dynamic_cast<CColorListCtrl*>(list->itemDelegateForColumn(colourColumn - 1)))
+        (new CColorListCtrl(list))->SetColorColumn(colourColumn);
 }
 
 void CGleanorDlg::OnCommand(int id)

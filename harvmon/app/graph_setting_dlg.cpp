@@ -108,31 +108,6 @@ int FindExact(const QComboBox* combo, const QString& text)
 
 } // namespace
 
-CColorListCtrl::CColorListCtrl(QTreeWidget* list) : QStyledItemDelegate(list), list_(list) {}
-
-void CColorListCtrl::SetColorColumn(int column)
-{
-    if (colorColumn_ > 0)
-        list_->setItemDelegateForColumn(colorColumn_ - 1, nullptr);
-    colorColumn_ = column;
-    if (colorColumn_ > 0)
-        list_->setItemDelegateForColumn(colorColumn_ - 1, this);
-    list_->viewport()->update();
-}
-
-void CColorListCtrl::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyledItemDelegate::paint(painter, option, index);
-    if (colorColumn_ <= 0 || index.column() != colorColumn_ - 1)
-        return;
-    const QString number = index.siblingAtColumn(colorColumn_).data().toString();
-    if (number.isEmpty())
-        return;
-    // The number is a COLORREF; it becomes a screen colour only here.
-    const auto colour = static_cast<COLORREF>(ParseLong32(Utf8(number)));
-    painter->fillRect(option.rect.adjusted(1, 1, -1, -1), ScreenColor(colour));
-}
-
 CGraphSettingDlg::CGraphSettingDlg(CWinApp& app, const CResultItemList& items, QTreeWidget& ownerList,
                                    GraphPictureSettings& pictures, int type, QWidget* parent)
     : CDialog(app, kTemplate, parent), items_(items), ownerList_(ownerList), pictures_(pictures), type_(type)

@@ -3,37 +3,16 @@
 // shown type that the graph panes show (module, item, model or label, display range and
 // colour each), how many NG pictures one screen shows, the display unit count and which
 // judgements the picture panes show. OK writes it all back into the owner.
-//
-// CColorListCtrl paints, in a report list, the cells of the column before the colour column
-// in the colour whose COLORREF number that row keeps as text in the (hidden) colour column.
 #include <map>
 #include <string>
 #include <vector>
 
-#include <QStyledItemDelegate>
-
+#include "harvmon/app/color_list_ctrl.h"
 #include "ui/color.h"
 #include "ui/dialog.h"
 
 class CResultItemList;
 class QTreeWidget;
-
-class CColorListCtrl : public QStyledItemDelegate {
-public:
-    // Attached to the list, which owns it; no colour column yet.
-    explicit CColorListCtrl(QTreeWidget* list);
-
-    // The column holding the colour numbers; the column before it is painted. Only a column
-    // above 0 paints anything.
-    void SetColorColumn(int column);
-    int ColorColumn() const { return colorColumn_; }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    QTreeWidget* list_;
-    int colorColumn_ = -1;
-};
 
 // What the main dialog keeps for its picture panes: the pictures one screen shows (4, 6, 9,
 // 12 or 16), the display unit index (0 to 2: 1,000, 2,000 or 3,000) and the judgements shown.

@@ -1,18 +1,23 @@
 // The graph setting dialog: the module, item and model choices from the type's items, the
 // prefilled display range, adding, changing and deleting rows with messages 2311 and 2318,
 // the colour from the dialog host's chooser kept as a COLORREF number, what OK writes into
-// the owner; and the colour list painting a row's colour number in the cell before it.
+// the owner; the colour list painting a row's colour number in the cell before it, and the
+// main dialog's item list showing the colours that Item Set's OK wrote.
 #include <cstring>
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/graph_setting_dlg.h"
 #include "harvmon/result_item_list.h"
+#include "platform/files.h"
+#include "tests/gleanor/gleanor_fixture.h"
 #include "ui/scripted_dialog_host.h"
 #include "ui/win_app.h"
 
@@ -359,6 +364,68 @@ TEST(ColorList, PaintsTheCellBeforeTheColourColumnInTheRowsColour)
     EXPECT_EQ(cellColour(2), before) << "no number, no colour";
     colours->SetColorColumn(0);
     EXPECT_EQ(cellColour(0), before) << "a colour column of 0 paints nothing";
+}
+
+// The colour a list paints in the row's cell of the column, scrolled into view.
+QColor PaintedColour(QTreeWidget& list, int row, int column)
+{
+    const QModelIndex cell = list.model()->index(row, column);
+    list.scrollTo(cell);
+    const QRect rect = list.visualRect(cell);
+    return list.viewport()->grab().toImage().pixelColor(rect.center());
+}
+
+class MainItemList : public GleanorTest {
+protected:
+    MainItemList()
+    {
+        EXPECT_TRUE(app_->BindNewestLibrary());
+        WriteLinkSettings();
+        WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
+        EXPECT_TRUE(WriteWholeFile(program_.Path() + "fileformat/001_0002_itemsettng.ini",
+                                   "2_Area_-1_255_NoData_NoData_TRUE\r\r\n"
+                                   "3_Count_-1_65280_NoData_NoData_TRUE\r\r\n"));
+    }
+};
+
+TEST_F(MainItemList, ItemSetOkShowsEveryRowsColourInTheMainListAtOnce)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        auto* list = dialog.Item<QTreeWidget>(IDC_ITEM_LIST);
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        constexpr int kCell = CGraphSettingDlg::OWNER_COLOR_CELL;
+        EXPECT_EQ(PaintedColour(*list, 0, kCell), QColor(255, 0, 0)) << "read from the file: 255 is red";
+        EXPECT_EQ(PaintedColour(*list, 1, kCell), QColor(0, 255, 0));
+
+        // The user deletes the first row and adds two in colours of their own.
+        host_.QueueColor(RGB(0, 0, 255));
+        host_.QueueColor(RGB(255, 255, 0));
+        host_.QueueModal([](CDialog& d) {
+            auto* rows = d.Item<QTreeWidget>(CGraphSettingDlg::IDC_LIST);
+            rows->setCurrentItem(rows->topLevelItem(0));
+            d.Item<QPushButton>(CGraphSettingDlg::IDC_DELETE)->click();
+            GleanorTest::Choose(d, CGraphSettingDlg::IDC_MODULE, QStringLiteral("003 (Blob)"));
+            GleanorTest::Choose(d, CGraphSettingDlg::IDC_ITEM, QStringLiteral("Width"));
+            GleanorTest::Choose(d, CGraphSettingDlg::IDC_MODEL, QStringLiteral("W"));
+            d.Item<QPushButton>(CGraphSettingDlg::IDC_COLOR)->click();
+            d.Item<QPushButton>(CGraphSettingDlg::IDC_ADD)->click();
+            GleanorTest::Choose(d, CGraphSettingDlg::IDC_MODULE, QStringLiteral("002 (Area)"));
+            GleanorTest::Choose(d, CGraphSettingDlg::IDC_ITEM, QStringLiteral("Area"));
+            d.Item<QPushButton>(CGraphSettingDlg::IDC_COLOR)->click();
+            d.Item<QPushButton>(CGraphSettingDlg::IDC_ADD)->click();
+            ASSERT_EQ(rows->topLevelItemCount(), 3);
+            d.Item<QPushButton>(IDOK)->click();
+        });
+        ASSERT_TRUE(dialog.GetDlgItem(IDC_ITEM_SET)->isEnabled());
+        dialog.Item<QPushButton>(IDC_ITEM_SET)->click();
+        ASSERT_EQ(host_.ModalDialogs().back(), CGraphSettingDlg::IDD);
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->topLevelItem(1)->text(CGraphSettingDlg::OWNER_COLOR), QString::number(RGB(0, 0, 255)));
+        EXPECT_EQ(PaintedColour(*list, 0, kCell), QColor(0, 255, 0));
+        EXPECT_EQ(PaintedColour(*list, 1, kCell), QColor(0, 0, 255));
+        EXPECT_EQ(PaintedColour(*list, 2, kCell), QColor(255, 255, 0));
+        dialog.EndDialog(IDOK);
+    }));
 }
 
 } // namespace
