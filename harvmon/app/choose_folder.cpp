@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include "harvmon/app/gleanor_strings.h"
+#include "platform/program_folder.h"
 #include "ui/dialog_host.h"
+#include "ui/screen_text.h"
 #include "ui/win_app.h"
 
 namespace {
@@ -49,4 +52,10 @@ int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t cap
     request.type = type;
     request.textId = textId;
     return app.Host().MessageBox(request);
+}
+
+void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId)
+{
+    OptionMessageBox(app, owner, IDS_OPT_SETTINGS_NOT_WRITTEN, captionId, MB_OK | MB_ICONEXCLAMATION,
+                     Cp932ToScreen(ProgramFolder() + fileName));
 }

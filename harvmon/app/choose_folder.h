@@ -24,3 +24,5 @@ void ClearChooseFolderStart();
 // A message box of the text with `more` behind it and the caption, both by string id.
 int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t captionId, unsigned type,
                      const QString& more = {});
+// Tells that the settings file of that name in the program folder could not be written.
+void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId);

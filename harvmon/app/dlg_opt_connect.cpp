@@ -269,7 +269,10 @@ CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
     }
     if (!CheckPorts())
         return Check::PortsRefused;
-    SaveSettings();
+    if (!SaveSettings()) {
+        ReportSettingsNotWritten(app_, this, RDA410SP_INI_NAME, IDS_OPT_COMM_CAPTION);
+        return Check::NotWritten;
+    }
     if (portsChanged_ == 1)
         OptionMessageBox(app_, this, IDS_OPT_PORT_AFTER_REBOOT, IDS_OPT_PORT_SETTING, MB_OK | MB_ICONINFORMATION);
     return Check::Saved;
@@ -277,7 +280,7 @@ CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
 
 void CDlgOptConnect::OnOK()
 {
-    // A refused entry keeps the dialog open: nothing was saved.
+    // A refused entry or a file that could not be written keeps the dialog open.
     if (CheckAndSave() == Check::Saved)
         EndDialog(IDOK);
 }
@@ -285,7 +288,8 @@ void CDlgOptConnect::OnOK()
 void CDlgOptConnect::OnApply()
 {
     const Check check = CheckAndSave();
-    if (check == Check::StationRefused)
+    // Apply stays for another try while the file could not be written.
+    if (check == Check::StationRefused || check == Check::NotWritten)
         return;
     if (check == Check::Saved)
         portsChanged_ = 0;

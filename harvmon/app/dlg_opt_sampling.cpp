@@ -38,8 +38,8 @@ constexpr ControlTemplate kControls[] = {
     {IDC_SAMPLING_CSV_PATH, Edit, 120, 234, 250, 24},
     {IDC_SAMPLING_CSV_REFERENCE, PushButton, 375, 233, 85, 26, "Reference"},
     {IDC_SAMPLING_INTERVAL_GROUP, GroupBox, 10, 188, 460, 78, "Data transfer interval"},
-    {IDC_SAMPLING_INTERVAL_ON, RadioButton, 20, 208, 200, 22, "Fixed interval", kRadioGroup},
-    {IDC_SAMPLING_INTERVAL_OFF, RadioButton, 20, 236, 260, 22, "No fixed interval"},
+    {IDC_SAMPLING_INTERVAL_ON, RadioButton, 20, 208, 200, 22, "Interval specification", kRadioGroup},
+    {IDC_SAMPLING_INTERVAL_OFF, RadioButton, 20, 236, 260, 22, "No interval specification"},
     {IDC_SAMPLING_INTERVAL, NumberEdit, 225, 207, 70, 24},
     {IDC_SAMPLING_MSEC_LABEL, Static, 300, 210, 100, 20, "msec"},
     {IDC_SAMPLING_TIMING_GROUP, GroupBox, 10, 272, 460, 86, "File update timing"},
@@ -328,20 +328,27 @@ bool CDlgOptSampling::SaveSettings()
     return ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT, Number(*this, IDC_SAMPLING_LINES)) && saved;
 }
 
-void CDlgOptSampling::OnOK()
+bool CDlgOptSampling::CheckAndSave()
 {
     if (!CheckSettings())
-        return;
-    SaveSettings();
-    EndDialog(IDOK);
+        return false;
+    if (SaveSettings())
+        return true;
+    ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_OPT_SAMPLING_CAPTION);
+    return false;
+}
+
+void CDlgOptSampling::OnOK()
+{
+    // A refused entry or a file that could not be written keeps the dialog open.
+    if (CheckAndSave())
+        EndDialog(IDOK);
 }
 
 void CDlgOptSampling::OnApply()
 {
-    if (!CheckSettings())
-        return;
-    SaveSettings();
-    EnableDlgItem(IDC_SAMPLING_APPLY, false);
+    if (CheckAndSave())
+        EnableDlgItem(IDC_SAMPLING_APPLY, false);
 }
 
 void CDlgOptSampling::OnReference(int edit, uint32_t title)

@@ -62,6 +62,8 @@ public:
     // The first refused entry shown by its message; false then, and nothing is written.
     bool CheckSettings();
     bool SaveSettings();
+    // The checks, then the save; false, after its message, when either failed.
+    bool CheckAndSave();
     void OnDefault();
     void OnApply();
 

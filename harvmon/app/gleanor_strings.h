@@ -118,6 +118,8 @@ enum GleanorString : uint32_t {
     IDS_OPT_CHOOSE_CSV_FOLDER = 2218,
     IDS_OPT_CHOOSE_OUTPUT_FOLDER = 2220,
     IDS_OPT_REFERENCE = 2219,
+    // An option dialog's settings file could not be written; its path follows.
+    IDS_OPT_SETTINGS_NOT_WRITTEN = 7120,
     // A display settings file could not be written; the files follow.
     IDS_DISPLAY_SETTINGS_NOT_SAVED = 7101,
     IDS_TAB_HISTOGRAM = 2200,

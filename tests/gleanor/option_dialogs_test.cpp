@@ -1,12 +1,17 @@
 // The communication and sampling settings dialogs: what they show from rda410sp.ini and
 // harvmon.ini, every check that keeps a value out of the file, and what OK and Apply write.
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "harvmon/app/dlg_opt_connect.h"
@@ -462,6 +467,117 @@ TEST_F(SamplingDialog, ReferenceChoosesAFolderStartingAtTheEditsText)
     EXPECT_EQ(host_.FolderRequests()[0].initialFolder, "/data/start");
     EXPECT_EQ(host_.FolderRequests()[1].title, QStringLiteral("Please Select Output Path Where Output Data."));
     EXPECT_EQ(host_.FolderRequests()[1].initialFolder, CurrentFolder() + "/output");
+}
+
+// The program folder as a user without write access to it meets it: no file can be made or
+// replaced in it. Root passes over the permission bits, so while the object lives this
+// thread's file-system user is "nobody" (the dialog writes on this thread).
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(std::string folder) : folder_(std::move(folder))
+    {
+        ::chmod(folder_.c_str(), 0555);
+        if (::geteuid() == 0)
+            ::setfsuid(kNobody);
+    }
+    ~UnwritableFolder()
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(0);
+        ::chmod(folder_.c_str(), 0700);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    // True when no file can be made in the folder.
+    bool Holds() const
+    {
+        const std::string probe = folder_ + "probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    std::string folder_;
+};
+
+TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileIsKept)
+{
+    struct Case {
+        const char* what;
+        const char* fileName;
+        std::string oldText;
+        std::function<std::unique_ptr<CDialog>(CGleanorApp&)> make;
+        std::function<void(CDialog&)> enter;
+        int button;
+        int apply;
+        QString caption;
+        std::function<void()> expectSaved;
+    };
+    const auto connect = [](CGleanorApp& app) { return std::make_unique<CDlgOptConnect>(app); };
+    const auto sampling = [](CGleanorApp& app) { return std::make_unique<CDlgOptSampling>(app); };
+    const auto station = [](CDialog& d) { Set(d, IDC_CONNECT_STATION, "9"); };
+    const auto count = [](CDialog& d) {
+        d.CheckRadioButton(IDC_SAMPLING_WITH_LIMIT, IDC_SAMPLING_WITHOUT_LIMIT, IDC_SAMPLING_WITH_LIMIT);
+        d.OnCommand(IDC_SAMPLING_WITH_LIMIT);
+        Set(d, IDC_SAMPLING_COUNT, "500");
+    };
+    const auto stationSaved = [] {
+        CRda410spIni ini;
+        ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+        EXPECT_EQ(ini.GetCommonValue(COMMON_TERM), 9);
+    };
+    const auto countSaved = [] {
+        CHarvMonIni ini;
+        ASSERT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+        EXPECT_EQ(ini.GetValue(HARVMON_SMP_NUM), 500);
+    };
+    const std::string oldLink = "[Rda410sp]\r\nrda_opt_common_term=3\r\n";
+    const std::string oldSampling = "[HarvMon]\r\nharvmon_opt_chk_result=1\r\nharvmon_opt_smp_num=7\r\n";
+    const Case cases[] = {
+        {"connect, OK", RDA410SP_INI_NAME, oldLink, connect, station, IDOK, IDC_CONNECT_APPLY,
+         QStringLiteral("Communication setting"), stationSaved},
+        {"connect, Apply", RDA410SP_INI_NAME, oldLink, connect, station, IDC_CONNECT_APPLY, IDC_CONNECT_APPLY,
+         QStringLiteral("Communication setting"), stationSaved},
+        {"sampling, OK", HARVMON_INI_NAME, oldSampling, sampling, count, IDOK, IDC_SAMPLING_APPLY,
+         QStringLiteral("Sampling setting"), countSaved},
+        {"sampling, Apply", HARVMON_INI_NAME, oldSampling, sampling, count, IDC_SAMPLING_APPLY, IDC_SAMPLING_APPLY,
+         QStringLiteral("Sampling setting"), countSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = program_.Path() + c.fileName;
+        ASSERT_TRUE(WriteWholeFile(path, c.oldText));
+        host_.ClearMessages();
+        std::unique_ptr<CDialog> dialog = c.make(*app_);
+        Run(*dialog, [&](CDialog& d) {
+            c.enter(d);
+            {
+                UnwritableFolder unwritable(program_.Path());
+                ASSERT_TRUE(unwritable.Holds());
+                d.Item<QPushButton>(c.button)->click();
+            }
+            ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
+            EXPECT_EQ(host_.Messages()[0].caption, c.caption);
+            EXPECT_EQ(host_.Messages()[0].owner, &d);
+            EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
+                << host_.Messages()[0].text.toStdString();
+            EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another try";
+            EXPECT_TRUE(d.GetDlgItem(c.apply)->isEnabled());
+            EXPECT_EQ(File(c.fileName), c.oldText) << "the old file is left as it was";
+            // Once the folder takes files again, the same press saves.
+            d.Item<QPushButton>(c.button)->click();
+            EXPECT_EQ(host_.MessageIds().size(), 1u);
+            if (!d.IsEnded())
+                d.EndDialog(IDCANCEL);
+        });
+        c.expectSaved();
+    }
 }
 
 } // namespace
