@@ -23,19 +23,15 @@ namespace {
 using enum ControlKind;
 using D = CNgPictureDialog;
 
-// The widest and tallest picture the area shows at 1:1 without a scroll bar (inside its
-// two-pixel border), and what each shows beside a scroll bar.
-constexpr int kFitWidth = 512;
-constexpr int kFitHeight = 480;
-constexpr int kScrolledWidth = 497;
-constexpr int kScrolledHeight = 465;
+// The picture is drawn inside a two-pixel border of its area.
 constexpr int kBorder = 2;
 constexpr int kPageStep = 10;
 
 constexpr ControlTemplate kControls[] = {
     {D::IDC_PICTURE_AREA, Static, D::kAreaX, D::kAreaY, D::kAreaWidth, D::kAreaHeight},
-    {D::IDC_HSCROLL, HorizontalScrollBar, 7, 477, 501, D::kScrollBarSize},
-    {D::IDC_VSCROLL, VerticalScrollBar, 509, 7, D::kScrollBarSize, 469},
+    // Both bars as they stand beside the area when both are shown (LayoutPictureArea).
+    {D::IDC_HSCROLL, HorizontalScrollBar, 7, 476, 501, D::kScrollBarSize},
+    {D::IDC_VSCROLL, VerticalScrollBar, 508, 7, D::kScrollBarSize, 469},
     {D::IDC_POSITION_LABEL, Static, 535, 10, 70, 22, "Point"},
     {D::IDC_POSITION, ReadOnlyEdit, 610, 8, 70, 26},
     {D::IDC_POSITION_SPIN, SpinButton, 682, 8, 20, 26, "", kSpinSetBuddyInt},
@@ -246,29 +242,33 @@ void CNgPictureDialog::ShowPicture(const std::vector<uint8_t>& data, const std::
 
 void CNgPictureDialog::LayoutPictureArea()
 {
-    int width = kAreaWidth;
-    int height = kAreaHeight;
+    // At original size a scroll bar takes its room from the picture area, so no row or column
+    // of the picture lies under it; the room one bar takes may leave the other side too short
+    // as well, which a second pass finds.
     bool horizontal = false;
     bool vertical = false;
     if (displayType_ == DISPLAY_ORIGINAL && !picture_.isNull()) {
-        horizontal = picture_.width() > kFitWidth;
-        vertical = picture_.height() > kFitHeight;
-        if (horizontal)
-            width = kAreaWidth - kScrollBarSize;
-        if (vertical)
-            height = kAreaHeight - kScrollBarSize;
+        for (int pass = 0; pass < 2; ++pass) {
+            horizontal = picture_.width() > kAreaWidth - 2 * kBorder - (vertical ? kScrollBarSize : 0);
+            vertical = picture_.height() > kAreaHeight - 2 * kBorder - (horizontal ? kScrollBarSize : 0);
+        }
     }
+    const int width = kAreaWidth - (vertical ? kScrollBarSize : 0);
+    const int height = kAreaHeight - (horizontal ? kScrollBarSize : 0);
     MoveItem(IDC_PICTURE_AREA, QRect(kAreaX, kAreaY, width, height));
     hPosition_ = 0;
     vPosition_ = 0;
     filling_ = true;
+    // Each range ends where the picture's last column or row reaches the area's inner edge.
     if (auto* bar = Item<QScrollBar>(IDC_HSCROLL)) {
-        bar->setRange(0, horizontal ? picture_.width() - kScrolledWidth : 0);
+        MoveItem(IDC_HSCROLL, QRect(kAreaX, kAreaY + height, width, kScrollBarSize));
+        bar->setRange(0, horizontal ? picture_.width() - (width - 2 * kBorder) : 0);
         bar->setValue(0);
         bar->setVisible(horizontal);
     }
     if (auto* bar = Item<QScrollBar>(IDC_VSCROLL)) {
-        bar->setRange(0, vertical ? picture_.height() - kScrolledHeight : 0);
+        MoveItem(IDC_VSCROLL, QRect(kAreaX + width, kAreaY, kScrollBarSize, height));
+        bar->setRange(0, vertical ? picture_.height() - (height - 2 * kBorder) : 0);
         bar->setValue(0);
         bar->setVisible(vertical);
     }

@@ -390,11 +390,17 @@ TEST_F(NgPictureDialog, OriginalSizeScrollsWhatTheAreaCannotHoldAndWholeFitsIt)
         int hRange, vRange;
         QSize area;
     };
+    // A bar takes its room from the area: the horizontal one its height, the vertical one its
+    // width; what the area then shows inside its border is 4 pixels less each way.
     const Case cases[] = {
-        {640, 480, true, false, 143, 0, {501, 484}},
-        {400, 600, false, true, 0, 135, {516, 469}},
-        {700, 700, true, true, 203, 235, {501, 469}},
+        {640, 480, true, true, 640 - 497, 480 - 465, {501, 469}},
+        {400, 600, false, true, 0, 600 - 480, {501, 484}},
+        {700, 700, true, true, 700 - 497, 700 - 465, {501, 469}},
         {512, 480, false, false, 0, 0, {516, 484}},
+        {600, 465, true, false, 600 - 512, 0, {516, 469}},
+        {600, 470, true, true, 600 - 497, 470 - 465, {501, 469}}, // the horizontal bar makes it too tall
+        {497, 600, false, true, 0, 600 - 480, {501, 484}},
+        {505, 600, true, true, 505 - 497, 600 - 465, {501, 469}}, // the vertical bar makes it too wide
     };
     for (const Case& c : cases) {
         CNgPictureDialog dialog(app_);
@@ -406,14 +412,22 @@ TEST_F(NgPictureDialog, OriginalSizeScrollsWhatTheAreaCannotHoldAndWholeFitsIt)
             EXPECT_EQ(v->isVisibleTo(&d), c.vertical) << c.width << " x " << c.height;
             EXPECT_EQ(h->maximum(), c.hRange);
             EXPECT_EQ(v->maximum(), c.vRange);
-            EXPECT_EQ(d.ItemRect(D::IDC_PICTURE_AREA), QRect(QPoint(7, 7), c.area));
+            const QRect area(QPoint(7, 7), c.area);
+            EXPECT_EQ(d.ItemRect(D::IDC_PICTURE_AREA), area);
+            if (c.horizontal) {
+                EXPECT_EQ(d.ItemRect(D::IDC_HSCROLL), QRect(7, area.bottom() + 1, area.width(), 15));
+            }
+            if (c.vertical) {
+                EXPECT_EQ(d.ItemRect(D::IDC_VSCROLL), QRect(area.right() + 1, 7, 15, area.height()));
+            }
             EXPECT_EQ(dialog.SourceRect().topLeft(), QPoint(0, 0));
             if (c.horizontal) {
-                d.Item<QScrollBar>(D::IDC_HSCROLL)->setValue(100);
-                EXPECT_EQ(dialog.HorizontalPosition(), 100);
-                EXPECT_EQ(dialog.SourceRect().left(), 100);
+                const int middle = c.hRange / 2;
+                d.Item<QScrollBar>(D::IDC_HSCROLL)->setValue(middle);
+                EXPECT_EQ(dialog.HorizontalPosition(), middle);
+                EXPECT_EQ(dialog.SourceRect().left(), middle);
                 d.Item<QScrollBar>(D::IDC_HSCROLL)->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                EXPECT_EQ(dialog.HorizontalPosition(), 110);
+                EXPECT_EQ(dialog.HorizontalPosition(), std::min(middle + 10, c.hRange));
                 d.Item<QScrollBar>(D::IDC_HSCROLL)->setValue(100000);
                 EXPECT_EQ(dialog.HorizontalPosition(), c.hRange) << "clamped to the range";
             }
@@ -430,6 +444,48 @@ TEST_F(NgPictureDialog, OriginalSizeScrollsWhatTheAreaCannotHoldAndWholeFitsIt)
             d.EndDialog(IDOK);
         });
     }
+}
+
+TEST_F(NgPictureDialog, AtOriginalSizeEveryPixelOfA640By480PictureCanBeScrolledIntoView)
+{
+    // Grey 50 with the first and last rows and the last column 200.
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    constexpr int kStride = kWidth;
+    std::vector<uint8_t> rows(static_cast<size_t>(kStride * kHeight), 50);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (y == 0 || y == kHeight - 1 || x == kWidth - 1)
+                rows[static_cast<size_t>(y * kStride + x)] = 200;
+    CNgPictureDialog dialog(app_);
+    AddPositions(dialog, {BitmapFile({kWidth, kHeight}, rows)});
+    RunDialog(dialog, [&](CDialog& d) {
+        auto* h = d.Item<QScrollBar>(D::IDC_HSCROLL);
+        auto* v = d.Item<QScrollBar>(D::IDC_VSCROLL);
+        ASSERT_TRUE(h->isVisibleTo(&d));
+        ASSERT_TRUE(v->isVisibleTo(&d));
+        // No bar lies over the area.
+        EXPECT_FALSE(d.ItemRect(D::IDC_HSCROLL).intersects(d.ItemRect(D::IDC_PICTURE_AREA)));
+        EXPECT_FALSE(d.ItemRect(D::IDC_VSCROLL).intersects(d.ItemRect(D::IDC_PICTURE_AREA)));
+        QWidget* area = d.GetDlgItem(D::IDC_PICTURE_AREA);
+        const QRect inner = area->rect().adjusted(2, 2, -2, -2);
+        const auto shown = [&](int x, int y) { return area->grab().toImage().pixelColor(x, y); };
+        const QColor edge(200, 200, 200);
+        const QColor inside(50, 50, 50);
+        EXPECT_EQ(shown(inner.left() + 10, inner.bottom()), inside) << "the last row is out of view at first";
+        EXPECT_EQ(shown(inner.right(), inner.top() + 10), inside) << "so is the last column";
+
+        // Both bars taken to their ends, as the user drags them.
+        h->triggerAction(QAbstractSlider::SliderToMaximum);
+        v->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_EQ(dialog.SourceRect().bottomRight(), QPoint(kWidth - 1, kHeight - 1));
+        EXPECT_EQ(dialog.SourceRect().size(), inner.size());
+        EXPECT_EQ(shown(inner.left() + 10, inner.bottom()), edge) << "the last row";
+        EXPECT_EQ(shown(inner.left() + 10, inner.bottom() - 1), inside);
+        EXPECT_EQ(shown(inner.right(), inner.top() + 10), edge) << "the last column";
+        EXPECT_EQ(shown(inner.right() - 1, inner.top() + 10), inside);
+        d.EndDialog(IDOK);
+    });
 }
 
 TEST_F(NgPictureDialog, TheWholeViewOfA640By480PictureKeepsFourToThreeCentredTopToBottom)
