@@ -1,12 +1,14 @@
 #include "ui/win_app.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include "platform/user_settings.h"
+#include "ui/qt_translation.h"
 
 CWinApp::CWinApp(std::string appName, std::span<const StringEntry> strings, IDialogHost& host, LanguageId language)
     : appName_(std::move(appName)), strings_(strings, language), host_(host),
-      profile_(std::make_unique<CUserSettings>("", appName_))
+      profile_(std::make_unique<CUserSettings>("", appName_)), qtTranslation_(InstallQtTranslation(language))
 {
 }
 

@@ -14,6 +14,7 @@
 #include "ui/string_table.h"
 
 class CUserSettings;
+class QTranslator;
 class QWidget;
 
 class CWinApp {
@@ -57,4 +58,6 @@ private:
     CStringTable strings_;
     IDialogHost& host_;
     std::unique_ptr<CUserSettings> profile_;
+    // Qt's own texts in the string table's language while the application object lives.
+    std::unique_ptr<QTranslator> qtTranslation_;
 };
