@@ -53,12 +53,6 @@ bool MakePortFolder(std::string& folder, std::string& error)
     return CreateFolders(folder, &error);
 }
 
-bool IsCharacterDevice(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-}
-
 } // namespace
 
 SimSerialPeer::~SimSerialPeer()
@@ -116,10 +110,21 @@ bool SimSerialPeer::Publish(std::string& error)
     if (!MakePortFolder(folder, error))
         return false;
     const std::string link = folder + kPortName;
-    // A name left by a simulator that ended is taken over; one that leads to a live tty is not.
+    // The simulator that publishes the name holds a lock beside it for as long as it lives,
+    // and the lock goes with the process however it ends. So a link left by a simulator that
+    // was killed is taken over, even where its tty's number has since gone to another pseudo
+    // terminal (this one's, often); a name that is not a link is never replaced.
+    const std::string lockPath = folder + "." + kPortName + ".lock";
+    lock_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_ < 0) {
+        error = lockPath + ": " + std::strerror(errno);
+        return false;
+    }
     struct stat st {};
-    if (::lstat(link.c_str(), &st) == 0 && (!S_ISLNK(st.st_mode) || IsCharacterDevice(link))) {
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0 || (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))) {
         error = link + " is published already";
+        ::close(lock_);
+        lock_ = -1;
         return false;
     }
     const std::string temporary = link + Format(".%d", static_cast<int>(::getpid()));
@@ -159,7 +164,7 @@ void SimSerialPeer::HangUp()
             ::unlink(linkPath_.c_str());
         linkPath_.clear();
     }
-    for (int* fd : {&tty_, &master_}) {
+    for (int* fd : {&lock_, &tty_, &master_}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;

@@ -46,6 +46,7 @@ private:
     int master_ = -1;
     int tty_ = -1; // held open, so the master never sees the line end between two programs
     int report_ = -1;
+    int lock_ = -1; // held while the name is published by this peer
     int wake_[2] = {-1, -1};
     std::string ttyPath_;
     std::string linkPath_;
