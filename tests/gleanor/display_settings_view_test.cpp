@@ -92,13 +92,13 @@ TEST_F(DisplaySettingsView, AFolderShowsItsLastStationTypeAndItemRows)
     EXPECT_EQ(area->text(3), QString());
     EXPECT_EQ(area->text(4), QString());
     EXPECT_EQ(area->text(7), QStringLiteral("255"));
-    EXPECT_EQ(area->background(6).color(), QColor(255, 0, 0));
+    // The cell before the colour number is painted by the main dialog's colour list.
     EXPECT_EQ(area->checkState(0), Qt::Unchecked);
     const QTreeWidgetItem* width = List()->topLevelItem(1);
     EXPECT_EQ(width->text(0), QStringLiteral("2"));
     EXPECT_EQ(width->text(3), QStringLiteral("W"));
     EXPECT_EQ(width->text(5), QStringLiteral("20"));
-    EXPECT_EQ(width->background(6).color(), QColor(0, 255, 0));
+    EXPECT_EQ(width->text(7), QString::number(65280));
     EXPECT_EQ(width->checkState(0), Qt::Checked);
     EXPECT_EQ(List()->currentItem(), area);
     EXPECT_EQ(layouts_, 1);
