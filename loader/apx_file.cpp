@@ -37,6 +37,11 @@ bool SplitLine(std::string_view line, std::vector<std::string_view>& parts)
     return true;
 }
 
+bool IsBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
 bool IsGroupFolder(std::string_view part)
 {
     if (part.size() != 3 + kGroupDigits || part.substr(0, 3) != "REC")
@@ -92,6 +97,9 @@ bool ParseProjectList(std::string_view text, std::vector<std::string>& relativeP
         std::string_view line = text.substr(start, end - start);
         if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        start = end == text.size() ? end : end + 1;
+        if (IsBlank(line))
+            continue;
         std::string path;
         if (!ParseProjectLine(line, path)) {
             if (badLine)
@@ -99,7 +107,6 @@ bool ParseProjectList(std::string_view text, std::vector<std::string>& relativeP
             return false;
         }
         paths.push_back(std::move(path));
-        start = end == text.size() ? end : end + 1;
     }
     relativePaths = std::move(paths);
     return true;

@@ -22,7 +22,8 @@ bool ParseProjectLine(std::string_view line, std::string& relativePath);
 
 // Checks a whole project file and gives the relative paths it lists, in its order. A line
 // ends at LF, which is stripped with a CR right before it; a last line without LF is taken
-// whole. An empty text lists nothing. On failure `badLine` is the first refused line (from 1).
+// whole. Blank lines (nothing but blanks, tabs and CRs) name nothing and are passed over. An
+// empty text lists nothing. On failure `badLine` is the first refused line (from 1).
 bool ParseProjectList(std::string_view text, std::vector<std::string>& relativePaths, int* badLine = nullptr);
 
 // The group number of a work-area folder found as "REC*" (without case): what follows the

@@ -67,6 +67,7 @@ bool CLoaderApp::InitInstance()
     if (CMenu* menu = mainFrame_->Menu()) {
         menu->CheckItem(ID_VIEW_PARAMETER_LIST, true);
         menu->CheckItem(ID_VIEW_STANDARD_TOOLBAR, true);
+        menu->CheckItem(ID_VIEW_STATUS_BAR, true);
         menu->RemoveItem(ID_PROJECT_PROPERTIES);
     }
 

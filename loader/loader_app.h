@@ -85,6 +85,7 @@ public:
     bool OnUpdateEditDelete() const;
     void OnViewToolbar();
     void OnViewParameterList();
+    void OnViewStatusBar();
     void OnToolsDataCollection();
     // The model text at offset 8 of a system.sys, or the default "RDA410K " when the file
     // holds none.
@@ -194,6 +195,9 @@ private:
     // Runs the project dialog; false (name and folder as they were) unless it ends with OK.
     bool AskProjectPlace(const QString& title);
     void ShowModelName();
+    // Flips the check mark of a bar's menu item; the bar's new visibility (the bar's own
+    // when the menu has no such item).
+    bool ToggleBarMark(int command, const QWidget* bar);
 
     std::string programFolder_;
     int transferState_ = 0;

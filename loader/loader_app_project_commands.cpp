@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include "loader/dlg_file_view.h"
@@ -267,15 +268,21 @@ bool CLoaderApp::OnUpdateEditDelete() const
     return browser && browser->IsInfoListActive();
 }
 
+bool CLoaderApp::ToggleBarMark(int command, const QWidget* bar)
+{
+    CMenu* menu = mainFrame_->Menu();
+    QAction* item = menu ? menu->Item(command) : nullptr;
+    const bool show = item ? !item->isChecked() : !bar->isVisible();
+    if (item)
+        menu->CheckItem(command, show);
+    return show;
+}
+
 void CLoaderApp::OnViewToolbar()
 {
     if (!mainFrame_)
         return;
-    QAction* item = mainFrame_->Menu() ? mainFrame_->Menu()->Item(ID_VIEW_STANDARD_TOOLBAR) : nullptr;
-    const bool show = item ? !item->isChecked() : !mainFrame_->ToolBar()->isVisible();
-    if (item)
-        mainFrame_->Menu()->CheckItem(ID_VIEW_STANDARD_TOOLBAR, show);
-    mainFrame_->ToolBar()->setVisible(show);
+    mainFrame_->ToolBar()->setVisible(ToggleBarMark(ID_VIEW_STANDARD_TOOLBAR, mainFrame_->ToolBar()));
     if (CSizingBar* bar = mainFrame_->ImageBrowserBar(); bar && !bar->isFloating())
         mainFrame_->addDockWidget(Qt::LeftDockWidgetArea, bar);
     if (CDlgFileView* browser = mainFrame_->ImageBrowser())
@@ -286,13 +293,18 @@ void CLoaderApp::OnViewParameterList()
 {
     if (!mainFrame_)
         return;
-    QAction* item = mainFrame_->Menu() ? mainFrame_->Menu()->Item(ID_VIEW_PARAMETER_LIST) : nullptr;
     CSizingBar* bar = mainFrame_->ImageBrowserBar();
-    const bool show = item ? !item->isChecked() : !bar->isVisible();
-    if (item)
-        mainFrame_->Menu()->CheckItem(ID_VIEW_PARAMETER_LIST, show);
+    const bool show = ToggleBarMark(ID_VIEW_PARAMETER_LIST, bar);
     bar->setAllowedAreas(Qt::LeftDockWidgetArea);
     bar->setVisible(show);
+}
+
+void CLoaderApp::OnViewStatusBar()
+{
+    if (!mainFrame_)
+        return;
+    QStatusBar* bar = mainFrame_->statusBar();
+    bar->setVisible(ToggleBarMark(ID_VIEW_STATUS_BAR, bar));
 }
 
 void CLoaderApp::OnToolsDataCollection()

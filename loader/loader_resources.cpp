@@ -34,11 +34,13 @@ constexpr MenuItemTemplate kTransferItems[] = {
     {ID_TRANSFER_WRITE, "書き込み"},
     {ID_TRANSFER_READ, "読み込み"},
     {ID_TRANSFER_VERIFY, "照合"},
+    {0, ""},
     {ID_TRANSFER_VERSION, "バージョン情報の読み出し"},
 };
 constexpr MenuPopupTemplate kTransferMenu{"データ転送(&T)...", kTransferItems};
 constexpr MenuItemTemplate kCommunicationItems[] = {
     {0, "データ転送(&T)...", &kTransferMenu},
+    {0, ""},
     {ID_UPGRADE_VERSION, "バージョンアップ(&V)..."},
     {0, ""},
     {ID_OPTION, "オプション(&O)..."},
@@ -68,12 +70,22 @@ constexpr ToolButtonTemplate kToolBar[] = {
     {ID_TOOLBAR_UNHANDLED, QStyle::SP_FileDialogInfoView},
 };
 
+// Accelerator table 129. Cut, paste, undo and the pane keys have no command of the
+// loader's: they do nothing here, and an edit that has the focus takes its own keys first.
 constexpr AcceleratorTemplate kAccelerators[] = {
     {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},
     {Qt::CTRL | Qt::Key_O, ID_PROJECT_OPEN},
-    {Qt::CTRL | Qt::Key_S, ID_PROJECT_SAVE},
+    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},
     {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
     {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
+    {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},
+    {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
+    {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},
+    {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
+    {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
+    {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
+    {Qt::Key_F6, ID_NEXT_PANE},
+    {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
 };
 
 // The message pane takes the room left; the three panes the frame sets to 100 pixels, and

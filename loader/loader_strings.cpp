@@ -153,8 +153,19 @@ constexpr StringEntry kStrings[] = {
      "プロジェクトファイルを読み込めないか、壊れています。プロジェクトは開かれませんでした。"},
     {IDS_PROJECT_FOLDER_REFUSED, "A project cannot lie in the program's work area or temp folder.",
      "プログラムの作業フォルダまたは一時フォルダにはプロジェクトを置けません。"},
-    {IDS_PROJECT_GROUPS_FULL, "The picture groups are numbered up to 65535; the pictures read were not stored.",
-     "画像グループの番号は65535までです。読み込んだ画像は保存されませんでした。"},
+    {IDS_PROJECT_GROUPS_FULL,
+     "The picture groups are numbered up to 65535: the picture groups read were not stored. The other data read "
+     "were stored.",
+     "画像グループの番号は65535までです。読み込んだ画像グループは保存されませんでした。その他の読み込んだデータは"
+     "保存されました。"},
+    {IDS_PROJECT_LINK_REFUSED,
+     "is a symbolic link. A project may not hold links to other places; nothing was opened, moved or deleted.",
+     "はシンボリックリンクです。プロジェクトには他の場所へのリンクを置けません。開く、移動する、削除するいずれの"
+     "処理も行っていません。"},
+    {IDS_PROJECT_FILES_MISSING,
+     "The files above, listed in the project, are missing or cannot be read; the project was opened without "
+     "them.",
+     "プロジェクトに記載された上記のファイルが見つからないか読み込めません。これらを除いてプロジェクトを開きました。"},
     {IDS_NO_SELECTED_GROUP, "No Selected Picture Group", "画像グループが選択されていません"},
     {IDS_DELETE_GROUP_QUESTION, "Delete of Selected Picture Group?", "選択された画像グループを削除しますか？"},
     {IDS_BROWSER_SNAPSHOT, "Snapshot image", "スナップショット画像"},

@@ -337,6 +337,7 @@ void CMainFrame::OnCommand(int id)
         loaderApp_.OnProjectOpen();
         break;
     case ID_PROJECT_SAVE:
+    case ID_FILE_SAVE: // Ctrl+S: the file a user saves here is the project
         loaderApp_.OnProjectSave();
         break;
     case ID_PROJECT_SAVE_AS:
@@ -356,6 +357,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case ID_VIEW_PARAMETER_LIST:
         loaderApp_.OnViewParameterList();
+        break;
+    case ID_VIEW_STATUS_BAR:
+        loaderApp_.OnViewStatusBar();
         break;
     case ID_TOOLS_DATA_COLLECTION:
         loaderApp_.OnToolsDataCollection();

@@ -25,11 +25,24 @@ constexpr int64_t kMaxProjectFileBytes = 64 << 20;
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 // The English texts of the messages (the string table holds both languages).
-constexpr const char* kCreateText = "Creation of a project file went wrong.";
-constexpr const char* kWriteText = "The writing of a project file went wrong.";
-constexpr const char* kDamagedText = "The project file cannot be read or is damaged; the project was not opened.";
-constexpr const char* kRefusedText = "A project cannot lie in the program's work area or temp folder.";
-constexpr const char* kGroupsFullText = "The picture groups are numbered up to 65535; the pictures read were not stored.";
+struct MessageText {
+    uint32_t id;
+    const char* english;
+};
+constexpr MessageText kMessages[] = {
+    {IDS_PROJECT_FILE_CREATE, "Creation of a project file went wrong."},
+    {IDS_PROJECT_FILE_WRITE, "The writing of a project file went wrong."},
+    {IDS_PROJECT_FILE_DAMAGED, "The project file cannot be read or is damaged; the project was not opened."},
+    {IDS_PROJECT_FOLDER_REFUSED, "A project cannot lie in the program's work area or temp folder."},
+    {IDS_PROJECT_GROUPS_FULL, "The picture groups are numbered up to 65535: the picture groups read were not "
+                              "stored. The other data read were stored."},
+    {IDS_PROJECT_LINK_REFUSED, "is a symbolic link. A project may not hold links to other places; nothing was "
+                               "opened, moved or deleted."},
+    {IDS_PROJECT_FILES_MISSING, "The files above, listed in the project, are missing or cannot be read; the "
+                                "project was opened without them."},
+};
+// The most names of missing files that one message lists.
+constexpr size_t kMissingShown = 10;
 
 struct StoredFile {
     std::string source;   // relative to the work area
@@ -140,6 +153,37 @@ void RemoveEmptyFolders(const std::string& base, const std::set<std::string>& re
                 break;
 }
 
+// The first part of the relative path ("param", "image/REC00000001", or the whole path)
+// that is a symbolic link inside `folder`; empty when none is.
+std::string LinkOnPath(const std::string& folder, const std::string& relative)
+{
+    for (size_t end = relative.find('/');; end = relative.find('/', end + 1)) {
+        const std::string part = relative.substr(0, end);
+        struct stat st {};
+        if (::lstat((folder + part).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return part;
+        if (end == std::string::npos)
+            return {};
+    }
+}
+
+// What names a link in the message: its project-file form, quoted.
+std::string LinkPrefix(const std::string& link)
+{
+    return "\"" + ProjectLineOf(link) + "\" ";
+}
+
+// The project-file lines of the missing files, one a line, as many as a message shows.
+std::string MissingList(const std::vector<std::string>& missing)
+{
+    std::string list;
+    for (size_t i = 0; i < missing.size() && i < kMissingShown; ++i)
+        list += ProjectLineOf(missing[i]) + "\n";
+    if (missing.size() > kMissingShown)
+        list += "...\n";
+    return list;
+}
+
 // The relative paths a project file lists; false when it cannot be read or is damaged.
 bool ReadProjectList(const std::string& path, std::vector<std::string>& files)
 {
@@ -199,16 +243,14 @@ CProjectFiles::CProjectFiles(std::string programFolder, std::string& projectName
 {
 }
 
-void CProjectFiles::Show(uint32_t textId, uint32_t captionId)
+void CProjectFiles::Show(uint32_t textId, uint32_t captionId, std::string prefix)
 {
     if (!messages_)
         return;
-    const char* text = textId == IDS_PROJECT_FILE_CREATE ? kCreateText
-        : textId == IDS_PROJECT_FILE_WRITE               ? kWriteText
-        : textId == IDS_PROJECT_FILE_DAMAGED             ? kDamagedText
-        : textId == IDS_PROJECT_FOLDER_REFUSED           ? kRefusedText
-                                                         : kGroupsFullText;
-    messages_->ShowMessage({textId, captionId, MessageOwner::None, {}, text});
+    const auto text = std::find_if(std::begin(kMessages), std::end(kMessages),
+                                   [textId](const MessageText& m) { return m.id == textId; });
+    messages_->ShowMessage(
+        {textId, captionId, MessageOwner::None, std::move(prefix), text == std::end(kMessages) ? "" : text->english});
 }
 
 bool CProjectFiles::InWorkFolders(const std::string& folder) const
@@ -264,12 +306,26 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
         }
         text += line + '\n';
     }
+    const std::string apxName = name + ".apx";
+    // Only the old project's own files are replaced: its project file and what it listed.
+    std::vector<std::string> oldFiles;
+    ReadProjectList(folder + apxName, oldFiles);
+    std::set<std::string> replaced(relatives.begin(), relatives.end());
+    replaced.insert(oldFiles.begin(), oldFiles.end());
+    // A link in the folder would carry the moves and deletes below to another place.
+    for (const std::string& relative : replaced) {
+        if (const std::string link = LinkOnPath(folder, relative); !link.empty()) {
+            Show(IDS_PROJECT_LINK_REFUSED, IDS_PROJECT_FILE_CAPTION, LinkPrefix(link));
+            return -1;
+        }
+    }
+    replaced.insert(apxName);
+
     const std::string staging = MakeScratchFolder(folder, "save");
     if (staging.empty()) {
         Show(IDS_PROJECT_FILE_CREATE);
         return -1;
     }
-    const std::string apxName = name + ".apx";
     bool written = true;
     for (size_t i = 0; i < sources.size() && written; ++i)
         written = CopyFile(util, WorkArea() + sources[i], staging + relatives[i]);
@@ -280,13 +336,6 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
         Show(IDS_PROJECT_FILE_WRITE);
         return -1;
     }
-
-    // Only the old project's own files are replaced: its project file and what it listed.
-    std::vector<std::string> oldFiles;
-    ReadProjectList(folder + apxName, oldFiles);
-    std::set<std::string> replaced(relatives.begin(), relatives.end());
-    replaced.insert(oldFiles.begin(), oldFiles.end());
-    replaced.insert(apxName);
 
     const std::string backup = MakeScratchFolder(folder, "old");
     std::vector<std::pair<std::string, std::string>> moves; // done, in order
@@ -331,18 +380,37 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
         return -1;
     }
 
+    std::vector<std::string> listed;
+    if (!ReadProjectList(path, listed)) {
+        Show(IDS_PROJECT_FILE_DAMAGED, 0);
+        return -1;
+    }
+    // A link would bring files of another place into the project, and its next save would
+    // move and delete there: such a project is refused as a whole.
+    for (const std::string& file : listed) {
+        if (const std::string link = LinkOnPath(folder, file); !link.empty()) {
+            Show(IDS_PROJECT_LINK_REFUSED, 0, LinkPrefix(link));
+            return -1;
+        }
+    }
+
+    // Everything is copied beside the work area before the work area is touched; a listed
+    // file that is gone or cannot be read is left out.
     CFileUtil util;
-    std::vector<std::string> files;
-    bool good = ReadProjectList(path, files);
-    for (size_t i = 0; good && i < files.size(); ++i)
-        good = FileExists(folder + files[i]);
-    // Everything is copied beside the work area before the work area is touched.
     std::string staging;
-    if (good && CreateFolders(programFolder_))
+    if (CreateFolders(programFolder_))
         staging = MakeScratchFolder(programFolder_, "open");
-    good = good && !staging.empty();
-    for (size_t i = 0; good && i < files.size(); ++i)
-        good = CopyFile(util, folder + files[i], staging + files[i]);
+    bool good = !staging.empty();
+    std::vector<std::string> files, missing;
+    for (size_t i = 0; good && i < listed.size(); ++i) {
+        std::string bytes;
+        if (!ReadWholeFile(folder + listed[i], bytes)) {
+            missing.push_back(listed[i]);
+            continue;
+        }
+        good = util.CreateFolderPath(staging + listed[i]) && WriteWholeFile(staging + listed[i], bytes, nullptr, false);
+        files.push_back(listed[i]);
+    }
     if (!good) {
         if (!staging.empty())
             ClearFolderTree(staging, true);
@@ -361,6 +429,8 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
         Show(IDS_PROJECT_FILE_DAMAGED, 0);
         return -1;
     }
+    if (!missing.empty())
+        Show(IDS_PROJECT_FILES_MISSING, 0, MissingList(missing));
     return 0;
 }
 
@@ -392,10 +462,7 @@ bool CProjectFiles::StoreTempToProject()
         if (entry.isFolder && !entry.isLink)
             groups.push_back(entry.name);
     int last = GetLastRecNumber(work + "image/REC");
-    if (static_cast<int64_t>(last) + static_cast<int64_t>(groups.size()) >= kGroupLimit) {
-        Show(IDS_PROJECT_GROUPS_FULL, 0);
-        return false;
-    }
+    const bool groupsFit = static_cast<int64_t>(last) + static_cast<int64_t>(groups.size()) < kGroupLimit;
 
     CFileUtil util;
     bool copied = true;
@@ -424,6 +491,11 @@ bool CProjectFiles::StoreTempToProject()
         copied = !target.empty() && CopyFile(util, snapshot, target) && copied;
     }
 
+    // The groups of one read are stored together or not at all.
+    if (!groupsFit) {
+        Show(IDS_PROJECT_GROUPS_FULL, 0);
+        return false;
+    }
     for (const std::string& group : groups) {
         ++last;
         const std::string source = temp + "image/" + group + "/";

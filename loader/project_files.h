@@ -20,6 +20,8 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_FILE_DAMAGED = 3423,    // the project file cannot be read or is damaged
     IDS_PROJECT_FOLDER_REFUSED = 3424,  // the project folder lies in the program's work folders
     IDS_PROJECT_GROUPS_FULL = 3425,     // no group number is left for received pictures
+    IDS_PROJECT_LINK_REFUSED = 3426,    // a listed file, or a folder on its way, is a symbolic link
+    IDS_PROJECT_FILES_MISSING = 3427,   // the project opened without listed files it could not read
 };
 
 class CProjectFiles {
@@ -31,11 +33,15 @@ public:
 
     // Saves the work area as the project `name` in `folder` (with '/'): the project's
     // files and `name`.apx. Other files of the folder stay. 0, or -1 (reported) with the
-    // old project as it was.
+    // old project as it was; a symbolic link inside the folder where an old or new project
+    // file or its folder lies refuses the save before anything is moved or deleted.
     int CreateProjectFile(const std::string& folder, const std::string& name);
     // Reads and checks the whole project file and copies every listed file; only then is the
-    // work area emptied and filled, and the project name and folder set. 0, or -1 (reported)
-    // with the previous project, its name and work area untouched.
+    // work area emptied and filled, and the project name and folder set. A listed file that
+    // is missing or cannot be read is left out, and the user is told once which. 0, or -1
+    // (reported) with the previous project, its name and work area untouched: the project
+    // file cannot be read or holds a refused line, or a listed path runs through a symbolic
+    // link inside the project folder.
     int OpenProjectFile(const std::string& path);
 
     // Fills temp/ for a write: the work area's setting data, and the files of the group
@@ -43,8 +49,9 @@ public:
     bool StageProjectToTemp(const std::string& groupFolder);
     // Stores what a read left in temp/ into the work area: setting data (replacing the old
     // ones when any came), a snapshot under a free "snHHMMSS.bmp" name, and received groups
-    // numbered after the highest. A store that would number a group past 65535 is refused
-    // (reported) before anything is stored. False when refused or a copy failed.
+    // numbered after the highest. Groups that would be numbered past 65535 are not stored,
+    // none of them (reported); the setting data and the snapshot are. False when groups were
+    // refused or a copy failed.
     bool StoreTempToProject();
 
     // Empties the work area's folders; 0, or -1 when a folder of it is a symbolic link
@@ -77,7 +84,7 @@ private:
     void CollectProjectFiles(std::vector<std::string>& sources, std::vector<std::string>& relatives);
     // Whether the folder is, or lies inside, the work area or temp/.
     bool InWorkFolders(const std::string& folder) const;
-    void Show(uint32_t textId, uint32_t captionId = IDS_PROJECT_FILE_CAPTION);
+    void Show(uint32_t textId, uint32_t captionId = IDS_PROJECT_FILE_CAPTION, std::string prefix = {});
 
     std::string programFolder_;
     std::string& projectName_;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -13,7 +14,16 @@ QAction* AddItem(QWidget* owner, int id, const QString& text, const CMenu::Comma
 {
     auto* action = new QAction(text, owner);
     action->setProperty(kCommandId, id);
-    QObject::connect(action, &QAction::triggered, owner, [onCommand, id] { onCommand(id); });
+    QObject::connect(action, &QAction::triggered, owner, [action, onCommand, id](bool checked) {
+        // A click flips a checkable item's mark before its command arrives; the mark belongs
+        // to the program, which sets it in the command as it sees fit. It is put back first,
+        // so the command sees the mark as the user saw it.
+        if (action->isCheckable()) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(!checked);
+        }
+        onCommand(id);
+    });
     owner->addAction(action);
     return action;
 }
@@ -49,6 +59,11 @@ QAction* CMenu::Item(int id) const
             return action;
     }
     return nullptr;
+}
+
+int CMenu::CommandOf(const QAction* item)
+{
+    return item->menu() || item->isSeparator() ? 0 : item->property(kCommandId).toInt();
 }
 
 QAction* CMenu::Popup(int position) const

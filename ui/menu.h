@@ -40,6 +40,8 @@ public:
     QMenuBar* Bar() const { return bar_; }
     // The item of that command id, or nullptr.
     QAction* Item(int id) const;
+    // The command id of an item; 0 for a separator or a pop-up.
+    static int CommandOf(const QAction* item);
     // The pop-up at that position, or nullptr.
     QAction* Popup(int position) const;
     // The item at that position of the pop-up at that position (separators count), or nullptr.
@@ -48,7 +50,8 @@ public:
     bool SetItemText(int id, const QString& text);
     bool SetPopupText(int position, const QString& text);
     bool SetPopupItemText(int popup, int position, const QString& text);
-    // A check mark on the item; false when there is no such item.
+    // A check mark on the item; false when there is no such item. Only the program sets
+    // marks: choosing a marked item gives its command with the mark unchanged.
     bool CheckItem(int id, bool checked);
     // Takes the item out of its menu; false when there is no such item.
     bool RemoveItem(int id);

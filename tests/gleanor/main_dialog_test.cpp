@@ -140,29 +140,6 @@ TEST_F(GleanorTest, AboutShowsTheNumberOfTheNewestLibrary)
     }
 }
 
-TEST_F(GleanorTest, ModeCommandsMoveTheMarkOnly)
-{
-    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
-        const struct {
-            int command;
-            int mode;
-            const char* text;
-        } cases[] = {
-            {ID_MODE_DATA, COLLECT_DATA_SAVE, "Give Priority\nto DataSave"},
-            {ID_MODE_NG_DATA, COLLECT_NG_DATA_SAVE, "Give Priority\nto NG DataSave"},
-            {ID_MODE_OUTPUT, COLLECT_OUTPUT_DATA, "OutputData Save"},
-            {ID_MODE_GRAPH, COLLECT_GRAPH, "Give Priority\nto Graph"},
-        };
-        for (const auto& c : cases) {
-            dialog.OnCommand(c.command);
-            EXPECT_EQ(dialog.MarkedMode(), c.mode);
-            EXPECT_EQ(dialog.GetDlgItemText(IDC_MODE_TEXT), c.text);
-            EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
-        }
-        dialog.EndDialog(IDOK);
-    }));
-}
-
 TEST_F(GleanorTest, SetupInOutputModeIsRefused)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {

@@ -324,21 +324,4 @@ TEST_F(ImageBrowserTest, DeleteIsEnabledWhileTheListHasTheFocusAndASelectedGroup
     EXPECT_FALSE(app_->OnUpdateEditDelete());
 }
 
-TEST_F(ImageBrowserTest, TheBarCommandsToggleTheirCheckMarksAndBars)
-{
-    CMainFrame& frame = *app_->MainFrame();
-    frame.show();
-    for (const int command : {ID_VIEW_PARAMETER_LIST, ID_VIEW_STANDARD_TOOLBAR}) {
-        QWidget* bar = command == ID_VIEW_PARAMETER_LIST ? static_cast<QWidget*>(frame.ImageBrowserBar())
-                                                          : static_cast<QWidget*>(frame.ToolBar());
-        ASSERT_TRUE(frame.Menu()->Item(command)->isChecked());
-        frame.OnCommand(command);
-        EXPECT_FALSE(frame.Menu()->Item(command)->isChecked()) << command;
-        EXPECT_FALSE(bar->isVisible()) << command;
-        frame.OnCommand(command);
-        EXPECT_TRUE(frame.Menu()->Item(command)->isChecked()) << command;
-        EXPECT_TRUE(bar->isVisible()) << command;
-    }
-}
-
 } // namespace

@@ -2,12 +2,15 @@
 // question, driven through the scripted dialog host; the project and properties dialogs;
 // the start of the collector; the model name.
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QAction>
 #include <QLineEdit>
+#include <unistd.h>
 
 #include "link/rda410sp_ini.h"
 #include "loader/dlg_file_view.h"
@@ -18,6 +21,7 @@
 #include "loader/main_frame.h"
 #include "loader/project_files.h"
 #include "platform/files.h"
+#include "ui/menu.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -161,6 +165,50 @@ TEST_F(ProjectCommandsTest, ADamagedProjectFileKeepsThePreviousProjectAndWorkAre
         EXPECT_EQ(ListTree(WorkArea()), workArea);
         EXPECT_EQ(Read(WorkArea() + "param/system.sys"), SystemFile(std::string_view("RDA410K2\0", 9)));
     }
+}
+
+// A project edited by hand, opened from the File menu: a blank line and a deleted file do not
+// stop it; the user is told once which files are gone. A linked param folder refuses it.
+TEST_F(ProjectCommandsTest, AHandEditedProjectOpensFromTheMenuAndALinkedParamIsRefused)
+{
+    const std::string folder = SavedProject("edited");
+    const std::string apx = folder + "edited.apx";
+    Put(apx, "param\\system.sys\n\nparam\\0001.typ\nimage\\snapshot\\sn101530.bmp\n");
+    ASSERT_EQ(::unlink((folder + "param/0001.typ").c_str()), 0);
+    app_->OnProjectClose();
+    host_.ClearMessages();
+
+    host_.QueueFile(apx);
+    app_->MainFrame()->Menu()->Item(ID_PROJECT_OPEN)->trigger();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PROJECT_FILES_MISSING});
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text,
+              QStringLiteral("param\\0001.typ\nThe files above, listed in the project, are missing or cannot be "
+                             "read; the project was opened without them."));
+    EXPECT_EQ(app_->ProjectName(), "edited");
+    EXPECT_TRUE(app_->IsWorkAreaLoaded());
+    EXPECT_EQ(ListTree(WorkArea()), "image\nimage/snapshot\nimage/snapshot/sn101530.bmp\nparam\nparam/system.sys\n");
+    EXPECT_EQ(app_->MainFrame()->ToolBar()->ModelBox()->text(), QStringLiteral("RDA410K2"));
+
+    // param as a link to somewhere else: refused, with the place named; nothing changes.
+    const std::string elsewhere = projects_.Path() + "elsewhere/";
+    ASSERT_EQ(std::rename((folder + "param").c_str(), elsewhere.substr(0, elsewhere.size() - 1).c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (folder + "param").c_str()), 0);
+    const std::string workArea = ListTree(WorkArea());
+    host_.ClearMessages();
+    host_.QueueFile(apx);
+    app_->MainFrame()->Menu()->Item(ID_PROJECT_OPEN)->trigger();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PROJECT_LINK_REFUSED});
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_TRUE(host_.Messages()[0].text.startsWith(QStringLiteral("\"param\" is a symbolic link.")))
+        << host_.Messages()[0].text.toStdString();
+    EXPECT_EQ(ListTree(WorkArea()), workArea);
+
+    // Nor does the save go through the link: the files there stay.
+    host_.ClearMessages();
+    app_->MainFrame()->Menu()->Item(ID_PROJECT_SAVE)->trigger();
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_PROJECT_LINK_REFUSED, IDS_PROJECT_SAVE_FAILED}));
+    EXPECT_EQ(ListTree(elsewhere), "system.sys\n");
 }
 
 TEST_F(ProjectCommandsTest, AChosenFileOfAnotherExtensionIsRefusedBeforeAnythingChanges)

@@ -167,12 +167,28 @@ TEST(ProjectLines, AListStripsLfAndTheCrBeforeItAndKeepsALastLineWithoutLf)
     ASSERT_TRUE(ParseProjectList("", paths));
     EXPECT_TRUE(paths.empty());
 
+    // Blank lines, as a hand edit leaves them, name nothing.
+    const struct {
+        std::string text;
+        std::vector<std::string> paths;
+    } blank[] = {
+        {"param\\a\n\nparam\\b\n", {"param/a", "param/b"}},
+        {"\n\nparam\\a\n\n", {"param/a"}},
+        {"param\\a\r\n\r\n \t\r\nparam\\b", {"param/a", "param/b"}},
+        {"param\\a\n  ", {"param/a"}},
+        {"\n", {}},
+    };
+    for (const auto& b : blank) {
+        ASSERT_TRUE(ParseProjectList(b.text, paths)) << b.text;
+        EXPECT_EQ(paths, b.paths) << b.text;
+    }
+
     const struct {
         std::string text;
         int line;
     } damaged[] = {
         {std::string("\x89PNG\r\n\x1a\n\0\0", 10), 1},
-        {"param\\a\n\nparam\\b\n", 2},
+        {"param\\a\n\n \\param\\b\n", 3},
         {"param\\a\rparam\\b\n", 1}, // a CR alone is no line end
         {"param\\a\nparam\\b\r\r\n", 2},
         {"param\\a\n" + std::string(300, 'x') + "\n", 2},
@@ -281,7 +297,7 @@ TEST_F(ProjectFilesTest, ADamagedProjectFileLeavesThePreviousProjectAndWorkArea)
         {"backslash-root", "\\etc\\passwd\n"},
         {"drive", "C:\\x\n"},
         {"bare-cr", "param\\x\rparam\\x\r"},
-        {"missing", "param\\x\nparam\\not-there\n"},
+        {"blank-then-dots", "param\\x\n\nimage\\..\\param\\x\n"},
     };
     for (const auto& d : damaged) {
         const std::string path = place.Path() + "bad/" + d.title + ".apx";
@@ -296,6 +312,100 @@ TEST_F(ProjectFilesTest, ADamagedProjectFileLeavesThePreviousProjectAndWorkArea)
     EXPECT_EQ(files.OpenProjectFile(place.Path() + "bad/none.apx"), -1);
     EXPECT_EQ(name, "prev");
     EXPECT_EQ(Contents(Work()), work);
+    EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
+}
+
+// A project edited by hand: a listed file deleted, a blank line. The project opens without
+// what is gone, and the user is told once which files those are.
+TEST_F(ProjectFilesTest, ListedFilesThatAreGoneAreLeftOutAndNamedOnce)
+{
+    OpenPreviousProject();
+    const std::string project = place.Path() + "hand/";
+    Put(project + "param/system.sys", Bytes(1, 300));
+    Put(project + "image/REC00000001/000001", Bytes(3, 40));
+    ASSERT_TRUE(CreateFolders(project + "param/folder.typ")); // listed as a file, cannot be read as one
+    Put(project + "hand.apx",
+        "param\\system.sys\n\nparam\\0001.typ\nparam\\folder.typ\nimage\\REC00000001\\000001\n"
+        "image\\REC00000002\\gone\n");
+    ASSERT_EQ(files.OpenProjectFile(project + "hand.apx"), 0);
+    EXPECT_EQ(name, "hand");
+    EXPECT_EQ(folder, project);
+    EXPECT_EQ(ListTree(Work()), "image\nimage/REC00000001\nimage/REC00000001/000001\nparam\nparam/system.sys\n");
+    EXPECT_EQ(Read(Work() + "image/REC00000001/000001"), Bytes(3, 40));
+    ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILES_MISSING});
+    EXPECT_EQ(sink.shown[0].prefix, "param\\0001.typ\nparam\\folder.typ\nimage\\REC00000002\\gone\n");
+    EXPECT_EQ(sink.shown[0].englishText,
+              "The files above, listed in the project, are missing or cannot be read; the project was opened "
+              "without them.");
+    EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
+
+    // Every file gone: an empty project, and the message names the first ten.
+    sink.shown.clear();
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "param\\" + std::to_string(1000 + i) + ".typ\n";
+    Put(project + "gone.apx", text);
+    ASSERT_EQ(files.OpenProjectFile(project + "gone.apx"), 0);
+    EXPECT_EQ(name, "gone");
+    EXPECT_EQ(ListTree(Work()), "");
+    ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILES_MISSING});
+    EXPECT_EQ(sink.shown[0].prefix, text.substr(0, 10 * 15) + "...\n");
+
+    // Nothing gone: nothing to tell.
+    sink.shown.clear();
+    ASSERT_EQ(files.OpenProjectFile(place.Path() + "prev/prev.apx"), 0);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+// A symbolic link inside a project folder would bring another place's files into the project
+// on open, and carry a save's moves and deletes there: open and save refuse it, and say where.
+TEST_F(ProjectFilesTest, ALinkInsideAProjectRefusesItsOpenAndItsSave)
+{
+    OpenPreviousProject();
+    const std::map<std::string, std::string> work = Contents(Work());
+    const std::string outside = place.Path() + "outside/";
+    Put(outside + "system.sys", "not the project's");
+    Put(outside + "000001", "not the project's either");
+    Put(outside + "snapshot/sn101530.bmp", "someone's picture");
+    const std::map<std::string, std::string> outsideBefore = Contents(outside);
+    const struct {
+        const char* title;
+        std::string link;   // relative to the project folder
+        std::string target;
+        std::string apx;
+        std::string named;
+    } cases[] = {
+        {"param", "param", outside, "param\\system.sys\n", "\"param\" "},
+        {"image", "image", outside, "image\\snapshot\\sn101530.bmp\n", "\"image\" "},
+        {"group", "image/REC00000001", outside, "image\\REC00000001\\000001\n", "\"image\\REC00000001\" "},
+        {"file", "param/system.sys", outside + "system.sys", "param\\system.sys\n", "\"param\\system.sys\" "},
+        // Listed only by the old project file: a save would have moved and deleted through it.
+        {"old-group", "image/REC00000009", outside, "image\\REC00000009\\000001\n", "\"image\\REC00000009\" "},
+    };
+    for (const auto& c : cases) {
+        const std::string project = place.Path() + c.title + "/";
+        ASSERT_TRUE(CreateFolders(FolderOf(project + c.link)));
+        ASSERT_EQ(::symlink(c.target.c_str(), (project + c.link).c_str()), 0) << c.title;
+        Put(project + c.title + ".apx", c.apx);
+
+        EXPECT_EQ(files.OpenProjectFile(project + c.title + ".apx"), -1) << c.title;
+        EXPECT_EQ(name, "prev") << c.title;
+        EXPECT_EQ(Contents(Work()), work) << c.title;
+        ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_LINK_REFUSED}) << c.title;
+        EXPECT_EQ(sink.shown[0].prefix, c.named) << c.title;
+        sink.shown.clear();
+
+        EXPECT_EQ(files.CreateProjectFile(project, c.title), -1) << c.title;
+        ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_LINK_REFUSED}) << c.title;
+        EXPECT_EQ(sink.shown[0].captionId, IDS_PROJECT_FILE_CAPTION);
+        EXPECT_EQ(sink.shown[0].prefix, c.named) << c.title;
+        sink.shown.clear();
+        struct stat st {};
+        EXPECT_TRUE(::lstat((project + c.link).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << c.title;
+        EXPECT_EQ(Read(project + c.title + ".apx"), c.apx) << c.title;
+        EXPECT_EQ(ListTree(project).find(".save-"), std::string::npos) << c.title;
+        EXPECT_EQ(Contents(outside), outsideBefore) << c.title;
+    }
     EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
 }
 
@@ -472,21 +582,35 @@ TEST_F(ProjectFilesTest, ReceivedGroupsAreNumberedAfterTheHighest)
     EXPECT_TRUE(FolderExists(Work() + "image/REC00000009"));
 }
 
-TEST_F(ProjectFilesTest, AStorePastGroup65535IsRefusedWhole)
+// Groups that would be numbered past 65535 are not stored, none of the read's; what else the
+// read brought is.
+TEST_F(ProjectFilesTest, AStorePastGroup65535KeepsTheSettingDataAndSnapshotButNoGroup)
 {
     Put(Work() + "image/REC00065534/a", "a");
-    Put(Work() + "param/kept.typ", "kept");
+    Put(Work() + "param/old.typ", "replaced");
     Put(Temp() + "param/0001.typ", "new");
+    Put(Temp() + "image/snapshot/image_snapshot.bmp", Bytes(30, 64));
     Put(Temp() + "image/REC0001/a", "a");
     Put(Temp() + "image/REC0002/a", "a");
-    const std::map<std::string, std::string> work = Contents(Work());
+    SystemTime at;
+    at.hour = 10;
+    at.minute = 15;
+    at.second = 30;
+    files.SetClock([&] { return at; });
     EXPECT_FALSE(files.StoreTempToProject());
-    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_GROUPS_FULL});
-    EXPECT_EQ(Contents(Work()), work);
+    ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_GROUPS_FULL});
+    EXPECT_EQ(sink.shown[0].englishText, "The picture groups are numbered up to 65535: the picture groups read were "
+                                         "not stored. The other data read were stored.");
+    EXPECT_EQ(ListTree(Work()), "image\nimage/REC00065534\nimage/REC00065534/a\nimage/snapshot\n"
+                                "image/snapshot/sn101530.bmp\nparam\nparam/0001.typ\n");
+    EXPECT_EQ(Read(Work() + "image/snapshot/sn101530.bmp"), Bytes(30, 64));
 
+    // One group still fits.
+    sink.shown.clear();
     ASSERT_TRUE(RemoveFile(Temp() + "image/REC0002/a"));
     ASSERT_EQ(::rmdir((Temp() + "image/REC0002").c_str()), 0);
     EXPECT_TRUE(files.StoreTempToProject());
+    EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(Read(Work() + "image/REC00065535/a"), "a");
 }
 

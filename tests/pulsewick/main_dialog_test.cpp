@@ -6,6 +6,7 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "common/version_reader.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/support/menu_walk.h"
 #include "ui/menu.h"
 
 namespace {
@@ -303,6 +304,24 @@ TEST_F(MainDialog, TheSettingsTakenWithOkShowAsThePartner)
         EXPECT_EQ(choosePort(dialog, IDC_PORT_COM1, IDCANCEL), QStringLiteral("RS232C / RS422     COM3"));
     });
     EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_PULSEWICK_DIALOG, IDD_SIGNAL_SET, IDD_SIGNAL_SET}));
+}
+
+// No item of the menu carries a check mark, and choosing each item as a click leaves it so.
+TEST_F(MainDialog, NoMenuItemCarriesACheckMark)
+{
+    RunProgram([&](CPulsewickDlg& dialog) {
+        EXPECT_EQ(CheckableCommands(*dialog.Menu()), std::vector<int>{}) << "an item with a mark needs its test";
+        std::vector<QAction*> items;
+        CollectMenuItems(dialog.Menu()->Bar()->actions(), items);
+        EXPECT_EQ(items.size(), 2u);
+        for (QAction* item : items) {
+            host_.QueueModal([](CDialog& opened) { opened.OnCommand(IDCANCEL); });
+            item->trigger();
+            EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+            EXPECT_FALSE(item->isCheckable()) << item->text().toStdString();
+        }
+    });
+    EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_PULSEWICK_DIALOG, IDD_SIGNAL_SET, IDD_ABOUTBOX}));
 }
 
 } // namespace

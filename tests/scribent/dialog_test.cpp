@@ -7,6 +7,7 @@
 #include "common/version_reader.h"
 #include "scribent/scribent_about_dlg.h"
 #include "tests/scribent/scribent_fixture.h"
+#include "tests/support/menu_walk.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ constexpr MenuCaption kMenuCaptions[] = {
     {2, 0, "&Help", "ヘルプ(&H)"},
     {-1, ID_APP_ABOUT, "&About scribedoc...", "バージョン情報(&A)..."},
 };
+
+// No item of the menu carries a check mark: a new one needs its row in a test like the
+// loader's and gleanor's.
+TEST_F(ScribentDialog, NoMenuItemCarriesACheckMark)
+{
+    RunProgram([](CScribentDlg& dialog) {
+        EXPECT_EQ(CheckableCommands(*dialog.Menu()), std::vector<int>{});
+        std::vector<QAction*> items;
+        CollectMenuItems(dialog.Menu()->Bar()->actions(), items);
+        EXPECT_EQ(items.size(), 5u);
+    });
+}
 
 class Language : public ScribentTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -80,6 +80,43 @@ TEST_F(FrameWindow, MenusWithSubmenus)
     EXPECT_FALSE(menu->RemoveItem(41));
 }
 
+// A marked item chosen as a click gives its command with the mark as the user saw it; the
+// mark changes only when the program sets it.
+TEST_F(FrameWindow, AMarkedItemKeepsItsMarkUntilTheProgramSetsIt)
+{
+    class MarkingFrame : public CFrameWnd {
+    public:
+        using CFrameWnd::CFrameWnd;
+        void OnCommand(int id) override
+        {
+            seen.push_back(Menu()->Item(id)->isChecked());
+            if (id == 31) // 31 flips its own mark; 32 leaves its mark alone
+                Menu()->CheckItem(31, !Menu()->Item(31)->isChecked());
+        }
+        std::vector<bool> seen;
+    };
+    MarkingFrame frame(app_);
+    frame.LoadMenu(kFrameMenu);
+    CMenu& menu = *frame.Menu();
+    ASSERT_TRUE(menu.CheckItem(31, true));
+    ASSERT_TRUE(menu.CheckItem(32, true));
+
+    const struct {
+        int id;
+        bool seen;
+        bool after;
+    } steps[] = {{31, true, false}, {31, false, true}, {32, true, true}, {32, true, true}};
+    for (const auto& step : steps) {
+        frame.seen.clear();
+        menu.Item(step.id)->trigger();
+        EXPECT_EQ(frame.seen, std::vector<bool>{step.seen}) << step.id;
+        EXPECT_EQ(menu.Item(step.id)->isChecked(), step.after) << step.id;
+    }
+    EXPECT_EQ(CMenu::CommandOf(menu.Item(31)), 31);
+    EXPECT_EQ(CMenu::CommandOf(menu.PopupItem(0, 0)), 0) << "a submenu";
+    EXPECT_EQ(CMenu::CommandOf(menu.PopupItem(0, 1)), 0) << "a separator";
+}
+
 TEST_F(FrameWindow, ToolbarButtonsAndAcceleratorsGiveTheirCommands)
 {
     auto* toolBar = frame_.CreateToolBar(new QToolBar(&frame_), kButtons);
