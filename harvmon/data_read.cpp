@@ -129,10 +129,12 @@ SettingCheck CheckSettingRange(const SystemTime& start, const SystemTime& end, c
     std::vector<TimedPath> changes;
     for (const TimedPath& candidate : SettingFolders(hours)) {
         const SystemTime& c = candidate.time;
-        if (!TimeEarlier(c, end))
+        // A copy made in the range's last second belongs to it, as the data files of that
+        // second do: a run of a second or two is read with its settings.
+        if (TimeLater(c, end))
             continue;
         if (!TimeEarlier(c, start)) {
-            if (TimeNotLater(current.time, c)) {
+            if (taken && TimeNotLater(current.time, c)) {
                 changes.push_back(candidate);
             } else {
                 if (taken)

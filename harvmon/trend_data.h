@@ -47,7 +47,6 @@ enum TrendCsvResult : int {
     TREND_CSV_RUNNING = 2,      // a CSV thread of this object runs
     TREND_CSV_NO_THREAD = 3,    // the thread could not be started
     TREND_CSV_NOT_WRITTEN = 4,  // the file could not be opened or written
-    TREND_CSV_WAIT_FAILED = 5,  // a list's mutex could not be taken
     TREND_CSV_NO_ITEMS = 6,     // no item list for the key
     TREND_CSV_CANCELLED = 7,
 };

@@ -35,19 +35,43 @@ std::string Cp932Of(const QString& text)
     return ScreenToCp932(text).value_or(text.toStdString());
 }
 
-void SelectText(QComboBox* combo, const std::string& text)
+// Chooses the entry of the number in the combo box; the number when it is listed, else -1
+// and no entry chosen.
+int SelectListed(QComboBox* combo, const char* format, int number)
 {
-    if (combo)
-        combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
+    if (!combo)
+        return number;
+    const int index = number < 0 ? -1 : combo->findText(QString::fromStdString(Format(format, number)));
+    combo->setCurrentIndex(index);
+    return index < 0 ? -1 : number;
 }
 
 } // namespace
 
-CDisplaySettingsView::CDisplaySettingsView(CGleanorApp& app, CDialog& dialog, std::span<StationListEntry> stationList,
-                                           int& shownStation, int& shownType)
-    : app_(app), dialog_(dialog), stationList_(stationList), shownStation_(shownStation), shownType_(shownType)
+CDisplaySettingsView::CDisplaySettingsView(CGleanorApp& app, CDialog& dialog, std::span<StationListEntry> stationList)
+    : app_(app), dialog_(dialog), stationList_(stationList)
 {
     ResetCurrentItem();
+}
+
+void CDisplaySettingsView::ClearShownKey()
+{
+    shownStation_ = -1;
+    shownType_ = -1;
+    if (auto* list = dialog_.Item<QTreeWidget>(IDC_ITEM_LIST))
+        list->clear();
+    items_.RemoveAll();
+    firstIndex_.clear();
+    types_.clear();
+    ResetCurrentItem();
+}
+
+void CDisplaySettingsView::ClearItemRows()
+{
+    if (auto* list = dialog_.Item<QTreeWidget>(IDC_ITEM_LIST))
+        list->clear();
+    if (onItemRowsLoaded)
+        onItemRowsLoaded();
 }
 
 void CDisplaySettingsView::ResetCurrentItem()
@@ -60,17 +84,20 @@ void CDisplaySettingsView::LoadDisplaySettings(const std::string& folder, int st
 {
     if (station == -1) {
         LoadStationFolders(folder);
-        station = ReadTermSetting(folder);
-        SelectText(dialog_.Item<QComboBox>(IDC_STATION), Format("%03d", station));
+        station = SelectListed(dialog_.Item<QComboBox>(IDC_STATION), "%03d", ReadTermSetting(folder));
         shownStation_ = station;
         LoadTypeSettings(folder);
     }
     if (type == -1) {
         LoadTypeList(station, folder);
-        type = GetLastType(station);
-        SelectText(dialog_.Item<QComboBox>(IDC_TYPE), Format("%04d", type));
+        type = SelectListed(dialog_.Item<QComboBox>(IDC_TYPE), "%04d", GetLastType(station));
         shownType_ = type;
         SelectTypeItem(folder, station, type);
+    }
+    // No rows of an earlier key stay beside a key that is not whole.
+    if (station < 0 || type < 0) {
+        ClearItemRows();
+        return;
     }
     LoadItemSettings(station, type, folder);
 }
@@ -127,6 +154,20 @@ bool CDisplaySettingsView::CopyDisplaySettings(const std::string& destination, c
 {
     std::string why;
     return Saved(::CopyDisplaySettings(destination, source, &why), why);
+}
+
+bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source)
+{
+    lastError_.clear();
+    bool copied = true;
+    for (const std::string& copy : copies) {
+        copied = CopyDisplaySettings(copy, source) && copied;
+        if (shownStation_ >= 0)
+            copied = WriteTermSetting(shownStation_, copy) && copied;
+    }
+    if (!copied)
+        ReportSaveError();
+    return copied;
 }
 
 void CDisplaySettingsView::LoadItemSettings(int station, int type, const std::string& folder)

@@ -1,9 +1,10 @@
 #pragma once
-// What the main dialog shows for a settings folder: the station combo box (1063) from the
-// station folders, the type combo box (1064) from a station's column-definition files, the
-// measurement items of the shown type, the rows of the item list (1121) from the key's item
-// settings file, and the files saved back from them. The main dialog holds one and calls it
-// whenever the shown key or the settings folder in force changes.
+// What the main dialog shows, and its one owner: the shown station and type, the settings
+// folder in force, the station combo box (1063) from the station folders, the type combo box
+// (1064) from a station's column-definition files, the measurement items of the shown type,
+// the rows of the item list (1121) from the key's item settings file, and the files saved
+// back from them. The main dialog holds one and calls it whenever the shown key or the
+// settings folder in force changes.
 #include <functional>
 #include <map>
 #include <span>
@@ -19,9 +20,19 @@ struct StationListEntry;
 
 class CDisplaySettingsView {
 public:
-    // The dialog's controls, its station list and the shown station and type it keeps.
-    CDisplaySettingsView(CGleanorApp& app, CDialog& dialog, std::span<StationListEntry> stationList,
-                         int& shownStation, int& shownType);
+    // The dialog's controls and its station list.
+    CDisplaySettingsView(CGleanorApp& app, CDialog& dialog, std::span<StationListEntry> stationList);
+
+    // The shown station and type, -1 when none.
+    int ShownStation() const { return shownStation_; }
+    int ShownType() const { return shownType_; }
+    void SetShownStation(int station) { shownStation_ = station; }
+    void SetShownType(int type) { shownType_ = type; }
+    // The settings folder of replayed data while replay shows it (empty before the first).
+    const std::string& SettingsFolderInForce() const { return settingsFolderInForce_; }
+    void SetSettingsFolderInForce(const std::string& folder) { settingsFolderInForce_ = folder; }
+    // No key shown: no station or type, no rows, no items of any type.
+    void ClearShownKey();
 
     // Called after the rows of an item settings file are in the list: the panes are laid out
     // and the items registered.
@@ -29,7 +40,8 @@ public:
 
     // -1 for the station: the station folders are listed and the station shown last is
     // chosen; -1 for the type: the station's types are listed and its type shown last is
-    // chosen. Then the key's item rows are loaded.
+    // chosen. A station that is not listed is not shown, and neither is a type that is not.
+    // Then the key's item rows are loaded; without a whole key the list is emptied.
     void LoadDisplaySettings(const std::string& folder, int station = -1, int type = -1);
     // -1 takes the shown one. A given station is written as the station shown last, a given
     // type as the station's last type; the item rows in every case. False (every file still
@@ -46,6 +58,9 @@ public:
     int ReadTermSetting(const std::string& folder) const { return ::ReadTermSetting(folder); }
     bool WriteTermSetting(int station, const std::string& folder);
     bool CopyDisplaySettings(const std::string& destination, const std::string& source);
+    // The display settings of the source copied into each settings copy, and the shown
+    // station written into each as the station shown last; the user is told what failed.
+    bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source);
 
     // Fills the station combo box from the folder's station folders and puts their numbers
     // into the station list (its count and addresses stay); the number listed.
@@ -62,6 +77,8 @@ public:
     // The rows of the item list as the file holds them, and the rows put into it.
     std::vector<ItemSettingsRow> ItemRows() const;
     void AddItemRow(const ItemSettingsRow& row);
+    // Every row deleted, and the panes and registrations told so.
+    void ClearItemRows();
 
     CResultItemList& Items() { return items_; }
     const CResultItemList& Items() const { return items_; }
@@ -84,8 +101,9 @@ private:
     CGleanorApp& app_;
     CDialog& dialog_;
     std::span<StationListEntry> stationList_;
-    int& shownStation_;
-    int& shownType_;
+    int shownStation_ = -1;
+    int shownType_ = -1;
+    std::string settingsFolderInForce_;
     CLastTypeMap lastTypes_;
     CResultItemList items_;
     std::map<int, int> firstIndex_;

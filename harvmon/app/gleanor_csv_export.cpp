@@ -54,7 +54,7 @@ void CGleanorDlg::StartCsvSave(bool trend, const std::string& folder)
     std::string path = folder;
     if (path.empty() || path.back() != '/')
         path += '/';
-    path += Format(trend ? "%03d_%04d_Trendgraph.csv" : "%03d_%04d_histgram.csv", shownStation_, shownType_);
+    path += Format(trend ? "%03d_%04d_Trendgraph.csv" : "%03d_%04d_histgram.csv", view_->ShownStation(), view_->ShownType());
     if (FileExists(path) && app_.MessageBoxById(this, IDS_CSV_OVERWRITE, MB_OKCANCEL) != IDOK)
         return;
 
@@ -72,9 +72,9 @@ void CGleanorDlg::StartCsvSave(bool trend, const std::string& folder)
 
     CsvExportRequest request;
     request.items = csvItems_;
-    request.firstItem = view_->FirstItemIndex(shownType_);
-    request.station = shownStation_;
-    request.type = shownType_;
+    request.firstItem = view_->FirstItemIndex(view_->ShownType());
+    request.station = view_->ShownStation();
+    request.type = view_->ShownType();
     request.replay = &replay_;
     request.pageSize = ReplayPageRecords();
     request.binder = &app_.Binder();

@@ -14,6 +14,7 @@
 #include "harvmon/app/ng_picture_dlg.h"
 #include "harvmon/app/view_histgram.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/result_data.h"
 #include "harvmon/result_statistics.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
@@ -32,11 +33,6 @@ struct PaneGrid {
     int rows;
 };
 constexpr PaneGrid kPaneGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {6, 3, 2}, {9, 3, 3}, {12, 4, 3}, {16, 4, 4}};
-
-std::string ItemKey(int module, const std::string& name, const std::string& model)
-{
-    return Format("%03d_%s_%s", module, name.c_str(), model.c_str());
-}
 
 std::string RowKey(const ItemSettingsRow& row)
 {
@@ -419,7 +415,7 @@ void CGleanorDlg::OnItemSet()
     {
         // The dialog rewrites the rows on OK: their check marks mean nothing meanwhile.
         itemSetOpen_ = true;
-        CGraphSettingDlg dialog(app_, view_->Items(), *list, settings, shownType_, this);
+        CGraphSettingDlg dialog(app_, view_->Items(), *list, settings, view_->ShownType(), this);
         result = dialog.DoModal();
         itemSetOpen_ = false;
     }
@@ -440,7 +436,7 @@ void CGleanorDlg::OnItemSet()
     }
     // The rows as the dialog left them are the key's item settings: the mode applied again
     // below may read them back from the file.
-    view_->SaveItemSettings(shownStation_, shownType_, ShownSettingsFolder());
+    view_->SaveItemSettings(view_->ShownStation(), view_->ShownType(), ShownSettingsFolder());
     RegisterItems();
     LayoutPanes(app_.graphTab);
     SwitchDisplayMode(app_.displayMode);

@@ -2,6 +2,7 @@
 // statistics' picture list a page at a time, and destroyed with the next layout.
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/view_picture.h"
 #include "harvmon/result_statistics.h"
 
@@ -42,5 +43,7 @@ void CGleanorDlg::FillPicturePanes()
     for (size_t t = 0; t < picturePanes_.size() && first + t < pictures.size(); ++t) {
         picturePanes_[t]->SetPicture(pictures[first + t]);
         picturePanes_[t]->update();
+        // Each picture is decoded here: the marquee, when one runs, moves between them.
+        PumpWaitAnimation();
     }
 }

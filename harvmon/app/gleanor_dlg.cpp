@@ -219,7 +219,7 @@ CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
     : CDialog(app, GleanorDialogTemplate(), parent), app_(app), queue_(app.Queue()),
       timers_(std::make_unique<CWindowTimers>(this, [this](int id) { OnTimer(id); })),
       writerTimer_(std::make_unique<CWriterTimer>(*this, app)),
-      view_(std::make_unique<CDisplaySettingsView>(app, *this, stationList_, shownStation_, shownType_))
+      view_(std::make_unique<CDisplaySettingsView>(app, *this, stationList_))
 {
     view_->onItemRowsLoaded = [this] {
         LayoutPanes(app_.graphTab);
@@ -231,6 +231,16 @@ CGleanorDlg::CGleanorDlg(CGleanorApp& app, QWidget* parent)
     link.receivedResultCount = 0;
     link.receivedImageCount = 0;
     LoadSamplingSettings();
+}
+
+int CGleanorDlg::ShownStation() const
+{
+    return view_->ShownStation();
+}
+
+int CGleanorDlg::ShownType() const
+{
+    return view_->ShownType();
 }
 
 CGleanorDlg::~CGleanorDlg()
@@ -279,7 +289,7 @@ bool CGleanorDlg::OnInitDialog()
         QObject::connect(type, &QComboBox::activated, this, [this] { OnTypeChange(); });
 
     programSettingsFolder_ = ProgramFolder() + "fileformat/";
-    settingsFolderInForce_ = programSettingsFolder_;
+    view_->SetSettingsFolderInForce(programSettingsFolder_);
 
     app_.displayMode = COLLECT_GRAPH;
     FillStationList();
@@ -303,9 +313,10 @@ bool CGleanorDlg::OnInitDialog()
     }
     LayoutPanes(app_.graphTab);
     view_->LoadDisplaySettings(programSettingsFolder_);
+    CheckShownType();
 
     app_.Statistics().ClearRecords();
-    settingsFolderInForce_ = programSettingsFolder_;
+    view_->SetSettingsFolderInForce(programSettingsFolder_);
     SwitchDisplayMode(COLLECT_REPLAY);
     view_->LoadStationAddresses();
     return true;
@@ -393,9 +404,9 @@ void CGleanorDlg::OnDestroy()
     // The page read touches the replay store and the dialog's replay state.
     StopReplayLoad();
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
-    // The shown key's rows as the user left them, for the next start: written before the
-    // list is emptied, which would otherwise leave an empty file.
-    view_->SaveDisplaySettings(ShownSettingsFolder());
+    // The shown key as the user left it, for the next start: written before the list is
+    // emptied, which would otherwise leave an empty file.
+    SaveShownSettings();
     if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
         list->clear();
     timers_->KillTimer(TIMER_AUTO_REFRESH);
@@ -404,8 +415,8 @@ void CGleanorDlg::OnDestroy()
     startErr_.reset();
     CHarvMonIni ini;
     if (ini.SetFileName(HARVMON_INI_NAME)) {
-        ini.SetValue(HARVMON_SET_TERM, shownStation_);
-        ini.SetValue(HARVMON_SET_TYPE, shownType_);
+        ini.SetValue(HARVMON_SET_TERM, view_->ShownStation());
+        ini.SetValue(HARVMON_SET_TYPE, view_->ShownType());
     }
     // The export ends before its notice goes.
     StopCsvSave();
@@ -497,6 +508,8 @@ void CGleanorDlg::Dispatch(const QueueMessage& message)
     case WN_SEARCH_DUPLICATE:
         if (setupState_)
             OnDuplicateStation();
+        else if (searchStart_ != SearchStart::None)
+            EndSearchStartOnDuplicate();
         return;
     case WN_SERVER_LISTENING: {
         std::array<int, 1> numbers{};
@@ -854,7 +867,7 @@ void CGleanorDlg::FillStationList()
     CheckDlgButton(IDC_RENEWAL_AUTO, true);
     ResetCounters();
     const std::string& folder =
-        app_.displayMode == COLLECT_REPLAY ? settingsFolderInForce_ : programSettingsFolder_;
+        app_.displayMode == COLLECT_REPLAY ? view_->SettingsFolderInForce() : programSettingsFolder_;
     view_->LoadStationFolders(folder);
     EnableDlgItem(IDC_STATION, true);
 }
@@ -871,9 +884,9 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         app_.displayMode = mode;
         ResetCounters();
     } else if ((app_.displayMode == COLLECT_REPLAY && mode != COLLECT_REPLAY) ||
-               (mode == COLLECT_REPLAY && !settingsFolderInForce_.empty())) {
+               (mode == COLLECT_REPLAY && !view_->SettingsFolderInForce().empty())) {
         const QString selected = combo ? combo->currentText() : QString();
-        shownStation_ = -1;
+        view_->SetShownStation(-1);
         if (combo)
             combo->clear();
         view_->LoadTypeSettings(programSettingsFolder_);
@@ -939,8 +952,11 @@ void CGleanorDlg::OnSetup()
     const uint64_t total = GetFolderSize(programSettingsFolder_);
     if (total > 0 && app_.MessageBoxById(this, IDS_SETUP_OVERWRITES, MB_OKCANCEL) == IDCANCEL)
         return;
+    SaveShownSettings();
     SwitchDisplayMode(marked);
+    LoadProgramSettings();
     RunSetup();
+    ResetStatistics();
     ResetCounters();
 }
 
@@ -955,6 +971,7 @@ void CGleanorDlg::OnSamplingStart()
         StartOutputMode();
         return;
     }
+    SaveShownSettings();
     SwitchDisplayMode(marked);
     StartSampling();
 }
@@ -965,6 +982,7 @@ void CGleanorDlg::OnSamplingEnd()
     if (marked == COLLECT_REPLAY)
         return;
     if (marked == COLLECT_OUTPUT_DATA) {
+        searchStart_ = SearchStart::None;
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
         app_.Link().samplingState = SAMPLING_STOPPED;
         UpdateMenuState();
@@ -980,25 +998,28 @@ void CGleanorDlg::OnSamplingEnd()
 
 void CGleanorDlg::OnDisplayReset()
 {
+    SaveShownSettings();
     auto notice = std::make_unique<CDialogDeleteDataMsg>(app_, *this, this);
     notice->CreateAndShow();
-    app_.Statistics().ClearRecords();
+    ResetStatistics();
     StartReplay({});
     ResetCounters();
     Menu()->Item(ID_OPERATION_DISPLAY_RESET)->setEnabled(false);
     Menu()->Item(ID_FILE_SAVE_IMAGE)->setEnabled(false);
     notice.reset();
     app_.displayMode = COLLECT_GRAPH;
-    if (auto* combo = Item<QComboBox>(IDC_STATION))
-        combo->clear();
     FillStationList();
     ShowModeMarks(COLLECT_GRAPH);
+    LoadProgramSettings();
+    CheckShownType();
+    RefreshDisplay(-1);
+    UpdateReplayControls();
     update();
 }
 
 void CGleanorDlg::OnRenewal()
 {
-    if (shownStation_ < 0 && Item<QComboBox>(IDC_STATION)->currentIndex() < 0)
+    if (view_->ShownStation() < 0 && Item<QComboBox>(IDC_STATION)->currentIndex() < 0)
         app_.MessageBoxById(this, IDS_NO_STATION_SELECTED);
     else
         RefreshDisplay(-1);
@@ -1010,6 +1031,7 @@ void CGleanorDlg::OnGraphTabChange(int index)
     BeginWaitAnimation(app_);
     app_.graphTab = index >= GRAPH_TAB_HISTOGRAM && index <= GRAPH_TAB_PICTURE ? index : GRAPH_TAB_HISTOGRAM;
     LayoutPanes(app_.graphTab);
+    PumpWaitAnimation();
     EnableDlgItem(IDC_TREND_SCROLL, false);
     if (app_.displayMode == COLLECT_REPLAY && app_.graphTab == GRAPH_TAB_TREND && !ReplayLoading()) {
         if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL))
@@ -1020,19 +1042,13 @@ void CGleanorDlg::OnGraphTabChange(int index)
     EndWaitUnlessLoading();
 }
 
-int CGleanorDlg::SelectMethod()
-{
-    CRda410spIni ini;
-    return ini.SetFileName(RDA410SP_INI_NAME) ? ini.GetEtherValue(ETHER_SELECT_METHOD_IP) : SELECT_METHOD_SEARCH;
-}
-
 void CGleanorDlg::OnStationChange()
 {
     auto* combo = Item<QComboBox>(IDC_STATION);
     if (!combo || combo->currentIndex() < 0)
         return;
     const int station = ParseLong32(combo->currentText().toStdString());
-    if (station == shownStation_)
+    if (station == view_->ShownStation())
         return;
     LinkContext& link = app_.Link();
     // In SELECT mode, choosing another station while collecting moves the collection to it.
@@ -1060,7 +1076,7 @@ void CGleanorDlg::OnStationChange()
     if (!SelectedStationAddress(station, address)) {
         // A refused address is never used: the collection stays stopped.
         UpdateMenuState();
-        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+        app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
         return;
     }
     const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
@@ -1102,7 +1118,7 @@ void CGleanorDlg::OnTypeChange()
     if (!combo || combo->currentIndex() < 0)
         return;
     const int type = ParseLong32(combo->currentText().toStdString());
-    if (type != shownType_) {
+    if (type != view_->ShownType()) {
         ShowType(type);
         if (app_.displayMode == COLLECT_REPLAY)
             ReloadReplayFromStart();
@@ -1112,37 +1128,31 @@ void CGleanorDlg::OnTypeChange()
 
 const std::string& CGleanorDlg::ShownSettingsFolder() const
 {
-    return app_.displayMode == COLLECT_REPLAY ? settingsFolderInForce_ : programSettingsFolder_;
+    return app_.displayMode == COLLECT_REPLAY ? view_->SettingsFolderInForce() : programSettingsFolder_;
 }
 
-namespace {
-
-// What was gathered for the items before: the new key's items gather afresh.
-void ResetRecordsAndValues(CResultStatistics& statistics)
+void CGleanorDlg::ResetStatistics()
 {
+    CResultStatistics& statistics = app_.Statistics();
     statistics.ClearRecords();
+    statistics.ClearImageRecords();
     statistics.ClearValues(0);
     statistics.ClearValues(1);
+    statistics.ClearPictureList();
 }
-
-} // namespace
 
 void CGleanorDlg::ShowStation(int station)
 {
     const std::string folder = ShownSettingsFolder();
     // The rows of the key shown until now are kept before another key's replace them.
-    if (shownType_ >= 0)
+    if (view_->ShownType() >= 0)
         view_->SaveDisplaySettings(folder);
-    shownStation_ = station;
+    view_->SetShownStation(station);
     view_->LoadTypeSettings(folder);
+    // A station without types shows no rows, and none of the former key's items stay
+    // registered.
     view_->LoadDisplaySettings(folder, station);
-    if (shownType_ < 0) {
-        // No type of the station: no rows, and none of the former key's items stay registered.
-        if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
-            list->clear();
-        RegisterItems();
-    }
-    ResetRecordsAndValues(app_.Statistics());
+    ResetStatistics();
     RefreshDisplay(-1);
 }
 
@@ -1150,16 +1160,75 @@ void CGleanorDlg::ShowType(int type)
 {
     const std::string folder = ShownSettingsFolder();
     view_->SaveDisplaySettings(folder);
-    shownType_ = type;
-    view_->SelectTypeItem(folder, shownStation_, type);
-    view_->LoadDisplaySettings(folder, shownStation_, type);
-    ResetRecordsAndValues(app_.Statistics());
+    view_->SetShownType(type);
+    view_->SelectTypeItem(folder, view_->ShownStation(), type);
+    view_->LoadDisplaySettings(folder, view_->ShownStation(), type);
+    ResetStatistics();
     RefreshDisplay(-1);
+}
+
+void CGleanorDlg::SaveShownSettings()
+{
+    view_->SaveDisplaySettings(ShownSettingsFolder(), view_->ShownType(), view_->ShownStation());
+}
+
+void CGleanorDlg::LoadProgramSettings()
+{
+    view_->LoadDisplaySettings(programSettingsFolder_);
+    LayoutPanes(app_.graphTab);
+    RegisterItems();
+}
+
+void CGleanorDlg::SelectStationType(int station, int type, const std::string& folder)
+{
+    view_->ClearShownKey();
+    auto* stations = Item<QComboBox>(IDC_STATION);
+    auto* types = Item<QComboBox>(IDC_TYPE);
+    int index = stations ? stations->findText(QString::fromStdString(Format("%03d", station))) : -1;
+    // The first station listed stands in for one that is not (the box shows it).
+    if (index < 0 && stations && stations->count() > 0) {
+        index = 0;
+        station = ParseLong32(stations->itemText(0).toStdString());
+        type = view_->GetLastType(station);
+    }
+    if (stations)
+        stations->setCurrentIndex(index);
+    if (index < 0) {
+        if (types)
+            types->setCurrentIndex(-1);
+        view_->ClearItemRows();
+        ResetStatistics();
+        RefreshDisplay(-1);
+        return;
+    }
+    view_->SetShownStation(station);
+    view_->LoadTypeList(station, folder);
+    int typeIndex = -1;
+    if (types) {
+        for (const int wanted : {type, view_->GetLastType(station)})
+            if (typeIndex < 0 && wanted >= 0)
+                typeIndex = types->findText(QString::fromStdString(Format("%04d", wanted)));
+        if (typeIndex < 0 && types->count() > 0)
+            typeIndex = 0;
+        types->setCurrentIndex(typeIndex);
+    }
+    if (typeIndex >= 0) {
+        const int shown = ParseLong32(types->itemText(typeIndex).toStdString());
+        view_->SetShownType(shown);
+        view_->SelectTypeItem(folder, station, shown);
+        view_->LoadDisplaySettings(folder, station, shown);
+    } else {
+        view_->ClearItemRows();
+    }
+    ResetStatistics();
+    RefreshDisplay(-1);
+    CheckShownType();
 }
 
 void CGleanorDlg::CheckShownType()
 {
-    if (view_->FirstItemIndex(shownType_) < 0)
+    // With no station shown (a first start, nothing found) there is no type to tell of.
+    if (view_->ShownStation() >= 0 && view_->FirstItemIndex(view_->ShownType()) < 0)
         app_.MessageBoxById(this, IDS_TYPE_WITHOUT_ITEMS);
 }
 
@@ -1168,7 +1237,7 @@ void CGleanorDlg::RegisterItems()
     CResultStatistics& statistics = app_.Statistics();
     statistics.ClearItemPositions();
     statistics.ClearItemDefs();
-    const int first = view_->FirstItemIndex(shownType_);
+    const int first = view_->FirstItemIndex(view_->ShownType());
     const std::span<const ResultItemDef> items = view_->Items().Items();
     for (const ItemSettingsRow& row : view_->ItemRows()) {
         const int module = ParseLong32(row.module);
@@ -1190,7 +1259,7 @@ void CGleanorDlg::RegisterItems()
             }
             const std::string_view name(item.name, strnlen(item.name, sizeof(item.name)));
             const std::string_view modelNo(item.modelNo, strnlen(item.modelNo, sizeof(item.modelNo)));
-            if (item.type == shownType_ && item.moduleNo == module && name == row.item && modelNo == model) {
+            if (item.type == view_->ShownType() && item.moduleNo == module && name == row.item && modelNo == model) {
                 ItemPosition at;
                 at.moduleName.assign(item.moduleName, strnlen(item.moduleName, sizeof(item.moduleName)));
                 at.size = item.size;
@@ -1234,7 +1303,7 @@ void CGleanorDlg::SaveGraphData(uint32_t title)
         app_.MessageBoxById(this, IDS_NO_STATION_OR_TYPE);
         return;
     }
-    if (!app_.ReplayStore().HasRecords(shownStation_, shownType_)) {
+    if (!app_.ReplayStore().HasRecords(view_->ShownStation(), view_->ShownType())) {
         app_.MessageBoxById(this, IDS_NO_DATA_OF_TYPE);
         return;
     }

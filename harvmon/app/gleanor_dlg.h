@@ -122,9 +122,10 @@ public:
     bool CloseAllowed() const { return closeAllowed_; }
     bool ReceiveFlag() const { return receiveFlag_; }
     int CsvCancel() const { return csvCancel_.load(); }
-    int ShownStation() const { return shownStation_; }
-    int ShownType() const { return shownType_; }
-    // The display settings files of the shown station and type, and the item rows they fill.
+    int ShownStation() const;
+    int ShownType() const;
+    // What is shown: the station, type, settings folder in force, the display settings files
+    // of the key and the item rows they fill.
     CDisplaySettingsView& View() { return *view_; }
     // The connection settings dialog while it is open, else null.
     CDlgOptConnect* OptConnect() const { return optConnect_; }
@@ -160,6 +161,12 @@ public:
     void StartOutputMode();
     void EndSampling();
     int SetupIndex() const { return setupIndex_; }
+    // The key shown after a setup: the station and type given when the setup listed them,
+    // else the first station listed with its type shown last, or its first type; its types,
+    // items and item rows loaded from the folder. Message 2045 when the type has no item.
+    void SelectStationType(int station, int type, const std::string& folder);
+    // The rule of the rda410sp.ini in force: SEARCH, MANUAL or SELECT.
+    static int SelectMethod();
 
     // The histogram and trend CSV export of the shown key in replay (gleanor_csv_export.cpp),
     // into the folder given ("/" added when missing). The export runs on a thread of its own
@@ -281,8 +288,16 @@ private:
     // The shown station's or type's display built from the display settings files.
     void ShowStation(int station);
     void ShowType(int type);
-    // Message 2045 when the shown type has no items.
+    // The display settings of the shown key saved into the folder in force, naming the
+    // station and type, so that the station shown last and its type are kept too.
+    void SaveShownSettings();
+    // The display settings of the program's settings folder shown afresh: the station and
+    // type shown last, their rows, the panes laid out and the items registered.
+    void LoadProgramSettings();
+    // Message 2045 when a station is shown and its shown type has no items (or none is shown).
     void CheckShownType();
+    // What was gathered for the items before: records, values and pictures emptied.
+    void ResetStatistics();
     // The checked rows of the item list handed to the statistics with where each value lies.
     void RegisterItems();
     void SaveGraphData(uint32_t title);
@@ -306,7 +321,6 @@ private:
     void FillPicturePanes();
     // The NG picture dialog of a trend double click.
     void OpenPointPictures(const std::vector<NgPictureEntry>& positions, int start);
-    static int SelectMethod();
     // The sampling control's own steps.
     void FinishSetup(bool lastWasSkip);
     bool PostSetupRead();
@@ -317,7 +331,11 @@ private:
     static constexpr int kPostAttempts = 2;
     void AbortSamplingStart(size_t started, uint32_t message = IDS_WORKER_POST_FAILED);
     bool PostOnlineStart(int station, int step);
-    void AbortOutputStart();
+    void AbortOutputStart(uint32_t message = IDS_WORKER_POST_FAILED);
+    // The search of a SEARCH start has ended with `found` stations: the start goes on.
+    void ContinueSearchStart(int found);
+    // A SEARCH start's search found a station twice: the start ends with message 3435.
+    void EndSearchStartOnDuplicate();
     // The wait cursor, balanced however often its end is asked for.
     static void BeginWaitCursor();
     static void EndWaitCursor();
@@ -359,8 +377,6 @@ private:
     CsvCancelFlag csvCancel_{0};
     std::vector<int> startFailures_;
     int lastStartResult_ = 0;
-    int shownStation_ = -1;
-    int shownType_ = -1;
     std::unique_ptr<CDisplaySettingsView> view_;
     int lastShownResultCount_ = -1;
     int lastShownImageCount_ = -1;
@@ -370,17 +386,20 @@ private:
     bool logErrorShown_ = false;
     bool duplicateShown_ = false;
     SamplingSettings sampling_;
-    std::string settingsFolderInForce_;
     std::string programSettingsFolder_;
     int modeBeforeOutput_ = 3;
     int setupIndex_ = 0;
     // The station and type shown before a setup, shown again after it (-1: none).
-    int setupSavedStation_ = -1;
-    int setupSavedType_ = -1;
-    // The stations of the station combo box after a setup.
-    int comboStationCount_ = 0;
-    // A SEARCH start waits for the search's end before it starts the stations it found.
-    bool searchStartPending_ = false;
+    struct ShownKey {
+        int station = -1;
+        int type = -1;
+    };
+    ShownKey setupSavedKey_;
+    // A SEARCH start waits for the search's end before it starts the stations it found (a
+    // sampling start) or the shown station's reception (the output-data mode).
+    enum class SearchStart { None, Sampling, Output };
+    SearchStart searchStart_ = SearchStart::None;
+    int searchStartStation_ = -1;
     bool destroyed_ = false;
     // The display.
     std::array<CViewHistgram*, kGraphPanes> graphPanes_{};

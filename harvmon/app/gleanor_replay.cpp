@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include <QAction>
 #include <QScrollBar>
 
 #include "harvmon/app/data_read_dlg.h"
@@ -20,11 +21,9 @@
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/result_statistics.h"
 #include "link/result_store.h"
+#include "ui/menu.h"
 
 namespace {
-
-// Writer passes the replay of a run waits for; each empties one store.
-constexpr int kDrainPasses = 8;
 
 // Qt's slider actions as the scroll codes of the trend window.
 struct ScrollAction {
@@ -71,17 +70,17 @@ void CGleanorDlg::LoadRunForReplay()
 {
     StopReplayLoad();
     // What is still queued belongs to the run: written first, so that the replay shows it.
-    if (!writerTimer_->Drain(kDrainPasses))
+    if (!writerTimer_->Drain())
         std::fprintf(stderr, "gleanor: results still queued after %d writer passes are not replayed\n",
-                     kDrainPasses);
+                     CWriterTimer::kEndPasses);
     const CResultWriter& writer = writerTimer_->Writer();
     std::vector<std::string> files =
         RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
     // The last settings copy of the run is what its results were taken with.
     const std::vector<std::string>& copies = writer.SettingFolderList();
     if (!copies.empty()) {
-        settingsFolderInForce_ = copies.back();
-        view_->LoadDisplaySettings(settingsFolderInForce_);
+        view_->SetSettingsFolderInForce(copies.back());
+        view_->LoadDisplaySettings(view_->SettingsFolderInForce());
     } else {
         view_->LoadDisplaySettings(programSettingsFolder_);
     }
@@ -110,8 +109,8 @@ void CGleanorDlg::LoadReplayPage()
         return;
     }
     const int pageSize = ReplayPageRecords();
-    const int station = shownStation_;
-    const int type = shownType_;
+    const int station = view_->ShownStation();
+    const int type = view_->ShownType();
     // A page whose records are all in the store needs no thread.
     if (replay_.files.empty() || replay_.recordsRead >= replay_.pageStart + pageSize) {
         ShowReplayPage(ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type));
@@ -193,7 +192,7 @@ void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
 {
     TellNotes(page);
     // Every file read and none of the shown key's: an empty replay of it, nothing to scroll.
-    const bool none = replay_.files.empty() && replay_.Count(shownStation_, shownType_, -1) < 0;
+    const bool none = replay_.files.empty() && replay_.Count(view_->ShownStation(), view_->ShownType(), -1) < 0;
     const int length = none ? 0 : page.trendLength;
     if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL)) {
         const bool scrolls = length - (kReplayTrendWindow - 1) >= 1;
@@ -289,7 +288,7 @@ void CGleanorDlg::UpdateReplayControls()
     if (ReplayLoading())
         return;
     const ReplayControls controls = ReplayControlState(app_.displayMode == COLLECT_REPLAY, replay_,
-                                                       ReplayPageRecords(), shownStation_, shownType_);
+                                                       ReplayPageRecords(), view_->ShownStation(), view_->ShownType());
     EnableDlgItem(IDC_REPLAY_FORMER, controls.previousEnabled);
     EnableDlgItem(IDC_REPLAY_NEXT, controls.nextEnabled);
     SetDlgItemText(IDC_REPLAY_FIRST, QString::fromStdString(controls.firstText));
@@ -309,17 +308,22 @@ void CGleanorDlg::OnDataRead()
     StopReplayLoad();
     if (!dialog.FileList().empty()) {
         view_->SaveDisplaySettings(ShownSettingsFolder());
-        settingsFolderInForce_ = dialog.SettingsFolder() + "/";
+        view_->SetSettingsFolderInForce(dialog.SettingsFolder() + "/");
         if (app_.displayMode != COLLECT_REPLAY) {
             // The switch shows the replay's first page: none of an earlier replay's files is read.
             StartReplay({});
             SwitchDisplayMode(COLLECT_REPLAY);
         }
-        view_->LoadDisplaySettings(settingsFolderInForce_);
+        view_->LoadDisplaySettings(view_->SettingsFolderInForce());
         LayoutPanes(app_.graphTab);
         RegisterItems();
     }
+    const bool read = !dialog.FileList().empty();
     StartReplay(dialog.FileList());
     LoadReplayPage();
+    Menu()->Item(ID_FILE_SAVE_HISTOGRAM)->setEnabled(true);
+    Menu()->Item(ID_FILE_SAVE_TREND)->setEnabled(true);
+    Menu()->Item(ID_OPERATION_DISPLAY_RESET)->setEnabled(read);
     EndWaitUnlessLoading();
+    CheckShownType();
 }

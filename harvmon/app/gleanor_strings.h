@@ -37,6 +37,8 @@ enum GleanorString : uint32_t {
     IDS_MENU_SAMPLING_END = 2053,
     IDS_SETUP_STATE_FAILED = 2054,
     IDS_NO_SENSOR_FOUND = 2055,
+    // The station or its address in the settings is not one a sensor can have.
+    IDS_STATION_ADDRESS_REFUSED = 7010,
     IDS_SETUP_IN_OUTPUT_MODE = 2058,
     IDS_UNDER_OPERATION = 2060,
     IDS_UNDER_SUSPENSION = 2061,

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
@@ -69,13 +70,13 @@ bool EndsWithIni(const std::string& name)
     return name.size() >= 4 && CompareNamesNoCase(std::string_view(name).substr(name.size() - 4), ".ini") == 0;
 }
 
-int SelectMethodNow()
+} // namespace
+
+int CGleanorDlg::SelectMethod()
 {
     CRda410spIni ini;
     return ini.SetFileName(RDA410SP_INI_NAME) ? ini.GetEtherValue(ETHER_SELECT_METHOD_IP) : SELECT_METHOD_SEARCH;
 }
-
-} // namespace
 
 void CGleanorDlg::LoadSamplingSettings()
 {
@@ -106,9 +107,8 @@ void CGleanorDlg::RunSetup()
     auto* typeCombo = Item<QComboBox>(IDC_TYPE);
     if (stationCombo)
         stationCombo->clear();
-    setupSavedStation_ = shownStation_;
-    setupSavedType_ = shownType_;
-    shownStation_ = -1;
+    setupSavedKey_ = {view_->ShownStation(), view_->ShownType()};
+    view_->SetShownStation(-1);
     if (typeCombo)
         typeCombo->clear();
     EnableDlgItem(IDC_STATION, false);
@@ -129,7 +129,7 @@ void CGleanorDlg::RunSetup()
     }
 
     bool posted = true;
-    switch (SelectMethodNow()) {
+    switch (SelectMethod()) {
     case SELECT_METHOD_MANUAL: {
         StationAddress address{};
         int station = 0;
@@ -192,12 +192,8 @@ void CGleanorDlg::OnSetupNotice(const QueueMessage& message, std::span<char* con
     case WN_SEARCH_DONE_OPTION: {
         stationCount_ = std::clamp(firstNumber(args.empty() ? 1 : 0), 0, kStationListSize);
         setupIndex_ = 0;
-        if (searchStartPending_) {
-            searchStartPending_ = false;
-            if (stationCount_ == 0)
-                AbortSamplingStart(0, IDS_NO_SENSOR_FOUND);
-            else
-                PostSendStarts(stationCount_ == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
+        if (searchStart_ != SearchStart::None) {
+            ContinueSearchStart(stationCount_);
             return;
         }
         if (!state)
@@ -228,7 +224,7 @@ void CGleanorDlg::OnSetupNotice(const QueueMessage& message, std::span<char* con
     case WN_READ_FAILED:
         if (!state)
             return;
-        if (SelectMethodNow() == SELECT_METHOD_SELECT) {
+        if (SelectMethod() == SELECT_METHOD_SELECT) {
             // The station is skipped; the setup goes on with the next one.
             if (queue_.PostInt(QUEUE_GUI, QUEUE_GUI, WN_SETUP_STEP, kTypeFileKind) != 0)
                 ReportSetupError(SETUP_ERROR_POST);
@@ -274,16 +270,8 @@ void CGleanorDlg::FinishSetup(bool lastWasSkip)
     DestroySetupState();
     update();
     EnableDlgItem(IDC_STATION, true);
-    comboStationCount_ = combo ? combo->count() : 0;
     BringToTop();
-    if (setupSavedStation_ != -1 && combo) {
-        const int index = combo->findText(QString::fromStdString(Format("%03d", setupSavedStation_)));
-        if (index >= 0) {
-            combo->setCurrentIndex(index);
-            shownStation_ = setupSavedStation_;
-            shownType_ = setupSavedType_;
-        }
-    }
+    SelectStationType(setupSavedKey_.station, setupSavedKey_.type, programSettingsFolder_);
 }
 
 bool CGleanorDlg::SortStationList()
@@ -348,8 +336,14 @@ void CGleanorDlg::StartSampling()
         app_.MessageBoxById(this, IDS_RESULT_FOLDER_FAILED);
         return;
     }
+    // The shown key of the settings folder, with its panes emptied.
+    LoadProgramSettings();
+    CheckShownType();
+    ResetStatistics();
+    RefreshDisplay(-1);
+
     LinkContext& link = app_.Link();
-    const int method = SelectMethodNow();
+    const int method = SelectMethod();
 
     // The station list of the combo box when nothing else has filled it.
     if (stationCount_ < 1) {
@@ -358,15 +352,17 @@ void CGleanorDlg::StartSampling()
         setupIndex_ = 0;
     }
 
-    // Where a MANUAL or SELECT start goes; a refused address starts nothing.
+    // Where a MANUAL or SELECT start goes; a refused address starts nothing, and neither
+    // does SELECT without a station shown.
     StationAddress address{};
-    int station = shownStation_;
-    if (method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) {
-        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+    int station = view_->ShownStation();
+    if (method == SELECT_METHOD_SELECT && station < 0) {
+        app_.MessageBoxById(this, IDS_STATION_NOT_CHOSEN);
         return;
     }
-    if (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address)) {
-        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+    if ((method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) ||
+        (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address))) {
+        app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
         return;
     }
 
@@ -383,10 +379,10 @@ void CGleanorDlg::StartSampling()
     if (method == SELECT_METHOD_SEARCH) {
         // The worker refreshes the stations' addresses; the stations it finds are started once
         // the search has ended, so none is started before its address is known again.
-        searchStartPending_ = true;
+        searchStart_ = SearchStart::Sampling;
         if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
                                kSearchProgram) != 0) {
-            searchStartPending_ = false;
+            searchStart_ = SearchStart::None;
             AbortSamplingStart(0);
             return;
         }
@@ -474,40 +470,74 @@ void CGleanorDlg::StartOutputMode()
         return;
     }
     modeBeforeOutput_ = app_.displayMode;
-    const int method = SelectMethodNow();
-    if (method == SELECT_METHOD_SEARCH && shownStation_ < 0) {
+    const int method = SelectMethod();
+    if (method == SELECT_METHOD_SEARCH && view_->ShownStation() < 0) {
         app_.MessageBoxById(this, IDS_STATION_NOT_CHOSEN);
         if (QWidget* combo = GetDlgItem(IDC_STATION))
             combo->setFocus();
         return;
     }
     StationAddress address{};
-    int station = shownStation_;
+    int station = view_->ShownStation();
     if ((method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) ||
         (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address))) {
-        app_.MessageBoxById(this, IDS_NO_SENSOR_FOUND);
+        app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
         return;
     }
     SwitchDisplayMode(COLLECT_OUTPUT_DATA);
     app_.Link().samplingState = SAMPLING_OUTPUT_DATA;
 
-    bool posted = true;
-    int step = STEP_ONLY_SEARCHED;
     if (method == SELECT_METHOD_SEARCH) {
-        posted = queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
-                                    kSearchProgram) == 0;
-    } else {
-        step = method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL;
-        posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
-                                 address[3], station) == 0;
-        stationList_[0] = {address[3], station};
-        stationCount_ = 1;
+        // The reception starts once the search has ended, as a sampling start's stations do:
+        // the worker knows the station's address only then.
+        searchStart_ = SearchStart::Output;
+        searchStartStation_ = station;
+        if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
+                               kSearchProgram) != 0) {
+            searchStart_ = SearchStart::None;
+            AbortOutputStart();
+            return;
+        }
+        UpdateMenuState();
+        return;
     }
+    const int step = method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL;
+    const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
+                                        address[2], address[3], station) == 0;
+    stationList_[0] = {address[3], station};
+    stationCount_ = 1;
     if (!posted || !PostOnlineStart(station, step)) {
         AbortOutputStart();
         return;
     }
     UpdateMenuState();
+}
+
+void CGleanorDlg::ContinueSearchStart(int found)
+{
+    const SearchStart start = searchStart_;
+    searchStart_ = SearchStart::None;
+    if (start == SearchStart::Output) {
+        if (found == 0)
+            AbortOutputStart(IDS_NO_SENSOR_FOUND);
+        else if (!PostOnlineStart(searchStartStation_, STEP_ONLY_SEARCHED))
+            AbortOutputStart();
+        return;
+    }
+    if (found == 0)
+        AbortSamplingStart(0, IDS_NO_SENSOR_FOUND);
+    else
+        PostSendStarts(found == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
+}
+
+void CGleanorDlg::EndSearchStartOnDuplicate()
+{
+    const SearchStart start = searchStart_;
+    searchStart_ = SearchStart::None;
+    if (start == SearchStart::Output)
+        AbortOutputStart(IDS_DUPLICATE_STATION);
+    else
+        AbortSamplingStart(0, IDS_DUPLICATE_STATION);
 }
 
 bool CGleanorDlg::PostOnlineStart(int station, int step)
@@ -519,9 +549,9 @@ bool CGleanorDlg::PostOnlineStart(int station, int step)
                               Format("\"%s\"", sampling_.outputFolder.c_str())) == 0;
 }
 
-void CGleanorDlg::AbortOutputStart()
+void CGleanorDlg::AbortOutputStart(uint32_t message)
 {
-    app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
+    app_.MessageBoxById(this, message);
     SwitchDisplayMode(modeBeforeOutput_);
 }
 
@@ -532,12 +562,18 @@ void CGleanorDlg::EndSampling()
         posted = PostWithRoom([this, &entry] {
             return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
         }) && posted;
-    searchStartPending_ = false;
+    searchStart_ = SearchStart::None;
     app_.Link().samplingState = SAMPLING_STOPPED;
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
     UpdateMenuState();
-    // The day history line of the run; the writer's pass goes on until the stores are empty.
+    // What the run took and is still queued is written first, so that the day history line
+    // of the run counts it (a short run may have written nothing yet); then the line.
+    writerTimer_->Drain();
     writerTimer_->EndRun();
+    // Each settings copy of the run carries the display settings in force at its end, so
+    // that its replay shows the key shown now.
+    SaveShownSettings();
+    view_->CopyIntoSettingCopies(writerTimer_->Writer().SettingFolderList(), ShownSettingsFolder());
     // A sensor whose stop was lost may still push: the result server stores nothing now.
     if (!posted)
         app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);

@@ -62,6 +62,7 @@ bool CWaitProgressDlg::OnInitDialog()
     }
     lit_.fill(false);
     position_ = 0;
+    sinceTick_.start();
     timers_->SetTimer(TIMER_WAIT_ANIMATION, kTickMs);
     return true;
 }
@@ -83,8 +84,15 @@ void CWaitProgressDlg::OnTimer(int id)
     const int cleared = position_ - 3;
     lit_[cleared < 0 ? cleared + kCells : cleared] = false;
     position_ = position_ >= kCells - 1 ? 0 : position_ + 1;
+    sinceTick_.restart();
     if (cellsView_)
         cellsView_->update();
+}
+
+void CWaitProgressDlg::TickIfDue()
+{
+    if (sinceTick_.isValid() && sinceTick_.elapsed() >= kTickMs)
+        OnTimer(TIMER_WAIT_ANIMATION);
 }
 
 namespace {
@@ -125,6 +133,9 @@ CWaitProgressDlg* WaitAnimation()
 
 void PumpWaitAnimation()
 {
-    if (TheAnimation())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    CWaitProgressDlg* animation = TheAnimation();
+    if (!animation)
+        return;
+    animation->TickIfDue();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }

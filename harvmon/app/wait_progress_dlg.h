@@ -1,10 +1,11 @@
 #pragma once
 // "Please wait.": a block of three lit cells that walks across twelve cells while the GUI
 // thread does a long piece of work. A window can live only on the GUI thread, so the
-// marquee is a window of the GUI thread on a timer, and the long work lets it repaint
-// between its slices (PumpWaitAnimation); ending it never waits for anyone.
+// marquee is a window of the GUI thread on a timer, and the long work lets it move and
+// repaint between its slices (PumpWaitAnimation); ending it never waits for anyone.
 #include <array>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>
 
@@ -27,6 +28,9 @@ public:
 
     // One tick of the marquee's timer (or of any other id, which is killed).
     void OnTimer(int id);
+    // The tick now when its time has come: the marquee moves while the GUI thread works and
+    // its timer cannot fire.
+    void TickIfDue();
 
     int Position() const { return position_; }
     const std::array<QRect, kCells>& Cells() const { return cells_; }
@@ -39,6 +43,7 @@ private:
     std::array<QRect, kCells> cells_{};
     std::array<bool, kCells> lit_{};
     int position_ = 0;
+    QElapsedTimer sinceTick_;
     QWidget* cellsView_ = nullptr;
 };
 
@@ -48,5 +53,7 @@ void BeginWaitAnimation(CWinApp& app);
 void EndWaitAnimation();
 // The marquee now, or none.
 CWaitProgressDlg* WaitAnimation();
-// Lets the marquee's timer and repaint run between slices of a long piece of work.
+// Between slices of a long piece of work on the GUI thread: the marquee moves when a tick is
+// due and is painted; the window system's events are handled meanwhile, but no input and
+// no timer of the program's, so nothing the work depends on runs in between.
 void PumpWaitAnimation();

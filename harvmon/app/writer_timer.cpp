@@ -6,6 +6,7 @@
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/wait_progress_dlg.h"
 #include "platform/numbers.h"
 #include "ui/window_timers.h"
 
@@ -59,7 +60,8 @@ void CWriterTimer::OnTimer()
         if (CSaveErrDlg* notice = dialog_.ShowSaveErr())
             notice->ShowLostRecords(result.lostRecords, result.failure);
     }
-    if (result.endSampling)
+    // A run that has ended already is not ended again.
+    if (result.endSampling && link.samplingState.load() != SAMPLING_STOPPED)
         dialog_.PostCommand(ID_OPERATION_SAMPLING_END);
     if (result.rearm)
         dialog_.Timers().SetTimer(TIMER_STORE_DRAIN, CResultWriter::kPassIntervalMs, CWindowTimers::Kind::OneShot);
@@ -76,7 +78,9 @@ bool CWriterTimer::Drain(int passes)
     LinkContext& link = app_.Link();
     const auto empty = [&link] { return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1); };
     // Each pass writes what one store holds and turns to the other.
-    for (int pass = 0; pass < passes && !empty(); ++pass)
+    for (int pass = 0; pass < passes && !empty(); ++pass) {
         OnTimer();
+        PumpWaitAnimation();
+    }
     return empty();
 }

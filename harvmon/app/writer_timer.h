@@ -27,8 +27,11 @@ public:
     // The day history line of the run; a line that cannot be written is reported.
     void EndRun();
     // Passes run at once until both stores are empty, at most `passes`; true when they are.
-    // The replay of a run that just ended shows every result it took.
-    bool Drain(int passes);
+    // The replay of a run that just ended shows every result it took, and its day history
+    // line counts them.
+    bool Drain(int passes = kEndPasses);
+    // Writer passes a run's end waits for; each empties one store.
+    static constexpr int kEndPasses = 8;
 
 private:
     // The key the statistics follow, from the station and type combo boxes.

@@ -57,7 +57,8 @@ protected:
     {
         EXPECT_TRUE(CreateFolders(data_.Path() + "fileformat"));
         EXPECT_TRUE(WriteWholeFile(data_.Path() + "0001.typ", "type"));
-        EXPECT_TRUE(WriteWholeFile(data_.Path() + "fileformat/0001.inf", "columns"));
+        EXPECT_TRUE(WriteWholeFile(data_.Path() + "fileformat/0001.inf",
+                                   ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n1,1,Blob,-1,Area,4,10:0\r\n"));
         WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_chk_ngpic=1\r\nharvmon_opt_result_savepath=" +
                         result_.Path() + "tree\r\n");
     }

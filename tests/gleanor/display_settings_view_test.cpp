@@ -56,9 +56,7 @@ protected:
     TempFolder folder_;
     CDialog dialog_{*app_, GleanorDialogTemplate()};
     std::array<StationListEntry, 3> stations_{};
-    int shownStation_ = -1;
-    int shownType_ = -1;
-    CDisplaySettingsView view_{*app_, dialog_, stations_, shownStation_, shownType_};
+    CDisplaySettingsView view_{*app_, dialog_, stations_};
     int layouts_ = 0;
 };
 
@@ -75,8 +73,8 @@ TEST_F(DisplaySettingsView, AFolderShowsItsLastStationTypeAndItemRows)
     EXPECT_EQ(stations_[1].station, 3);
     EXPECT_EQ(ComboTexts(IDC_TYPE), (QStringList{"0002", "0005"}));
     EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
-    EXPECT_EQ(shownStation_, 1);
-    EXPECT_EQ(shownType_, 2);
+    EXPECT_EQ(view_.ShownStation(), 1);
+    EXPECT_EQ(view_.ShownType(), 2);
     EXPECT_EQ(view_.GetLastType(3), 1);
     EXPECT_EQ(view_.Types(), (std::vector<int>{2, 5}));
     EXPECT_EQ(view_.FirstItemIndex(2), 0);
@@ -146,6 +144,62 @@ TEST_F(DisplaySettingsView, ASaveThatFailsIsReported)
     ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
     EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(gone)));
     EXPECT_FALSE(FolderExists(gone));
+}
+
+TEST_F(DisplaySettingsView, AStationOrTypeThatIsNotListedIsNotShownAndLeavesNoRows)
+{
+    WriteFolder();
+    view_.LoadDisplaySettings(folder_.Path());
+    ASSERT_EQ(List()->topLevelItemCount(), 2);
+
+    // The station shown last has no folder any more.
+    Write(kTermSettingName, "007\r\n");
+    view_.LoadDisplaySettings(folder_.Path());
+    EXPECT_EQ(view_.ShownStation(), -1);
+    EXPECT_EQ(view_.ShownType(), -1);
+    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_STATION)->currentIndex(), -1);
+    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_TYPE)->count(), 0);
+    EXPECT_EQ(List()->topLevelItemCount(), 0) << "no row of the key shown before stays";
+
+    // The station's type shown last is not one of its types.
+    Write(kTermSettingName, "001\r\n");
+    Write(kTypeSettingName, "001_0009\r\n");
+    view_.LoadDisplaySettings(folder_.Path());
+    EXPECT_EQ(view_.ShownStation(), 1);
+    EXPECT_EQ(view_.ShownType(), -1);
+    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_TYPE)->currentIndex(), -1);
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    EXPECT_EQ(layouts_, 3) << "the panes follow each change of rows";
+}
+
+TEST_F(DisplaySettingsView, TheSettingCopiesOfARunTakeTheDisplaySettingsAndTheShownStation)
+{
+    WriteFolder();
+    view_.LoadDisplaySettings(folder_.Path());
+    TempFolder run;
+    const std::vector<std::string> copies{run.Path() + "1000/fileformat_100000/", run.Path() + "1100/fileformat_110000/"};
+    for (const std::string& copy : copies)
+        ASSERT_TRUE(CreateFolders(copy));
+    ASSERT_TRUE(view_.CopyIntoSettingCopies(copies, folder_.Path()));
+    for (const std::string& copy : copies) {
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(copy + kTermSettingName, text));
+        EXPECT_EQ(text, "001\r\n");
+        ASSERT_TRUE(ReadWholeFile(copy + kTypeSettingName, text));
+        EXPECT_EQ(text, "001_0002\r\n003_0001\r\n");
+        ASSERT_TRUE(ReadWholeFile(copy + "001_0002_itemsettng.ini", text));
+        EXPECT_EQ(text, kItemFile);
+    }
+    EXPECT_TRUE(host_.Messages().empty());
+
+    // A copy that has gone is told, and the others are still written.
+    const std::vector<std::string> gone{run.Path() + "gone/", copies[0]};
+    ASSERT_TRUE(WriteWholeFile(copies[0] + kTermSettingName, "003\r\n"));
+    EXPECT_FALSE(view_.CopyIntoSettingCopies(gone, folder_.Path()));
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(copies[0] + kTermSettingName, text));
+    EXPECT_EQ(text, "001\r\n");
 }
 
 TEST_F(DisplaySettingsView, TheStationListIsNeverWrittenPastItsEnd)

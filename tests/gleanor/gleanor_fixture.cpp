@@ -12,12 +12,15 @@
 
 #include <QTest>
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/display_settings.h"
 #include "platform/format.h"
 #include "tests/support/sim_process.h"
+#include "ui/menu.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/user_settings.h"
@@ -87,8 +90,8 @@ int GleanorTest::ResultPort(CGleanorApp& app)
     return ntohs(address.sin_port);
 }
 
-void GleanorTest::StartAndSetUp(SimProcess& sim, CGleanorDlg& dialog, int count, const std::string& dataFolder,
-                                const std::vector<std::string>& extra)
+void GleanorTest::StartSim(SimProcess& sim, int count, const std::string& dataFolder,
+                           const std::vector<std::string>& extra)
 {
     const int resultPort = ResultPort(*app_);
     ASSERT_GT(resultPort, 0);
@@ -102,10 +105,34 @@ void GleanorTest::StartAndSetUp(SimProcess& sim, CGleanorDlg& dialog, int count,
                                Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
                                       "rda_opt_broadcastport=%s\r\nrda_opt_select_method_ip=0\r\n",
                                       sim.ToolPort(), line.substr(12).c_str())));
+}
+
+void GleanorTest::StartAndSetUp(SimProcess& sim, CGleanorDlg& dialog, int count, const std::string& dataFolder,
+                                const std::vector<std::string>& extra)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(sim, count, dataFolder, extra));
     dialog.LoadSamplingSettings();
-    dialog.OnCommand(ID_OPERATION_SETUP);
-    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SetUpStations(dialog));
     ASSERT_EQ(dialog.Item<QComboBox>(IDC_STATION)->count(), count);
+}
+
+void GleanorTest::SetUpStations(CGleanorDlg& dialog)
+{
+    ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SETUP));
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr && dialog.isEnabled(); }, kWaitMs));
+}
+
+void GleanorTest::Trigger(CDialog& dialog, int id)
+{
+    QAction* action = dialog.Menu()->Item(id);
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << "menu item " << id << " is greyed";
+    for (QObject* holder : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder)) {
+            ASSERT_TRUE(menu->menuAction()->isEnabled()) << "the pop-up of menu item " << id << " is greyed";
+        }
+    }
+    action->trigger();
 }
 
 void GleanorTest::Choose(CDialog& dialog, int id, const QString& text)

@@ -50,9 +50,16 @@ protected:
     static int ResultPort(CGleanorApp& app);
 
     // Stations 1 to `count` of one simulated sensor serving `dataFolder`, pushing to the
-    // program's result server, found and read by the setup; `extra` goes to the simulator.
+    // program's result server, and rda410sp.ini naming its search and tool ports (SEARCH);
+    // `extra` goes to the simulator.
+    void StartSim(SimProcess& sim, int count, const std::string& dataFolder, const std::vector<std::string>& extra);
+    // The simulated sensor started, then found and read by Operation > Setup.
     void StartAndSetUp(SimProcess& sim, CGleanorDlg& dialog, int count, const std::string& dataFolder,
                        const std::vector<std::string>& extra);
+    // Operation > Setup clicked, and waited for until its progress window has gone.
+    static void SetUpStations(CGleanorDlg& dialog);
+    // The menu item clicked as the user does: it must be enabled, and so must its pop-up.
+    static void Trigger(CDialog& dialog, int id);
     // Chooses the text in a combo box as the user does.
     static void Choose(CDialog& dialog, int id, const QString& text);
 

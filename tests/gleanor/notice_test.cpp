@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,33 @@ TEST_F(NoticeTest, WaitAnimationBeginsAndEndsAtOnce)
     BeginWaitAnimation(app_);
     EXPECT_NE(WaitAnimation(), nullptr);
     EndWaitAnimation();
+}
+
+TEST_F(NoticeTest, TheMarqueeMovesBetweenTheSlicesOfWorkOnTheGuiThread)
+{
+    BeginWaitAnimation(app_);
+    CWaitProgressDlg* marquee = WaitAnimation();
+    ASSERT_NE(marquee, nullptr);
+    // A timer of the program's own, due at once: the slices' pumps never run it.
+    int programTicks = 0;
+    QTimer programTimer;
+    QObject::connect(&programTimer, &QTimer::timeout, [&programTicks] { ++programTicks; });
+    programTimer.start(0);
+    // The GUI thread works in slices and lets the marquee move in between; it never returns
+    // to its event loop meanwhile.
+    QElapsedTimer working;
+    working.start();
+    while (marquee->Position() < 3 && working.elapsed() < 20 * CWaitProgressDlg::kTickMs) {
+        volatile int slice = 0;
+        for (int i = 0; i < 100000; ++i)
+            slice = slice + i;
+        PumpWaitAnimation();
+    }
+    EXPECT_EQ(marquee->Position(), 3) << "the block walks a cell per tick while the work goes on";
+    EXPECT_TRUE(marquee->LitCells()[0]);
+    EXPECT_EQ(programTicks, 0);
+    EndWaitAnimation();
+    PumpWaitAnimation(); // none runs: nothing to do
 }
 
 TEST_F(NoticeTest, MarqueeCellsAndTheWalkingBlock)

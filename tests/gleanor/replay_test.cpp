@@ -462,8 +462,9 @@ TEST_F(ReplayRunTest, TheRunJustEndedReplaysEveryStoredResult)
     static constexpr int kEnough = 1100;
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         StartAndSetUp(sim_, dialog, 1, data_.Path(), {"--images", "1", "--image-size", "256", "--data-size", "64"});
-        Choose(dialog, IDC_STATION, "001");
-        Choose(dialog, IDC_TYPE, "0001");
+        // The setup shows the one station and its type.
+        ASSERT_EQ(dialog.ShownStation(), 1);
+        ASSERT_EQ(dialog.ShownType(), 1);
         dialog.OnCommand(ID_MODE_DATA);
         dialog.OnCommand(ID_OPERATION_SAMPLING_START);
         LinkContext& link = app_->Link();
@@ -474,11 +475,10 @@ TEST_F(ReplayRunTest, TheRunJustEndedReplaysEveryStoredResult)
         EXPECT_FALSE(link.stores[1].HasRecords(-1, -1));
         WaitLoaded(dialog);
         EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
-        // The run's settings copy names no station shown last: the user chooses the key, and
-        // each choice reads the first page again.
-        Choose(dialog, IDC_STATION, "001");
-        Choose(dialog, IDC_TYPE, "0001");
-        WaitLoaded(dialog);
+        // The run's settings copy names the key shown at its end: the replay opens on it.
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_STATION), QStringLiteral("001"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_TYPE), QStringLiteral("0001"));
+        ASSERT_EQ(dialog.ShownStation(), 1);
         ASSERT_EQ(dialog.ShownType(), 1);
 
         // Every result the writer took is in the store, as its files hold it.

@@ -2,6 +2,7 @@
 // start and end, the output-data mode, against simulated sensors on loopback through the real
 // link threads; and what the dialog does when the worker's queue refuses a request, or a
 // station's number or address is not one.
+#include <functional>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -39,15 +40,20 @@ std::vector<std::string> FileNames(const std::string& folder)
     return names;
 }
 
+std::string Columns(int type)
+{
+    return Format(";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n%d,1,Blob,-1,Area%d,4,10:0\r\n", type, type);
+}
+
 class SamplingControlTest : public GleanorTest {
 protected:
     SamplingControlTest()
     {
-        // Two types, each with its column definitions.
+        // Two types, each with its column definitions: one item of its own.
         for (const int type : {1, 7}) {
             EXPECT_TRUE(WriteWholeFile(data_.Path() + Format("%04d.typ", type), "type"));
             EXPECT_TRUE(CreateFolders(data_.Path() + "fileformat"));
-            EXPECT_TRUE(WriteWholeFile(data_.Path() + Format("fileformat/%04d.inf", type), Format("columns %d", type)));
+            EXPECT_TRUE(WriteWholeFile(data_.Path() + Format("fileformat/%04d.inf", type), Columns(type)));
         }
     }
 
@@ -103,7 +109,7 @@ TEST_F(SamplingControlTest, SearchSetupReadsEveryStationInStationOrder)
             EXPECT_EQ(FileNames(StationFolder(station)), (std::vector<std::string>{"0001.inf", "0007.inf"}));
             std::string columns;
             EXPECT_TRUE(ReadWholeFile(StationFolder(station) + "0007.inf", columns));
-            EXPECT_EQ(columns, "columns 7");
+            EXPECT_EQ(columns, Columns(7));
         }
         EXPECT_TRUE(dialog.GetDlgItem(IDC_STATION)->isEnabled());
         dialog.EndDialog(IDOK);
@@ -301,6 +307,51 @@ TEST_F(SamplingPostTest, StartChecksWhatIsCollectedAndWhereAndTheOutputModeWants
     EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
     EXPECT_TRUE(TakeWorkerMessages(app_->Queue()).empty());
     dialog->OnDestroy();
+}
+
+TEST_F(SamplingPostTest, ARefusedStationOrAddressSaysSoAndStartsNothing)
+{
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + program_.Path() +
+                    "result\r\nharvmon_opt_output_savepath=" + program_.Path() + "output\r\n");
+    // Stations 1 and 3 listed, station 1 shown with its type 2, whose items the library reads.
+    WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    struct Case {
+        const char* what;
+        int method;
+        std::function<void(CGleanorDlg&)> act;
+    };
+    const Case cases[] = {
+        {"MANUAL start", SELECT_METHOD_MANUAL, [](CGleanorDlg& d) { d.StartSampling(); }},
+        {"MANUAL output-data start", SELECT_METHOD_MANUAL, [](CGleanorDlg& d) { d.StartOutputMode(); }},
+        {"SELECT start", SELECT_METHOD_SELECT, [](CGleanorDlg& d) { d.StartSampling(); }},
+        {"SELECT station change while collecting", SELECT_METHOD_SELECT,
+         [this](CGleanorDlg& d) {
+             app_->Link().samplingState = SAMPLING_RESULTS;
+             Choose(d, IDC_STATION, "003");
+         }},
+    };
+    for (const Case& c : cases) {
+        // A station beyond 255 for MANUAL, an address byte beyond 255 for SELECT.
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                                   Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=%d\r\n"
+                                          "rda_opt_common_term=300\r\n",
+                                          c.method)));
+        const auto dialog = OpenDialog();
+        app_->StationAddresses() = {{"1", "300.1.2.3"}, {"3", "10.0.0.256"}};
+        ASSERT_EQ(dialog->ShownStation(), 1) << c.what;
+        host_.ClearMessages();
+        TakeWorkerMessages(app_->Queue());
+        c.act(*dialog);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED}) << c.what;
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED) << c.what;
+        // Nothing is started anywhere (a station change stops the station collecting first).
+        for (const Sent& sent : TakeWorkerMessages(app_->Queue()))
+            EXPECT_EQ(sent.code, WC_SEND_STOP) << c.what;
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), "Under suspension ") << c.what;
+        dialog->OnDestroy();
+    }
+    EXPECT_NE(app_->Strings().Text(IDS_STATION_ADDRESS_REFUSED), app_->Strings().Text(IDS_NO_SENSOR_FOUND));
 }
 
 TEST_F(SamplingPostTest, SearchStartStartsTheFoundStationsWithTheirStepsOnceTheSearchEnds)

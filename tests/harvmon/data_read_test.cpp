@@ -120,6 +120,19 @@ TEST_F(DataReadTest, NoSettingsFolderInTheRangeSelectsNothing)
               DataReadSelection::NO_SETTINGS);
 }
 
+TEST_F(DataReadTest, ASettingsCopyOfTheRangesLastSecondIsItsSetting)
+{
+    // A run from 10:15:00 to 10:15:01 whose first record came in its last second.
+    Settings("20240305/1000", "fileformat_101501", "a=1");
+    Data("20240305/1000", "001_0005_101501.dat");
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 15, 0), At(10, 15, 1));
+    ASSERT_EQ(selection.outcome, DataReadSelection::SELECTED);
+    EXPECT_EQ(selection.settingsFolder, Root() + "/20240305/1000/fileformat_101501");
+    EXPECT_EQ(Names(selection.files), std::vector<std::string>{"20240305/1000/001_0005_101501.dat"});
+    // One second later it lies after the range.
+    EXPECT_EQ(SelectReplayData(Root(), At(10, 15, 0), At(10, 15, 0)).outcome, DataReadSelection::NO_SETTINGS);
+}
+
 TEST_F(DataReadTest, AnExtraStationFileMakesTheSettingsDiffer)
 {
     Settings("20240305/1000", "fileformat_100000", "a=1");
