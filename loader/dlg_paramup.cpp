@@ -622,7 +622,7 @@ void CDlgParamup::CompareVerify(int station)
     }
     if (failed.empty()) {
         verifyStage_ = 6;
-        queue_.PostIntStr(QUEUE_GUI, QUEUE_GUI, WN_READ_DONE, 0, kEmptyName);
+        queue_.PostIntStr(QUEUE_GUI, QUEUE_GUI, WN_READ_DONE, 0, "");
     } else {
         queue_.PostInt3Str(QUEUE_GUI, QUEUE_GUI, WN_READ_FAILED, 43, READ_FAILED_MARK, station, failed);
     }

@@ -63,8 +63,6 @@ public:
     // The kinds 2, 7 and 10 carry no name; the worker refuses only an empty one.
     static constexpr const char* kPlaceholderName = "none";
     static constexpr const char* kSnapshotName = "image_snapshot.bmp";
-    // An empty name as the queue's texts carry one (its blanks would split it away).
-    static constexpr const char* kEmptyName = "\"\"";
 
     CDlgParamup(CLoaderApp& app, CMsgQueue& queue);
 

@@ -165,7 +165,7 @@ void CDlgParamup::OnSearchDone(int count)
 {
     if (count <= 0) {
         // The same road as the worker's errors.
-        queue_.PostInt2Str(QUEUE_GUI, QUEUE_GUI, WN_OP_FAILED, 5, 0, kEmptyName);
+        queue_.PostInt2Str(QUEUE_GUI, QUEUE_GUI, WN_OP_FAILED, 5, 0, "");
         return;
     }
     loaderApp_.SetSearchDone(true);

@@ -203,15 +203,20 @@ void CMainFrame::OnQueueMessage()
 
 void CMainFrame::DispatchQueueMessage(const QueueMessage& message)
 {
-    char text[CMsgQueue::kArgBufferSize] = {};
-    std::strncpy(text, message.text, sizeof text - 1);
+    char buffer[CMsgQueue::kArgBufferSize] = {};
+    std::strncpy(buffer, message.text, sizeof buffer - 1);
     char* args[CMsgQueue::kMaxArgs] = {};
-    const int count = CMsgQueue::SplitArgs(text, args);
-    // An argument the notice needs and does not carry, or a number that is none, drops it.
+    const int count = CMsgQueue::SplitArgs(buffer, args);
+    // A number the notice needs and does not carry, or one that is none, drops it. A text
+    // comes last: an empty one leaves only the blank before it, which the split drops, so a
+    // missing text is the empty text (the worker names no file in most of its failures).
     const auto number = [&](int index) -> std::optional<int> {
         if (index == kNone)
             return 0;
         return index < count ? Number(args[index]) : std::nullopt;
+    };
+    const auto text = [&](int index) {
+        return index == kNone || index >= count ? std::string() : std::string(args[index]);
     };
 
     for (const TransferRow& row : kTransferRows) {
@@ -221,10 +226,10 @@ void CMainFrame::DispatchQueueMessage(const QueueMessage& message)
             return;
         const auto n1 = number(row.number1);
         const auto n2 = number(row.number2);
-        if (!n1 || !n2 || (row.text != kNone && row.text >= count))
+        if (!n1 || !n2)
             return;
         if (onTransferReply)
-            onTransferReply({row.operation, *n1, *n2, row.text == kNone ? std::string() : std::string(args[row.text])});
+            onTransferReply({row.operation, *n1, *n2, text(row.text)});
         return;
     }
 
