@@ -388,7 +388,17 @@ void CMainFrame::OnCommand(int id)
     }
 }
 
+bool CMainFrame::OnClose()
+{
+    return loaderApp_.SaveModifiedProject();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    event->accept();
+    // The close box and File > Exit alike: a modified project is offered for saving first,
+    // and Cancel keeps the program running.
+    if (OnClose())
+        event->accept();
+    else
+        event->ignore();
 }
