@@ -71,6 +71,8 @@ public:
     int RunTransfer(int mode);
     int Mode() const { return mode_; }
 
+    // Each opening: the state of a fresh run (ResetForOpening), caption, hint and the list
+    // as the mode wants it.
     bool OnInitDialog() override;
     void OnCommand(int id) override;
     // Enter is Start, Escape and the close box are Cancel.
@@ -132,6 +134,8 @@ public:
     int BusyCounter() const { return busyCount_; }
 
 private:
+    // Everything a run leaves behind, put back as the template and a new run have it.
+    void ResetForOpening();
     // The sensor of the next request. 0 with the station when the request can go; 1 when a
     // search was started (the step returns 0 and runs again after it); -1 when the current
     // multisend row names no valid sensor.
