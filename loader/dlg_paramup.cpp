@@ -277,11 +277,11 @@ void CDlgParamup::OnBnClickedOption()
         writePictures_ = ini.GetWriteValue(WRITE_PICTURE) != 0;
         restorePending_ = typeReadPending_ = ini.GetWriteValue(WRITE_MULTISEND) != 0;
         if (!writeParameters_ && !writePictures_) {
-            ShowBox(IDS_NO_TRANSFER_CHOSEN, QString());
+            ShowBox(IDS_NO_TRANSFER_CHOSEN);
         } else if (writePictures_) {
             std::string& group = loaderApp_.LastParameterSelection();
             if (group.empty()) {
-                ShowBox(IDS_NO_SELECTED_GROUP, QString());
+                ShowBox(IDS_NO_SELECTED_GROUP);
             } else {
                 CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(),
                                     loaderApp_.ProjectFolder(), nullptr);

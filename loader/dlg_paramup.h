@@ -145,6 +145,8 @@ private:
     // A box owned by the dialog; notices that arrive meanwhile wait for it.
     int ShowRequest(MessageBoxRequest request);
     int ShowBox(uint32_t textId, const QString& caption);
+    // With the caption every box of the program has that names none of its own.
+    int ShowBox(uint32_t textId);
     int ShowBox(uint32_t textId, uint32_t captionId);
     // The step of the dialog's mode.
     int RunStep();

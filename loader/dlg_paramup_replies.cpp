@@ -76,6 +76,11 @@ int CDlgParamup::ShowBox(uint32_t textId, const QString& caption)
     return ShowRequest(request);
 }
 
+int CDlgParamup::ShowBox(uint32_t textId)
+{
+    return ShowBox(textId, QString::fromStdString(App().AppName()));
+}
+
 int CDlgParamup::ShowBox(uint32_t textId, uint32_t captionId)
 {
     return ShowBox(textId, App().Strings().Text(captionId));

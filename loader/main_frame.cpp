@@ -157,8 +157,11 @@ bool CMainFrame::OnCreate()
     if (toolBar_->CreateModelBox() != 0)
         return false;
     setWindowTitle(App().Strings().Text(IDS_FRAME_TITLE));
-    for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME})
+    // Each pane starts with its own string, until the clock or the image view writes it.
+    for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME}) {
         SetPaneWidth(pane, 100);
+        SetPaneText(pane, App().Strings().Text(static_cast<uint32_t>(pane)));
+    }
     Timers().SetTimer(kClockTimer, kClockPeriod);
     OnTimer(kClockTimer);
     resize(1000, 700);
