@@ -23,15 +23,6 @@ const QString kUnknownStation = QStringLiteral("The RDA410 of specified station 
 
 class TransferEndTest : public TransferTest {
 protected:
-    // The loader without link threads: the test posts what the worker would.
-    void StartWithoutWorker()
-    {
-        PlaceLibrary("001.so");
-        MakeApp(LanguageId::English, NoThreads());
-        ASSERT_TRUE(app_->InitInstance());
-        SetCommon(COMMON_TERM, kStation);
-    }
-
     // The next opening of the transfer dialog: Start clicked, then `during`, then the event
     // loop until the dialog ends.
     void QueueStart(const std::function<void(CDlgParamup&)>& during = {})
@@ -48,7 +39,8 @@ protected:
 
 TEST_F(TransferEndTest, FailuresPostedAsTheWorkerPostsThemEndTheDialogWithTheirMessage)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithoutWorker());
+    ASSERT_NO_FATAL_FAILURE(StartWithoutThreads());
+    SetCommon(COMMON_TERM, kStation);
     CMsgQueue& queue = app_->Link().queue;
     struct Case {
         const char* label;

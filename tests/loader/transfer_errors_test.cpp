@@ -17,9 +17,7 @@ protected:
     // The loader without link threads: the tests hand the dialog its notices.
     void StartWithoutThreads()
     {
-        PlaceLibrary("001.so");
-        MakeApp(LanguageId::English, NoThreads());
-        ASSERT_TRUE(app_->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(TransferTest::StartWithoutThreads());
         SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
         SetRead(READ_PARAMETER, 1);
     }

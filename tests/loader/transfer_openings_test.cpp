@@ -28,9 +28,7 @@ class TransferOpeningsTest : public TransferTest {
 protected:
     void SetUp() override
     {
-        PlaceLibrary("001.so");
-        MakeApp(LanguageId::English, NoThreads());
-        ASSERT_TRUE(app_->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(StartWithoutThreads());
         SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
         SetWrite(WRITE_PARAMETER, 1);
         SetWrite(WRITE_PICTURE, 0);
