@@ -24,18 +24,20 @@ namespace {
 using enum ControlKind;
 
 constexpr ControlTemplate kWriteControls[] = {
-    {IDC_OPT_WRITE_PARAMETER, CheckBox, 20, 24, 400, 24, "Parameter(System condition. Object type cond. Reference image)"},
-    {IDC_OPT_WRITE_PICTURE, CheckBox, 20, 60, 400, 24, "memory image(Select Picture Only)"},
-    {IDC_OPT_WRITE_MULTISEND, CheckBox, 20, 96, 400, 24, "Multi Sending"},
+    // The longest caption needs about 420 pixels in a common 9-point face: the boxes take the
+    // page's width.
+    {IDC_OPT_WRITE_PARAMETER, CheckBox, 12, 24, 430, 24, "Parameter(System condition. Object type cond. Reference image)"},
+    {IDC_OPT_WRITE_PICTURE, CheckBox, 12, 60, 430, 24, "memory image(Select Picture Only)"},
+    {IDC_OPT_WRITE_MULTISEND, CheckBox, 12, 96, 430, 24, "Multi Sending"},
     {IDC_OPT_WRITE_DEFAULT, PushButton, 330, 256, 96, 28, "Default"},
 };
 constexpr DialogTemplate kWrite{IDD_OPT_WRITE, 444, 300, "", kWriteControls, true};
 
 constexpr ControlTemplate kReadControls[] = {
-    {IDC_OPT_READ_PARAMETER, CheckBox, 20, 24, 400, 24, "Parameter(System condition. Object type cond. Reference image)"},
-    {IDC_OPT_READ_NEWPICTURE, CheckBox, 20, 60, 400, 24, "memory image(New Picture Only)"},
-    {IDC_OPT_READ_ALLPICTURE, CheckBox, 20, 96, 400, 24, "memory image(All Picture)"},
-    {IDC_OPT_READ_SNAPSHOT, CheckBox, 20, 132, 400, 24, "Snapshot image"},
+    {IDC_OPT_READ_PARAMETER, CheckBox, 12, 24, 430, 24, "Parameter(System condition. Object type cond. Reference image)"},
+    {IDC_OPT_READ_NEWPICTURE, CheckBox, 12, 60, 430, 24, "memory image(New Picture Only)"},
+    {IDC_OPT_READ_ALLPICTURE, CheckBox, 12, 96, 430, 24, "memory image(All Picture)"},
+    {IDC_OPT_READ_SNAPSHOT, CheckBox, 12, 132, 430, 24, "Snapshot image"},
     {IDC_OPT_READ_DEFAULT, PushButton, 330, 256, 96, 28, "Default"},
 };
 constexpr DialogTemplate kRead{IDD_OPT_READ, 444, 300, "", kReadControls, true};

@@ -81,15 +81,11 @@ std::string CDlgParamup::TempParamFolder() const
 
 int CDlgParamup::RunTransfer(int mode)
 {
-    running_ = 0;
-    writeStarted_ = writeParameters_ = writePictures_ = restorePending_ = typeReadPending_ = false;
-    readStarted_ = imagesPending_ = systemReadPending_ = typeListPending_ = false;
-    referenceListPending_ = dataListPending_ = snapshotPending_ = false;
-    verifyStage_ = 0;
-    rowResult_ = 0;
+    // One transfer at a time: an opening inside an open one would share its state.
+    if (active_)
+        return IDCANCEL;
     mode_ = mode;
     loaderApp_.SetTransferState(mode == TRANSFER_MODE_UPGRADE ? 1 : 2);
-    deferred_.clear();
     active_ = true;
     const int result = DoModal();
     active_ = false;
@@ -99,17 +95,42 @@ int CDlgParamup::RunTransfer(int mode)
     return result;
 }
 
-bool CDlgParamup::OnInitDialog()
+void CDlgParamup::ResetForOpening()
 {
-    // The template holds list and combo box; ShowMultisendList hides them when not wanted.
+    // The object lives for the whole program: whatever an earlier run left (its size without
+    // the list, a combo box that Start disabled, rows of files since changed, flags of an
+    // unfinished mode) goes here, so every opening starts from the template and the first step.
+    running_ = 0;
+    ClearWriteFlags();
+    readStarted_ = imagesPending_ = typeListPending_ = referenceListPending_ = dataListPending_ = false;
+    snapshotPending_ = false;
+    verifyStage_ = 0;
+    currentRow_ = 0;
+    rowResult_ = 0;
+    deferred_.clear();
+
+    resize(kTransferTemplate.width, kTransferTemplate.height);
     listShown_ = true;
     ShowDlgItem(IDC_MULTISEND_LIST, true);
     ShowDlgItem(IDC_MULTISEND_COMBO, true);
+    // Empty, so that showing the list collects the multisend files as they are now.
+    if (QComboBox* combo = MultisendCombo())
+        combo->clear();
+    if (QTreeWidget* list = MultisendList())
+        list->clear();
+    EnableDlgItem(IDC_MULTISEND_COMBO, true);
     if (QProgressBar* bar = Progress()) {
         bar->setRange(0, 100);
         bar->setValue(0);
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background: white; }"));
     }
+    EnableButtons(true, true, true);
+}
+
+bool CDlgParamup::OnInitDialog()
+{
+    ResetForOpening();
+    if (QProgressBar* bar = Progress())
+        bar->setStyleSheet(QStringLiteral("QProgressBar { background: white; }"));
     if (mode_ >= TRANSFER_MODE_WRITE && mode_ <= TRANSFER_MODE_UPGRADE) {
         const ModeRow& row = kModes[mode_ - 1];
         setWindowTitle(App().Strings().Text(row.caption));
@@ -127,7 +148,6 @@ bool CDlgParamup::OnInitDialog()
     }
     ShowMultisendList(wanted);
     SetButtonCaptions();
-    EnableButtons(true, true, true);
     return true;
 }
 
@@ -257,11 +277,11 @@ void CDlgParamup::OnBnClickedOption()
         writePictures_ = ini.GetWriteValue(WRITE_PICTURE) != 0;
         restorePending_ = typeReadPending_ = ini.GetWriteValue(WRITE_MULTISEND) != 0;
         if (!writeParameters_ && !writePictures_) {
-            ShowBox(IDS_NO_TRANSFER_CHOSEN, QString());
+            ShowBox(IDS_NO_TRANSFER_CHOSEN);
         } else if (writePictures_) {
             std::string& group = loaderApp_.LastParameterSelection();
             if (group.empty()) {
-                ShowBox(IDS_NO_SELECTED_GROUP, QString());
+                ShowBox(IDS_NO_SELECTED_GROUP);
             } else {
                 CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(),
                                     loaderApp_.ProjectFolder(), nullptr);
@@ -622,7 +642,7 @@ void CDlgParamup::CompareVerify(int station)
     }
     if (failed.empty()) {
         verifyStage_ = 6;
-        queue_.PostIntStr(QUEUE_GUI, QUEUE_GUI, WN_READ_DONE, 0, kEmptyName);
+        queue_.PostIntStr(QUEUE_GUI, QUEUE_GUI, WN_READ_DONE, 0, "");
     } else {
         queue_.PostInt3Str(QUEUE_GUI, QUEUE_GUI, WN_READ_FAILED, 43, READ_FAILED_MARK, station, failed);
     }

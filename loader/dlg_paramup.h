@@ -63,8 +63,6 @@ public:
     // The kinds 2, 7 and 10 carry no name; the worker refuses only an empty one.
     static constexpr const char* kPlaceholderName = "none";
     static constexpr const char* kSnapshotName = "image_snapshot.bmp";
-    // An empty name as the queue's texts carry one (its blanks would split it away).
-    static constexpr const char* kEmptyName = "\"\"";
 
     CDlgParamup(CLoaderApp& app, CMsgQueue& queue);
 
@@ -73,6 +71,8 @@ public:
     int RunTransfer(int mode);
     int Mode() const { return mode_; }
 
+    // Each opening: the state of a fresh run (ResetForOpening), caption, hint and the list
+    // as the mode wants it.
     bool OnInitDialog() override;
     void OnCommand(int id) override;
     // Enter is Start, Escape and the close box are Cancel.
@@ -134,6 +134,8 @@ public:
     int BusyCounter() const { return busyCount_; }
 
 private:
+    // Everything a run leaves behind, put back as the template and a new run have it.
+    void ResetForOpening();
     // The sensor of the next request. 0 with the station when the request can go; 1 when a
     // search was started (the step returns 0 and runs again after it); -1 when the current
     // multisend row names no valid sensor.
@@ -143,6 +145,8 @@ private:
     // A box owned by the dialog; notices that arrive meanwhile wait for it.
     int ShowRequest(MessageBoxRequest request);
     int ShowBox(uint32_t textId, const QString& caption);
+    // With the caption every box of the program has that names none of its own.
+    int ShowBox(uint32_t textId);
     int ShowBox(uint32_t textId, uint32_t captionId);
     // The step of the dialog's mode.
     int RunStep();

@@ -76,6 +76,11 @@ int CDlgParamup::ShowBox(uint32_t textId, const QString& caption)
     return ShowRequest(request);
 }
 
+int CDlgParamup::ShowBox(uint32_t textId)
+{
+    return ShowBox(textId, QString::fromStdString(App().AppName()));
+}
+
 int CDlgParamup::ShowBox(uint32_t textId, uint32_t captionId)
 {
     return ShowBox(textId, App().Strings().Text(captionId));
@@ -165,7 +170,7 @@ void CDlgParamup::OnSearchDone(int count)
 {
     if (count <= 0) {
         // The same road as the worker's errors.
-        queue_.PostInt2Str(QUEUE_GUI, QUEUE_GUI, WN_OP_FAILED, 5, 0, kEmptyName);
+        queue_.PostInt2Str(QUEUE_GUI, QUEUE_GUI, WN_OP_FAILED, 5, 0, "");
         return;
     }
     loaderApp_.SetSearchDone(true);

@@ -17,6 +17,7 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
+#include "loader/program_icon.h"
 #include "loader/project_files.h"
 #include "platform/program_folder.h"
 #include "ui/come_forward.h"
@@ -61,6 +62,7 @@ bool CLoaderApp::InitInstance()
     if (!mainFrame_->OnCreate())
         return false;
     m_pMainWnd = mainFrame_.get();
+    mainFrame_->setWindowIcon(LoaderProgramIcon());
     mainFrame_->show();
 
     mainFrame_->RelabelMenus();

@@ -96,6 +96,7 @@ constexpr StatusPaneTemplate kStatusPanes[] = {
 };
 
 constexpr ControlTemplate kAboutControls[] = {
+    {IDC_ABOUT_ICON, ControlKind::Static, 14, 14, 32, 32},
     {-1, ControlKind::Static, 60, 14, 200, 20, "Tolvane Version"},
     {IDC_ABOUT_VERSION, ControlKind::Static, 200, 14, 120, 20, "0.000.0000"},
     {-1, ControlKind::Static, 60, 40, 200, 20, "DLL Version"},

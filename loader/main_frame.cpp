@@ -157,8 +157,11 @@ bool CMainFrame::OnCreate()
     if (toolBar_->CreateModelBox() != 0)
         return false;
     setWindowTitle(App().Strings().Text(IDS_FRAME_TITLE));
-    for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME})
+    // Each pane starts with its own string, until the clock or the image view writes it.
+    for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME}) {
         SetPaneWidth(pane, 100);
+        SetPaneText(pane, App().Strings().Text(static_cast<uint32_t>(pane)));
+    }
     Timers().SetTimer(kClockTimer, kClockPeriod);
     OnTimer(kClockTimer);
     resize(1000, 700);
@@ -203,15 +206,20 @@ void CMainFrame::OnQueueMessage()
 
 void CMainFrame::DispatchQueueMessage(const QueueMessage& message)
 {
-    char text[CMsgQueue::kArgBufferSize] = {};
-    std::strncpy(text, message.text, sizeof text - 1);
+    char buffer[CMsgQueue::kArgBufferSize] = {};
+    std::strncpy(buffer, message.text, sizeof buffer - 1);
     char* args[CMsgQueue::kMaxArgs] = {};
-    const int count = CMsgQueue::SplitArgs(text, args);
-    // An argument the notice needs and does not carry, or a number that is none, drops it.
+    const int count = CMsgQueue::SplitArgs(buffer, args);
+    // A number the notice needs and does not carry, or one that is none, drops it. A text
+    // comes last: an empty one leaves only the blank before it, which the split drops, so a
+    // missing text is the empty text (the worker names no file in most of its failures).
     const auto number = [&](int index) -> std::optional<int> {
         if (index == kNone)
             return 0;
         return index < count ? Number(args[index]) : std::nullopt;
+    };
+    const auto text = [&](int index) {
+        return index == kNone || index >= count ? std::string() : std::string(args[index]);
     };
 
     for (const TransferRow& row : kTransferRows) {
@@ -221,10 +229,10 @@ void CMainFrame::DispatchQueueMessage(const QueueMessage& message)
             return;
         const auto n1 = number(row.number1);
         const auto n2 = number(row.number2);
-        if (!n1 || !n2 || (row.text != kNone && row.text >= count))
+        if (!n1 || !n2)
             return;
         if (onTransferReply)
-            onTransferReply({row.operation, *n1, *n2, row.text == kNone ? std::string() : std::string(args[row.text])});
+            onTransferReply({row.operation, *n1, *n2, text(row.text)});
         return;
     }
 
@@ -387,7 +395,17 @@ void CMainFrame::OnCommand(int id)
     }
 }
 
+bool CMainFrame::OnClose()
+{
+    return loaderApp_.SaveModifiedProject();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    event->accept();
+    // The close box and File > Exit alike: a modified project is offered for saving first,
+    // and Cancel keeps the program running.
+    if (OnClose())
+        event->accept();
+    else
+        event->ignore();
 }

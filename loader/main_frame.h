@@ -45,6 +45,8 @@ public:
     void ShowClock(const struct tm& local);
 
     void OnCommand(int id) override;
+    // Closing the window: true once the save question lets it close.
+    bool OnClose();
 
     CToolBarSub* ToolBar() const { return toolBar_; }
     CSizingBar* ImageBrowserBar() const { return browserBar_; }

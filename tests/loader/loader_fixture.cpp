@@ -1,6 +1,12 @@
 #include "tests/loader/loader_fixture.h"
 
+#include <QAction>
+#include <QPushButton>
+
+#include "loader/main_frame.h"
 #include "platform/files.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
 
 LoaderTest::LoaderTest()
 {
@@ -39,4 +45,23 @@ void LoaderTest::Stop()
         return;
     app_->ExitInstance();
     app_.reset();
+}
+
+void LoaderTest::TriggerMenuItem(int id)
+{
+    ASSERT_TRUE(app_ && app_->MainFrame());
+    CMainFrame& frame = *app_->MainFrame();
+    frame.UpdateCommandUI();
+    QAction* item = frame.Menu() ? frame.Menu()->Item(id) : nullptr;
+    ASSERT_NE(item, nullptr) << id;
+    ASSERT_TRUE(item->isEnabled()) << id;
+    item->trigger();
+}
+
+void LoaderTest::ClickButton(CDialog& dialog, int id)
+{
+    auto* button = dynamic_cast<QPushButton*>(dialog.GetDlgItem(id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
+    button->click();
 }

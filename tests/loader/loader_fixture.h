@@ -11,6 +11,8 @@
 #include "tests/common/scoped_environment.h"
 #include "ui/scripted_dialog_host.h"
 
+class CDialog;
+
 class LoaderTest : public ::testing::Test {
 protected:
     LoaderTest();
@@ -28,6 +30,12 @@ protected:
     void Stop();
 
     static CLoaderApp::ThreadTable NoThreads() { return {}; }
+
+    // The main window's menu command as a click on its item gives it; the item is enabled
+    // or not as the menu's opening leaves it.
+    void TriggerMenuItem(int id);
+    // A push button of a dialog, clicked.
+    static void ClickButton(CDialog& dialog, int id);
 
     ScopedProgramFolder program_;
     ScopedLockFolder locks_;

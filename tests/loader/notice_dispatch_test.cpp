@@ -1,7 +1,7 @@
 // The main window's end of the queue: one message per wake-up, dispatched by code to the
 // transfer dialog (some only while a transfer runs), the station list, the busy counter and
-// the timer service. Notices without the arguments they need, with numbers that are none,
-// and unknown codes change nothing.
+// the timer service. Notices without the numbers they need, with numbers that are none, and
+// unknown codes change nothing; a notice whose trailing text is missing carries the empty text.
 #include <cstring>
 
 #include <QtTest/QTest>
@@ -72,13 +72,23 @@ TEST_F(NoticeDispatch, TransferNoticesReachTheTransferDialog)
         {2083, "", 2, true, {4, 0, 0, ""}},
         {WN_WRITE_CANCELLED, "", 0, false, {}},
         {2088, "", 1, true, {3, 0, 0, ""}},
-        // Too few arguments, and numbers that are none.
-        {WN_READ_FILE, "3", 0, false, {}},
+        // An empty name as the worker posts it ("%d %d %s" with ""): the text is empty.
+        {WN_OP_FAILED, "9 5 ", 2, true, {10, 9, 5, ""}},
+        {WN_OP_FAILED, "8 2 ", 2, true, {10, 8, 2, ""}},
+        {WN_OP_FAILED, "5 0 ", 1, true, {10, 5, 0, ""}},
+        {WN_READ_FAILED, "41 38", 0, true, {10, 41, 38, ""}},
+        {WN_READ_DONE, "0 ", 0, true, {7, 0, 0, ""}},
+        {WN_READ_FILE, "3", 0, true, {5, 0, 3, ""}},
+        // Numbers missing, or that are none.
+        {WN_OP_FAILED, "9 ", 2, false, {}},
+        {WN_OP_FAILED, "", 2, false, {}},
+        {WN_READ_FILE, "", 0, false, {}},
         {WN_READ_FILE_DONE, "", 0, false, {}},
         {WN_READ_FILE_DONE, "4x", 0, false, {}},
-        {WN_READ_FAILED, "41 38", 0, false, {}},
+        {WN_VERSION, "3", 0, false, {}},
         {WN_VERSION, "3 99999999999", 0, false, {}},
         {WN_OP_FAILED, "x 3 name", 2, false, {}},
+        {WN_OP_FAILED, "9 x ", 2, false, {}},
         // Not for the transfer dialog.
         {WN_HOST_ERROR, "1 -1", 2, false, {}},
         {WN_RESULT_STORED, "1 2 0 0 x", 2, false, {}},
@@ -117,7 +127,7 @@ TEST_F(NoticeDispatch, StationsSearchAndTheListeningSocket)
     frame_->onSearchEnd = [&](int count) { found = count; };
     frame_->onSearchError = [&](int error, int count) { duplicate = {error, count}; };
     frame_->DispatchQueueMessage(Notice(WN_SEARCH_DONE_OPTION, "2"));
-    frame_->DispatchQueueMessage(Notice(WN_SEARCH_DUPLICATE, "8 2 \"\""));
+    frame_->DispatchQueueMessage(Notice(WN_SEARCH_DUPLICATE, "8 2 ")); // as the worker posts it
     EXPECT_EQ(found, 2);
     EXPECT_EQ(duplicate, std::make_pair(8, 2));
 

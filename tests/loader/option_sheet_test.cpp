@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -411,6 +412,34 @@ TEST_F(OptionSheetTest, WriteBoxesFollowTheWorkAreaAndTheMultisendLists)
     EXPECT_EQ(Settings()->GetWriteValue(WRITE_PARAMETER), 0);
     EXPECT_EQ(Settings()->GetWriteValue(WRITE_PICTURE), 1);
     EXPECT_EQ(Settings()->GetWriteValue(WRITE_MULTISEND), 0);
+}
+
+// Each check box of the write and read pages shows its whole caption inside the sheet's
+// tab, in either language.
+TEST_F(LoaderTest, TheOptionCheckBoxCaptionsFitTheirPages)
+{
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        ASSERT_TRUE(Start(language, NoThreads()));
+        std::vector<QString> cut;
+        int checked = 0;
+        host_.QueueModal([&](CDialog& dialog) {
+            auto& sheet = dynamic_cast<CDlgOptBase&>(dialog);
+            const QRect tab = sheet.GetDlgItem(IDC_OPT_TAB)->geometry();
+            for (CDialog* page : std::initializer_list<CDialog*>{sheet.WritePage(), sheet.ReadPage()}) {
+                for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+                    ++checked;
+                    const QRect onSheet(box->mapTo(&sheet, QPoint(0, 0)), box->size());
+                    if (box->sizeHint().width() > box->width() || !tab.contains(onSheet))
+                        cut.push_back(box->text());
+                }
+            }
+            ClickButton(sheet, IDCANCEL);
+        });
+        app_->OptionSheet().RunAtPage(kOptPageWrite);
+        EXPECT_EQ(checked, 7);
+        EXPECT_TRUE(cut.empty()) << cut.front().toStdString();
+        Stop();
+    }
 }
 
 TEST_F(OptionSheetTest, ReadDefaultOnlyFillsTheBoxes)

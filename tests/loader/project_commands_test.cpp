@@ -273,6 +273,56 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionStopsTheCloseOnCancelAndOnAFailedSave
     EXPECT_TRUE(app_->ProjectName().empty());
 }
 
+// File > Exit and the close box end the program only past the save question: Yes saves the
+// changes into the project, No leaves the project as it was saved, Cancel keeps the program
+// running with the changes.
+TEST_F(ProjectCommandsTest, ExitAndTheCloseBoxAskTheSaveQuestionFirst)
+{
+    struct Case {
+        const char* label;
+        bool byExit; // else the close box
+        int answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Exit, Yes", true, IDYES, true, true},           {"Exit, No", true, IDNO, true, false},
+        {"Exit, Cancel", true, IDCANCEL, false, false},    {"close box, Yes", false, IDYES, true, true},
+        {"close box, No", false, IDNO, true, false},       {"close box, Cancel", false, IDCANCEL, false, false},
+    };
+    const std::string before(300, '\xA5');
+    const std::string changed(300, '\x5A');
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (round++ > 0) {
+            Stop();
+            ASSERT_TRUE(Start(LanguageId::English, NoThreads()));
+        }
+        const std::string project = SavedProject("p" + std::to_string(round));
+        ASSERT_EQ(Read(project + "param/0001.typ"), before);
+        Put(WorkArea() + "param/0001.typ", changed);
+        app_->SetModified(true);
+        host_.ClearMessages();
+        host_.QueueMessageAnswer(c.answer);
+        CMainFrame& frame = *app_->MainFrame();
+        ASSERT_TRUE(frame.isVisible());
+        if (c.byExit)
+            TriggerMenuItem(ID_APP_EXIT);
+        else
+            frame.close();
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PROJECT_OVERWRITE_QUESTION});
+        EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("A project is newly created."));
+        EXPECT_EQ(host_.Messages()[0].type & 0x0F, static_cast<unsigned>(MB_YESNOCANCEL));
+        EXPECT_EQ(frame.isVisible(), !c.closes);
+        EXPECT_EQ(Read(project + "param/0001.typ"), c.saved ? changed : before);
+        if (!c.closes) {
+            EXPECT_TRUE(app_->IsModified());
+            EXPECT_EQ(Read(WorkArea() + "param/0001.typ"), changed);
+        }
+    }
+}
+
 TEST_F(ProjectCommandsTest, TheSaveQuestionWithoutAProjectAsksForItsPlaceAndACancelStops)
 {
     FillWorkArea();

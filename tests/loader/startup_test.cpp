@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/named_lock.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/picture_ink.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
 
@@ -64,13 +65,19 @@ TEST_F(LoaderTest, TheAboutBoxShowsTheLibraryNumber)
     ASSERT_TRUE(Start());
     std::string shown;
     std::optional<std::string> version;
+    QImage icon;
     host_.QueueModal([&](CDialog& about) {
         shown = about.GetDlgItemText(IDC_ABOUT_LIBRARY).toStdString();
         version = about.GetDlgItemCp932(IDC_ABOUT_VERSION);
-        about.EndDialog(IDOK);
+        if (auto* label = about.Item<QLabel>(IDC_ABOUT_ICON); label && label->isVisible())
+            icon = label->pixmap().toImage();
+        ClickButton(about, IDOK);
     });
-    app_->MainFrame()->OnCommand(ID_APP_ABOUT);
+    TriggerMenuItem(ID_APP_ABOUT);
     EXPECT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_ABOUTBOX});
+    // The program's icon: a picture of its own, not an empty place.
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_GE(InkOf(icon).colours, 4);
     EXPECT_EQ(shown, "001");
     EXPECT_EQ(version, GetOwnProductVersion());
     EXPECT_FALSE(version.value_or("").empty());
@@ -148,8 +155,15 @@ TEST_F(LoaderTest, TheFrameHasItsToolbarPanesAcceleratorsAndLeftBar)
     frame.ToolBar()->SetModelText(QStringLiteral("RDA410K"));
     EXPECT_EQ(model->text(), QStringLiteral("RDA410K"));
 
-    for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME})
+    for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME}) {
         EXPECT_EQ(frame.Pane(pane)->width(), 100);
+        EXPECT_TRUE(frame.Pane(pane)->isVisible()) << pane;
+    }
+    // The position pane shows its own string until the cursor moves over an image; the clock
+    // has written the date and time panes at once.
+    EXPECT_EQ(frame.PaneText(ID_INDICATOR_POSITION), QStringLiteral("current coordinates"));
+    EXPECT_FALSE(frame.PaneText(ID_INDICATOR_DATE).isEmpty());
+    EXPECT_FALSE(frame.PaneText(ID_INDICATOR_TIME).isEmpty());
     EXPECT_EQ(frame.dockWidgetArea(frame.ImageBrowserBar()), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(frame.Timers().IsRunning(CMainFrame::kClockTimer));
 }

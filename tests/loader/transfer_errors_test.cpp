@@ -5,6 +5,7 @@
 
 #include <QProgressBar>
 
+#include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
 #include "tests/support/file_size_limit.h"
@@ -16,9 +17,7 @@ protected:
     // The loader without link threads: the tests hand the dialog its notices.
     void StartWithoutThreads()
     {
-        PlaceLibrary("001.so");
-        MakeApp(LanguageId::English, NoThreads());
-        ASSERT_TRUE(app_->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(TransferTest::StartWithoutThreads());
         SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
         SetRead(READ_PARAMETER, 1);
     }
@@ -164,6 +163,39 @@ TEST_F(TransferErrorsTest, OptionsWithPicturesButNoGroupShowTheirBoxAndStageNoth
     EXPECT_EQ(Tree(Temp()), std::vector<std::string>{});
     // The option sheet ran on the write page.
     EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_TRANSFER, 170}));
+}
+
+// The boxes of the Options button carry the caption every box of the program has that names
+// none of its own: the one the Write command's own "No Selected Picture Group" box shows.
+TEST_F(TransferErrorsTest, TheOptionsButtonsBoxesCarryTheProgramsCaption)
+{
+    StartWithoutThreads();
+    app_->SetWorkAreaLoaded(true);
+    SetWrite(WRITE_PARAMETER, 0);
+    SetWrite(WRITE_PICTURE, 1);
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_SELECTED_GROUP});
+    const QString caption = host_.Messages()[0].caption;
+    EXPECT_FALSE(caption.isEmpty());
+
+    struct Case {
+        int parameter, picture;
+        uint32_t text;
+    };
+    for (const Case c : {Case{0, 0, IDS_NO_TRANSFER_CHOSEN}, Case{1, 1, IDS_NO_SELECTED_GROUP}}) {
+        SCOPED_TRACE(c.text);
+        host_.ClearMessages();
+        SetWrite(WRITE_PARAMETER, c.parameter);
+        SetWrite(WRITE_PICTURE, c.picture);
+        app_->LastParameterSelection().clear();
+        host_.QueueModal([](CDialog& dialog) {
+            ClickButton(dialog, IDC_TRANSFER_OPTION);
+            ClickButton(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(Run(TRANSFER_MODE_WRITE), IDCANCEL);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.text});
+        EXPECT_EQ(host_.Messages()[0].caption, caption);
+    }
 }
 
 TEST_F(TransferErrorsTest, TheSensorsFaultsEachEndTheReadWithOneMessageAndLeaveTheWorkAreaAlone)

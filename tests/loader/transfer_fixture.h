@@ -132,6 +132,15 @@ protected:
         change(ini);
     }
 
+    // The loader without link threads: the test posts what the worker would, and reads what
+    // the dialog posted to it.
+    void StartWithoutThreads()
+    {
+        PlaceLibrary("001.so");
+        MakeApp(LanguageId::English, NoThreads());
+        ASSERT_TRUE(app_->InitInstance());
+    }
+
     bool StartLoader(std::chrono::milliseconds replyWait = std::chrono::milliseconds(1500))
     {
         PlaceLibrary("001.so");

@@ -14,9 +14,7 @@ class TransferStepsTest : public TransferTest {
 protected:
     void SetUp() override
     {
-        PlaceLibrary("001.so");
-        MakeApp(LanguageId::English, NoThreads());
-        ASSERT_TRUE(app_->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(StartWithoutThreads());
         SetCommon(COMMON_TERM, 3);
         SetRead(READ_PARAMETER, 1);
     }
