@@ -81,6 +81,17 @@ bool CopyWholeFile(const std::string& source, const std::string& destination)
     return FileExists(source) && ReadWholeFile(source, bytes) && WriteWholeFile(destination, bytes, nullptr, false);
 }
 
+// The object info file that goes with an object-type file, found as the type was.
+std::string InfoFileOf(const std::string& type)
+{
+    return FindBelowNoCase(FolderOf(type), std::string(FileTitleOf(FileNameOf(type))) + ".inf");
+}
+
+QString PathText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 bool IsCopyName(std::string_view name)
 {
     return HasExtensionNoCase(name, ".typ") || HasExtensionNoCase(name, ".inf") || HasExtensionNoCase(name, ".sys");
@@ -200,10 +211,19 @@ void CScribentDlg::OnFileOpen()
         update();
         return;
     }
+    // Nor does an object-type file whose object info file is missing: the message names it.
+    for (const std::string& type : list.types) {
+        const std::string info = InfoFileOf(type);
+        if (!AllFilesExist({info})) {
+            ShowPathMessage(IDS_NO_INFO_FILE, info);
+            update();
+            return;
+        }
+    }
     projectPath_ = path;
     projectFolder_ = folder;
     if (CopyProjectFiles(list.types, list.systems)) {
-        setWindowTitle(QFile::decodeName(QByteArray::fromStdString(std::string(FileTitleOf(path)))));
+        setWindowTitle(PathText(std::string(FileTitleOf(path))));
         Menu()->Item(ID_OUTPUT)->setEnabled(true);
     } else {
         // The earlier project's copies are gone by now: no project stays open.
@@ -226,32 +246,49 @@ bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const
     workFolder_ = ProgramFolder() + "param/";
     // No copy of another project may stay to be documented with this one.
     RemoveCopies();
-    uint32_t failure = 0;
-    if (!CreateFolders(workFolder_))
-        failure = types.empty() ? IDS_NO_SYSTEM_FILE : IDS_NO_TYPE_FILE;
-    for (size_t i = 0; failure == 0 && i < types.size(); ++i) {
-        const std::string& type = types[i];
-        const std::string title(FileTitleOf(FileNameOf(type)));
-        // The object info file that goes with each object-type file, found as the type was.
-        const std::string info = FindBelowNoCase(FolderOf(type), title + ".inf");
+    if (!CreateFolders(workFolder_) || ::access(workFolder_.c_str(), W_OK | X_OK) != 0) {
+        ShowPathMessage(IDS_WORK_FOLDER_FAILED, workFolder_);
+        return false;
+    }
+    std::string failedSource, failedCopy;
+    const auto copied = [&](const std::string& source, const std::string& copy) {
+        if (CopyWholeFile(source, copy))
+            return true;
+        failedSource = source;
+        failedCopy = copy;
+        return false;
+    };
+    for (const std::string& type : types) {
         const std::string copy = workFolder_ + std::string(FileNameOf(type));
-        if (!CopyWholeFile(type, copy) || !CopyWholeFile(info, workFolder_ + title + ".inf"))
-            failure = IDS_NO_TYPE_FILE;
-        else
-            typeCopies_.push_back(copy);
+        const std::string infoCopy = workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf";
+        if (!copied(type, copy) || !copied(InfoFileOf(type), infoCopy))
+            break;
+        typeCopies_.push_back(copy);
     }
-    for (size_t i = 0; failure == 0 && i < systems.size(); ++i) {
+    for (size_t i = 0; failedSource.empty() && i < systems.size(); ++i) {
         const std::string copy = workFolder_ + std::string(FileNameOf(systems[i]));
-        if (!CopyWholeFile(systems[i], copy))
-            failure = IDS_NO_SYSTEM_FILE;
-        else
-            systemCopies_.push_back(copy);
+        if (!copied(systems[i], copy))
+            break;
+        systemCopies_.push_back(copy);
     }
-    if (failure == 0)
+    if (failedSource.empty())
         return true;
     RemoveCopies();
-    app_.MessageBoxById(this, failure);
+    ShowPathMessage(IDS_COPY_FAILED, failedSource, failedCopy);
     return false;
+}
+
+void CScribentDlg::ShowPathMessage(uint32_t textId, const std::string& first, const std::string& second)
+{
+    MessageBoxRequest request;
+    request.owner = this;
+    // One pass, so a '%' in a path is never taken for a place of its own.
+    const QString text = app_.Strings().Text(textId);
+    request.text = second.empty() ? text.arg(PathText(first)) : text.arg(PathText(first), PathText(second));
+    request.caption = QString::fromStdString(app_.AppName());
+    request.type = MB_ICONEXCLAMATION;
+    request.textId = textId;
+    app_.Host().MessageBox(request);
 }
 
 void CScribentDlg::RemoveCopies()
@@ -278,7 +315,7 @@ void CScribentDlg::OnFileClose()
 
 void CScribentDlg::ShowFileError(const std::string& path, int error)
 {
-    QString text = QFile::decodeName(QByteArray::fromStdString(path)) + QStringLiteral(": ") +
+    QString text = PathText(path) + QStringLiteral(": ") +
                    QString::fromLocal8Bit(std::strerror(error));
     text.truncate(kMaxErrorText);
     app_.MessageBox(this, text, QString::fromStdString(app_.AppName()), MB_ICONEXCLAMATION);
@@ -371,7 +408,10 @@ void CScribentDlg::OnOutput()
     struct stat after {};
     const bool written = ::stat(outputPath_.c_str(), &after) == 0 && S_ISREG(after.st_mode) &&
                          (!existed || after.st_dev != before.st_dev || after.st_ino != before.st_ino);
-    app_.MessageBoxById(this, written ? IDS_OUTPUT_END : IDS_FILE_OPEN_FAILED);
+    if (written)
+        app_.MessageBoxById(this, IDS_OUTPUT_END);
+    else
+        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, outputPath_);
 }
 
 void CScribentDlg::OnBnClickedDefault()

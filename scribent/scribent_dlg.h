@@ -24,7 +24,8 @@ public:
 
     void SetCaptions();
     void OnFileOpen();
-    // False when a copy fails; then none of the copies stays.
+    // False, with a message naming the folder or file, when the work folder cannot be made or
+    // written or a copy fails; then none of the copies stays.
     bool CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     static bool AllFilesExist(const std::vector<std::string>& paths);
     void OnFileClose();
@@ -48,6 +49,8 @@ private:
     // Removes every copy the work folder holds (object types, their object info, systems).
     void RemoveCopies();
     void ShowFileError(const std::string& path, int error);
+    // A message of the string table whose %1 (and %2) name a file or folder.
+    void ShowPathMessage(uint32_t textId, const std::string& first, const std::string& second = {});
 
     static const CommandEntry<CScribentDlg> kCommandMap[];
 

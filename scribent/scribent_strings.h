@@ -42,6 +42,11 @@ enum ScribentString : uint32_t {
     IDS_NO_CHOICE = 2122,
     IDS_NO_SECTION = 2123,
     IDS_BAD_OBJECT_NO = 2125,
+    // Texts that name a file or folder in place of %1 (and %2).
+    IDS_WORK_FOLDER_FAILED = 2140,
+    IDS_NO_INFO_FILE = 2141,
+    IDS_COPY_FAILED = 2142,
+    IDS_DOCUMENT_NOT_WRITTEN = 2143,
     IDS_PROGRAM_NAME = 4601,
     IDS_ILLEGAL_FILE = 4602,
     IDS_EXECUTION_ERROR = 4603,

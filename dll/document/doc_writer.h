@@ -70,7 +70,7 @@ protected:
     UINT m_nModuleTableSize = 0;
 };
 
-// An empty module slot, and every entry whose writer is not in yet: prints nothing.
+// An empty module slot (type 0): prints nothing.
 class CNoneDocWriter final : public CDocWriter {
 public:
     constexpr CNoneDocWriter() = default;

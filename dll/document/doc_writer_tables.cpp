@@ -88,7 +88,7 @@ CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount] = {
     &gObjectDocWriter, // 25
 };
 
-// The same writers as ModuleDocWriterTable holds for these types, once they are in.
+// The writers of ModuleDocWriterTable that read the module table: the types whose sections name other modules.
 const ModuleTableDocWriterEntry ModuleTableDocWriters[5] = {
     {7, &gPositionDocWriter},
     {10, &gNumericDocWriter},

@@ -24,12 +24,12 @@ extern const ObjtypeDocSection ObjtypeDocSectionTable[kObjtypeDocSectionCount + 
 extern CDocWriter* const ModuleDocWriterTable[kModuleDocWriterCount];
 
 // The module-type writers that name other modules, by type: the module list hands each the
-// module table first. An entry is nullptr while its type has no writer of its own.
+// module table first.
 struct ModuleTableDocWriterEntry {
     int32_t type;
     CModuleTableDocWriter* writer;
 };
 extern const ModuleTableDocWriterEntry ModuleTableDocWriters[5];
 
-// The one writer of empty module slots and of the entries still without a writer.
+// The one writer of empty module slots.
 extern CNoneDocWriter gNoneDocWriter;

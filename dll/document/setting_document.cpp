@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@
 #include "dll/document/doc_writer_tables.h"
 #include "dll/document/object_inf_doc_writer.h"
 #include "dll/exports/csv_field.h"
-#include "dll/exports/endian_convert.h"
+#include "dll/exports/data_version.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/version_convert.h"
 #include "dll/objtype/object_inf.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr int kLabelObjtypeNumber = 76;
-constexpr size_t kVersionTextSize = 8;
 constexpr uint32_t kSectionMaskBits = 0xFFFF; // the table's masks are compared on these
 
 constexpr DocField kCameraNumber = DocFieldAt(kSystemTable, "StCamera.CameraNumber");
@@ -82,16 +82,10 @@ int ReadSystemFileVersion(const std::string& path, char version[kVersionTextSize
     const std::optional<size_t> read = ReadRecordFile(path, record, kSystemSize);
     if (!read)
         return kResultSourceNotOpenable;
-    if (*read < kVersionTextSize)
+    const std::string_view bytes(reinterpret_cast<const char*>(record.data()), *read);
+    if (ReadSystemVersion(bytes, version, endian) != kResultOk)
         return kResultSourceTooShort;
-    std::memcpy(version, record.data(), kVersionTextSize);
-    version[kVersionTextSize] = '\0';
-    const std::string bytes(reinterpret_cast<const char*>(record.data()), *read);
-    if (EndianByteOf(bytes, ParseLong32(version), endian) != kResultOk)
-        return kResultSourceTooShort;
-    // Equal only with the NUL that ends the own version text.
-    return std::memcmp(version, kSystemDataVersionText, sizeof kSystemDataVersionText) == 0 ? kResultSameVersion
-                                                                                            : kResultOk;
+    return IsOwnDataVersion(version) ? kResultSameVersion : kResultOk;
 }
 
 // Whether the function lies in this very library (or program): a library of another
@@ -141,6 +135,26 @@ bool CreateTemporaryDocument(const std::string& path, CStdioFile& file, std::str
             return false;
     }
     return false;
+}
+
+// The file a document path names: a symbolic link is followed, link by link, to the file it
+// points to (which need not exist yet), so that the document replaces that file and the link
+// stays. Nothing for a chain of links that does not end.
+std::optional<std::string> DocumentTargetOf(std::string path)
+{
+    constexpr int kMaxLinks = 40;
+    for (int link = 0; link <= kMaxLinks; ++link) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return std::nullopt;
+        target.resize(static_cast<size_t>(n));
+        path = target.front() == '/' ? target : FolderOf(path) + target;
+    }
+    return std::nullopt;
 }
 
 // The .inf beside a .typ: the same name with the extension ".inf", found without regard to
@@ -231,9 +245,10 @@ void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, cons
         context.swap = endian;
     }
 
+    const std::optional<std::string> target = DocumentTargetOf(csvPath);
     CStdioFile file;
     std::string temp;
-    if (!CreateTemporaryDocument(csvPath, file, temp))
+    if (!target || !CreateTemporaryDocument(*target, file, temp))
         return;
 
     if (sysFiles) {
@@ -254,7 +269,7 @@ void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, cons
                 DocumentObjectType(path, sectionMask, file, context, images);
 
     // The document replaces an older one only once it is whole on disk.
-    if (!file.Close() || ::rename(temp.c_str(), csvPath.c_str()) != 0)
+    if (!file.Close() || ::rename(temp.c_str(), target->c_str()) != 0)
         ::unlink(temp.c_str());
 }
 

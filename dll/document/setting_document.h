@@ -3,7 +3,8 @@
 // then for each chosen object type its header line, title and sections, in the fixed order
 // of the writer tables. Data of another data version go whole to the library of that
 // version. The document is written to a temporary beside it and renamed over it at the end,
-// so a document that cannot be written whole leaves an existing one untouched.
+// so a document that cannot be written whole leaves an existing one untouched. A path that
+// is a symbolic link names the file the link points to: that file is replaced, the link stays.
 #include <cstdint>
 #include <string>
 #include <vector>

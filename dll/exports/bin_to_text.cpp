@@ -74,6 +74,7 @@ int ConvertFolderToText(const std::string& sourceFolder)
         CreateFolder(work);
     if (!TextFolderWritable(work))
         return kResultTextFileFailed;
+    RemoveSettingTexts(work);
 
     const std::string systemText = work + kSystemTextName;
     std::string bytes;

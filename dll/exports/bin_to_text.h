@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// sourceFolder ends with '/'; file names are appended to it directly. Returns 0, 2, 4 or 6;
+// sourceFolder ends with '/'; file names are appended to it directly. The texts of an earlier
+// set are removed from the working folder first. Returns 0, 2, 4 or 6;
 // the first file that fails ends the call, and a source that fails leaves no text of its
 // name in the working folder.
 int ConvertFolderToText(const std::string& sourceFolder);

@@ -1,20 +1,14 @@
 #include "dll/exports/endian_convert.h"
 
-#include <cstring>
-
+#include "dll/exports/data_version.h"
 #include "dll/exports/result_codes.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
 #include "dll/system/system_conv.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
-#include "platform/numbers.h"
 
 namespace {
-
-// The data version from which the Endian byte sits at its own offset.
-constexpr int32_t kEndianAtOwnOffsetVersion = 3000000;
-constexpr uint32_t kVersionTextSize = 8;
 
 // One file read whole, its record swapped and written under the same name: the whole
 // record is read before the destination is written, so the folders may be one.
@@ -47,19 +41,8 @@ int ReadEndianByte(const std::string& folder, uint8_t& endian)
     std::string bytes;
     if (!ReadWholeFile(folder + "system.sys", bytes))
         return kResultSourceNotOpenable;
-    if (bytes.size() < kVersionTextSize)
-        return kResultSourceTooShort;
-    return EndianByteOf(bytes, ParseLong32(std::string_view(bytes.data(), strnlen(bytes.data(), kVersionTextSize))),
-                        endian);
-}
-
-int EndianByteOf(const std::string& systemBytes, int32_t version, uint8_t& endian)
-{
-    const size_t at = version > kEndianAtOwnOffsetVersion ? kSystemEndianOffset : kVersionTextSize;
-    if (systemBytes.size() <= at)
-        return kResultSourceTooShort;
-    endian = static_cast<uint8_t>(systemBytes[at]);
-    return kResultOk;
+    char version[kVersionTextSize + 1] = {};
+    return ReadSystemVersion(bytes, version, endian);
 }
 
 int SwapSystemFile(const std::string& sourceFolder, const std::string& destinationFolder, int flag)

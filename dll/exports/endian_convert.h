@@ -7,11 +7,8 @@
 // Folders end with '/'. Returns 0, 2, 3 or 4; source and destination may be one folder.
 int EndianConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder);
 
-// The Endian byte of the folder's system.sys: at offset 17 from data version 3000001 on,
-// else right after the version text at 8. Returns 0, 2 or 4.
+// The Endian byte of the folder's system.sys (ReadSystemVersion). Returns 0, 2 or 4.
 int ReadEndianByte(const std::string& folder, uint8_t& endian);
-// The same from the bytes of a system.sys of the given data version: 0, or 4 when short.
-int EndianByteOf(const std::string& systemBytes, int32_t version, uint8_t& endian);
 
 // endian not 0: system.sys, then every .typ, .inf and .bif swapped with flag (1: PC order to
 // the sensor's, 0: the reverse) and the .bmp images copied. endian 0: every file copied when

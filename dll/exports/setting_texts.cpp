@@ -5,6 +5,7 @@
 
 #include "dll/engine/param_text.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/stdio_file.h"
 
 bool TextFolderIsOwn(const std::string& folder)
@@ -18,6 +19,19 @@ bool TextFolderIsOwn(const std::string& folder)
 bool TextFolderWritable(const std::string& folder)
 {
     return TextFolderIsOwn(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void RemoveSettingTexts(const std::string& folder)
+{
+    if (!TextFolderIsOwn(folder))
+        return;
+    for (const std::string& pattern : {std::string(kSystemTextName), std::string("*") + kInfTextSuffix,
+                                       std::string("*") + kTypTextSuffix, std::string("*") + kBifTextSuffix}) {
+        for (const FolderEntry& entry : FindFiles(folder + pattern)) {
+            if (!entry.isFolder)
+                RemoveFile(folder + entry.name);
+        }
+    }
 }
 
 bool WriteSettingText(const std::string& path, std::string_view lines)

@@ -21,6 +21,12 @@ bool TextFolderIsOwn(const std::string& folder);
 // writable fails before any source is read, as creating the text first would.
 bool TextFolderWritable(const std::string& folder);
 
+// Removes the texts of a set that an earlier conversion left in the working folder
+// (system.txt and every text ending in one of the three suffixes, found as the folder
+// search finds them), so that a text-to-binary conversion reads only the set written next.
+// Nothing else in the folder is touched; a folder that is not one of its own is left alone.
+void RemoveSettingTexts(const std::string& folder);
+
 // Writes lines written with "\n" as the file's CR LF lines, whole or not at all.
 bool WriteSettingText(const std::string& path, std::string_view lines);
 

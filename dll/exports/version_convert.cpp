@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "dll/exports/bin_to_text.h"
+#include "dll/exports/data_version.h"
 #include "dll/exports/endian_convert.h"
 #include "dll/exports/library_folders.h"
 #include "dll/exports/result_codes.h"
+#include "dll/exports/setting_texts.h"
 #include "dll/exports/text_to_bin.h"
 #include "dll/exports/version_warning.h"
 #include "dll/system/system_conv.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kVersionTextSize = 8;
 constexpr int32_t kOldRefImgInfVersion = 3000000; // .bif files of 48 bytes before it
 constexpr int32_t kSystemVersion4End = 4000000;  // the gray search loses angle detection above it
 
@@ -27,16 +28,6 @@ struct VersionDll {
     int number;
 };
 constexpr VersionDll kVersionDllTable[] = {{"1000728", 1}, {"", 0}};
-
-// The first 8 bytes of a file as a version text; false when it holds fewer.
-bool ReadVersionText(const std::string& bytes, char version[9])
-{
-    if (bytes.size() < kVersionTextSize)
-        return false;
-    std::memcpy(version, bytes.data(), kVersionTextSize);
-    version[kVersionTextSize] = '\0';
-    return true;
-}
 
 using FolderExport = int (*)(const char*, int);
 
@@ -76,12 +67,11 @@ int ReadDataVersions(const std::string& folder, char sourceVersion[9], char targ
     } else {
         if (!ReadVersionText(system, sourceVersion))
             return kResultSourceTooShort;
-        // Equal only with the NUL that ends the own version text.
-        if (std::memcmp(sourceVersion, kSystemDataVersionText, sizeof kSystemDataVersionText) == 0)
+        if (IsOwnDataVersion(sourceVersion))
             result = kResultSameVersion;
     }
     uint8_t byte = 0;
-    if (EndianByteOf(system, ParseLong32(sourceVersion), byte) != kResultOk)
+    if (ReadEndianByteOf(system, sourceVersion, byte) != kResultOk)
         return kResultSourceTooShort;
     if (endian)
         *endian = byte;
@@ -134,6 +124,8 @@ int VersionConvertFolder(const std::string& sourceFolder, const std::string& des
         ShowWarning(AngleDetectionWarningText());
 
     if (result == kResultOk) {
+        // Texts of an earlier set would travel with this one, whichever library writes it.
+        RemoveSettingTexts(WorkingFolder());
         if (std::strcmp(sourceVersion, kSystemDataVersionText) == 0) {
             result = ConvertFolderToText(sourceFolder);
         } else {

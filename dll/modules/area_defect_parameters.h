@@ -22,14 +22,13 @@ inline constexpr PresetAt kAreaJudge[] = {preset::I32(0, 0), preset::I32(4, 2457
 // the bits above belong to nobody here.
 inline constexpr PresetAt kDefectItems[] = {preset::Bits(0, 0x01, 0x7E)};
 
-// In scanning order, holes and border labels kept, in adjusted coordinates, up to 255 labels
-// (a text without LabelNum clears it all the same).
+// In scanning order, holes and border labels kept, in adjusted coordinates.
+// No LabelNum: the detail record stores 0 for a missing one itself.
 inline constexpr PresetAt kDefectDetailes[] = {
     preset::I32(0, 0),    // Order: BinOrderScanningLine
     preset::I32(4, 0),    // Fill: BinHoleFillNone
     preset::I32(8, 0),    // Boarder: BinBoarderNone
     preset::I32(12, 1),   // Coordinate: AdjustedCoordinate
-    preset::I16(16, 255), // LabelNum
 };
 
 // Every label judged (DefectDesignationAll, label 0).

@@ -11,27 +11,6 @@
 
 namespace capture_presets {
 
-// The gamma curve: no correction, the points 0/0 and 1023/255 and 30 unused points of -1/-1.
-struct GammaList {
-    PresetAt at[1 + 2 * 32];
-};
-
-consteval GammaList MakeGamma()
-{
-    GammaList list{};
-    list.at[0] = preset::I32(0, 0); // CaptureGammaMode: GammaLineDefault
-    for (uint32_t point = 0; point < 32; ++point) {
-        const int64_t camera = point == 0 ? 0 : point == 1 ? 1023 : -1;
-        const int64_t system = point == 0 ? 0 : point == 1 ? 255 : -1;
-        list.at[1 + 2 * point] = preset::I32(4 + 8 * point, camera);
-        list.at[2 + 2 * point] = preset::I32(8 + 8 * point, system);
-    }
-    return list;
-}
-
-inline constexpr GammaList kGammaList = MakeGamma();
-inline constexpr const auto& kGamma = kGammaList.at;
-
 // The range: manual, top 0 and bottom 479 of the rectangle at 2 (left and right as they were).
 inline constexpr PresetAt kRange[] = {preset::I8(0, 0), preset::I16(4, 0), preset::I16(8, 479)};
 // The reference image: none; only the name's first byte is cleared.
@@ -48,7 +27,8 @@ inline constexpr Field kCaptureParameterFields[] = {
     row::U16(16, "Shutter").Array(4).Preset(200),
     row::I16(24, "Gain").Array(4).Preset(0),
     row::I16(32, "Offset").Array(4).Preset(0),
-    row::Rec(40, "Gamma", kCaptureGammaTable).Array(4).PresetInside(capture_presets::kGamma),
+    // No gamma preset: the curve record stores GammaLineDefault and 0 for every point it lacks.
+    row::Rec(40, "Gamma", kCaptureGammaTable).Array(4),
     row::Rec(1080, "Range", kCaptureRangeTable)
         .Array(4)
         .PresetInside(capture_presets::kRange)

@@ -52,13 +52,13 @@ inline constexpr PresetAt kPitchMeasurement[] = {
     preset::I32(12, 1),  // PitchAreaArea.Shape: Rect
     preset::I16(16, 0),  preset::I16(18, 0), preset::I16(20, 511), preset::I16(22, 479),
 };
+// No OutputPitch: the details record stores 0 for a missing one itself.
 inline constexpr PresetAt kPitchDetailes[] = {
     preset::I32(0, 0), preset::I32(4, 9999),  // LightRange
     preset::I32(8, 0), preset::I32(12, 9999), // DarkRange
-    preset::I16(16, 255),                     // OutputPitch
     preset::I32(20, 1),                       // Coordinate: AdjustedCoordinate
 };
-// The pitch numbers at 84 to 103 have no preset.
+// No pitch numbers (84 to 103): the judgement record stores 0 for each missing one itself.
 inline constexpr PresetAt kPitchJudgement[] = {
     preset::I32(0, 0),                             // PitchJudgeDesignation: DesignationAll
     preset::I32(4, 0),        preset::I32(8, 255),      // PitchJudgeCount

@@ -42,6 +42,7 @@ inline constexpr PresetAt kDetail[] = {
 };
 
 // The final search runs in the preset pattern rectangle.
+// No units of distance and angle: the accuracy record stores 0 for a missing one itself.
 inline constexpr PresetAt kAccuracy[] = {
     preset::I32(0, 0),   // AccuracySettingExtraction: Standard
     preset::I32(4, 1),   // AccuracySettingRoughRotateType: Standard
@@ -49,8 +50,6 @@ inline constexpr PresetAt kAccuracy[] = {
     preset::I32(12, 0),  // AccuracySettingFinalPatarn: Auto
     preset::I32(16, 1),  // AccuracySettingFinalArea.Shape: Rect
     preset::I16(20, 192), preset::I16(22, 176), preset::I16(24, 319), preset::I16(26, 303),
-    preset::I32(152, 100), // AccuracySettingUnitDistance
-    preset::I32(156, 180), // AccuracySettingUnitAngle
 };
 
 inline constexpr PresetAt kJudgement[] = {

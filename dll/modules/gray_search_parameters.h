@@ -18,6 +18,7 @@ namespace gray_search_presets {
 
 
 // The detail record: element n of each pair belongs to model n.
+// No DensityMode: the detail record sets a missing one itself.
 inline constexpr PresetAt kDetail[] = {
     preset::I32(0, 1),      // Coordinate: AdjustedCoordinate
     preset::I32(4, 0),      // SortType: YXOrder
@@ -26,8 +27,6 @@ inline constexpr PresetAt kDetail[] = {
     preset::I16(12, 0),     // ReferenceLabel
     preset::I16(14, 100),   // NearestNeighborDistancereX
     preset::I16(16, 100),   // NearestNeighborDistancereY
-    preset::Flag(18, 0),    // DensityMode_0
-    preset::Flag(19, 0),    // DensityMode_1
     preset::U8(20, 70),     // Density_0
     preset::U8(21, 70),     // Density_1
     preset::U8(22, 1),      // Skip_0

@@ -26,9 +26,9 @@ inline constexpr PresetAt kNumericJudgementPresets[] = {
 };
 inline constexpr PresetAt kNumericPermutePresets[] = {preset::Flag(0, 0), preset::Double(8, 0.0)};
 
-// The digit has no preset of its own (a text without it stores the enumeration's 3); the
-// substitution's three bytes are followed by five the block reserves, carried through like
-// the seven behind the digit.
+// No digit or substitution presets: the enumeration stores Digit3 for a missing digit, the
+// substitution record 0 for a missing kind or variable. The substitution's three bytes are
+// followed by five the block reserves, carried through like the seven behind the digit.
 inline constexpr Field kNumericParameterFields[] = {
     row::Rec(0, "NumericFormula", kNumericFormulaTable).Array(32),
     row::Enum(768, "NumericDigit", kDigitEnum),

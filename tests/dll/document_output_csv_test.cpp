@@ -395,6 +395,56 @@ TEST_F(OldDocument, ReadOnlyFolder)
     ExpectOldDocumentOnly();
 }
 
+// A document path that is a symbolic link names the file the link points to: that file is
+// replaced, its temporary beside it and gone, and the link stays as it was. A link that
+// points nowhere yet gets its file; a loop of links gets nothing.
+TEST_F(OldDocument, ALinkedPathReplacesTheFileTheLinkPointsTo)
+{
+    TempFolder elsewhere;
+    const std::string real = elsewhere.Path() + "real.csv";
+    const struct {
+        const char* link;
+        std::string pointsTo;
+        std::string written; // empty: nothing
+    } cases[] = {
+        {"relative.csv", "doc.csv", csv_},
+        {"absolute.csv", real, real},
+        {"chain.csv", "absolute.csv", real},
+        {"dangling.csv", elsewhere.Path() + "new.csv", elsewhere.Path() + "new.csv"},
+        {"loop.csv", "loop.csv", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(WriteWholeFile(csv_, "old document"));
+        ASSERT_TRUE(WriteWholeFile(real, "linked document"));
+        const std::string link = out_.Path() + c.link;
+        ASSERT_EQ(::symlink(c.pointsTo.c_str(), link.c_str()), 0);
+        Write(link);
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        char buffer[512] = {};
+        ASSERT_GT(::readlink(link.c_str(), buffer, sizeof buffer - 1), 0);
+        EXPECT_EQ(std::string(buffer), c.pointsTo);
+        for (const std::string& file : {csv_, real, elsewhere.Path() + "new.csv"}) {
+            std::string text;
+            const bool read = ReadWholeFile(file, text);
+            if (file == c.written) {
+                EXPECT_TRUE(text.starts_with("<<" + kObjtypeNumber + " 0001>>\r\n")) << file;
+            } else if (read) {
+                EXPECT_TRUE(text == "old document" || text == "linked document") << file << ": " << text;
+            }
+        }
+        for (const std::string& folder : {out_.Path(), elsewhere.Path()}) {
+            std::vector<FolderEntry> entries;
+            ListFolder(folder, entries);
+            for (const FolderEntry& e : entries)
+                EXPECT_EQ(e.name.find(".tmp-"), std::string::npos) << folder << e.name;
+        }
+        RemoveFile(elsewhere.Path() + "new.csv");
+    }
+}
+
 // A disk that takes no more: the file size limit makes the writes fail as a full disk does.
 TEST_F(OldDocument, WritesThatFail)
 {

@@ -337,7 +337,7 @@ TEST_F(FolderConversion, BadSourcesGiveTheirCode)
         const char* name;
         std::function<void(const std::string&)> prepare;
         int result;
-        const char* gone; // the text of an earlier call that must not pass for this source
+        const char* failing; // the text under the failing source's name; "" for system.sys
     } cases[] = {
         {"folder without trailing slash", [](const std::string&) {}, 2, ""},
         {"truncated .typ",
@@ -361,22 +361,18 @@ TEST_F(FolderConversion, BadSourcesGiveTheirCode)
         TempFolder source;
         ASSERT_TRUE(WriteWholeFile(source.Path() + "system.sys", system));
         c.prepare(source.Path());
-        const bool noSlash = *c.gone == '\0';
+        const bool noSlash = *c.failing == '\0';
         const std::string folder = noSlash ? source.Path().substr(0, source.Path().size() - 1) : source.Path();
-        // A text of an earlier call under the failing name is not left to pass for this one.
+        // No text of an earlier call, under the failing name or another, is left to pass for
+        // this one: only the system text of this call stays (none when system.sys fails).
         ASSERT_TRUE(CreateFolder(program.Path() + "vcobj/"));
         ASSERT_TRUE(WriteWholeFile(program.Path() + "vcobj/0001_typ.txt", "Set_Module.Code_0=Wait\n"));
         ASSERT_TRUE(WriteWholeFile(program.Path() + "vcobj/0001_inf.txt", "ObjectInf.Inf_Regist=1\n"));
         ASSERT_TRUE(WriteWholeFile(program.Path() + "vcobj/0001_bif.txt", "RefImgInf.Inf_Regist=1\n"));
         const Files before = ReadFolder(source.Path());
         EXPECT_EQ(binToText_(folder.c_str(), 0), c.result);
-        std::vector<std::string> work;
-        for (const char* earlier : {"0001_bif.txt", "0001_inf.txt", "0001_typ.txt"})
-            if (std::string(earlier) != c.gone)
-                work.push_back(earlier);
-        if (!noSlash)
-            work.push_back("system.txt");
-        EXPECT_EQ(Names(ReadFolder(program.Path() + "vcobj/")), work);
+        EXPECT_EQ(Names(ReadFolder(program.Path() + "vcobj/")),
+                  noSlash ? std::vector<std::string>{} : std::vector<std::string>{"system.txt"});
         EXPECT_EQ(Names(ReadFolder(source.Path())), Names(before));
     }
 }
@@ -700,6 +696,66 @@ TEST_F(FolderConversion, VersionConvertOfOldDataReadsTheOldBifLayout)
 }
 
 // The warning's text follows the forced language, and a host's sink takes it.
+// A failed TextToBin keeps the texts of its set; the next conversion of another set, by
+// BinToText and TextToBin or by VersionConvert through the library of the source's
+// version, writes only that set's files. The stale texts go whatever the case of their
+// names; other files of the working folder stay.
+TEST_F(FolderConversion, TextsOfAnEarlierSetDoNotTravelWithTheNext)
+{
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+    auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
+    ASSERT_NE(versionConvert, nullptr);
+    const struct {
+        const char* name;
+        std::function<int(const std::string& source, const std::string& dest)> convert;
+    } roads[] = {
+        {"BinToText, then TextToBin",
+         [&](const std::string& source, const std::string& dest) {
+             const int result = BinToTextOf(source);
+             return result != 0 ? result : TextToBinOf(dest, 0);
+         }},
+        {"VersionConvert through the library of the source's version",
+         [&](const std::string& source, const std::string& dest) {
+             PutVersion(source + "system.sys", "5000716");
+             if (!WriteWholeFile(source + "system.tmp", std::string("5000717") + '\0'))
+                 return -1;
+             return versionConvert(source.c_str(), dest.c_str(), 0);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        ScopedProgramFolder program;
+        ASSERT_TRUE(WriteWholeFile(program.Path() + "rda410sp_5000716.so", library));
+        const std::string work = program.Path() + "vcobj/";
+        TempFolder first, second, dest;
+        ASSERT_TRUE(BuildSettingFolder(first.Path(), true, {1, 2}));
+        ASSERT_TRUE(BuildSettingFolder(second.Path(), true, {40}));
+
+        // The first set fails to reach a destination that does not exist: its texts stay.
+        ASSERT_EQ(binToText_(first.Path().c_str(), 0), 0);
+        ASSERT_EQ(textToBin_((dest.Path() + "missing/").c_str(), 0), 3);
+        ASSERT_TRUE(FileExists(work + "0002_typ.txt"));
+        ASSERT_TRUE(RemoveFile(work + "0002_inf.txt"));
+        ASSERT_TRUE(WriteWholeFile(work + "0002_INF.TXT", "ObjectInf.Inf_Regist=1\n"));
+        ASSERT_TRUE(CreateFolders(work + "0003_typ.txt/inside"));
+        for (const char* other : {"notes.txt", "0002.typ", "0002_typ.txt.bak", "system.sys"})
+            ASSERT_TRUE(WriteWholeFile(work + other, other));
+
+        const CapturedStandardError quiet(program.Path() + "stderr.txt");
+        ASSERT_EQ(road.convert(second.Path(), dest.Path()), 0);
+        const Files written = ReadFolder(dest.Path());
+        EXPECT_EQ(Names(written),
+                  (std::vector<std::string>{"0040.bif", "0040.inf", "0040.typ", "system.sys"}));
+        std::string typ;
+        ASSERT_TRUE(ReadWholeFile(second.Path() + "0040.typ", typ));
+        EXPECT_TRUE(written.at("0040.typ") == typ);
+        EXPECT_EQ(Names(ReadFolder(work)), (std::vector<std::string>{"0002.typ", "0002_typ.txt.bak", "0003_typ.txt",
+                                                                     "notes.txt", "system.sys"}));
+        EXPECT_TRUE(FolderExists(work + "0003_typ.txt/inside"));
+    }
+}
+
 TEST(VersionWarning, LanguageAndSink)
 {
     const char* previous = std::getenv("RDA410_LANGUAGE");

@@ -131,6 +131,9 @@ const GivenRow kGivenRows[] = {
     {1906, "システム変数設定", "System variable setting"},
     {1907, "モジュール変数設定", "Module variable setting"},
     {1916, "はじめに", "First setting"},
+    // Captions of the module writers' value lines.
+    {884, "指定", "Specification"},
+    {902, "設定形状", "Setting sharp"},
 };
 
 TEST(LabelTable, GivenRowsAreExact)
@@ -139,6 +142,21 @@ TEST(LabelTable, GivenRowsAreExact)
         EXPECT_EQ(Utf8(LabelTable[row.id].text[0]), row.japanese) << row.id;
         EXPECT_EQ(Utf8(LabelTable[row.id].text[1]), row.english) << row.id;
     }
+}
+
+// The module-type names of Lux, ASearch, CSearch and Defect print what the module list
+// prints for the same types, so a module reads alike in every section of the document.
+TEST(LabelTable, ModuleTypeNamesReadAsTheModuleListCaptions)
+{
+    const struct {
+        int name, caption;
+    } pairs[] = {{418, 349}, {407, 382}, {410, 385}, {411, 386}};
+    for (const auto& p : pairs) {
+        EXPECT_STREQ(LabelTable[p.name].text[0], LabelTable[p.caption].text[0]) << p.name << " / " << p.caption;
+        EXPECT_STRNE(LabelTable[p.name].text[0], "") << p.name;
+    }
+    EXPECT_EQ(Utf8(GetLabelText(418)), "補正");
+    EXPECT_EQ(Utf8(LabelTable[418].text[1]), "LUX"); // the English column keeps the module's own word
 }
 
 // The printf conversions of a text: '%', flags, width, precision, length and a conversion

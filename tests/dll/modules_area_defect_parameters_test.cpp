@@ -42,7 +42,7 @@ void PlaceDefectPresets(Placer& p, const EmptyCase& c)
     p.I32(1348, 0);
     p.I32(1352, 0);
     p.I32(1356, 1);
-    p.I16(1360, 0); // LabelNum: the detail record clears a missing one (preset 255)
+    p.I16(1360, 0); // LabelNum: the detail record clears a missing one
     p.I32(1364, 0);
     p.I32(1368, 0);
     PlaceLabelJudgeRanges(p, 1372);

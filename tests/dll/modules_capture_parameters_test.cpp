@@ -22,8 +22,8 @@ void PlaceCapturePresets(Placer& p, const EmptyCase& c)
         p.I16(16 + 2 * camera, 200);
         p.I16(24 + 2 * camera, 0);
         p.I16(32 + 2 * camera, 0);
-        // The gamma curve: no correction; its points read without lines are 0/0, which the
-        // curve record stores for a missing point over the block's preset curve.
+        // The gamma curve: no correction and every point 0/0, which the curve record stores
+        // for a missing mode and point.
         const uint32_t gamma = 40 + 260 * camera;
         p.I32(gamma, 0);
         for (uint32_t at = gamma + 4; at < gamma + 260; at += 4)

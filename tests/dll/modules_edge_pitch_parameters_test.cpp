@@ -67,7 +67,7 @@ void PlacePitchPresets(Placer& p, const EmptyCase& c)
     p.I32(1148, 0);
     PlaceRange(p, 1152, 0, 9999);
     PlaceRange(p, 1160, 0, 9999);
-    p.I16(1168, 0); // OutputPitch: the details record stores 0 for a missing one (preset 255)
+    p.I16(1168, 0); // OutputPitch: the details record stores 0 for a missing one
     p.I32(1172, 1);
     p.I32(1176, 0);
     PlaceRange(p, 1180, 0, 255);

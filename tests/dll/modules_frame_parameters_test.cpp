@@ -49,8 +49,8 @@ void PlaceFramePresets(Placer& p, const EmptyCase& c)
     p.I16(1304, 63);
     p.I16(1306, 63);
     p.I32(1308, 0);
-    // Accuracy: the final area is the pattern rectangle; the two units have no line and
-    // store 0 over their presets.
+    // Accuracy: the final area is the pattern rectangle; the two units have no line and the
+    // accuracy record stores 0 for them.
     p.I32(1312, 0);
     p.I32(1316, 1);
     p.I32(1320, 2);

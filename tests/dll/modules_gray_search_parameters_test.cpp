@@ -41,7 +41,7 @@ void PlaceGraySearchPresets(Placer& p, const EmptyCase& c)
     p.I16(1556, 0);
     p.I16(1558, 100);
     p.I16(1560, 100);
-    p.Raw(1562, {1, 1}); // DensityMode: the detail record sets a missing one (preset 0)
+    p.Raw(1562, {1, 1}); // DensityMode: the detail record sets a missing one
     p.Raw(1564, {70, 70, 1, 1});
     p.I16(1568, 5000);
     p.I16(1570, 5000);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QLineEdit>
 
@@ -35,6 +37,21 @@ protected:
         std::string text;
         EXPECT_TRUE(ReadWholeFile(path, text)) << path;
         return text;
+    }
+
+    // The messages shown, each as its string id and text.
+    std::vector<std::pair<uint32_t, QString>> Shown() const
+    {
+        std::vector<std::pair<uint32_t, QString>> shown;
+        for (const MessageBoxRequest& box : host_.Messages())
+            shown.emplace_back(box.textId, box.text);
+        return shown;
+    }
+
+    static std::pair<uint32_t, QString> NotWritten(const std::string& path)
+    {
+        return {IDS_DOCUMENT_NOT_WRITTEN,
+                QStringLiteral("The document %1 was not written.").arg(QString::fromStdString(path))};
     }
 };
 
@@ -180,7 +197,7 @@ TEST_F(ScribentOutput, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
     });
     EXPECT_EQ(Document(document), "an older document");
     EXPECT_FALSE(FileExists(fresh));
-    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED, IDS_FILE_OPEN_FAILED}));
+    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document), NotWritten(fresh)}));
 }
 
 TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAndSaysSo)
@@ -200,7 +217,59 @@ TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAn
         RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
     });
     EXPECT_EQ(Document(document), "an older document");
-    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_OPEN_FAILED});
+    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document)}));
+}
+
+// An existing document that can be written in a folder that cannot: the library finds no
+// place for the new document beside it, and the message says the document was not written.
+TEST_F(ScribentOutput, AFolderThatCannotBeWrittenLeavesTheOldDocumentAndSaysSo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    const std::string project = MakeProject("read-only", {1});
+    const std::string folder = projects_.Path() + "documents/";
+    const std::string document = folder + "document.csv";
+    ASSERT_TRUE(CreateFolders(folder));
+    ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
+    });
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(Document(document), "an older document");
+    EXPECT_EQ(ListTree(folder), "document.csv\n");
+    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document)}));
+}
+
+// A document chosen through a symbolic link replaces the file the link points to, in its own
+// folder; the link stays a link.
+TEST_F(ScribentOutput, ADocumentThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    const std::string project = MakeProject("linked", {1, 2});
+    const std::string targets = projects_.Path() + "targets/";
+    const std::string links = projects_.Path() + "links/";
+    ASSERT_TRUE(CreateFolders(targets));
+    ASSERT_TRUE(CreateFolders(links));
+    ASSERT_TRUE(WriteWholeFile(targets + "real.csv", "an older document"));
+    ASSERT_EQ(::symlink((targets + "real.csv").c_str(), (links + "doc.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("../targets/new.csv", (links + "new.csv").c_str()), 0);
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, links + "doc.csv");
+        RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, links + "new.csv");
+    });
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OUTPUT_END, IDS_OUTPUT_END}));
+    for (const char* name : {"doc.csv", "new.csv"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((links + name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+    const std::string written = Document(targets + "real.csv");
+    EXPECT_NE(written, "an older document");
+    EXPECT_NE(written.find("0002"), std::string::npos);
+    EXPECT_EQ(Document(targets + "new.csv"), written);
+    EXPECT_EQ(ListTree(targets), "new.csv\nreal.csv\n");
 }
 
 TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)

@@ -2,6 +2,8 @@
 // the work folder, and every copy gone again.
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <QWidget>
 
 #include "common/running_program_checker.h"
@@ -127,7 +129,7 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
         {other + "missing.apx", IDS_FILE_OPEN_FAILED},
         {project("gone type.apx", "param\\0002.typ\nparam\\0009.typ\nparam\\system.sys\n"), IDS_NO_TYPE_FILE},
         {project("gone system.apx", "param\\0002.typ\nparam\\other.sys\n"), IDS_NO_SYSTEM_FILE},
-        {project("no info.apx", "param\\0002.bif\nparam\\0002.typ\n"), 0},
+        {project("no info.apx", "param\\0002.bif\nparam\\0002.typ\n"), IDS_NO_INFO_FILE},
         {project("up.apx", "..\\first\\param\\0001.typ\n"), IDS_NO_TYPE_FILE},
         {project("absolute.apx", "param\\0002.typ\n" + projects_.Path() + "first/param/system.sys\n"),
          IDS_NO_SYSTEM_FILE},
@@ -142,19 +144,12 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
         for (const auto& c : cases) {
             host_.ClearMessages();
             Open(dialog, c.chosen);
-            if (c.message == 0) {
-                // A type whose object info file cannot be copied fails the open: the earlier
-                // project's copies are gone, and no part of this one stays.
-                EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TYPE_FILE}) << c.chosen;
-                EXPECT_FALSE(OutputEnabled(dialog));
-                EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
-                EXPECT_TRUE(dialog.TypeCopies().empty());
-                EXPECT_EQ(ListTree(WorkFolder()), "");
-                Open(dialog, path);
-                host_.ClearMessages();
-                continue;
-            }
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.chosen;
+            // A type without its object info file: the message names the file that is missing.
+            if (c.message == IDS_NO_INFO_FILE && !host_.Messages().empty()) {
+                EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("The object information file %1 does not exist.")
+                                                        .arg(QString::fromStdString(other + "param/0002.inf")));
+            }
             EXPECT_TRUE(OutputEnabled(dialog)) << c.chosen;
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("first")) << c.chosen;
             EXPECT_EQ(dialog.ProjectPath(), path);
@@ -189,19 +184,62 @@ TEST_F(ScribentProject, ASecondProjectLeavesNoCopyOfTheFirstAndCloseEmptiesTheWo
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(ScribentProject, AFailedCopyLeavesNoPartialSet)
+TEST_F(ScribentProject, AFailedCopyLeavesNoPartialSetAndNamesTheFile)
 {
     const std::string path = MakeProject("locked", {1, 2});
     // A folder in the place of the second type's copy: that copy cannot be written.
     ASSERT_TRUE(CreateFolders(WorkFolder() + "0002.typ/"));
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, path);
-        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TYPE_FILE});
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COPY_FAILED});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QStringLiteral("The file %1 could not be copied to %2.")
+                      .arg(QString::fromStdString(projects_.Path() + "locked/param/0002.typ"),
+                           QString::fromStdString(WorkFolder() + "0002.typ")));
         EXPECT_FALSE(OutputEnabled(dialog));
         EXPECT_TRUE(dialog.TypeCopies().empty());
         EXPECT_TRUE(dialog.SystemCopies().empty());
     });
     EXPECT_EQ(ListTree(WorkFolder()), "0002.typ\n");
+}
+
+// A program folder whose param/ cannot be made (a file in its place) or written (read-only):
+// the message names that folder, not a missing setting file, and no project opens.
+TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
+{
+    const std::string path = MakeProject("blocked", {1});
+    const struct {
+        const char* name;
+        std::function<void()> block, unblock;
+    } cases[] = {
+        {"a file in place of param/", [&] { ASSERT_TRUE(WriteWholeFile(program_.Path() + "param", "a file")); },
+         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }},
+        {"a read-only param/",
+         [&] {
+             ASSERT_TRUE(CreateFolders(WorkFolder()));
+             ASSERT_EQ(::chmod(WorkFolder().c_str(), 0555), 0);
+         },
+         [&] { ASSERT_EQ(::chmod(WorkFolder().c_str(), 0755), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "a read-only param/" && ::geteuid() == 0)
+            continue; // the superuser writes into read-only folders all the same
+        host_.ClearMessages();
+        c.block();
+        RunProgram([&](CScribentDlg& dialog) {
+            Open(dialog, path);
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORK_FOLDER_FAILED});
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(WorkFolder())))
+                << host_.Messages()[0].text.toStdString();
+            EXPECT_FALSE(OutputEnabled(dialog));
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
+            EXPECT_TRUE(dialog.TypeCopies().empty());
+        });
+        c.unblock();
+    }
 }
 
 } // namespace
