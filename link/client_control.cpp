@@ -1,14 +1,12 @@
 // The control commands: the mode change and the value read (write kinds 9 and 10), the
 // result sending switched on and off (C72, C71), and D10 and D11 on request.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "link/client_reads.h"
 #include "link/client_worker.h"
+#include "link/wire_fields.h"
 #include "link/worker_code.h"
 
 namespace {
@@ -17,20 +15,13 @@ namespace {
 constexpr int32_t kLastVersionWithoutInterval = 5000000;
 constexpr std::string_view kModeChangeFields[] = {"MD", "ST", "ST", "MD", "ST", "ST"};
 
-// The first field of a reply's data (",value,...") as a decimal number; false when it is none.
+// The first field of a reply's data (",value,..." or ",value") as a decimal number; false
+// when it is none.
 bool FirstDecimalField(std::string_view data, int& value)
 {
-    if (data.empty() || data.front() != ',')
-        return false;
-    data.remove_prefix(1);
-    const std::string field(data.substr(0, data.find(',')));
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(field.c_str(), &end, 10);
-    if (field.empty() || *end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX)
-        return false;
-    value = static_cast<int>(number);
-    return true;
+    std::string_view field[1];
+    std::string_view rest;
+    return ParseDecimal(SplitFields(data, field, rest) == 1 ? field[0] : rest, value);
 }
 
 } // namespace

@@ -18,6 +18,9 @@ void CClientWorker::OnOnlineStart(const QueueMessage&, Args args)
     if (!OnlineHoldsSocket()) {
         if (onlineThread_.joinable())
             onlineThread_.join();
+        // A transfer still set up would run its queued step on the socket the reception
+        // reads: it ends first.
+        StopSetUpTransfer();
         currentStation_ = station;
         onlineStation_ = station;
         onlineFileMode_ = ArgInt(args, 1);
@@ -82,9 +85,14 @@ int OnlineReceiveThread(CClientWorker& worker)
             if (!received.Ok()) {
                 if (worker.onlineStop_)
                     break;
-                if (received.error == LINK_ERR_RECEIVE_WAIT)
-                    continue; // a silent sensor
-                // Closed or a bad frame: every later receive would fail the same way at once.
+                // A silent sensor, or a frame that failed its checks: passed over, the
+                // reception goes on. A frame of a wrong length leaves the rest of itself
+                // behind, up to its CR.
+                if (received.error == LINK_ERR_FRAME_SHAPE)
+                    (void)worker.link_.SkipToNextFrame(socket);
+                if (received.error != LINK_ERR_RECEIVE)
+                    continue;
+                // Closed: every later receive would fail the same way at once.
                 dropped = true;
                 break;
             }

@@ -1,6 +1,7 @@
 // The single read machine (codes 2040 to 2045) and the list read machine (2050 to 2055):
 // start, set-up, run, finish, cancel and error. The steps they run are the reads.
 #include <cstdint>
+#include <string>
 
 #include "link/client_worker.h"
 #include "link/file_util.h"
@@ -65,7 +66,7 @@ void CClientWorker::OnRead(const QueueMessage& message, Args args)
 
 void CClientWorker::StartRead(Args args, bool list)
 {
-    BeginSetup(args, readName_);
+    BeginSetup(list ? WC_IMAGE_START : WC_READ_START, args, readName_);
     const int32_t errorCode = list ? WC_IMAGE_ERROR : WC_READ_ERROR;
     if (stations_[static_cast<size_t>(currentStation_)].found == 0) {
         // Both machines report an unknown station on the single read's path.
@@ -97,7 +98,7 @@ int CClientWorker::ArmRead()
     case TRANSFER_PARAMETERS:
     case TRANSFER_SNAPSHOT:
     case TRANSFER_FILE_FORMATS:
-        armed_ = 1;
+        armed_ = kTransferArmed;
         return 0;
     case TRANSFER_NOTHING:
         // Nothing to read: done at once, and the socket is not kept open for nothing.
@@ -122,11 +123,11 @@ int CClientWorker::ArmListRead()
             result = ReadDataList();
         else
             return TE_READ_SETUP;
-        armed_ = 1;
+        armed_ = kTransferArmed;
     } else if (kind_ == TRANSFER_IMAGES) {
         result = ReadImageGroups();
         if (result == 0)
-            armed_ = 1;
+            armed_ = kTransferArmed;
         else if (result == -5)
             result = 0; // stopped at a cancel check: the cancel ends the transfer
     } else {
@@ -177,15 +178,33 @@ void CClientWorker::RunListRead()
         Queue().Post(kOwnChannel, kOwnChannel, WC_IMAGE_FINISHED);
 }
 
-void CClientWorker::BeginSetup(Args args, std::string& name)
+void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
 {
     // A start replaces whatever transfer was set up: its socket goes first.
     if (armed_ != 0 || stationSocket_)
         EndTransfer();
+    setupStart_ = start;
     setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
     currentStation_ = ArgInt(args, 0) & 0xff;
     kind_ = ArgInt(args, 1);
     name = args.size() > 2 ? std::string(args[2]).substr(0, kMaxName) : std::string();
+}
+
+void CClientWorker::StopSetUpTransfer()
+{
+    if (armed_ != kTransferArmed)
+        return;
+    // Ended as its machine's stop ends it, with that machine's end notice.
+    QueueMessage stop;
+    stop.code = setupStart_ == WC_WRITE_START   ? WC_WRITE_STOP
+                : setupStart_ == WC_IMAGE_START ? WC_IMAGE_ERROR
+                                                : WC_READ_STOP;
+    std::string code = std::to_string(TE_STOPPED);
+    char* const args[] = {code.data()};
+    if (stop.code == WC_WRITE_STOP)
+        WriteState(stop, args);
+    else
+        OnRead(stop, args);
 }
 
 void CClientWorker::EndTransfer()

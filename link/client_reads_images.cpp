@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kImageTag = "image = ";
 constexpr size_t kImageNameSize = 6;
 
 // A group name becomes a folder of temp/image/ and travels in the notices, the longest of

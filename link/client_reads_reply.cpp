@@ -10,56 +10,19 @@
 #include "link/client_worker.h"
 #include "link/file_util.h"
 #include "link/link_socket.h"
+#include "link/wire_fields.h"
 #include "platform/numbers.h"
 
 namespace {
 
-// More digits than this are no count, length or total any sensor sends.
-constexpr size_t kMostDigits = 9;
-
-// Reads the decimal digits at the front of the text (at least one, at most kMostDigits) and
-// gives their number, 0 when there are none or too many.
-size_t ReadDigits(std::string_view text, uint32_t& value)
+// A count, length or total of a reply.
+bool ReadCount(std::string_view text, uint32_t& value)
 {
-    size_t digits = 0;
-    uint32_t read = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        if (digits == kMostDigits)
-            return 0;
-        read = read * 10 + static_cast<uint32_t>(text[digits] - '0');
-        ++digits;
-    }
-    if (digits > 0)
-        value = read;
-    return digits;
-}
-
-// Takes ",digits" from the front of the text; false when it is not there.
-bool TakeNumber(std::string_view& text, uint32_t& value)
-{
-    if (text.empty() || text.front() != ',')
+    int32_t read = 0;
+    if (!ParseCount(text, read))
         return false;
-    const size_t digits = ReadDigits(text.substr(1), value);
-    if (digits == 0)
-        return false;
-    text.remove_prefix(1 + digits);
+    value = static_cast<uint32_t>(read);
     return true;
-}
-
-// The fields of a reply's data, split at commas, without the comma in front of the first and
-// one closing comma.
-std::vector<std::string_view> SplitFields(std::string_view data)
-{
-    std::vector<std::string_view> fields;
-    if (data.empty() || data.front() != ',')
-        return fields;
-    data.remove_prefix(1);
-    if (!data.empty() && data.back() == ',')
-        data.remove_suffix(1);
-    for (size_t comma; (comma = data.find(',')) != std::string_view::npos; data.remove_prefix(comma + 1))
-        fields.push_back(data.substr(0, comma));
-    fields.push_back(data);
-    return fields;
 }
 
 } // namespace
@@ -75,20 +38,19 @@ std::string_view ReplyData(const LinkBuffer& reply)
 
 ReplyShape TakeFileReply(std::string_view data, bool withTotal, ReplyFile& file)
 {
+    std::string_view fields[2];
+    const size_t count = withTotal ? 2 : 1;
+    std::string_view rest;
     uint32_t total = 1;
     uint32_t length = 0;
-    if (withTotal && !TakeNumber(data, total))
+    if (SplitFields(data, std::span(fields, count), rest) != count || (withTotal && !ReadCount(fields[0], total))
+        || !ReadCount(fields[count - 1], length) || length > rest.size())
         return ReplyShape::malformed;
-    if (!TakeNumber(data, length) || data.empty() || data.front() != ',')
-        return ReplyShape::malformed;
-    data.remove_prefix(1);
-    if (length > data.size())
-        return ReplyShape::malformed;
-    const std::string_view bytes = data.substr(0, length);
-    const std::string_view rest = data.substr(length);
+    const std::string_view bytes = rest.substr(0, length);
+    const std::string_view tail = rest.substr(length);
     // The closing comma may be missing, but bytes that end in a comma with nothing behind
     // them are as likely a length one too long that swallowed the closing comma: refused.
-    if (rest.empty() ? !bytes.empty() && bytes.back() == ',' : rest != ",")
+    if (tail.empty() ? !bytes.empty() && bytes.back() == ',' : tail != ",")
         return ReplyShape::malformed;
     if (total == 0)
         return ReplyShape::zeroTotal;
@@ -100,28 +62,35 @@ ReplyShape TakeFileReply(std::string_view data, bool withTotal, ReplyFile& file)
 bool TakeListReply(std::string_view data, std::vector<std::string>& names)
 {
     names.clear();
-    const std::vector<std::string_view> fields = SplitFields(data);
-    if (fields.empty())
-        return false;
+    // One closing comma belongs to the list, not to its last name; the last field then runs
+    // to the end of the data.
+    if (data.size() > 1 && data.back() == ',')
+        data.remove_suffix(1);
+    std::string_view countField[1];
+    std::string_view rest;
+    const bool namesFollow = SplitFields(data, countField, rest) == 1;
     uint32_t count = 0;
-    if (ReadDigits(fields[0], count) != fields[0].size() || fields[0].empty() || count > fields.size() - 1)
+    if (!ReadCount(namesFollow ? countField[0] : rest, count))
         return false;
-    for (uint32_t i = 0; i < count; ++i)
-        names.emplace_back(fields[1 + i]);
+    if (count == 0)
+        return true;
+    if (!namesFollow || count > rest.size() + 1)
+        return false;
+    // The names, split from the comma that ended the count; names beyond the count are left.
+    const std::string_view list(rest.data() - 1, rest.size() + 1);
+    std::vector<std::string_view> fields(count - 1);
+    std::string_view last;
+    if (SplitFields(list, fields, last) != fields.size())
+        return false;
+    names.assign(fields.begin(), fields.end());
+    names.emplace_back(last.substr(0, last.find(',')));
     return true;
 }
 
 bool IsTypeName(std::string_view name)
 {
-    if (name.empty() || name.size() > 5)
-        return false;
-    uint32_t value = 0;
-    for (const char c : name) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    return value <= 65535;
+    int32_t value = 0;
+    return name.size() <= 5 && ParseCount(name, value) && value <= 65535;
 }
 
 bool TakeTypeList(std::string_view data, std::vector<std::string>& types)
@@ -134,11 +103,14 @@ bool TakeTypeList(std::string_view data, std::vector<std::string>& types)
 
 bool TakeVersionReply(std::string_view data, std::string& model, int32_t& version)
 {
-    const std::vector<std::string_view> fields = SplitFields(data);
-    if (fields.size() < 2)
+    // ",model,version," or ",model,version".
+    std::string_view fields[2];
+    std::string_view rest;
+    const size_t filled = SplitFields(data, fields, rest);
+    if (filled < 1 || (filled == 1 && rest.empty()))
         return false;
     model.assign(fields[0]);
-    version = ParseLong32(fields[1]);
+    version = ParseLong32(filled == 2 ? fields[1] : rest);
     return true;
 }
 

@@ -99,7 +99,8 @@ void CClientWorker::OnSearchReply(Args args)
         if (args.size() > 5)
             std::strncpy(entry.model, args[5], sizeof entry.model - 1);
     }
-    Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_SEARCH_HIT, station, entry.address[3]);
+    // The hit names this answer's address, also for a station that answered before.
+    Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_SEARCH_HIT, station, ArgInt(args, 3) & 0xff);
 }
 
 void CClientWorker::EndSearch()

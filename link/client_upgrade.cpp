@@ -44,15 +44,6 @@ int RefusalError(LinkStatus status)
     }
 }
 
-// The file's name as it is spelled in the folder; empty when there is none.
-std::string FindFileNamed(const std::string& folder, const std::string& name)
-{
-    for (const FolderEntry& entry : FindFiles(folder + name))
-        if (!entry.isFolder)
-            return entry.name;
-    return {};
-}
-
 } // namespace
 
 int CClientWorker::WriteUpgrade()
@@ -79,7 +70,7 @@ int CClientWorker::WriteUpgrade()
         return -1;
     }
     int flags = 0;
-    if (!files.ParseUpgradeInf(folder + FindFileNamed(folder, "upgrade.inf"), flags)) {
+    if (!files.ParseUpgradeInf(folder + FindFileNoCase(folder, "upgrade.inf"), flags)) {
         PostWriteError(TE_WRITE_REQUEST);
         return -1;
     }
@@ -93,7 +84,7 @@ int CClientWorker::WriteUpgrade()
                             || (step.when == UpgradeWhen::flag && (flags & step.flag) != 0);
         if (!wanted)
             continue;
-        const std::string name = FindFileNamed(folder, step.file ? step.file : systemFile);
+        const std::string name = FindFileNoCase(folder, step.file ? step.file : systemFile);
         if (name.empty()) {
             PostWriteError(TE_WRITE_REQUEST);
             return -1;

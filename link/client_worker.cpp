@@ -2,11 +2,9 @@
 // that every transfer step shares.
 #include "link/client_worker.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
+#include "link/wire_fields.h"
 #include "link/worker_code.h"
 
 // Codes without a route are taken off the queue and dropped.
@@ -44,8 +42,7 @@ int CClientWorker::Run()
 {
     for (;;) {
         QueueMessage message;
-        lastReceiveResult_ = Queue().Receive(kOwnChannel, message);
-        if (lastReceiveResult_ == 0 && Dispatch(message) == 1)
+        if (Queue().Receive(kOwnChannel, message) == 0 && Dispatch(message) == 1)
             return 0;
     }
 }
@@ -68,14 +65,8 @@ int CClientWorker::Dispatch(const QueueMessage& message)
 
 int CClientWorker::ArgInt(Args args, size_t index)
 {
-    if (index >= args.size())
-        return 0;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(args[index], &end, 10);
-    if (end == args[index] || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        return 0;
-    return static_cast<int>(value);
+    int32_t value = 0;
+    return index < args.size() && ParseDecimal(args[index], value) ? value : 0;
 }
 
 void CClientWorker::OnVersionCode(const QueueMessage&, Args args)

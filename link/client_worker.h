@@ -173,9 +173,12 @@ private:
     int ArmListRead();
     void RunRead();
     void RunListRead();
-    // A start's common part: ends whatever transfer was set up, numbers the set-up, takes the
-    // station, the kind and the name from the arguments.
-    void BeginSetup(Args args, std::string& name);
+    // A start's common part: ends whatever transfer was set up, notes the start code (the
+    // machine), numbers the set-up, takes the station, the kind and the name from the arguments.
+    void BeginSetup(int32_t start, Args args, std::string& name);
+    // A transfer that is set up and not yet ended ends as its machine's stop ends it (code 15),
+    // with its end notice; a search or nothing set up is left alone.
+    void StopSetUpTransfer();
     // Ends a transfer: disarmed, station socket closed.
     void EndTransfer();
     void DeleteTempFolder();
@@ -229,8 +232,8 @@ private:
     // D10 or D11 on a connection of its own: `notice` with 0, or `failure` when it failed.
     void SendDCommand(CommandWord command, int failure, int32_t notice, int station);
     // The online reception (client_online.cpp): WC_ONLINE_START connects the station socket and
-    // starts OnlineReceiveThread, which alone reads the socket until WC_ONLINE_STOP or a
-    // receive that fails other than by time-out. Meanwhile ConnectStation refuses (error 6)
+    // starts OnlineReceiveThread, which alone reads the socket until WC_ONLINE_STOP or the
+    // connection closes. A transfer still set up is ended first, with its end notice. Meanwhile ConnectStation refuses (error 6)
     // and CloseStation leaves the socket alone, so a transfer, send or version request fails
     // through its own error path.
     void OnOnlineStart(const QueueMessage& message, Args args);
@@ -314,7 +317,8 @@ private:
     Ipv4Address hostAddress2_{};
     bool hasHostAddress2_ = false;
     StationTable stations_{};
-    int32_t armed_ = 0;     // a transfer is set up or running; 2 while a search runs
+    static constexpr int32_t kTransferArmed = 1;
+    int32_t armed_ = 0;     // kTransferArmed: a transfer is set up or running; 2 while a search runs
     int32_t kind_ = -1;     // TransferKind of the transfer
     int32_t searchMode_ = 0; // low eight bits of the search's first argument
     int32_t searchDuplicateRule_ = 0;
@@ -326,10 +330,10 @@ private:
     int32_t connectNeeded_ = 1; // the next request connects first
     static constexpr int kOwnChannel = QUEUE_WORKER;
     std::unique_ptr<TransferList> transferList_;
-    int32_t lastReceiveResult_ = 0;
     // Numbers each set-up; its connected code carries it, so that the code of a set-up that a
     // later start replaced runs nothing.
     int32_t setupNumber_ = 0;
+    int32_t setupStart_ = 0; // WC_READ_START, WC_IMAGE_START or WC_WRITE_START of the set-up
     // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
     std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
 
@@ -347,8 +351,8 @@ private:
 };
 
 // The receive thread of the online reception: each frame the sensor sends is posted as
-// WN_FRAME_RECEIVED and logged as a line of text. A receive failing other than by time-out
-// ends it unasked (the connection is gone): the texts left are written and WN_ONLINE_STOPPED
+// WN_FRAME_RECEIVED and logged as a line of text; a frame that fails its checks is passed
+// over. A closed connection ends it unasked: the texts left are written and WN_ONLINE_STOPPED
 // is posted. Returns 0.
 int OnlineReceiveThread(CClientWorker& worker);
 

@@ -11,7 +11,7 @@ void CClientWorker::OnWrite(const QueueMessage& message, Args args)
         WriteState(message, args);
         return;
     }
-    BeginSetup(args, writeName_);
+    BeginSetup(WC_WRITE_START, args, writeName_);
     if (stations_[static_cast<size_t>(currentStation_)].found == 0) {
         PostWriteError(TE_UNKNOWN_STATION);
         return;
@@ -71,7 +71,7 @@ void CClientWorker::WriteState(const QueueMessage& message, Args args)
 
 int CClientWorker::ArmWrite()
 {
-    armed_ = 1;
+    armed_ = kTransferArmed;
     return 0;
 }
 

@@ -155,3 +155,16 @@ bool HasExtension(std::string_view path, std::string_view extension)
         return false;
     return EqualsNoCase(name.substr(dot), extension);
 }
+
+std::string WithSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
+std::string FindFileNoCase(const std::string& folder, const std::string& name)
+{
+    for (const FolderEntry& entry : FindFiles(folder + name))
+        if (!entry.isFolder)
+            return entry.name;
+    return {};
+}

@@ -113,3 +113,13 @@ private:
 // The path's extension (with its point) equals the given one without regard to case;
 // false when either is missing.
 bool HasExtension(std::string_view path, std::string_view extension);
+
+// The folder with a trailing '/'; an empty folder stays empty (never the root).
+std::string WithSlash(const std::string& folder);
+
+// The file of the folder (given with its '/') whose name is `name` without regard to case,
+// as its name is spelled on disk; empty when there is none.
+std::string FindFileNoCase(const std::string& folder, const std::string& name);
+
+// What opens each image line of an image group's information file.
+inline constexpr std::string_view kImageTag = "image = ";

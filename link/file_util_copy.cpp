@@ -52,11 +52,6 @@ bool MakeRealFolder(const std::string& folder)
     return errno == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string WithSlash(const std::string& folder)
-{
-    return !folder.empty() && folder.back() == '/' ? folder : folder + '/';
-}
-
 bool CopyTree(const std::string& source, const std::string& destination)
 {
     std::vector<FolderEntry> entries;

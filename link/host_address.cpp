@@ -1,8 +1,10 @@
-// The PC's addresses from its host name, and the broadcast datagram of the search.
+// The PC's addresses from its interfaces, and the broadcast datagram of the search.
 #include "link/host_address.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
+#include <cstdlib>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,45 +12,82 @@
 #include "link/client_worker.h"
 #include "platform/unique_fd.h"
 
+namespace {
+
+Ipv4Address BytesOf(in_addr address)
+{
+    const uint32_t value = ntohl(address.s_addr);
+    return {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value)};
+}
+
+} // namespace
+
+HostAddresses ChooseHostAddresses(const std::vector<InterfaceAddress>& interfaces)
+{
+    HostAddresses result;
+    int found = 0;
+    for (const InterfaceAddress& entry : interfaces) {
+        if (!entry.address || !entry.up || entry.loopback || !entry.broadcast || !entry.broadcastAddress)
+            continue;
+        if (found++ == 0)
+            result.first = *entry.address;
+        else if (!result.second)
+            result.second = *entry.address;
+    }
+    if (found > 0)
+        return result;
+    // No network to search beyond this PC: its own loopback.
+    for (const InterfaceAddress& entry : interfaces) {
+        if (entry.address && entry.up && entry.loopback) {
+            result.first = *entry.address;
+            return result;
+        }
+    }
+    result.error = TE_HOST_NO_IPV4;
+    return result;
+}
+
+bool ListInterfaces(std::vector<InterfaceAddress>& interfaces)
+{
+    interfaces.clear();
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return false;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        InterfaceAddress row;
+        row.up = (entry->ifa_flags & IFF_UP) != 0;
+        row.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        row.broadcast = (entry->ifa_flags & IFF_BROADCAST) != 0;
+        if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET) {
+            row.address = BytesOf(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr);
+            if (row.broadcast && entry->ifa_broadaddr != nullptr && entry->ifa_broadaddr->sa_family == AF_INET)
+                row.broadcastAddress = BytesOf(reinterpret_cast<const sockaddr_in*>(entry->ifa_broadaddr)->sin_addr);
+        }
+        interfaces.push_back(std::move(row));
+    }
+    ::freeifaddrs(list);
+    return true;
+}
+
 HostAddresses LookUpHostAddresses()
 {
     HostAddresses result;
-    char name[128] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) {
-        result.error = TE_HOST_NAME;
+    if (const char* named = std::getenv(kSearchAddressVariable); named != nullptr && *named != '\0') {
+        in_addr address{};
+        if (::inet_pton(AF_INET, named, &address) != 1) {
+            result.error = TE_HOST_NO_IPV4;
+            return result;
+        }
+        result.first = BytesOf(address);
         return result;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM; // one entry per address, not one per socket type
-    addrinfo* list = nullptr;
-    const int failed = ::getaddrinfo(name, nullptr, &hints, &list);
-    if (failed == EAI_NONAME || failed == EAI_FAIL || (failed == 0 && list == nullptr)) {
+    std::vector<InterfaceAddress> interfaces;
+    if (!ListInterfaces(interfaces)) {
         result.error = TE_HOST_RESOLVE;
         return result;
     }
-    if (failed != 0) {
-        // The name is known but has no IPv4 address (or the resolver cannot say more).
-        result.error = failed == EAI_NODATA || failed == EAI_ADDRFAMILY ? TE_HOST_NO_IPV4 : TE_HOST_RESOLVE;
-        return result;
-    }
-    int found = 0;
-    for (const addrinfo* entry = list; entry != nullptr && found < 2; entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET || entry->ai_addr == nullptr)
-            continue;
-        const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr);
-        const Ipv4Address bytes{static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(address >> 16),
-                                static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address)};
-        if (found == 0)
-            result.first = bytes;
-        else
-            result.second = bytes;
-        ++found;
-    }
-    ::freeaddrinfo(list);
-    if (found == 0)
-        result.error = TE_HOST_NO_IPV4;
-    return result;
+    return ChooseHostAddresses(interfaces);
 }
 
 bool SendBroadcastDatagram(const std::string& address, int port, std::string_view bytes)

@@ -3,12 +3,6 @@
 #include "platform/files.h"
 #include "platform/stdio_file.h"
 
-namespace {
-
-constexpr std::string_view kImageTag = "image = ";
-
-} // namespace
-
 bool CFileUtil::ParseImageInf(const std::string& path, std::vector<std::string>& names)
 {
     names.clear();

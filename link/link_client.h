@@ -34,6 +34,10 @@ public:
         return ReceiveFrame(socket, buffer, LinkWait(replyWait_));
     }
 
+    // SkipToFrameStart after a frame that failed its shape, each wait limited to the reply
+    // wait.
+    LinkResult SkipToNextFrame(int socket) const { return SkipToFrameStart(socket, LinkWait(replyWait_)); }
+
     // Tests shorten the reply wait; the programs keep kReplyWait.
     void SetReplyWait(std::chrono::microseconds wait) { replyWait_ = wait; }
 

@@ -7,14 +7,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "link/busy_counter.h"
 #include "link/msg_queue.h"
 #include "link/result_store.h"
+#include "platform/named_sync.h"
 
 // What the result server stores (only gleanor changes it; the loader's stays stopped).
 class CResultServer;
+
+// The named mutex of a running result server.
+inline constexpr const char* kResultMutexName = "HarvMon-ResultMutex";
 
 enum SamplingState : int32_t {
     SAMPLING_STOPPED = 0,
@@ -39,10 +44,12 @@ struct LinkContext {
     std::atomic<int32_t> receivedResultCount{0};
     std::atomic<int32_t> receivedImageCount{0};
 
-    // The running result server, for the shut-down to reach its sockets; set and cleared by
-    // the server itself under the mutex.
+    // The running result server, for the shut-down to reach its sockets, and the named
+    // mutex it creates while it lives (unowned, never waited on); set and cleared by the
+    // server itself under the mutex.
     std::mutex resultServerMutex;
     CResultServer* resultServer = nullptr;
+    std::shared_ptr<NamedMutex> resultMutex;
     // How long a result connection waits for each part of a frame that has begun (between
     // frames it waits without limit); a frame stalled longer ends the connection.
     std::chrono::microseconds resultFrameWait = std::chrono::seconds(32);

@@ -35,7 +35,7 @@ LinkResult CLinkServer::OpenListenSocket(UniqueFd& socket)
     socklen_t size = sizeof address_;
     if (::getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address_), &size) == 0)
         port_ = ntohs(address_.sin_port);
-    if (::listen(listener.Get(), backlog_) != 0)
+    if (::listen(listener.Get(), kBacklog) != 0)
         return LinkResult::Failed(LINK_ERR_LISTEN);
     // Reported as a failure, so the listener goes with it instead of being handed back open.
     if (!sendBufferSet)

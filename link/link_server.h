@@ -38,9 +38,4 @@ public:
     {
         return ReceiveFrame(socket, buffer, idleWait, frameWait);
     }
-
-    int Backlog() const { return backlog_; }
-
-private:
-    int backlog_ = kBacklog;
 };

@@ -139,6 +139,39 @@ LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkW
     return LinkResult::Done(static_cast<int>(total));
 }
 
+LinkResult CLinkSocket::SkipToFrameStart(int socket, const LinkWait& wait) const
+{
+    char chunk[4096];
+    for (bool first = true;; first = false) {
+        // Looked at first, so that nothing behind the CR is taken.
+        const ssize_t seen = ::recv(socket, chunk, sizeof chunk, MSG_PEEK | MSG_DONTWAIT);
+        if (seen == 0)
+            return LinkResult::Failed(LINK_ERR_RECEIVE);
+        if (seen < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                return LinkResult::Failed(LINK_ERR_RECEIVE);
+            if (WaitForSocket(socket, POLLIN, wait) != SocketWait::ready)
+                return LinkResult::Failed(LINK_ERR_RECEIVE_WAIT);
+            continue;
+        }
+        if (first && chunk[0] == ':')
+            return LinkResult::Done();
+        const char* cr = static_cast<const char*>(std::memchr(chunk, '\r', static_cast<size_t>(seen)));
+        const size_t take = cr ? static_cast<size_t>(cr - chunk) + 1 : static_cast<size_t>(seen);
+        LinkError error = LINK_OK;
+        for (size_t taken = 0; taken < take;) {
+            const ssize_t n = ReceiveSome(socket, chunk, take - taken, wait, error);
+            if (n < 0)
+                return LinkResult::Failed(error);
+            taken += static_cast<size_t>(n);
+        }
+        if (cr)
+            return LinkResult::Done();
+    }
+}
+
 bool CLinkSocket::BuildHeader(LinkBuffer& buffer, int n, int station, CommandWord command)
 {
     if (n < LINK_COMMAND_OFFSET + 3 || n + 3 > LINK_BUFFER_SIZE)

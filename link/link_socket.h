@@ -45,6 +45,12 @@ public:
     // has begun, so that a peer may stay quiet between frames but not stall inside one.
     LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait, const LinkWait& restWait) const;
 
+    // After a frame that failed its shape: unless the next byte begins a frame (':'), drops
+    // the received bytes up to and with the next CR, so that a frame whose length field was
+    // wrong does not leave the rest of itself to be read as the next one. `wait` is the
+    // time-out of each single wait. 0, or -1 with LinkError 8 or 9 (as ReceiveFrame).
+    LinkResult SkipToFrameStart(int socket, const LinkWait& wait) const;
+
     // Writes ':', the length field of n + 1, the station and the command (three characters,
     // blanks for missing ones), and CR at offset n + 2; n is the offset of the checksum
     // (data length + 14 for a request, + 16 for a reply). False, writing nothing, when the

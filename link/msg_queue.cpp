@@ -14,10 +14,25 @@ void CMsgQueue::SetNotifyWindow(Notify notify)
     // copying the callable.
     auto shared = notify ? std::make_shared<const Notify>(std::move(notify)) : nullptr;
     std::lock_guard lock(mutex_);
+    if (shared)
+        windowChannelClosed_ = false;
     notify_ = std::move(shared);
     // Threads waiting for the main window wait on their channel's wake-up.
     for (std::condition_variable& arrived : arrived_)
         arrived.notify_all();
+}
+
+void CMsgQueue::CloseWindowChannel()
+{
+    std::lock_guard lock(mutex_);
+    windowChannelClosed_ = true;
+    notify_ = nullptr;
+    const auto end = std::remove_if(messages_.begin(), messages_.begin() + messageCount_, [](const QueueMessage& m) {
+        return m.target == static_cast<uint32_t>(QUEUE_GUI);
+    });
+    messageCount_ = static_cast<int>(end - messages_.begin());
+    // Posters waiting for room find it, or find their channel closed.
+    roomFreed_.notify_all();
 }
 
 int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
@@ -38,7 +53,10 @@ int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
         std::unique_lock lock(mutex_);
         // Tested under the mutex, so posters that find the 64th slot free together never
         // write a 65th.
-        if (!roomFreed_.wait_for(lock, kFullWait, [this] { return messageCount_ < kMaxMessages; }))
+        const bool toWindow = to == QUEUE_GUI;
+        if (!roomFreed_.wait_for(lock, kFullWait,
+                                 [&] { return messageCount_ < kMaxMessages || (toWindow && windowChannelClosed_); })
+            || (toWindow && windowChannelClosed_))
             return -1;
         QueueMessage& message = messages_[static_cast<size_t>(messageCount_)];
         message.tick = TickCount();

@@ -55,11 +55,17 @@ public:
 
     // Called once for every message queued for channel 0, after the queue's mutex is
     // released, on the posting thread; so it may itself use the queue. Empty: nobody is told.
+    // A callback opens channel 0 again after CloseWindowChannel.
     void SetNotifyWindow(Notify notify);
+    // The main window is gone and nothing will take channel 0 any more: what is queued for it
+    // is dropped, the callback is cleared, and later posts to it are dropped at once (-1), so
+    // that the threads' notices can never fill the queue and keep a WC_QUIT out.
+    void CloseWindowChannel();
 
     // The post family: from, to and code, then what makes up the text (a text ends at its
     // first zero byte). 0, or -1 when the target is not a channel, the text would be longer
-    // than kMaxText, or the queue stayed full for kFullWait (the message is lost).
+    // than kMaxText, the queue stayed full for kFullWait (the message is lost), or the target
+    // is channel 0 after CloseWindowChannel.
     int Post(int from, int to, int32_t code);                                             // ""
     int PostInt(int from, int to, int32_t code, int a);                                   // "%d"
     int PostInt2(int from, int to, int32_t code, int a, int b);                           // "%d %d"
@@ -129,4 +135,5 @@ private:
     int timerCount_ = 0;
     std::array<QueueTimer, kMaxTimers> timers_{};
     std::shared_ptr<const Notify> notify_;
+    bool windowChannelClosed_ = false;
 };

@@ -45,15 +45,52 @@ CReceivedTextLogger::~CReceivedTextLogger()
 
 int CReceivedTextLogger::Add(std::string_view text)
 {
-    std::unique_lock<NamedMutex> first(*lists_[0].mutex, std::try_to_lock);
-    if (first.owns_lock()) {
-        lists_[0].texts.emplace_back(text);
-        return 0;
+    bool dropped = false;
+    {
+        std::unique_lock<NamedMutex> first(*lists_[0].mutex, std::try_to_lock);
+        if (first.owns_lock()) {
+            dropped = Append(lists_[0], text);
+        } else {
+            // The writer works on list 0: the text waits in list 1 for it.
+            const std::lock_guard<NamedMutex> second(*lists_[1].mutex);
+            dropped = Append(lists_[1], text);
+        }
     }
-    // The writer works on list 0: the text waits in list 1 for it.
-    const std::lock_guard<NamedMutex> second(*lists_[1].mutex);
-    lists_[1].texts.emplace_back(text);
+    // Posted with neither list held.
+    if (dropped)
+        ReportOnce();
     return 0;
+}
+
+bool CReceivedTextLogger::Append(TextList& list, std::string_view text)
+{
+    bool dropped = false;
+    while (!list.texts.empty()
+           && (list.texts.size() >= kMaxPendingTexts || list.bytes + text.size() > kMaxPendingBytes)) {
+        list.bytes -= list.texts.front().size();
+        list.texts.pop_front();
+        ++dropped_;
+        dropped = true;
+    }
+    list.texts.emplace_back(text);
+    list.bytes += text.size();
+    return dropped;
+}
+
+void CReceivedTextLogger::ReportOnce()
+{
+    if (!reported_.exchange(true))
+        ReportLogError(*this);
+}
+
+size_t CReceivedTextLogger::PendingTexts()
+{
+    size_t count = 0;
+    for (TextList& list : lists_) {
+        const std::lock_guard<NamedMutex> lock(*list.mutex);
+        count += list.texts.size();
+    }
+    return count;
 }
 
 int CReceivedTextLogger::Start(int32_t station, std::string_view folder, int32_t fileMode, int32_t rotationUnit,
@@ -123,7 +160,10 @@ bool CReceivedTextLogger::WriteList(TextList& list, std::FILE*& file)
         lastTime_ = time;
     }
     // Lines written leave the list, so a later pass neither loses nor repeats one.
-    list.texts.erase(list.texts.begin(), list.texts.begin() + static_cast<std::ptrdiff_t>(written));
+    for (size_t i = 0; i < written; ++i) {
+        list.bytes -= list.texts.front().size();
+        list.texts.pop_front();
+    }
     return ok;
 }
 
@@ -142,8 +182,11 @@ int CsvLogThread(CsvLogParams& params)
     }
     CloseFile(file);
     // Reported before the mark is cleared: after it, the next Start may refill the parameters.
+    // A failure that goes on is reported once, not after every pass.
     if (failed && params.reportFlag == 1)
-        ReportLogError(logger);
+        logger.ReportOnce();
+    else if (!failed)
+        logger.reported_ = false;
     logger.running_.store(false, std::memory_order_release);
     return failed ? -1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ class CReceivedTextLogger {
 public:
     // File numbers run from 0 to this and then start at 0 again.
     static constexpr int32_t kMaxFileNumber = 99999999;
+    // What one list keeps while its texts cannot be written (a removed drive, a full disk):
+    // beyond either bound the oldest texts are dropped and counted.
+    static constexpr size_t kMaxPendingTexts = 10000;
+    static constexpr size_t kMaxPendingBytes = 16 * 1024 * 1024;
 
     explicit CReceivedTextLogger(LocalClock clock = LocalSystemTime);
     // Waits for a running writer thread.
@@ -55,7 +60,8 @@ public:
     CReceivedTextLogger& operator=(const CReceivedTextLogger&) = delete;
 
     // Puts one received text into the double buffer: list 0 when its mutex is free, else
-    // list 1 (waiting for it). Returns 0.
+    // list 1 (waiting for it). A list at its bound drops its oldest texts first; the first
+    // drop since writing last worked is reported (WN_LOG_ERROR). Returns 0.
     int Add(std::string_view text);
     // Starts a writer pass over both lists with these settings: 0 started, 1 a writer runs
     // already (the texts wait for the next start), 2 the thread could not be created.
@@ -66,10 +72,15 @@ public:
     // before it stays unwritten.
     void WaitForWriter();
 
+    // The texts waiting in both lists, and the texts dropped at the bound so far.
+    size_t PendingTexts();
+    int64_t DroppedTexts() const { return dropped_.load(); }
+
 private:
     struct TextList {
         std::shared_ptr<NamedMutex> mutex;
-        std::vector<std::string> texts;
+        std::deque<std::string> texts;
+        size_t bytes = 0; // of the texts
     };
 
     friend int CsvLogThread(CsvLogParams& params);
@@ -81,12 +92,21 @@ private:
 
     // Writes the texts of one list in order until a failure; the texts written leave it.
     bool WriteList(TextList& list, std::FILE*& file);
+    // Appends to a list whose mutex the caller holds, dropping its oldest texts at the bound;
+    // true when some were dropped.
+    bool Append(TextList& list, std::string_view text);
+    // WN_LOG_ERROR, once until writing works again: the report flag of a failed pass, or a
+    // drop at the bound.
+    void ReportOnce();
 
     std::array<TextList, 2> lists_;
     std::thread writer_;
     // Set by Start before the writer starts, cleared by the writer as it ends.
     std::atomic<bool> running_{false};
     CMsgQueue* queue_ = nullptr;
+    std::atomic<int64_t> dropped_{0};
+    // A failure was reported and writing has not worked since.
+    std::atomic<bool> reported_{false};
     // Touched only by the writer passes, one after the other.
     int32_t lineCount_ = 0;
     int32_t fileNumber_ = 0;

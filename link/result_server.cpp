@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "link/file_util.h"
+#include "link/link_threads.h"
 #include "link/rda410sp_ini.h"
+#include "link/wire_fields.h"
 #include "link/worker_code.h"
 #include "platform/system_time.h"
 
@@ -14,38 +16,11 @@ namespace {
 
 constexpr std::string_view kImageInfoName = "image.inf";
 
-// The comma-ended fields that open a frame's data (which begins with a comma); `rest` is
-// what follows the comma after the last one: the raw bytes, where the frame has them. False
-// when a field is missing.
-bool SplitFields(std::string_view data, std::span<std::string_view> fields, std::string_view& rest)
+// The comma-ended fields that open a frame's data, every one of them; `rest` is what
+// follows the comma after the last one: the raw bytes, where the frame has them.
+bool TakeFields(std::string_view data, std::span<std::string_view> fields, std::string_view& rest)
 {
-    if (data.empty() || data.front() != ',')
-        return false;
-    size_t at = 1;
-    for (std::string_view& field : fields) {
-        const size_t comma = data.find(',', at);
-        if (comma == std::string_view::npos)
-            return false;
-        field = data.substr(at, comma - at);
-        at = comma + 1;
-    }
-    rest = data.substr(at);
-    return true;
-}
-
-// A decimal number of one to nine digits and nothing else.
-bool ParseDecimal(std::string_view text, int& value)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    int parsed = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        parsed = parsed * 10 + (c - '0');
-    }
-    value = parsed;
-    return true;
+    return SplitFields(data, fields, rest) == fields.size();
 }
 
 // The value of two characters read as a hexadecimal byte; any other character counts as 0.
@@ -70,6 +45,8 @@ CResultServer::CResultServer(LinkContext& context) : context_(context), link_(Re
 {
     std::lock_guard lock(context_.resultServerMutex);
     context_.resultServer = this;
+    // Created unowned and never waited on: it tells that a result server runs.
+    context_.resultMutex = NamedMutex::Open(kResultMutexName);
 }
 
 CResultServer::~CResultServer()
@@ -77,6 +54,7 @@ CResultServer::~CResultServer()
     std::lock_guard lock(context_.resultServerMutex);
     if (context_.resultServer == this)
         context_.resultServer = nullptr;
+    context_.resultMutex.reset();
 }
 
 void CResultServer::EnterConnection()
@@ -113,6 +91,12 @@ void CResultServer::ShutdownSockets()
         ::shutdown(listenSocket_, SHUT_RDWR);
     for (const int socket : sockets_)
         ::shutdown(socket, SHUT_RDWR);
+}
+
+bool CResultServer::ShuttingDown()
+{
+    std::lock_guard lock(mutex_);
+    return shuttingDown_;
 }
 
 void CResultServer::RegisterSocket(int socket)
@@ -161,9 +145,11 @@ int CResultServer::Run()
                 }
                 continue;
             }
-            // The accept failed: a shut-down, or a fault that would fail again at once. Wait
-            // for a message a while rather than spin.
-            if (queue.CountMessages(QUEUE_SERVER) <= 0 && !queue.WaitForMessage(QUEUE_SERVER, kQuietAcceptWait))
+            // The accept failed: a shut-down, or a fault that would fail again at once. A
+            // shut-down ends the loop even when its WC_QUIT found no room in the queue;
+            // otherwise wait for a message a while rather than spin.
+            end = ShuttingDown();
+            if (!end && queue.CountMessages(QUEUE_SERVER) <= 0 && !queue.WaitForMessage(QUEUE_SERVER, kQuietAcceptWait))
                 continue;
             while (queue.CountMessages(QUEUE_SERVER) > 0) {
                 QueueMessage message;
@@ -219,6 +205,7 @@ int CResultConnection::DispatchFrame(const char* frame, int length)
     // Between the command and the checksum.
     const std::string_view data(frame + LINK_REQUEST_DATA_OFFSET,
                                 static_cast<size_t>(length - LINK_REQUEST_OVERHEAD));
+    // Read once per frame.
     const int32_t sampling = context_.samplingState.load();
     const bool takesImages = sampling == SAMPLING_IMAGES || sampling == SAMPLING_RESULTS_AND_IMAGES;
 
@@ -227,10 +214,13 @@ int CResultConnection::DispatchFrame(const char* frame, int length)
         step = OnSearchReply(data);
     } else if (command == "N00") {
         partKind_ = RESULT_PART_DATA;
-        step = OnResultPart(data);
+        step = OnResultPart(data, sampling);
     } else if (command == "N01" || command == "N02") {
         partKind_ = command == "N01" ? RESULT_PART_IMAGE : RESULT_PART_IMAGE_INFO;
-        step = takesImages ? OnResultPart(data) : Reply(command, 20) ? Step::goOn : Step::end;
+        // An image begun while images were collected is joined to its end, whatever the
+        // state meanwhile.
+        const bool imageOpen = partKind_ == RESULT_PART_IMAGE && image_.active && !image_.passedOver;
+        step = takesImages || imageOpen ? OnResultPart(data, sampling) : Reply(command, 20) ? Step::goOn : Step::end;
     }
     return step == Step::end ? 1 : 0;
 }
@@ -239,7 +229,7 @@ CResultConnection::Step CResultConnection::OnSearchReply(std::string_view data)
 {
     std::string_view fields[2];
     std::string_view rest;
-    if (!SplitFields(data, fields, rest))
+    if (!TakeFields(data, fields, rest))
         return Step::end;
     const std::string_view stationText = fields[0];
     const std::string_view address = fields[1];
@@ -256,10 +246,9 @@ CResultConnection::Step CResultConnection::OnSearchReply(std::string_view data)
     return Step::end;
 }
 
-CResultConnection::Step CResultConnection::OnResultPart(std::string_view data)
+CResultConnection::Step CResultConnection::OnResultPart(std::string_view data, int32_t sampling)
 {
-    // One reading of each per frame: the frame's work stays with one store.
-    const int32_t sampling = context_.samplingState.load();
+    // One reading per frame: the frame's work stays with one store.
     const int32_t selector = context_.storeSelector.load();
     switch (partKind_) {
     case RESULT_PART_DATA:
@@ -271,14 +260,14 @@ CResultConnection::Step CResultConnection::OnResultPart(std::string_view data)
     }
 }
 
-bool CResultConnection::Join(Assembly& assembly, const Part& part, bool keep)
+CResultConnection::Joined CResultConnection::Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling)
 {
     if (part.index == 0) {
-        // A message begins only after the last one ended.
-        if (assembly.active)
-            return false;
+        // A message begins; one still open (a sensor that restarted it) is dropped.
         assembly = Assembly{};
         assembly.active = true;
+        assembly.keep = keep;
+        assembly.sampling = sampling;
         assembly.parts = part.parts;
         if (keep) {
             try {
@@ -287,18 +276,27 @@ bool CResultConnection::Join(Assembly& assembly, const Part& part, bool keep)
                 assembly.bufferFailed = true;
             }
         }
-    } else if (!assembly.active || part.parts != assembly.parts || part.index != assembly.nextIndex) {
-        return false;
+    } else if (assembly.passedOver || !assembly.active || part.parts != assembly.parts
+               || part.index != assembly.nextIndex) {
+        // Not the next part of the open message: the message is passed over, nothing of it
+        // kept, until the part that says it is its last.
+        assembly = Assembly{};
+        if (part.index == part.parts - 1)
+            return Joined::passedOverLast;
+        assembly.active = true;
+        assembly.passedOver = true;
+        return Joined::passedOver;
     }
     if (assembly.received + part.bytes.size() > static_cast<size_t>(assembly.parts) * LINK_BLOCK_SIZE)
-        return false;
+        return Joined::broken;
     assembly.received += part.bytes.size();
     // Appended within the reserved room: never a reallocation.
-    if (keep && !assembly.bufferFailed)
+    if (assembly.keep && !assembly.bufferFailed)
         assembly.bytes.insert(assembly.bytes.end(), part.bytes.begin(), part.bytes.end());
-    if (++assembly.nextIndex == assembly.parts)
-        assembly.active = false;
-    return true;
+    if (++assembly.nextIndex < assembly.parts)
+        return Joined::part;
+    assembly.active = false;
+    return Joined::complete;
 }
 
 namespace {
@@ -308,7 +306,7 @@ bool ReadPartNumbers(std::string_view partsText, std::string_view indexText, std
                      std::string_view rest, int& parts, int& index, std::string_view& bytes)
 {
     int length = 0;
-    if (!ParseDecimal(partsText, parts) || !ParseDecimal(indexText, index) || !ParseDecimal(lengthText, length))
+    if (!ParseCount(partsText, parts) || !ParseCount(indexText, index) || !ParseCount(lengthText, length))
         return false;
     if (parts < 1 || parts > RESULT_MAX_PARTS || index >= parts || static_cast<size_t>(length) > rest.size())
         return false;
@@ -324,51 +322,56 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     std::string_view rest;
     Part part;
     int type = 0;
-    if (!SplitFields(data, fields, rest) || !ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts,
+    if (!TakeFields(data, fields, rest) || !ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts,
                                                              part.index, part.bytes)
-        || !ParseDecimal(fields[2], type) || type > 0xFFFF)
+        || !ParseCount(fields[2], type) || type > 0xFFFF)
         return Step::end;
     const bool keep = sampling == SAMPLING_RESULTS || sampling == SAMPLING_RESULTS_AND_IMAGES;
-    if (!Join(data_, part, keep))
+    const Joined joined = Join(data_, part, keep, sampling);
+    if (joined == Joined::broken)
         return Step::end;
     type_ = static_cast<uint16_t>(type);
-    if (data_.active)
+    if (joined == Joined::part || joined == Joined::passedOver)
         return Step::goOn; // only the last part is answered
-
-    int status = 0;
-    if (sampling != SAMPLING_STOPPED && sampling != SAMPLING_OUTPUT_DATA) {
-        if (keep && data_.bufferFailed) {
-            status = 20; // the result was not kept: the sensor must not count it as stored
-        } else {
-            ResultRecord record;
-            record.data = keep && !data_.bytes.empty() ? data_.bytes.data() : nullptr;
-            record.dataLength = keep ? static_cast<uint32_t>(data_.bytes.size()) : 0;
-            record.images = &images_;
-            record.imageInfo = imageInfo_.empty() ? nullptr : imageInfo_.data();
-            record.imageInfoLength = static_cast<uint32_t>(imageInfo_.size());
-            try {
-                record.name = kImageInfoName;
-                record.arrivalTime = LocalSystemTime();
-                status = context_.StoreToFill(selector).AddRecord(station_, type_, record) == RESULT_STORE_OK ? 0 : 20;
-            } catch (const std::bad_alloc&) {
-                status = 20;
-            }
-            if (status == 0 && keep)
-                ++context_.receivedResultCount;
-        }
-    }
-    // The store keeps copies of its own.
+    // The result ends here, stored or not; the store keeps copies of its own.
+    const int status = joined == Joined::complete ? StoreResult(selector) : 20;
     data_ = Assembly{};
     DropPending();
     return Answer("N00", status);
 }
 
-// Called only while images are collected.
+int CResultConnection::StoreResult(int32_t selector)
+{
+    const Assembly& result = data_;
+    if (result.sampling == SAMPLING_STOPPED || result.sampling == SAMPLING_OUTPUT_DATA)
+        return 0;
+    if (result.keep && result.bufferFailed)
+        return 20; // the result was not kept: the sensor must not count it as stored
+    ResultRecord record;
+    record.data = result.keep && !result.bytes.empty() ? result.bytes.data() : nullptr;
+    record.dataLength = result.keep ? static_cast<uint32_t>(result.bytes.size()) : 0;
+    record.images = &images_;
+    record.imageInfo = imageInfo_.empty() ? nullptr : imageInfo_.data();
+    record.imageInfoLength = static_cast<uint32_t>(imageInfo_.size());
+    int status = 20;
+    try {
+        record.name = kImageInfoName;
+        record.arrivalTime = LocalSystemTime();
+        status = context_.StoreToFill(selector).AddRecord(station_, type_, record) == RESULT_STORE_OK ? 0 : 20;
+    } catch (const std::bad_alloc&) {
+        status = 20;
+    }
+    if (status == 0 && result.keep)
+        ++context_.receivedResultCount;
+    return status;
+}
+
+// Called while images are collected, and for the parts of an image begun then.
 CResultConnection::Step CResultConnection::OnImage(std::string_view data)
 {
     std::string_view fields[4];
     std::string_view rest;
-    if (!SplitFields(data, fields, rest))
+    if (!TakeFields(data, fields, rest))
         return Step::end;
     const std::string_view name = fields[2];
     // A part without a file name is passed over: nothing kept, no reply, no notice.
@@ -377,7 +380,7 @@ CResultConnection::Step CResultConnection::OnImage(std::string_view data)
     Part part;
     if (!ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts, part.index, part.bytes))
         return Step::end;
-    if (part.index == 0 && !image_.active) {
+    if (part.index == 0) {
         imageRefused_ = false;
         imageName_.clear();
     }
@@ -388,13 +391,21 @@ CResultConnection::Step CResultConnection::OnImage(std::string_view data)
     const bool nameRefused = !CFileUtil::JoinWireName("", name, unused);
     if (nameRefused)
         imageRefused_ = true;
-    if (!Join(image_, part, !imageRefused_))
+    const Joined joined = Join(image_, part, !imageRefused_, SAMPLING_IMAGES);
+    if (joined == Joined::broken)
         return Step::end;
+    if (joined == Joined::passedOver || joined == Joined::passedOverLast) {
+        imageName_.clear();
+        imageRefused_ = false;
+        if (joined == Joined::passedOverLast || nameRefused)
+            return Reply("N01", 20) ? Step::goOn : Step::end;
+        return Step::goOn;
+    }
     if (imageRefused_)
         image_.bytes = {};
     else
         imageName_.assign(name);
-    if (image_.active) {
+    if (joined == Joined::part) {
         if (nameRefused && !Reply("N01", 20))
             return Step::end;
         return Step::goOn;
@@ -421,7 +432,7 @@ CResultConnection::Step CResultConnection::OnImageInfo(std::string_view data)
     std::string_view fields[1];
     std::string_view rest;
     int length = 0;
-    if (!SplitFields(data, fields, rest) || !ParseDecimal(fields[0], length) || length > LINK_BLOCK_SIZE
+    if (!TakeFields(data, fields, rest) || !ParseCount(fields[0], length) || length > LINK_BLOCK_SIZE
         || static_cast<size_t>(length) > rest.size())
         return Step::end;
     // An N02 begins a new result: what was pending of the last one goes.
@@ -518,11 +529,6 @@ int StopResultServer(LinkContext& context, std::thread& thread, std::chrono::mil
 {
     ShutDownResultServer(context);
     const bool ended = context.busyCounter.Wait(static_cast<int>(wait.count())) == 0;
-    if (thread.joinable()) {
-        if (ended)
-            thread.join();
-        else
-            thread.detach();
-    }
+    JoinOrLetGo(thread, ended);
     return ended ? 0 : -1;
 }

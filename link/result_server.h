@@ -5,6 +5,8 @@
 // ("N02") into records for the filling result store, and hands search answers ("N10") to the
 // client worker. Every number a sensor sends is checked before it is used: a frame that
 // breaks a rule ends its connection without a reply, and what was pending on it is dropped.
+// A part out of sequence is no such frame: its message is passed over and answered 20 at its
+// last part, and the connection goes on.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -67,6 +69,9 @@ public:
     const CLinkServer& Link() const { return link_; }
     int Port() const { return link_.Port(); }
 
+    // True once ShutdownSockets was called.
+    bool ShuttingDown();
+
     // A connection's socket, known to ShutdownSockets from registration until it is closed.
     // Register shuts a socket down at once once the server is shutting down.
     void RegisterSocket(int socket);
@@ -101,9 +106,15 @@ public:
 
 private:
     // One message being joined from its parts: the parts it announced, the next index due,
-    // and the bytes so far (none when the buffer could not be had).
+    // and the bytes so far (none when the buffer could not be had). Whether its bytes are
+    // kept, and the sampling state its result is stored by, are decided at its part 0 and
+    // hold for all of its parts. A message whose parts come out of sequence is passed over
+    // until its last part, which is answered 20.
     struct Assembly {
-        bool active = false;
+        bool active = false;     // a message is open: its parts are joined
+        bool passedOver = false; // an open message out of sequence: its parts are passed over
+        bool keep = false;
+        int32_t sampling = SAMPLING_STOPPED;
         int parts = 0;
         int nextIndex = 0;
         bool bufferFailed = false;
@@ -118,17 +129,29 @@ private:
         int type = 0;          // N00
         std::string_view bytes;
     };
+    // What a part did to its message.
+    enum class Joined {
+        part,           // joined; more parts are due
+        complete,       // joined as the last part
+        passedOver,     // out of sequence; more parts of it are due
+        passedOverLast, // out of sequence, and the last part of its message
+        broken,         // its bytes would overrun what the message announced
+    };
     enum class Step { goOn, end };
 
     Step OnSearchReply(std::string_view data);
-    Step OnResultPart(std::string_view data);
+    Step OnResultPart(std::string_view data, int32_t sampling);
     Step OnData(std::string_view data, int32_t sampling, int32_t selector);
+    // Stores the result whose last data part has come, by what its part 0 decided: the reply
+    // status.
+    int StoreResult(int32_t selector);
     Step OnImage(std::string_view data);
     Step OnImageInfo(std::string_view data);
 
-    // Takes a part into the assembly after checking its place in the sequence and its size;
-    // false for a part that breaks them.
-    static bool Join(Assembly& assembly, const Part& part, bool keep);
+    // Takes a part into the assembly. An index 0 begins a message (an open one is dropped),
+    // with `keep` and `sampling` held for all of its parts; any other index must be the next
+    // of the open message, or the message is passed over until its last part.
+    static Joined Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling);
     // Replies with the command and status; false when the reply could not be sent.
     bool Reply(std::string_view command, int status);
     // Notice 23 for a part answered 00.

@@ -45,15 +45,8 @@ constexpr UpgradeWord kUpgradeWords[] = {{"boot", UPGRADE_BOOT}, {"fpga", UPGRAD
 // The path of a fixed file name in a folder as it is spelled on disk; empty when absent.
 std::string FindFixedFile(const std::string& folder, const std::string& name)
 {
-    for (const FolderEntry& entry : FindFiles(folder + name))
-        if (!entry.isFolder)
-            return folder + entry.name;
-    return {};
-}
-
-std::string WithSlash(const std::string& folder)
-{
-    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::string found = FindFileNoCase(folder, name);
+    return found.empty() ? found : folder + found;
 }
 
 } // namespace

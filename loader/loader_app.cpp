@@ -6,6 +6,7 @@
 
 #include "common/version_reader.h"
 #include "link/client_worker.h"
+#include "link/link_threads.h"
 #include "link/result_server.h"
 #include "link/worker_code.h"
 #include "loader/dlg_common_prog.h"
@@ -150,9 +151,6 @@ int CLoaderApp::StartWorkerThreads()
 
 int CLoaderApp::StopWorkerThreads()
 {
-    for (int channel = QUEUE_WORKER; channel < QUEUE_CHANNEL_COUNT; ++channel)
-        if (threads_[channel].joinable() && channel != QUEUE_SERVER)
-            link_->queue.Post(QUEUE_GUI, channel, WC_QUIT);
     // The listening socket is only shut down here: the server closes its own descriptor, so
     // nothing here can close a number that another thread has meanwhile been given.
     // Forgotten once shut down, so a later stop cannot meet the number given to another file.
@@ -160,20 +158,9 @@ int CLoaderApp::StopWorkerThreads()
         ::shutdown(listening, SHUT_RDWR);
         link_->busyCounter.SetListenSocket(-1);
     }
-    // WC_QUIT to the server, then every socket of the server and its readers shut down.
-    if (threads_[QUEUE_SERVER].joinable())
-        ShutDownResultServer(*link_);
-    const bool ended = link_->busyCounter.Wait(static_cast<int>(stopWait_.count())) == 0;
-    // The busy counter falls to 0 as a thread's work ends; the join waits for the last
-    // instructions of its procedure, which touch nothing of the context any more.
-    for (int channel = QUEUE_WORKER; channel < QUEUE_CHANNEL_COUNT; ++channel) {
-        if (!threads_[channel].joinable())
-            continue;
-        if (ended)
-            threads_[channel].join();
-        else
-            threads_[channel].detach();
-    }
+    // Channel 0 closed, WC_QUIT to both threads, every socket of the server and its readers
+    // shut down, then the wait.
+    const bool ended = StopLinkThreads(*link_, threads_[QUEUE_WORKER], threads_[QUEUE_SERVER], stopWait_) == 0;
     threadsStillRunning_ = threadsStillRunning_ || !ended;
     return ended ? 0 : -1;
 }

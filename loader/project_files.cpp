@@ -49,13 +49,6 @@ struct StoredFile {
     std::string relative; // relative to the project folder
 };
 
-std::string WithSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 std::string WithoutSlash(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')

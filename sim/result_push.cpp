@@ -59,7 +59,12 @@ private:
         long framesSent = 0;
         long refusals = 0;
         bool accepted = false;
-        bool Answered() const { return accepted || (framesSent > 0 && refusals >= framesSent); }
+        // Images and information are refused frame by frame; result data only at its last
+        // part, once for the whole message.
+        bool Answered() const
+        {
+            return accepted || (framesSent > 0 && refusals >= (command == "N00" ? 1 : framesSent));
+        }
     };
 
     enum class Outcome { accepted, refused, ended };

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/format.h"
 #include "sim/option_read.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr FaultName kFaultNames[] = {
     {SimFault::nocr, "nocr", Scope::reply},
     {SimFault::hugelen, "hugelen", Scope::reply},
     {SimFault::shortlen, "shortlen", Scope::reply},
+    {SimFault::frameshort, "frameshort", Scope::reply},
     {SimFault::trickle, "trickle", Scope::reply},
     {SimFault::drop, "drop", Scope::reply},
     {SimFault::drop, "dropmid", Scope::reply},
@@ -164,4 +166,6 @@ void SpoilFrame(const SimFaultSet& faults, std::string& frame)
         frame.replace(1, 8, "ffffffff");
     if (faults.Has(SimFault::shortlen))
         frame.replace(1, 8, "00000005");
+    if (faults.Has(SimFault::frameshort))
+        frame.replace(1, 8, Format("%08zx", frame.size() - 3));
 }

@@ -17,6 +17,7 @@ enum class SimFault {
     nocr,        // the frame ends in LF instead of CR
     hugelen,     // the length field says ffffffff
     shortlen,    // the length field is below the smallest frame
+    frameshort,  // the length field says one byte less than the frame has (its CR is left over)
     trickle,     // one byte per send, with a pause between
     drop,        // half the reply, then the connection closes ("dropmid" names it too)
     fullsize,    // the reply is 248,064 bytes long

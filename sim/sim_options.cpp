@@ -62,7 +62,8 @@ std::string SimUsage()
            "               start gets the sensor's online text (default 500): a frame O00\n"
            "               \",NNNNNN,OK,\" (NNNNNN from 000001) every period, until it sends one\n"
            "  --online-period-ms  the period of the online text (default 1000)\n"
-           "  --fault      misbehave on purpose; CMD limits a reply fault to one command word,\n"
+           "  --fault      misbehave on purpose; CMD limits a reply fault to one command word\n"
+           "               (O00: the online text),\n"
            "               N to the Nth such request (busy: the number of busy answers):\n"
            "               " + SimFaultNames(15, 88) + "\n" + SimSerialUsage()
         + SimPushUsage();

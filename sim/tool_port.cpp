@@ -226,7 +226,10 @@ const char* SimToolPort::Online(const Connection& connection)
         // A request, the connection's end or a failed wait: the read tells which.
         if (ready != 0)
             return nullptr;
-        if (!Send(socket, SimOnlineFrame(connection.station, number++), false))
+        // The frame faults act on the online text too, counted as the command O00.
+        std::string frame = SimOnlineFrame(connection.station, number++);
+        SpoilFrame(faults_.Take("O00"), frame);
+        if (!Send(socket, frame, false))
             return stopping_ ? "stop" : "send";
         wait = options_.onlinePeriodMs;
     }

@@ -5,6 +5,7 @@
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "link/client_worker.h"
+#include "link/link_threads.h"
 #include "link/result_server.h"
 #include "link/worker_code.h"
 #include "ui/come_forward.h"
@@ -90,23 +91,10 @@ int CGleanorApp::StartWorkerThreads()
 
 int CGleanorApp::StopWorkerThreads()
 {
-    LinkContext& link = *link_;
-    if (threads_[QUEUE_WORKER].joinable())
-        link.queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_QUIT);
-    // WC_QUIT to the server, then its listening socket and every connection shut down, so
-    // that its accept and reads wake up. The server closes its own sockets: closing them
-    // from here could close a number another thread has been given meanwhile.
-    if (threads_[QUEUE_SERVER].joinable())
-        ShutDownResultServer(link);
-    const bool ended = link.busyCounter.Wait(stopWaitMs) == 0;
-    for (std::thread& thread : threads_) {
-        if (!thread.joinable())
-            continue;
-        if (ended)
-            thread.join();
-        else
-            thread.detach();
-    }
+    // Channel 0 closed, WC_QUIT to both threads, the server's listening socket and every
+    // connection shut down, then the wait.
+    const bool ended = StopLinkThreads(*link_, threads_[QUEUE_WORKER], threads_[QUEUE_SERVER],
+                                       std::chrono::milliseconds(stopWaitMs)) == 0;
     if (!ended)
         threadsLeftRunning_ = true;
     return ended ? 0 : -1;

@@ -12,6 +12,7 @@
 
 #include "link/rda410sp_ini.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/unique_fd.h"
 #include "tests/link/control_fixture.h"
 
@@ -126,9 +127,15 @@ TEST_F(ClientControlTest, D10AndD11AnswerWithTheirResults)
 
 class ClientOnlineTest : public ControlTest {
 protected:
-    void StartOnline(const std::string& folder)
+    static std::vector<std::string> OnlineSim(std::vector<std::string> more = {})
     {
-        StartSensor({"--online-idle-ms", "50", "--online-period-ms", "20"});
+        std::vector<std::string> args{"--online-idle-ms", "50", "--online-period-ms", "20"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    void StartOnline(const std::string& folder, std::vector<std::string> more = {})
+    {
+        StartSensor(OnlineSim(std::move(more)));
         context_.queue.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, kStation, 1, 0, 1000, 4,
                                    "\"" + folder + "\"");
         ASSERT_TRUE(WaitFor(WN_SEND_RESULT));
@@ -210,6 +217,47 @@ TEST_F(ClientOnlineTest, ADroppedConnectionEndsTheReception)
     PostToWorker(WC_ONLINE_STOP);
     ASSERT_TRUE(WaitFor(WN_ONLINE_STOPPED, 2));
     EXPECT_EQ(Frames(), frames);
+}
+
+// A frame that fails its checks is passed over and the reception goes on: a wrong checksum,
+// a length field within bounds that says one byte less (its CR is left over), and a length
+// field beyond any frame.
+TEST_F(ClientOnlineTest, BadFramesArePassedOver)
+{
+    StartOnline(logs_.Path(), {"--fault", "badsum:O00:2", "--fault", "frameshort:O00:3", "--fault", "hugelen:O00:4"});
+    ASSERT_TRUE(WaitFor(WN_FRAME_RECEIVED, 3));
+    PostToWorker(WC_ONLINE_STOP);
+    ASSERT_TRUE(WaitFor(WN_ONLINE_STOPPED));
+    // Ended by the stop alone.
+    EXPECT_EQ(Texts(WN_ONLINE_STOPPED).size(), 1u);
+    const std::vector<std::string> lines = LoggedLines(logs_.Path());
+    ASSERT_EQ(lines.size(), Frames());
+    ASSERT_GE(lines.size(), 3u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t number = i == 0 ? 1 : i + 4;
+        EXPECT_NE(lines[i].find(Format(",%06zu,OK,", number)), std::string::npos) << lines[i];
+    }
+}
+
+// An online start while a transfer is set up ends the transfer first, with its end notice,
+// so its queued step never runs on the socket the reception reads.
+TEST_F(ClientOnlineTest, AStartEndsTheTransferSetUp)
+{
+    PutSimFile("system.sys", "abc");
+    ASSERT_TRUE(StartSim(OnlineSim(), true));
+    EnterStation(kStation);
+    PostText(WC_READ_START, "1 0 P00");
+    context_.queue.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, kStation, 1, 0, 1000, 4, logs_.Path());
+    StartWorker(ShortPauses()); // takes all three in order; the read's connected step comes last
+    ASSERT_TRUE(WaitFor(WN_SEND_RESULT));
+    ASSERT_TRUE(WaitFor(WN_FRAME_RECEIVED, 2));
+    PostToWorker(WC_ONLINE_STOP);
+    ASSERT_TRUE(WaitFor(WN_ONLINE_STOPPED));
+    EXPECT_EQ(Texts(WN_READ_FAILED), std::vector<std::string>{"15 38 1 P00"});
+    EXPECT_TRUE(Texts(WN_READ_DONE).empty());
+    EXPECT_EQ(Texts(WN_SEND_RESULT), std::vector<std::string>{"0 4 1"});
+    EXPECT_TRUE(Requests().empty()) << "the read reached the sensor";
+    EXPECT_EQ(LoggedLines(logs_.Path()).size(), Frames());
 }
 
 TEST_F(ClientOnlineTest, NoSensorNoReception)

@@ -203,6 +203,18 @@ TEST_F(ClientSearchTest, AnswersOutsideASearchAndTheNextSearchEmptiesTheTable)
     EXPECT_FALSE(Known(4));
 }
 
+// Every answer is announced with its own address, also a station's repeated one, whose
+// address the table does not take.
+TEST_F(ClientSearchTest, ARepeatedAnswerIsAnnouncedWithItsOwnAddress)
+{
+    StartWorker(StandInPc({0, {10, 1, 2, 3}, std::nullopt}, std::make_shared<Sent>()));
+    context_.queue.PostInt5Str(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, 127, 0, 0, 9, 4, "M");
+    context_.queue.PostInt5Str(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, 127, 0, 0, 12, 4, "M");
+    context_.queue.PostInt5Str(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, 127, 0, 0, 300, 5, "M");
+    ASSERT_TRUE(WaitFor(WN_SEARCH_HIT, 3));
+    EXPECT_EQ(Texts(WN_SEARCH_HIT), (std::vector<std::string>{"4 9", "4 12", "5 44"}));
+}
+
 // The search's end leaves alone a transfer that was started while it ran.
 TEST_F(ClientSearchTest, TransferStartedDuringASearchOutlivesItsEnd)
 {

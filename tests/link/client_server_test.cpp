@@ -47,7 +47,7 @@ TEST(LinkClientServer, RequestAndReplyThroughBothClasses)
     ASSERT_EQ(server.OpenListenSocket(listener), LinkResult::Done());
     EXPECT_TRUE(listener.IsOpen());
     EXPECT_NE(server.Port(), 0);
-    EXPECT_EQ(server.Backlog(), 64);
+    EXPECT_EQ(CLinkServer::kBacklog, 64);
 
     CLinkClient client;
     UniqueFd socket;

@@ -592,3 +592,50 @@ TEST(MsgQueueThreads, WaitsForAMessageOrTheMainWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Once the main window is gone, channel 0 takes nothing: what it held goes, the other
+// channels keep their messages in order, a poster waiting for room in a queue full of
+// notices is let go, and a quit always finds room. A new window opens it again.
+TEST(MsgQueueThreads, AClosedWindowChannelLetsTheQuitsIn)
+{
+    CMsgQueue queue;
+    int notified = 0;
+    queue.SetNotifyWindow([&notified] { ++notified; });
+    ASSERT_EQ(queue.PostInt(QUEUE_SERVER, QUEUE_WORKER, WC_SEARCH_REPLY, 1), 0);
+    for (int i = 1; i < CMsgQueue::kMaxMessages; ++i)
+        ASSERT_EQ(queue.PostInt(QUEUE_SERVER, QUEUE_GUI, WN_FRAME_RECEIVED, i), 0);
+    ASSERT_EQ(notified, CMsgQueue::kMaxMessages - 1);
+
+    // A reader's notice waits for room in the full queue.
+    int waited = 0;
+    std::atomic<pid_t> poster{0};
+    std::thread reader([&] {
+        poster = CurrentThreadId();
+        waited = queue.Post(QUEUE_SERVER, QUEUE_GUI, WN_RESULT_STORED);
+    });
+    while (poster == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(WaitUntilBlockedIn(poster, {SYS_futex}));
+    queue.CloseWindowChannel();
+    reader.join();
+    EXPECT_EQ(waited, -1);
+
+    EXPECT_EQ(queue.CountMessages(QUEUE_GUI), 0);
+    EXPECT_EQ(queue.Post(QUEUE_SERVER, QUEUE_GUI, WN_FRAME_RECEIVED), -1);
+    EXPECT_EQ(queue.CountMessages(QUEUE_GUI), 0);
+    EXPECT_EQ(notified, CMsgQueue::kMaxMessages - 1);
+    EXPECT_EQ(queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_QUIT), 0);
+    EXPECT_EQ(queue.Post(QUEUE_GUI, QUEUE_SERVER, WC_QUIT), 0);
+    EXPECT_EQ(Take(queue, QUEUE_WORKER).code, WC_SEARCH_REPLY);
+    EXPECT_EQ(Take(queue, QUEUE_WORKER).code, WC_QUIT);
+    EXPECT_EQ(Take(queue, QUEUE_SERVER).code, WC_QUIT);
+
+    queue.SetNotifyWindow([&notified] { ++notified; });
+    EXPECT_EQ(queue.Post(QUEUE_SERVER, QUEUE_GUI, WN_FRAME_RECEIVED), 0);
+    EXPECT_EQ(notified, CMsgQueue::kMaxMessages);
+    EXPECT_EQ(Take(queue, QUEUE_GUI).code, WN_FRAME_RECEIVED);
+}
+
+} // namespace

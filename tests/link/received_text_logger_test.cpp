@@ -279,6 +279,75 @@ TEST_F(ReceivedTextLoggerTest, AFolderThatCannotBeMadeIsReportedAndItsTextsWait)
     }
 }
 
+// While the folder cannot be written (a removed drive), a list keeps at most its bound of
+// texts: the oldest go and are counted, the failure is reported once and not after every
+// pass, and once writing works again the texts kept are written in their order. A failure
+// after that is reported again.
+TEST_F(ReceivedTextLoggerTest, AListKeepsItsBoundWhileWritingFails)
+{
+    const std::string folder = logs_.Path() + "removed";
+    const auto pass = [&] {
+        ASSERT_EQ(logger_.Start(kStation, folder, CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
+        logger_.WaitForWriter();
+    };
+    const auto reports = [&] {
+        int count = 0;
+        while (queue_.CountMessages(QUEUE_GUI) > 0) {
+            QueueMessage message;
+            EXPECT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
+            count += message.code == WN_LOG_ERROR ? 1 : 0;
+        }
+        return count;
+    };
+    clock_.Set(At(2026, 12, 12, 10, 0, 0));
+    constexpr size_t kBound = CReceivedTextLogger::kMaxPendingTexts;
+    constexpr size_t kBeyond = 25;
+    logger_.Add("t0");
+    pass();
+    EXPECT_EQ(reports(), 1);
+    for (size_t i = 1; i < kBound + kBeyond; ++i)
+        logger_.Add("t" + std::to_string(i));
+    EXPECT_EQ(logger_.PendingTexts(), kBound);
+    EXPECT_EQ(logger_.DroppedTexts(), static_cast<int64_t>(kBeyond));
+    pass();
+    pass();
+    EXPECT_EQ(reports(), 0) << "reported again while the failure goes on";
+    EXPECT_EQ(logger_.PendingTexts(), kBound);
+
+    ASSERT_TRUE(CreateFolder(folder));
+    pass();
+    EXPECT_EQ(reports(), 0);
+    EXPECT_EQ(logger_.PendingTexts(), 0u);
+    const std::string text = FilesBelow(folder + "/").at("20261212/001_1000.csv");
+    std::string expected;
+    for (size_t i = kBeyond; i < kBound + kBeyond; ++i)
+        expected += "2026/12/12,10:00:00,t" + std::to_string(i) + "\r\n";
+    EXPECT_EQ(text, expected);
+
+    ASSERT_GT(fs::remove_all(folder), 0u);
+    logger_.Add("after");
+    pass();
+    EXPECT_EQ(reports(), 1);
+}
+
+// Long texts are bounded by their bytes as well; the first drop is reported.
+TEST_F(ReceivedTextLoggerTest, LongTextsAreBoundedByTheirBytes)
+{
+    const std::string folder = logs_.Path() + "removed";
+    clock_.Set(At(2026, 12, 12, 10, 0, 0));
+    // A pass without its report, so that the queue is known.
+    ASSERT_EQ(logger_.Start(kStation, folder, CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 0), 0);
+    logger_.WaitForWriter();
+    constexpr size_t kMegabyte = 1024 * 1024;
+    const size_t fit = CReceivedTextLogger::kMaxPendingBytes / kMegabyte;
+    for (size_t i = 0; i < fit + 2; ++i)
+        logger_.Add(std::string(kMegabyte, static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(logger_.PendingTexts(), fit);
+    EXPECT_EQ(logger_.DroppedTexts(), 2);
+    EXPECT_EQ(queue_.CountMessages(QUEUE_GUI), 1);
+    EXPECT_EQ(queue_.HasMessage(QUEUE_GUI, WN_LOG_ERROR), 1);
+}
+
 // A pass that fails part-way keeps only the texts it did not write.
 TEST_F(ReceivedTextLoggerTest, ANewDayThatFailsKeepsOnlyTheLinesNotWritten)
 {

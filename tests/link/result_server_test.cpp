@@ -251,26 +251,184 @@ INSTANTIATE_TEST_SUITE_P(
         BadFrameCase{"parts_zero", {}, {"N00", N00(0, 0, 1, "ab")}},
         BadFrameCase{"parts_beyond_limit", {}, {"N00", N00(RESULT_MAX_PARTS + 1, 0, 1, "ab")}},
         BadFrameCase{"index_beyond_parts", {}, {"N00", N00(2, 2, 1, "ab")}},
-        BadFrameCase{"first_index_not_zero", {}, {"N00", N00(3, 1, 1, "ab")}},
-        BadFrameCase{"index_skipped", {{"N00", N00(3, 0, 1, "ab")}}, {"N00", N00(3, 2, 1, "ab")}},
-        BadFrameCase{"index_repeated", {{"N00", N00(3, 0, 1, "ab")}, {"N00", N00(3, 1, 1, "ab")}},
-                     {"N00", N00(3, 1, 1, "ab")}},
-        BadFrameCase{"index_zero_inside_a_message", {{"N00", N00(3, 0, 1, "ab")}}, {"N00", N00(3, 0, 1, "ab")}},
-        BadFrameCase{"parts_changed", {{"N00", N00(3, 0, 1, "ab")}}, {"N00", N00(4, 1, 1, "ab")}},
         BadFrameCase{"length_beyond_the_bytes", {}, {"N00", ",1,0,1,5,abcd"}},
         BadFrameCase{"bytes_beyond_the_parts", {}, {"N00", N00(1, 0, 1, kBeyondOneBuffer)}},
         BadFrameCase{"type_beyond_65535", {}, {"N00", N00(1, 0, 65536, "ab")}},
         BadFrameCase{"field_missing", {}, {"N00", ",1,0,1"}},
         BadFrameCase{"number_not_decimal", {}, {"N00", ",1,0x,1,2,ab"}},
         BadFrameCase{"number_negative", {}, {"N00", ",1,-1,1,2,ab"}},
+        BadFrameCase{"length_negative", {}, {"N00", ",1,0,1,-2,ab"}},
+        BadFrameCase{"type_negative", {}, {"N00", ",1,0,-1,2,ab"}},
+        BadFrameCase{"number_with_a_plus", {}, {"N00", ",+1,0,1,2,ab"}},
         BadFrameCase{"no_leading_comma", {}, {"N00", "1,0,1,2,ab"}},
         BadFrameCase{"image_parts_beyond_limit", {}, {"N01", N01(1000000, 0, "B.bmp", "ab")}},
-        BadFrameCase{"image_index_skipped", {{"N01", N01(3, 0, "B.bmp", "ab")}}, {"N01", N01(3, 2, "B.bmp", "ab")}},
         BadFrameCase{"image_length_beyond_the_bytes", {}, {"N01", ",1,0,B.bmp,9,ab"}},
         BadFrameCase{"image_field_missing", {}, {"N01", ",1,0,B.bmp"}},
         BadFrameCase{"information_length_beyond_the_bytes", {}, {"N02", ",9,ab"}},
         BadFrameCase{"information_beyond_one_block", {}, {"N02", N02(kBeyondOneBuffer)}},
         BadFrameCase{"information_field_missing", {}, {"N02", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- parts out of sequence ------------------------------------------------------------------
+
+struct SequenceCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> frames; // of type 1, images A and B
+    std::vector<std::pair<std::string, int>> replies;        // command and status, in order
+    std::string data;                                         // stored under type 1; empty: none
+    std::vector<std::pair<std::string, std::string>> images;  // of that record
+};
+
+class ResultServerSequence : public ResultServerTest, public ::testing::WithParamInterface<SequenceCase> {};
+
+// A part that is not the next of its message passes the message over: nothing of it is kept,
+// its last part is answered 20, and the connection goes on; an index 0 restarts an open
+// message. A whole result on the same connection is stored whole afterwards.
+TEST_P(ResultServerSequence, PassesTheMessageOverAndKeepsTheConnection)
+{
+    const SequenceCase& c = GetParam();
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    std::vector<std::pair<std::string, std::string>> frames = c.frames;
+    frames.push_back({"N00", N00(1, 0, 2, "next")});
+    std::string expected;
+    for (const auto& [command, status] : c.replies)
+        expected += Reply(6, command, status);
+    expected += Reply(6, "N00", 0);
+    EXPECT_EQ(Exchange(6, frames), expected);
+
+    const std::vector<Stored> broken = Records(context_.stores[0], 6, 1);
+    ASSERT_EQ(broken.size(), c.data.empty() ? 0u : 1u);
+    if (!c.data.empty()) {
+        EXPECT_EQ(broken[0].data, c.data);
+        EXPECT_EQ(broken[0].images, c.images);
+    }
+    const std::vector<Stored> next = Records(context_.stores[0], 6, 2);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].data, "next");
+    // The images of a result passed over go with it.
+    EXPECT_EQ(next[0].images, c.data.empty() ? c.images : decltype(c.images){});
+    EXPECT_EQ(context_.receivedResultCount, c.data.empty() ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ResultServerSequence,
+    ::testing::Values(
+        SequenceCase{"first_index_not_zero", {{"N00", N00(3, 1, 1, "ab")}, {"N00", N00(3, 2, 1, "cd")}}, {{"N00", 20}}, "", {}},
+        SequenceCase{"index_skipped", {{"N00", N00(3, 0, 1, "ab")}, {"N00", N00(3, 2, 1, "cd")}}, {{"N00", 20}}, "", {}},
+        SequenceCase{"index_repeated",
+                     {{"N00", N00(3, 0, 1, "ab")}, {"N00", N00(3, 1, 1, "cd")}, {"N00", N00(3, 1, 1, "cd")},
+                      {"N00", N00(3, 2, 1, "ef")}},
+                     {{"N00", 20}}, "", {}},
+        SequenceCase{"parts_changed",
+                     {{"N00", N00(3, 0, 1, "ab")}, {"N00", N00(4, 1, 1, "cd")}, {"N00", N00(4, 2, 1, "ef")},
+                      {"N00", N00(4, 3, 1, "gh")}},
+                     {{"N00", 20}}, "", {}},
+        SequenceCase{"a_stray_last_part", {{"N00", N00(2, 1, 1, "ab")}}, {{"N00", 20}}, "", {}},
+        SequenceCase{"index_zero_restarts",
+                     {{"N00", N00(3, 0, 1, "old")}, {"N00", N00(3, 1, 1, "old")}, {"N00", N00(2, 0, 1, "ne")},
+                      {"N00", N00(2, 1, 1, "w")}},
+                     {{"N00", 0}},
+                     "new",
+                     {}},
+        SequenceCase{"passed_over_then_restarted",
+                     {{"N00", N00(3, 0, 1, "ab")}, {"N00", N00(3, 2, 1, "cd")}, {"N00", N00(2, 0, 1, "ne")},
+                      {"N00", N00(2, 1, 1, "w")}},
+                     {{"N00", 20}, {"N00", 0}},
+                     "new",
+                     {}},
+        SequenceCase{"image_index_skipped",
+                     {{"N01", N01(1, 0, "A.bmp", "a")}, {"N01", N01(3, 0, "B.bmp", "ab")}, {"N01", N01(3, 2, "B.bmp", "cd")}},
+                     {{"N01", 0}, {"N01", 20}},
+                     "",
+                     {{"A.bmp", "a"}}},
+        SequenceCase{"image_index_zero_restarts",
+                     {{"N01", N01(2, 0, "A.bmp", "x")}, {"N01", N01(2, 0, "B.bmp", "y")}, {"N01", N01(2, 1, "B.bmp", "z")},
+                      {"N00", N00(1, 0, 1, "d")}},
+                     {{"N01", 0}, {"N00", 0}},
+                     "d",
+                     {{"B.bmp", "yz"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the sampling state of a message ---------------------------------------------------------
+
+// Whether a result's data is kept, and whether the result is stored, are decided at its part 0
+// and hold for all of its parts; an image begun while images were not collected is passed over
+// when they are collected by its last part. An N02 between the parts (answered at once) tells
+// that the part before it was handled.
+struct StateChangeCase {
+    const char* name;
+    SamplingState first;  // while part 0 is handled
+    SamplingState second; // while the last part is handled
+    std::string command;
+    std::vector<int> replies; // the statuses after the N02's: that of the last part
+    bool stored;              // a record under type 1
+    std::string data;         // its data
+    std::vector<std::pair<std::string, std::string>> images;
+};
+
+class ResultServerStateChange : public ResultServerTest, public ::testing::WithParamInterface<StateChangeCase> {};
+
+TEST_P(ResultServerStateChange, TheFirstPartDecides)
+{
+    const StateChangeCase& c = GetParam();
+    SetSampling(c.first);
+    RawConnection peer;
+    ASSERT_TRUE(Connect(peer));
+    const bool data = c.command == "N00";
+    const auto part = [&](int index, std::string_view bytes) {
+        return data ? Request(7, "N00", N00(2, index, 1, bytes)) : Request(7, "N01", N01(2, index, "A.bmp", bytes));
+    };
+    ASSERT_TRUE(peer.Send(part(0, "ab")));
+    const int firstReplies = data ? 0 : 1; // an image refused is answered frame by frame
+    ASSERT_TRUE(peer.Send(Request(7, "N02", N02("i"))));
+    const bool infoTaken = c.first == SAMPLING_IMAGES || c.first == SAMPLING_RESULTS_AND_IMAGES;
+    std::string expected = firstReplies ? Reply(7, "N01", 20) : std::string();
+    expected += Reply(7, "N02", infoTaken ? 0 : 20);
+    EXPECT_EQ(peer.Receive(expected.size()), expected);
+
+    SetSampling(c.second);
+    ASSERT_TRUE(peer.Send(part(1, "cd")));
+    std::string last;
+    for (const int status : c.replies)
+        last += Reply(7, c.command, status);
+    if (!data) {
+        ASSERT_TRUE(peer.Send(Request(7, "N00", N00(1, 0, 1, "d"))));
+    }
+    last += data ? std::string() : Reply(7, "N00", 0);
+    EXPECT_EQ(peer.Receive(last.size()), last);
+
+    // The next result on the connection is stored whole by the state it begins in.
+    ASSERT_TRUE(peer.Send(Request(7, "N00", N00(1, 0, 2, "next"))));
+    EXPECT_EQ(peer.Receive(19), Reply(7, "N00", 0));
+    peer.ShutdownWrite();
+    EXPECT_EQ(peer.ReceiveToEnd(), "");
+
+    const std::vector<Stored> records = Records(context_.stores[0], 7, 1);
+    ASSERT_EQ(records.size(), c.stored ? 1u : 0u);
+    if (c.stored) {
+        EXPECT_EQ(records[0].data, c.data);
+        EXPECT_EQ(records[0].images, c.images);
+    }
+    const bool nextStored = c.second != SAMPLING_STOPPED;
+    ASSERT_EQ(Records(context_.stores[0], 7, 2).size(), nextStored ? 1u : 0u);
+    if (nextStored) {
+        EXPECT_EQ(Records(context_.stores[0], 7, 2)[0].data, "next");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ResultServerStateChange,
+    ::testing::Values(
+        // Data begun while not collecting: answered as the state of its part 0 answers it, never stored.
+        StateChangeCase{"data_begun_stopped", SAMPLING_STOPPED, SAMPLING_RESULTS, "N00", {0}, false, "", {}},
+        // Data begun while only images were collected: the record is stored without it.
+        StateChangeCase{"data_begun_with_images_only", SAMPLING_IMAGES, SAMPLING_RESULTS_AND_IMAGES, "N00", {0}, true, "", {}},
+        // Data begun while collecting is stored whole, also when the collection ends before
+        // its last part.
+        StateChangeCase{"data_begun_collecting", SAMPLING_RESULTS, SAMPLING_STOPPED, "N00", {0}, true, "abcd", {}},
+        // An image begun while images were not collected: its last part is answered 20 and
+        // nothing of it is kept; the result that follows is stored without it.
+        StateChangeCase{"image_begun_unkept", SAMPLING_RESULTS, SAMPLING_RESULTS_AND_IMAGES, "N01", {20}, true, "d", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ResultServerImageNames : public ResultServerTest, public ::testing::WithParamInterface<std::string> {};
@@ -334,17 +492,50 @@ TEST_F(ResultServerTest, SilentAndStalledConnectionsEndWithTheServer)
 }
 
 // A failing accept with no message queued waits for one instead of spinning: with the
-// listening socket shut down and no WC_QUIT, the server thread sits in a wait.
+// listening socket shut down from outside the server and no WC_QUIT, the server thread sits
+// in a wait.
 TEST_F(ResultServerTest, AFailingAcceptWaitsForAMessage)
 {
     const pid_t listener = FindThreadBlockedIn({SYS_accept4, SYS_accept});
     ASSERT_GT(listener, 0);
+    ASSERT_EQ(::shutdown(std::atoi(Texts(WN_SERVER_LISTENING).at(0).c_str()), SHUT_RDWR), 0);
+    EXPECT_TRUE(WaitUntilBlockedIn(listener, {SYS_futex}));
+}
+
+// The server's own shut-down of its sockets ends it even when no WC_QUIT could be queued.
+TEST_F(ResultServerTest, ItsSocketsShutDownEndItWithoutAQuit)
+{
+    RawConnection peer;
+    ASSERT_TRUE(Connect(peer));
+    ASSERT_TRUE(peer.Send(Request(1, "N02", N02("x"))));
+    EXPECT_EQ(peer.Receive(19), Reply(1, "N02", 20));
     {
         std::lock_guard lock(context_.resultServerMutex);
         ASSERT_NE(context_.resultServer, nullptr);
         context_.resultServer->ShutdownSockets();
     }
-    EXPECT_TRUE(WaitUntilBlockedIn(listener, {SYS_futex}));
+    EXPECT_EQ(context_.busyCounter.Wait(static_cast<int>(MainWindowStandIn::kNoticeWait.count() * 1000)), 0);
+    server_.join();
+    EXPECT_EQ(peer.ReceiveToEnd(), "");
+    EXPECT_EQ(context_.queue.CountMessages(QUEUE_SERVER), 0);
+}
+
+// While a result server runs, its named mutex exists (unowned: anyone may take it); it goes
+// with the server.
+TEST_F(ResultServerTest, ItsNamedMutexLivesWithIt)
+{
+    std::shared_ptr<NamedMutex> held;
+    {
+        std::lock_guard lock(context_.resultServerMutex);
+        held = context_.resultMutex;
+    }
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Name(), "HarvMon-ResultMutex");
+    EXPECT_EQ(NamedMutex::Open("HarvMon-ResultMutex"), held);
+    EXPECT_TRUE(held->try_lock());
+    held->unlock();
+    EXPECT_EQ(StopResultServer(context_, server_), 0);
+    EXPECT_EQ(context_.resultMutex, nullptr);
 }
 
 // A shut-down that comes before the main window registered ends the server thread at once.
@@ -484,7 +675,8 @@ protected:
 };
 
 // What was answered 00 before a fault is stored whole, the broken result is neither answered
-// nor stored, and the next sensor is served as ever.
+// 00 nor stored, and the next sensor is served as ever. A result whose data parts come out of
+// sequence is refused and the sensor goes on with its next ones.
 TEST_P(ResultServerPushFaults, StoreWhatWasAnsweredAndServeTheNext)
 {
     SetSampling(SAMPLING_RESULTS_AND_IMAGES);
@@ -505,7 +697,7 @@ TEST_P(ResultServerPushFaults, StoreWhatWasAnsweredAndServeTheNext)
 
 INSTANTIATE_TEST_SUITE_P(Faults, ResultServerPushFaults,
                          ::testing::Values(PushFaultCase{"pushdrop", 1, 1, 0}, PushFaultCase{"pushstall", 1, 1, 0},
-                                           PushFaultCase{"badindex", 0, 1, 0}, PushFaultCase{"hugeparts", 0, 0, 0},
+                                           PushFaultCase{"badindex", 0, 3, 3}, PushFaultCase{"hugeparts", 0, 0, 0},
                                            PushFaultCase{"longlen", 0, 1, 0}, PushFaultCase{"badname", 3, 0, 3}),
                          [](const auto& info) { return std::string(info.param.fault); });
 
