@@ -91,9 +91,11 @@ void BM_TextToBin(benchmark::State& state)
 {
     Folders& f = Shared();
     for (auto _ : state) {
+        // The texts are put back untimed and on the disk, so the conversion's own waits for
+        // the disk do not also write them out.
         state.PauseTiming();
         for (const auto& [name, text] : f.texts)
-            WriteWholeFile(f.Work() + name, text, nullptr, false);
+            WriteWholeFile(f.Work() + name, text);
         state.ResumeTiming();
         benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0));
     }
