@@ -49,9 +49,10 @@ int Lookup(const std::string& prefix, const std::string& name, const void* targe
     return kParamFound;
 }
 
-// A value near quotient whose text is the given one, else quotient. From 2^32 on the six
-// decimals fall below the spacing of the doubles, so the number read from them is not always
-// a product of 1000; the double that was written then lies within a few steps of the quotient.
+// A value near quotient whose text is the given one, else quotient. For texts from 2^32 on the
+// six decimals are finer than the spacing of the doubles, so the number read from them is not
+// always a product of 1000; the double that was written then lies within a few steps of the
+// quotient.
 double NeighbourWithText(double quotient, const std::string& text)
 {
     if (FormatParamDouble(quotient) == text)
@@ -110,8 +111,8 @@ std::string FormatParamDouble(double value)
 
 double ParseParamDouble(const std::string& text)
 {
-    // Divided by 1000 rather than multiplied by the inexact 0.001, which from 2^31 on gives a
-    // neighbour of the written double whose text differs; where the quotient times 1000 is
+    // Divided by 1000 rather than multiplied by the inexact 0.001, which for texts from 2^31 on
+    // gives a neighbour of the written double whose text differs; where the quotient times 1000 is
     // not the number read, the double is chosen whose text is the number's own, so that every
     // text written reads back to a value written as the same text.
     const double milli = ParseDouble(text);
