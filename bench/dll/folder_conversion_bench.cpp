@@ -1,9 +1,13 @@
-// BinToText and TextToBin of a folder of 64 object types, through the loaded library, next
-// to plain writes and plain reads of the same text bytes.
+// BinToText and TextToBin of a folder of 64 object types, through the loaded library, each
+// next to the plain file work of its side: reads of the files it reads and writes of the files
+// it writes, through a temporary and a rename with the wait for the disk, as the library
+// writes them.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "dll/exports/exports.h"
 #include "platform/files.h"
@@ -15,23 +19,35 @@ namespace {
 
 struct Folders {
     ScopedProgramFolder program;
-    TempFolder source, dest, plain;
+    TempFolder source, dest, plain, plainBinaries;
     LoadedLibrary library{RDA410SP_LIBRARY_PATH};
     decltype(&BinToText) binToText = library.Bind<decltype(&BinToText)>("BinToText");
     decltype(&TextToBin) textToBin = library.Bind<decltype(&TextToBin)>("TextToBin");
-    std::map<std::string, std::string> texts; // the working folder after one BinToText
+    std::map<std::string, std::string> binaries; // the setting-data folder
+    std::map<std::string, std::string> texts;    // the working folder after one BinToText
 
     Folders()
     {
         std::vector<int> numbers(64);
         std::iota(numbers.begin(), numbers.end(), 1);
         setting_fixture::BuildSettingFolder(source.Path(), true, numbers);
+        ReadFolder(source.Path(), binaries);
+        std::erase_if(binaries, [](const auto& file) { return file.first.ends_with(".bmp"); }); // not converted
         binToText(source.Path().c_str(), 0);
-        const std::string work = program.Path() + "vcobj/";
+        ReadFolder(Work(), texts);
+        // The plain reads read copies of the same bytes.
+        for (const auto& [name, bytes] : binaries)
+            WriteWholeFile(plainBinaries.Path() + name, bytes, nullptr, false);
+        for (const auto& [name, text] : texts)
+            WriteWholeFile(plain.Path() + name, text, nullptr, false);
+    }
+    static void ReadFolder(const std::string& folder, std::map<std::string, std::string>& files)
+    {
         std::vector<FolderEntry> entries;
-        ListFolder(work, entries);
+        ListFolder(folder, entries);
         for (const FolderEntry& e : entries)
-            ReadWholeFile(work + e.name, texts[e.name]);
+            if (!e.isFolder)
+                ReadWholeFile(folder + e.name, files[e.name]);
     }
     std::string Work() const { return program.Path() + "vcobj/"; }
     int64_t TextBytes() const
@@ -57,12 +73,17 @@ void BM_BinToText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
-void BM_PlainWritesOfTheTexts(benchmark::State& state)
+// What BinToText does to files: read each binary file, write each text.
+void BM_PlainReadsOfTheBinariesAndWritesOfTheTexts(benchmark::State& state)
 {
     Folders& f = Shared();
-    for (auto _ : state)
+    std::string contents;
+    for (auto _ : state) {
+        for (const auto& [name, bytes] : f.binaries)
+            benchmark::DoNotOptimize(ReadWholeFile(f.plainBinaries.Path() + name, contents));
         for (const auto& [name, text] : f.texts)
             benchmark::DoNotOptimize(WriteWholeFile(f.plain.Path() + name, text));
+    }
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
@@ -70,31 +91,35 @@ void BM_TextToBin(benchmark::State& state)
 {
     Folders& f = Shared();
     for (auto _ : state) {
+        // The texts are put back untimed and on the disk, so the conversion's own waits for
+        // the disk do not also write them out.
         state.PauseTiming();
         for (const auto& [name, text] : f.texts)
-            WriteWholeFile(f.Work() + name, text, nullptr, false);
+            WriteWholeFile(f.Work() + name, text);
         state.ResumeTiming();
         benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0));
     }
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
-void BM_PlainReadsOfTheTexts(benchmark::State& state)
+// What TextToBin does to files: read each text, write each binary file.
+void BM_PlainReadsOfTheTextsAndWritesOfTheBinaries(benchmark::State& state)
 {
     Folders& f = Shared();
-    for (const auto& [name, text] : f.texts)
-        WriteWholeFile(f.plain.Path() + name, text, nullptr, false);
     std::string contents;
-    for (auto _ : state)
+    for (auto _ : state) {
         for (const auto& [name, text] : f.texts)
             benchmark::DoNotOptimize(ReadWholeFile(f.plain.Path() + name, contents));
+        for (const auto& [name, bytes] : f.binaries)
+            benchmark::DoNotOptimize(WriteWholeFile(f.plainBinaries.Path() + name, bytes));
+    }
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
 BENCHMARK(BM_BinToText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWritesOfTheTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadsOfTheBinariesAndWritesOfTheTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToBin)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReadsOfTheTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadsOfTheTextsAndWritesOfTheBinaries)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "dll/engine/param_text.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/format.h"
 #include "platform/numbers.h"
@@ -48,6 +49,27 @@ int Lookup(const std::string& prefix, const std::string& name, const void* targe
     return kParamFound;
 }
 
+// A value near quotient whose text is the given one, else quotient. For texts from 2^32 on the
+// six decimals are finer than the spacing of the doubles, so the number read from them is not
+// always a product of 1000; the double that was written then lies within a few steps of the
+// quotient.
+double NeighbourWithText(double quotient, const std::string& text)
+{
+    if (FormatParamDouble(quotient) == text)
+        return quotient;
+    double below = quotient;
+    double above = quotient;
+    for (int step = 0; step < 4; ++step) {
+        below = std::nextafter(below, -HUGE_VAL);
+        if (FormatParamDouble(below) == text)
+            return below;
+        above = std::nextafter(above, HUGE_VAL);
+        if (FormatParamDouble(above) == text)
+            return above;
+    }
+    return quotient;
+}
+
 } // namespace
 
 std::string MakeParamKey(const std::string& prefix, const std::string& name, int i, int j)
@@ -89,7 +111,15 @@ std::string FormatParamDouble(double value)
 
 double ParseParamDouble(const std::string& text)
 {
-    return ParseDouble(text) * 0.001;
+    // Divided by 1000 rather than multiplied by the inexact 0.001, which for texts from 2^31 on
+    // gives a neighbour of the written double whose text differs; where the quotient times 1000 is
+    // not the number read, the double is chosen whose text is the number's own, so that every
+    // text written reads back to a value written as the same text.
+    const double milli = ParseDouble(text);
+    const double value = milli / 1000.0;
+    if (!std::isfinite(value) || value * 1000.0 == milli)
+        return value;
+    return NeighbourWithText(value, FormatFixed6(milli));
 }
 
 int WriteParamString(const std::string& prefix, const std::string& name, const char* value, CStdioFile* out,

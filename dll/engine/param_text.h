@@ -53,7 +53,7 @@ int ReadParamLine(const std::string& key, std::string* target, const ParamKeyMap
 std::string FormatParamBool(uint8_t value);    // "TRUE" / "FALSE"
 uint8_t ParseParamBool(const std::string& text); // 0 for exactly "FALSE", else 1
 std::string FormatParamDouble(double value);   // "%f" of value x 1000.0
-double ParseParamDouble(const std::string& text); // atof(text) x 0.001
+double ParseParamDouble(const std::string& text); // atof(text) / 1000, written again as the same text
 
 // Empties the map, then stores every line of the file (ParseParamKeyText: of the text): key before the first "=" (leading
 // "=" skipped), value after it; a later equal key wins; nothing is trimmed; a line

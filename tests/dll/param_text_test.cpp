@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -175,6 +182,48 @@ TEST(ParamText, FlagsAndDoublesThroughText)
     ReadParamDouble("S", "D", &d, &map);
     EXPECT_EQ(flag, 1);
     EXPECT_DOUBLE_EQ(d, 1.5);
+}
+
+// A double's text read back is written as the same text again, for every value a record can
+// hold: repeated conversions to text and back do not drift it. The named values sit where six
+// decimals of the value x 1000 no longer tell neighbouring doubles apart (from 2^31 and 2^32
+// on), where a fuzz run found a value drifting (7.36e222), at the ends of the range and past
+// them; the drawn ones cover every magnitude and bit pattern.
+TEST(ParamText, DoubleTextReadsBackAsTheSameText)
+{
+    std::vector<double> values = {
+        0.0, -0.0, 1.5, -0.0005, 1e-300, DBL_TRUE_MIN, -DBL_MIN,
+        4223193.9787904555, -4209096.5035781935, -8436114.6549847554, 4251897.4006953966, 2147483.647,
+        2147483647 / 1000.0, -2147483647 / 1000.0, 0x1p31 / 1000, 0x1p32 / 1000, 0x1p33 / 1000, 0x1p52 / 1000,
+        0x1p53 / 1000, 7.3610235810033158e222, 1e300, DBL_MAX / 1000, DBL_MAX, -DBL_MAX, HUGE_VAL, -HUGE_VAL,
+        std::nan(""),
+    };
+    std::mt19937_64 draw(47);
+    std::uniform_real_distribution<double> exponent(-3, 20);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::copysign(std::pow(10.0, exponent(draw)), i % 2 ? 1.0 : -1.0));
+        const uint64_t bits = draw();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    for (const double value : values) {
+        const std::string text = FormatParamDouble(value);
+        EXPECT_EQ(FormatParamDouble(ParseParamDouble(text)), text) << "value " << value;
+    }
+}
+
+TEST(ParamText, DoubleTextIsTheValueTimes1000)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1500.000000", 1.5}, {"-0.500000", -0.0005}, {"2147483647.000000", 2147483.647}, {"5000.000000", 5.0},
+        {"1", 0.001}, {"junk", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseParamDouble(c.text), c.value) << c.text;
 }
 
 TEST(ParamText, FileOnDiskHasCrLfLines)

@@ -269,7 +269,7 @@ inline void DrawRepresentableElement(const Field& row, uint8_t* at, Rng& rng)
         StoreField(at, static_cast<float>(Uniform(rng, -(1 << 20), 1 << 20)) / 64.0f);
         break;
     case FieldType::Double: // whole thousandths, computed as the reader computes them
-        StoreField(at, static_cast<double>(Uniform(rng, -1000000000, 1000000000)) * 0.001);
+        StoreField(at, static_cast<double>(Uniform(rng, -1000000000, 1000000000)) / 1000.0);
         break;
     case FieldType::Text: {
         const std::string text = DrawText(rng, row.fit == TextFit::Full ? row.size : row.size - 1);
@@ -381,9 +381,9 @@ inline void DrawRepresentableRows(std::span<const Field> rows, uint8_t* base, ui
     }
 }
 
-// Random bytes, with limits. A double beyond a million loses digits to the factor 1000 and
-// "%f" on every pass through the text, so doubles are always kept within it, read in either
-// byte order (or NaN or an infinity). FirstPass adds what the first pass must carry through
+// Random bytes, with limits. Doubles are always kept within a million, read in either byte
+// order (or NaN or an infinity); that every double's text reads back to itself is the param
+// text tests' concern. FirstPass adds what the first pass must carry through
 // unchanged: values inside a row's range (outside it they are replaced when read), a NUL in
 // the texts that are written whole without one, and union selectors that name a member (or
 // nothing is written to read back).
