@@ -120,6 +120,12 @@ BlockValues<Record> ParseSettingBlock(const SettingBlock<Record>& block, const s
             if (!line.starts_with(f.fileKey))
                 continue;
             std::string value = ExtractSettingValue(line, f.fileKey);
+            // White space at the value's end survives only behind a closing '=' or '"'; the
+            // block's own text, whose lines are trimmed, could not give it back.
+            if (block.trimLines) {
+                const std::string_view trimmed = TrimSettingLine(value);
+                value.resize(trimmed.empty() ? 0 : static_cast<size_t>(trimmed.data() + trimmed.size() - value.data()));
+            }
             if (f.kind == SettingKind::Byte) {
                 const int32_t number = ParseLong32(value);
                 parsed.fits = parsed.fits && number >= 0 && number <= UINT8_MAX;

@@ -218,4 +218,48 @@ TEST_F(SettingsStore, ASaveStopsAtTheFirstFailure)
     EXPECT_FALSE(Changed().SaveToRegistry(store_));
 }
 
+
+// White space at a value's end that only a closing '=' or '"' kept in its line: the text the
+// settings write trims its lines, so such a value would change from one save to the next.
+// The first case is the text the settings fuzz target found.
+TEST(SettingsFile, AValueReadBackFromItsOwnTextIsTheSame)
+{
+    const std::string found = "***** Signal Type Setting Data start *****\r\n"
+                              "SignalType = pe Setting Dnal Type Setting Data &nd *****\r\n"
+                              "***** Com Setting Data start *****\r\nComport\rhty \r=\nS 2ng Dd *****\r\n";
+    const struct {
+        std::string text;
+        const char* comport;
+    } cases[] = {
+        {found, "\rhty"},
+        {"***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+         "***** Com Setting Data start *****\r\nComport = \"COM2\t\"\r\n",
+         "COM2"},
+        {"***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+         "***** Com Setting Data start *****\r\nComport =\tCOM3 \r =\r\n",
+         "\tCOM3"},
+    };
+    for (const auto& c : cases) {
+        CSignalManager m;
+        CStdioFile in;
+        in.OpenMemoryRead(c.text);
+        std::vector<std::string> lines;
+        for (std::string line; in.ReadString(line);)
+            lines.push_back(line);
+        ASSERT_TRUE(m.ReadFile(lines)) << c.text;
+        EXPECT_EQ(m.GetSerialLink().GetSetting().m_Comport, c.comport) << c.text;
+
+        std::string written;
+        ASSERT_TRUE(m.WriteFile(written));
+        CStdioFile back;
+        back.OpenMemoryRead(written);
+        std::vector<std::string> writtenLines;
+        for (std::string line; back.ReadString(line);)
+            writtenLines.push_back(line);
+        CSignalManager again;
+        ASSERT_TRUE(again.ReadFile(writtenLines)) << written;
+        EXPECT_EQ(Describe(again), Describe(m)) << c.text;
+    }
+}
+
 } // namespace
