@@ -545,8 +545,9 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
         failure = "TextToBin answered " + std::to_string(toBin);
     else if (Snapshot(source) != sourceBefore)
         failure = "the source folder changed";
-    else if (texts && Snapshot(work) != workBefore)
-        failure = "TextToBin changed the texts it read";
+    else if (const auto workAfter = Snapshot(work);
+             texts && !std::includes(workBefore.begin(), workBefore.end(), workAfter.begin(), workAfter.end()))
+        failure = "TextToBin changed or added a text of the working folder (it removes those it converted)";
     else if (!Snapshot(outside).empty())
         failure = "a file was written through the working folder's link";
     else {
