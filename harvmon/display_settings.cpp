@@ -97,20 +97,20 @@ namespace {
 
 // A field that ends in the lead byte of a cut two-byte character loses that byte: written back
 // before a '_', the byte would take the separator for its second byte. The CRs it then ends
-// in go too, as the field splitter drops them from a field's end.
+// in go too, as the field splitter drops them from a field's end, and so on until the field
+// ends in a whole character.
 std::string WithoutCutCharacter(std::string field)
 {
-    for (size_t at = 0; at < field.size();) {
-        const size_t length = Cp932CharLength(field, at);
-        if (length == 1 && at + 1 == field.size() && IsCp932LeadByte(static_cast<unsigned char>(field[at]))) {
+    for (;;) {
+        size_t last = 0;
+        for (size_t at = 0; at < field.size(); at += Cp932CharLength(field, at))
+            last = at;
+        if (field.empty() || last + 1 != field.size() || !IsCp932LeadByte(static_cast<unsigned char>(field.back())))
+            return field;
+        field.pop_back();
+        while (!field.empty() && field.back() == '\r')
             field.pop_back();
-            while (!field.empty() && field.back() == '\r')
-                field.pop_back();
-            break;
-        }
-        at += length;
     }
-    return field;
 }
 
 } // namespace

@@ -136,15 +136,25 @@ TEST_F(DisplaySettingsFiles, ItemSettingsFieldsEndingInACutCharacterReadBackTheS
     ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 3, LibraryBinder(), again));
     EXPECT_EQ(again, read);
 
-    // The second file it found: a CR before the cut character, which the field splitter
-    // drops once the field ends in it.
-    Write("001_0004_itemsettng.ini", "\r\x8A");
-    ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 4, LibraryBinder(), read));
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0].module, "");
-    ASSERT_TRUE(WriteItemSettings(folder_.Path(), 1, 5, read));
-    ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 5, LibraryBinder(), again));
-    EXPECT_EQ(again, read);
+    // The other files it found: a CR before the cut character, which the field splitter drops
+    // once the field ends in it; and a cut character before that CR, which then ends the field.
+    const struct {
+        std::string file;
+        const char* field; // the first row's first field, or its fourth (the second file)
+    } more[] = {
+        {"\r\x8A", ""},
+        {std::string("GRearch_Sco\0\0\0\n2_255_NoDa0_10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA\xF2\r\xF2\r\n", 46),
+         "10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA"},
+    };
+    for (const auto& m : more) {
+        Write("001_0004_itemsettng.ini", m.file);
+        ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 4, LibraryBinder(), read));
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.size() == 1 ? read[0].module : read[1].colour, m.field);
+        ASSERT_TRUE(WriteItemSettings(folder_.Path(), 1, 5, read));
+        ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 5, LibraryBinder(), again));
+        EXPECT_EQ(again, read);
+    }
 }
 
 TEST_F(DisplaySettingsFiles, AWriteThatFailsSaysWhyAndLeavesWhatIsThere)
