@@ -11,6 +11,7 @@
 #include "link/link_context.h"
 #include "link/link_socket.h"
 #include "link/result_server.h"
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 
 namespace {
@@ -25,17 +26,6 @@ std::optional<SocketPair> MakePair()
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return std::nullopt;
     return SocketPair{UniqueFd(fds[0]), UniqueFd(fds[1])};
-}
-
-bool SendWhole(int socket, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 // No wait at all: the bytes are there, or the peer has nothing more.
@@ -81,7 +71,7 @@ int BuildFrame(LinkBuffer& buffer, int station, std::string_view command, std::s
 std::string FuzzLinkFrame(std::span<const uint8_t> input)
 {
     std::optional<SocketPair> pair = MakePair();
-    if (!pair || !SendWhole(pair->far.Get(), InputText(input)))
+    if (!pair || !WriteAll(pair->far.Get(), InputText(input)))
         return "";
     ::shutdown(pair->far.Get(), SHUT_WR);
     const auto buffer = std::make_unique<LinkBuffer>();

@@ -219,6 +219,17 @@ TEST_F(SettingsStore, ASaveStopsAtTheFirstFailure)
 }
 
 
+// A text's lines as the settings file's reader splits them.
+std::vector<std::string> LinesOfText(const std::string& text)
+{
+    CStdioFile in;
+    in.OpenMemoryRead(text);
+    std::vector<std::string> lines;
+    for (std::string line; in.ReadString(line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // White space at a value's end that only a closing '=' or '"' kept in its line, or a zero byte
 // inside it: the text the settings write trims its lines and ends a value at a zero byte, so
 // such a value would change from one save to the next. The first three cases are texts the
@@ -250,23 +261,13 @@ TEST(SettingsFile, AValueReadBackFromItsOwnTextIsTheSame)
     };
     for (const auto& c : cases) {
         CSignalManager m;
-        CStdioFile in;
-        in.OpenMemoryRead(c.text);
-        std::vector<std::string> lines;
-        for (std::string line; in.ReadString(line);)
-            lines.push_back(line);
-        ASSERT_TRUE(m.ReadFile(lines)) << c.text;
+        ASSERT_TRUE(m.ReadFile(LinesOfText(c.text))) << c.text;
         EXPECT_EQ(m.GetSerialLink().GetSetting().m_Comport, c.comport) << c.text;
 
         std::string written;
         ASSERT_TRUE(m.WriteFile(written));
-        CStdioFile back;
-        back.OpenMemoryRead(written);
-        std::vector<std::string> writtenLines;
-        for (std::string line; back.ReadString(line);)
-            writtenLines.push_back(line);
         CSignalManager again;
-        ASSERT_TRUE(again.ReadFile(writtenLines)) << written;
+        ASSERT_TRUE(again.ReadFile(LinesOfText(written))) << written;
         EXPECT_EQ(Describe(again), Describe(m)) << c.text;
     }
 }
