@@ -96,9 +96,9 @@ std::string FormatItemSettingsLine(const ItemSettingsRow& row)
 namespace {
 
 // A field that ends in the lead byte of a cut two-byte character loses that byte: written back
-// before a '_', the byte would take the separator for its second byte. The CRs it then ends
-// in go too, as the field splitter drops them from a field's end, and so on until the field
-// ends in a whole character.
+// before a '_', the byte would take the separator for its second byte. The blanks, tabs and
+// CRs it then ends in go too, as the field splitter drops them from a field's end, and so on
+// until the field ends in a whole character.
 std::string WithoutCutCharacter(std::string field)
 {
     for (;;) {
@@ -108,7 +108,7 @@ std::string WithoutCutCharacter(std::string field)
         if (field.empty() || last + 1 != field.size() || !IsCp932LeadByte(static_cast<unsigned char>(field.back())))
             return field;
         field.pop_back();
-        while (!field.empty() && field.back() == '\r')
+        while (!field.empty() && std::string_view(" \t\r\n").find(field.back()) != std::string_view::npos)
             field.pop_back();
     }
 }

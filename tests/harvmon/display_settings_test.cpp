@@ -137,7 +137,8 @@ TEST_F(DisplaySettingsFiles, ItemSettingsFieldsEndingInACutCharacterReadBackTheS
     EXPECT_EQ(again, read);
 
     // The other files it found: a CR before the cut character, which the field splitter drops
-    // once the field ends in it; and a cut character before that CR, which then ends the field.
+    // once the field ends in it; a cut character before that CR, which then ends the field; a
+    // tab before the cut character, dropped as the CR is.
     const struct {
         std::string file;
         const char* field; // the first row's first field, or its fourth (the second file)
@@ -145,6 +146,7 @@ TEST_F(DisplaySettingsFiles, ItemSettingsFieldsEndingInACutCharacterReadBackTheS
         {"\r\x8A", ""},
         {std::string("GRearch_Sco\0\0\0\n2_255_NoDa0_10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA\xF2\r\xF2\r\n", 46),
          "10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA"},
+        {"unt_lE\r\t\x90\r\r\n", "unt"},
     };
     for (const auto& m : more) {
         Write("001_0004_itemsettng.ini", m.file);
