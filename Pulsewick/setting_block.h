@@ -3,6 +3,7 @@
 // settings text file, value name in the settings store, kind, default) and a block (its
 // opening and closing lines, its section in the store). Writing, reading and the store
 // all walk the table.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -119,7 +120,12 @@ BlockValues<Record> ParseSettingBlock(const SettingBlock<Record>& block, const s
         for (const auto& f : block.fields) {
             if (!line.starts_with(f.fileKey))
                 continue;
-            std::string value = ExtractSettingValue(line, f.fileKey);
+            // A line ends at its first zero byte, as the file and the store write a value. In a
+            // trimmed block, a value that ends in white space, '=' or '"' could not come back
+            // from the block's own text (its lines are trimmed, then its values): it ends before.
+            std::string value = ExtractSettingValue(line.substr(0, std::min(line.find('\0'), line.size())), f.fileKey);
+            if (block.trimLines)
+                value.erase(value.find_last_not_of(" \t\r\n\v\f=\"") + 1);
             if (f.kind == SettingKind::Byte) {
                 const int32_t number = ParseLong32(value);
                 parsed.fits = parsed.fits && number >= 0 && number <= UINT8_MAX;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
 #include "dll/system/system_conv.h"
+#include "fuzz/fuzz_helpers.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/stdio_file.h"
@@ -25,40 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// ---- Reading an input -------------------------------------------------------------------
-
-class InputReader {
-public:
-    explicit InputReader(std::span<const uint8_t> input) : rest_(input) {}
-    uint8_t Byte()
-    {
-        if (rest_.empty())
-            return 0;
-        const uint8_t b = rest_.front();
-        rest_ = rest_.subspan(1);
-        return b;
-    }
-    uint32_t Little(int bytes)
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= uint32_t{Byte()} << (8 * i);
-        return v;
-    }
-    std::string Take(size_t count)
-    {
-        const size_t n = std::min(count, rest_.size());
-        std::string s(reinterpret_cast<const char*>(rest_.data()), n);
-        rest_ = rest_.subspan(n);
-        return s;
-    }
-    std::string Rest() { return Take(rest_.size()); }
-    bool Empty() const { return rest_.empty(); }
-
-private:
-    std::span<const uint8_t> rest_;
-};
 
 // ---- Records with guard bytes -----------------------------------------------------------
 
@@ -144,6 +112,50 @@ private:
     std::string version_;
 };
 
+// ---- One converter on one record --------------------------------------------------------
+
+// What must hold for any converter and any record: ToText leaves the record as it is,
+// FromText of a text (when given) and of the record's own text writes inside the record
+// only, and two swaps give the record back (unless the converter has a normal form of its
+// own). key and index are what the owner would hand over.
+std::string CheckConverter(const ConvRegistration& entry, std::string_view bytes, const ParamKeyMap* text,
+                           const std::string& key, uint8_t swap, int flag, int32_t index)
+{
+    const std::string what = std::string(entry.name) + " index " + std::to_string(index) + ": ";
+    const std::unique_ptr<CRecordConv> conv = entry.make();
+    const GuardedRecord record(entry.size, bytes);
+    const std::string before = record.Bytes();
+    const std::string ownText = TextOf(*conv, record, swap, key, index);
+    if (!record.GuardsIntact() || record.Bytes() != before)
+        return what + "ToText changed the record or wrote outside it";
+
+    if (text) {
+        GuardedRecord read(entry.size, bytes);
+        conv->FromText(text, read.data(), swap, key, index);
+        if (!read.GuardsIntact())
+            return what + "FromText wrote outside the record";
+    }
+    const ParamKeyMap ownMap = MapOfText(ownText);
+    GuardedRecord own(entry.size, bytes);
+    conv->FromText(&ownMap, own.data(), swap, key, index);
+    if (!own.GuardsIntact())
+        return what + "FromText of the record's own text wrote outside the record";
+
+    GuardedRecord swapped(entry.size, bytes);
+    // The second swap starts from the other byte order: a union's owner has swapped the
+    // selector it passes along with its own record.
+    conv->SwapBytes(swapped.data(), flag, index);
+    conv->SwapBytes(swapped.data(), 1 - flag,
+                    entry.unionTable ? static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(index))) : index);
+    if (!swapped.GuardsIntact())
+        return what + "SwapBytes wrote outside the record";
+    // A converter with a normal form of its own (a checksum, a rewritten version) may not
+    // give back bytes outside that form; the others must.
+    if (!entry.normalise && !entry.normaliseMember && swapped.Bytes() != record.Bytes())
+        return what + "SwapBytes twice does not restore the record" + FirstDifferentByte(record.Bytes(), swapped.Bytes());
+    return "";
+}
+
 // ---- The root records -------------------------------------------------------------------
 
 struct RootKind {
@@ -151,6 +163,9 @@ struct RootKind {
     uint32_t size;
     bool indexZeroAllowed; // the system record takes its byte order from its Endian byte at index 0
     bool versioned;        // readers consult TextVersion and the default camera
+    // Large records: most runs convert one region through its own converter, and only a
+    // share of the runs the whole record (fuzz_input::kRootWholeShare).
+    const RecordTable* regionTable = nullptr;
 };
 
 // How one run converts: the same swap, index, version and camera in every step.
@@ -194,6 +209,138 @@ std::string CheckFixpoint(const RootRun& run, const GuardedRecord& record)
     return "";
 }
 
+// ---- Regions of a large record ------------------------------------------------------------
+
+// A row of a root record, or of a record nested once in it, that a registered converter of
+// up to 8 KiB converts: each of its elements is a region.
+struct RegionRow {
+    const ConvRegistration* entry;
+    std::string parentKey; // the key of the record that holds the row, as the root's text has it
+    const char* key;
+    uint16_t count;  // elements; 0: no array
+    uint32_t offset; // element 0 in the root record
+    uint32_t stride;
+    ChildIndex childIndex;
+    uint32_t indexOffset = 0; // ChildIndex::Word: the word in the root record
+    // A union's member is chosen by a selector of the owner's record: where element 0's lies.
+    bool selected = false;
+    uint32_t selectorOffset = 0;
+    uint32_t selectorStride = 0;
+};
+
+constexpr uint32_t kLargestRegion = 8192;
+
+const ConvRegistration* RegistrationOfRow(const Field& row)
+{
+    for (const ConvRegistration& e : RegisteredConverters()) {
+        if ((row.type == FieldType::Record && e.table == row.table) ||
+            (row.type == FieldType::Union && e.unionTable == row.unionDef) ||
+            (row.type == FieldType::Conv && e.make == row.make))
+            return &e;
+    }
+    return nullptr;
+}
+
+void AddRegionRows(const RecordTable& table, const std::string& key, uint32_t base, bool nested,
+                   std::vector<RegionRow>& rows)
+{
+    const std::string recordKey = table.rootKey ? MakeParamKey(key, table.rootKey) : key;
+    for (const Field& row : table.fields) {
+        const ConvRegistration* entry = RegistrationOfRow(row);
+        if (!entry || !row.key || row.count2 > 0 || row.oldKey != OldKey::None)
+            continue;
+        const uint32_t stride = row.stride ? row.stride : entry->size;
+        if (entry->size <= kLargestRegion) {
+            RegionRow r{entry, recordKey, row.key, row.count1, base + row.offset, stride, row.childIndex,
+                        base + row.childIndexOffset};
+            if (row.type == FieldType::Union && !row.selector.IsIndex()) {
+                r.selected = true;
+                r.selectorOffset = base + row.selector.offset;
+                r.selectorStride = row.selector.stride;
+            }
+            rows.push_back(std::move(r));
+        } else if (!nested && row.count1 == 0 && entry->table) {
+            AddRegionRows(*entry->table, MakeParamKey(recordKey, row.key), base + row.offset, true, rows);
+        }
+    }
+}
+
+const std::vector<RegionRow>& RegionRowsOf(const RecordTable& root)
+{
+    static std::map<const RecordTable*, std::vector<RegionRow>> known;
+    auto [it, added] = known.try_emplace(&root);
+    if (added)
+        AddRegionRows(root, "", 0, false, it->second);
+    return it->second;
+}
+
+// The 32-bit word at an offset of the record's bytes, as they lie; 0 past their end.
+int32_t WordAt(const std::string& bytes, uint64_t at)
+{
+    uint32_t word = 0;
+    if (at + 4 <= bytes.size())
+        std::memcpy(&word, bytes.data() + at, 4);
+    return static_cast<int32_t>(word);
+}
+
+// FNV-1a of the whole input. The run an input gets is drawn from every one of its bytes, so
+// that any mutation draws again and the whole-record runs keep their share whatever inputs
+// the corpus holds.
+uint32_t InputDraw(std::span<const uint8_t> input)
+{
+    uint32_t h = 2166136261u;
+    for (const uint8_t b : input)
+        h = (h ^ b) * 16777619u;
+    return h;
+}
+
+// The lines of a text that begin with the key: all that a region's converter reads of the
+// root's text (every key below the region's begins with the region's own). The root's text
+// is long; only these lines are parsed.
+std::string LinesUnder(const std::string& text, const std::string& key)
+{
+    std::string lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t nl = text.find('\n', at);
+        const size_t end = nl == std::string::npos ? text.size() : nl + 1;
+        if (text.compare(at, key.size(), key) == 0)
+            lines.append(text, at, end - at);
+        at = end;
+    }
+    return lines;
+}
+
+// One region of the root record (row and element drawn): from the record's bytes at its
+// place, or read from the root's text under its key, with the index its owner hands over.
+std::string RunRegion(const RootRun& run, fuzz_input::RootMode mode, const std::string& rest, uint32_t draw)
+{
+    const std::vector<RegionRow>& rows = RegionRowsOf(*run.kind.regionTable);
+    if (rows.empty())
+        return "";
+    const RegionRow& row = rows[draw % rows.size()];
+    draw /= static_cast<uint32_t>(rows.size());
+    const uint32_t element = row.count ? draw % row.count : 0;
+    draw /= std::max<uint32_t>(row.count, 1);
+    const std::string key = MakeParamKey(row.parentKey, row.key, row.count ? static_cast<int>(element) : -1);
+    int32_t index = row.childIndex == ChildIndex::Place ? static_cast<int32_t>(element) : -1;
+    if (run.kind.versioned)
+        SetTextVersion(run.version);
+    if (mode == fuzz_input::kRootText) {
+        // A text names a union's member by a code of the owner's: any small number stands in.
+        if (row.selected)
+            index = static_cast<int32_t>(draw & 0x7F);
+        const ParamKeyMap map = MapOfText(LinesUnder(rest, key));
+        return CheckConverter(*row.entry, "", &map, key, run.swap, run.swap, index);
+    }
+    if (row.selected)
+        index = WordAt(rest, row.selectorOffset + uint64_t{element} * row.selectorStride);
+    else if (row.childIndex == ChildIndex::Word)
+        index = WordAt(rest, row.indexOffset);
+    const uint64_t at = row.offset + uint64_t{element} * row.stride;
+    const std::string bytes = at < rest.size() ? rest.substr(at, row.entry->size) : std::string();
+    return CheckConverter(*row.entry, bytes, nullptr, key, run.swap, run.swap, index);
+}
+
 std::string RunRoot(const RootKind& kind, std::span<const uint8_t> input)
 {
     const KeepTextVersion keep;
@@ -203,6 +350,9 @@ std::string RunRoot(const RootKind& kind, std::span<const uint8_t> input)
                       (flags & 8) && kind.indexZeroAllowed ? 0 : -1,
                       kind.versioned ? fuzz_input::kRootVersions[(flags >> 4) & 7] : "", (flags >> 7) & 1};
     const std::string rest = in.Rest();
+    if (const uint32_t draw = InputDraw(input);
+        kind.regionTable && (flags & 3) <= fuzz_input::kRootBytes && draw % fuzz_input::kRootWholeShare != 0)
+        return RunRegion(run, static_cast<fuzz_input::RootMode>(flags & 3), rest, draw / fuzz_input::kRootWholeShare);
     switch (flags & 3) {
     case fuzz_input::kRootText: {
         GuardedRecord record(kind.size);
@@ -248,8 +398,8 @@ std::string RunRoot(const RootKind& kind, std::span<const uint8_t> input)
     }
 }
 
-const RootKind kSystemKind{&MakeConv<CSystemConv>, kSystemSize, true, false};
-const RootKind kObjtypeKind{&MakeConv<CObjtypeSettingConv>, kObjtypeSettingSize, false, true};
+const RootKind kSystemKind{&MakeConv<CSystemConv>, kSystemSize, true, false, &kSystemTable};
+const RootKind kObjtypeKind{&MakeConv<CObjtypeSettingConv>, kObjtypeSettingSize, false, true, &kObjtypeSettingTable};
 const RootKind kObjectInfKind{&MakeConv<CObjectInfConv>, kObjectInfSize, false, false};
 const RootKind kRefImgInfKind{&MakeConv<CRefImgInfConv>, kRefImgInfSize, false, false};
 
@@ -303,45 +453,12 @@ std::string FuzzRegistered(std::span<const uint8_t> input)
     InputReader in(input);
     const ConvRegistration& entry = all[in.Little(2) % all.size()];
     const uint8_t flags = in.Byte();
-    const uint8_t swap = flags & 1;
-    const int flag = (flags >> 1) & 1;
     int32_t index = static_cast<int8_t>(in.Byte());
     if (flags & 4)
         index = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(index)));
     const std::string rest = in.Rest();
-    const std::string what = std::string(entry.name) + " index " + std::to_string(index) + ": ";
-
-    const std::unique_ptr<CRecordConv> conv = entry.make();
-    const GuardedRecord record(entry.size, rest);
-    const std::string before = record.Bytes();
-    const std::string text = TextOf(*conv, record, swap, "R", index);
-    if (!record.GuardsIntact() || record.Bytes() != before)
-        return what + "ToText changed the record or wrote outside it";
-
     const ParamKeyMap restAsText = MapOfText(rest);
-    GuardedRecord read(entry.size, rest);
-    conv->FromText(&restAsText, read.data(), swap, "R", index);
-    if (!read.GuardsIntact())
-        return what + "FromText wrote outside the record";
-    const ParamKeyMap ownText = MapOfText(text);
-    GuardedRecord own(entry.size, rest);
-    conv->FromText(&ownText, own.data(), swap, "R", index);
-    if (!own.GuardsIntact())
-        return what + "FromText of the record's own text wrote outside the record";
-
-    GuardedRecord swapped(entry.size, rest);
-    // The second swap starts from the other byte order: a union's owner has swapped the
-    // selector it passes along with its own record.
-    conv->SwapBytes(swapped.data(), flag, index);
-    conv->SwapBytes(swapped.data(), 1 - flag,
-                    entry.unionTable ? static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(index))) : index);
-    if (!swapped.GuardsIntact())
-        return what + "SwapBytes wrote outside the record";
-    // A converter with a normal form of its own (a checksum, a rewritten version) may not
-    // give back bytes outside that form; the others must.
-    if (!entry.normalise && !entry.normaliseMember && swapped.Bytes() != record.Bytes())
-        return what + "SwapBytes twice does not restore the record" + FirstDifferentByte(record.Bytes(), swapped.Bytes());
-    return "";
+    return CheckConverter(entry, rest, &restAsText, "R", flags & 1, (flags >> 1) & 1, index);
 }
 
 // ---- The text form ----------------------------------------------------------------------
@@ -371,68 +488,6 @@ std::string FuzzParamText(std::span<const uint8_t> input)
 
 // ---- Files and folders ------------------------------------------------------------------
 
-// A folder of the process's own under the temporary folder, removed when the process ends.
-const fs::path& Scratch()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "rda410-fuzz-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made)
-            std::abort();
-        std::atexit([] { std::error_code ec; fs::remove_all(Scratch(), ec); });
-        return fs::path(made);
-    }();
-    return folder;
-}
-
-void EmptyFolder(const fs::path& folder)
-{
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
-}
-
-// Every file below a folder (links not followed) with its bytes; a link is listed by its target.
-std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& folder)
-{
-    std::vector<std::pair<std::string, std::string>> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string contents;
-        if (it->is_symlink(ec))
-            contents = "-> " + fs::read_symlink(it->path(), ec).string();
-        else if (it->is_regular_file(ec))
-            ReadWholeFile(it->path().string(), contents);
-        files.emplace_back(it->path().lexically_relative(folder).string(), contents);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// Puts an environment variable back when the scope ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (previous_)
-            setenv(name_, previous_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
-
 // The largest file a folder input makes: a little more than an object-type file.
 constexpr uint32_t kLargestFolderFile = kObjtypeSettingSize + 1024;
 constexpr int kMostFolderFiles = 8;
@@ -442,18 +497,23 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
     const KeepTextVersion keep;
     InputReader in(input);
     const uint8_t flags = in.Byte();
-    const fs::path root = Scratch() / "folder";
+    const bool texts = flags & 8;
+    const fs::path root = FuzzScratch() / "folder";
     const fs::path source = root / "source", destination = root / "destination", program = root / "program",
-                   outside = root / "outside";
+                   outside = root / "outside", work = program / "vcobj";
     EmptyFolder(root);
     for (const fs::path& p : {source, destination, program, outside})
         fs::create_directories(p);
     std::error_code ec;
     if (flags & 2)
-        WriteWholeFile((program / "vcobj").string(), "not a folder", nullptr, false);
+        WriteWholeFile(work.string(), "not a folder", nullptr, false);
     else if (flags & 4)
-        fs::create_directory_symlink(outside, program / "vcobj", ec);
+        fs::create_directory_symlink(outside, work, ec);
+    else if (texts)
+        fs::create_directories(work);
 
+    // Texts go where TextToBin reads them, unless the working folder is no folder of its own.
+    const fs::path& filesAt = texts ? (flags & 6 ? source : work) : source;
     for (int n = 0; n < kMostFolderFiles && !in.Empty(); ++n) {
         const uint8_t kind = in.Byte() % std::size(fuzz_input::kFolderExtensions);
         std::string title = in.Take(in.Byte() % 64);
@@ -462,17 +522,22 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
         const uint32_t size = std::min(in.Little(3), kLargestFolderFile);
         std::string bytes = in.Take(size);
         bytes.resize(size, '\0');
-        const std::string name = kind == 0 ? (title.empty() ? "system.sys" : "SYSTEM.SYS")
-                                           : (title.empty() ? "0001" : title) + fuzz_input::kFolderExtensions[kind];
+        const char* const* names = texts ? fuzz_input::kFolderTextNames : fuzz_input::kFolderExtensions;
+        const std::string name = kind == 0 ? (texts ? names[0] : title.empty() ? "system.sys" : "SYSTEM.SYS")
+                                           : (title.empty() ? "0001" : title) + names[kind];
         if (name == "." || name == "..")
             continue;
-        WriteWholeFile((source / name).string(), bytes, nullptr, false);
+        WriteWholeFile((filesAt / name).string(), bytes, nullptr, false);
     }
 
+    // One conversion a run: TextToBin of the texts, or BinToText of the binaries; one run in
+    // kFolderWholeShare (drawn from the whole input) of the binaries converts them back too.
+    const bool roundTrip = !texts && InputDraw(input) % fuzz_input::kFolderWholeShare == 0;
     const auto sourceBefore = Snapshot(source);
+    const auto workBefore = Snapshot(work);
     const ScopedEnv programDir(kProgramFolderVariable, program.string() + "/");
-    const int toText = BinToText((source.string() + "/").c_str(), 0);
-    const int toBin = TextToBin((destination.string() + "/").c_str(), flags & 1 ? 1 : 0);
+    const int toText = texts ? 0 : BinToText((source.string() + "/").c_str(), 0);
+    const int toBin = texts || roundTrip ? TextToBin((destination.string() + "/").c_str(), flags & 1 ? 1 : 0) : 0;
     std::string failure;
     if (toText != 0 && toText != 2 && toText != 4 && toText != 6)
         failure = "BinToText answered " + std::to_string(toText);
@@ -480,6 +545,9 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
         failure = "TextToBin answered " + std::to_string(toBin);
     else if (Snapshot(source) != sourceBefore)
         failure = "the source folder changed";
+    else if (const auto workAfter = Snapshot(work);
+             texts && !std::includes(workBefore.begin(), workBefore.end(), workAfter.begin(), workAfter.end()))
+        failure = "TextToBin changed or added a text of the working folder (it removes those it converted)";
     else if (!Snapshot(outside).empty())
         failure = "a file was written through the working folder's link";
     else {
@@ -499,7 +567,7 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
 
 std::string FuzzSetupFile(std::span<const uint8_t> input)
 {
-    const std::string path = (Scratch() / "setfile.csv").string();
+    const std::string path = (FuzzScratch() / "setfile.csv").string();
     WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(input.data()), input.size()), nullptr, false);
     ResultItemList items(3); // emptied by the reader
     const int result = ReadSetupFile(path.c_str(), &items);
@@ -638,11 +706,7 @@ std::span<const FuzzEntry> FuzzEntries()
 
 const FuzzEntry* FindFuzzEntry(std::string_view name)
 {
-    for (const FuzzEntry& e : kEntries) {
-        if (name == e.name)
-            return &e;
-    }
-    return nullptr;
+    return FindFuzzEntry(kEntries, name);
 }
 
 namespace fuzz_input {

@@ -21,6 +21,15 @@ struct FuzzEntry {
 std::span<const FuzzEntry> FuzzEntries();
 // nullptr for a name that no entry has.
 const FuzzEntry* FindFuzzEntry(std::string_view name);
+// The same in another list of entries.
+inline const FuzzEntry* FindFuzzEntry(std::span<const FuzzEntry> entries, std::string_view name)
+{
+    for (const FuzzEntry& e : entries) {
+        if (name == e.name)
+            return &e;
+    }
+    return nullptr;
+}
 
 // The input layouts, for the seed generator. Every entry reads its input from the front; a
 // short input reads as zero bytes past its end.
@@ -35,6 +44,12 @@ enum RootMode : uint8_t {
 // First byte: mode in bits 0-1, swap in bit 2, index 0 (else -1) in bit 3, the text version
 // (kRootVersions) in bits 4-6, the default camera in bit 7.
 uint8_t RootFlags(RootMode mode, bool swap, bool indexZero, unsigned version = 0, unsigned camera = 0);
+// System and object-type records: one run in kRootWholeShare, drawn from a hash of the whole
+// input, converts the whole record as the mode says; every other run converts one region of
+// it (a record nested in it, or an element of one, drawn too) through the region's own
+// converter: the region's bytes at their place in the record (kRootBytes), or its lines of
+// the text (kRootText).
+inline constexpr uint32_t kRootWholeShare = 64;
 inline constexpr const char* kRootVersions[] = {"5000717", "",        "2999999", "3000000",
                                                 "4000001", "4999999", "9000000", "99999999999"};
 
@@ -44,10 +59,15 @@ inline constexpr const char* kRootVersions[] = {"5000717", "",        "2999999",
 std::string RegisteredHeader(uint16_t converter, uint8_t flags, int8_t index);
 
 // A setting folder: a flag byte (bit 0 TextToBin mode 1, bit 1 the working folder a plain file,
-// bit 2 the working folder a link to a folder outside), then files, each: a kind byte
-// (kFolderKinds), a name length byte and the name (the title; the kind adds the extension),
-// three bytes of size (little-endian) and that many bytes, zero-filled where the input ends.
+// bit 2 the working folder a link to a folder outside, bit 3 the files are the working
+// folder's texts for TextToBin, else binaries for BinToText), then files, each: a kind byte
+// (kFolderExtensions, kFolderTextNames), a name length byte and the name (the title; the kind
+// adds the extension), three bytes of size (little-endian) and that many bytes, zero-filled
+// where the input ends. One run of binaries in kFolderWholeShare, drawn from a hash of the
+// whole input, converts the texts back with TextToBin.
 inline constexpr const char* kFolderExtensions[] = {"", ".inf", ".typ", ".bif", ".bmp", ".TYP"};
+inline constexpr const char* kFolderTextNames[] = {"system.txt", "_inf.txt", "_typ.txt", "_bif.txt", ".bmp", "_TYP.txt"};
+inline constexpr uint32_t kFolderWholeShare = 16;
 std::string FolderFile(uint8_t kind, const std::string& title, const std::string& bytes);
 
 // The field splitter: the index as two bytes (signed, little-endian), a separator length byte

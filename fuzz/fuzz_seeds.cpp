@@ -5,6 +5,7 @@
 //
 //   fuzz_seeds FOLDER
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +108,18 @@ void FolderSeeds(SeedWriter& seeds)
                 input += FolderFile(1, ".hidden", Bytes(files.inf)) + FolderFile(1, "a_b", "short");
             seeds.Add("setting_folder", input);
         }
+        // The texts BinToText writes, as TextToBin finds them in the working folder.
+        const uint8_t swap = sensorOrder ? 1 : 0;
+        for (const uint8_t flags : {8, 9}) {
+            const ObjectFiles files = BuildObject(3, sensorOrder);
+            const std::string title = ObjectTitle(3);
+            CObjectInfConv inf;
+            CRefImgInfConv bif;
+            seeds.Add("setting_folder", Flag(flags) + FolderFile(0, "", SystemText(sensorOrder)) +
+                                            FolderFile(1, title, TextOf(inf, files.inf, swap)) +
+                                            FolderFile(2, title, ObjtypeText(3)) +
+                                            FolderFile(3, title, TextOf(bif, files.bif, swap)));
+        }
     }
 }
 
@@ -143,6 +156,100 @@ void ServiceSeeds(SeedWriter& seeds)
         seeds.Add("obj_no_list", list);
 }
 
+std::string Le(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A bitmap file of the given size and depth: headers, palette (below 16 bits) and rows.
+std::string Bitmap(int32_t width, int32_t height, uint16_t bits)
+{
+    const uint32_t palette = bits < 16 ? (1u << bits) * 4 : 0;
+    const uint32_t stride = (static_cast<uint32_t>(width) * bits + 31) / 32 * 4;
+    const uint32_t offset = 54 + palette;
+    const uint32_t size = offset + stride * static_cast<uint32_t>(height < 0 ? -height : height);
+    std::string file = "BM" + Le(size, 4) + Le(0, 4) + Le(offset, 4);
+    file += Le(40, 4) + Le(static_cast<uint32_t>(width), 4) + Le(static_cast<uint32_t>(height), 4) + Le(1, 2) +
+            Le(bits, 2) + Le(0, 4) + Le(size - offset, 4) + std::string(16, '\0');
+    for (uint32_t i = 0; i < palette + size - offset; ++i)
+        file += static_cast<char>(i * 37);
+    return file;
+}
+
+// A record of a result data file: arrival time, length, data.
+std::string DatRecord(uint16_t hour, const std::string& data)
+{
+    return Le(2026, 2) + Le(12, 2) + Le(0, 2) + Le(13, 2) + Le(hour, 2) + Le(10, 2) + Le(10, 2) + Le(0, 2) +
+           Le(static_cast<uint32_t>(data.size()), 4) + data;
+}
+
+// Seeds of the program parsers' targets: frames, fields and files of the kinds the
+// programs' tests use.
+void ProgramSeeds(SeedWriter& seeds)
+{
+    // A request frame as a sensor sends it: the length field, station and command, the data,
+    // the checksum of the bytes after the colon, CR.
+    const auto frame = [](const char* command, const std::string& data) {
+        char head[16];
+        std::snprintf(head, sizeof head, "%08x%02x", static_cast<unsigned>(14 + data.size() + 1), 5u);
+        const std::string body = std::string(head) + command + data;
+        unsigned sum = 0;
+        for (const char c : body)
+            sum += static_cast<unsigned char>(c);
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", sum & 0xFF);
+        return ":" + body + digits + "\r";
+    };
+    seeds.Add("link_frame", frame("D00", ",1234,"));
+    seeds.Add("link_frame", frame("N00", ",1,0,7,3,abc,") + frame("N10", "") + ":00000010");
+    const auto part = [](const char* command, const std::string& data) {
+        const std::string length = Le(static_cast<uint32_t>(data.size()), 2);
+        const uint8_t which = command[2] - '0';
+        return std::string(1, static_cast<char>(which == 0 ? 3 : which == 1 ? 0 : which)) + "\x05" + length + data;
+    };
+    for (const uint8_t state : {1, 2, 3}) {
+        std::string frames(1, static_cast<char>(state));
+        frames += part("N02", ",5,day =") + part("N01", ",1,0,img.bmp,4,BMxx,") + part("N00", ",2,0,7,3,abc,") +
+                  part("N00", ",2,1,7,2,de,");
+        seeds.Add("result_fields", frames);
+    }
+    seeds.Add("result_fields", std::string(1, '\0') + part("N10", ",05,7F000105,RDA410K,"));
+    for (const char* reply : {"\x01,1,5,hello,", ",3,abcd", ",2,0001,0002,", ",RDA410K ,5000717,", ",3,a,b,"})
+        seeds.Add("client_reply", reply);
+    seeds.Add("ini_profile", std::string("\x01\x05" "Ether\x04" "Port\x04" "2002") + "[Ether]\r\nPort=2001\r\nHost = a\r\n[Other]\r\nx=1");
+    seeds.Add("ini_profile", std::string("\x01\x01S\x01k\x01v") + "[S]\r\nk=old\r");
+    const std::string apx = "param\\system.sys\nparam\\0001.typ\nimage\\REC00000001\\image.inf\nimage\\snapshot\\sn1.bmp\n";
+    std::string project = std::string(1, '\0') + Le(static_cast<uint32_t>(apx.size()), 2) + apx;
+    for (const char* name : {"param/system.sys", "param/0001.typ", "image/REC00000001/image.inf", "image/snapshot/sn1.bmp"})
+        project += std::string(1, static_cast<char>(std::strlen(name))) + name + "\x03" "abc";
+    seeds.Add("apx_project", project);
+    seeds.Add("apx_project", "\x03" + project.substr(1));
+    seeds.Add("pulsewick_settings", "***** Signal Type Setting Data start *****\r\nSignalType = 1\r\n"
+                                    "***** Signal Type Setting Data end *****\r\n***** Com Setting Data start *****\r\n"
+                                    "Comport = COM2\r\nBaudrate = 19200\r\nBitlength = 8\r\nParity = 2\r\nStopbit = 1\r\n"
+                                    "Timeout = 500\r\n***** Com Setting Data end *****\r\n"
+                                    "***** Ethernet Setting Data start *****\r\nTimeout = 3000\r\n"
+                                    "***** Ethernet Setting Data end *****\r\n");
+    for (const uint16_t bits : {1, 8, 24, 32})
+        seeds.Add("image_decoder", std::string(1, '\0') + Bitmap(5, 3, bits));
+    seeds.Add("image_decoder", std::string(1, '\0') + Bitmap(4, -2, 8));
+    for (const char method : {0, 1, 2})
+        seeds.Add("image_decoder", std::string(1, static_cast<char>(4 | method)) + Bitmap(8, 6, 8) + "RDC470K BAYER   ");
+    const std::string info = "objtype = 0002\r\njudgement = OK\r\nimage = 000001.bmp\r\nimage = ../x.bmp\r\n";
+    seeds.Add("gleanor_dat", Le(static_cast<uint32_t>(info.size()), 2) + info + DatRecord(10, "result one") +
+                                 DatRecord(11, std::string(40, '\x07')));
+    seeds.Add("gleanor_dat", Le(0, 2) + DatRecord(10, "cut") + "\x01\x02");
+    seeds.Add("gleanor_dsh", "2026/12/13 10:00:00_2026/12/13 11:30:15\r\n2026/12/13 12:00:00_2026/12/13 12:10:00\r\n"
+                             "not a range\r\n");
+    seeds.Add("gleanor_settings", std::string(1, '\0') + "005\r\n");
+    seeds.Add("gleanor_settings", "\x01" "001_0002\r\n005_0010\r\n001_0003\r\n");
+    seeds.Add("gleanor_settings", "\x02" "GSearch_Score_-1_255_NoData_NoData_TRUE\r\r\nArea_Count_lbl_65280_0_100_FALSE\r\r\n");
+    seeds.Add("gleanor_settings", "\x03" "1,192.168.0.10\r\n2, 127.0.0.1\r\n300,1.2.3.4\r\n4,1.2.3\r\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,5 +263,6 @@ int main(int argc, char** argv)
     FolderSeeds(seeds);
     RegisteredSeeds(seeds);
     ServiceSeeds(seeds);
+    ProgramSeeds(seeds);
     return seeds.Ok() ? 0 : 1;
 }

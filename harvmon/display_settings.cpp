@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/cp932_chars.h"
 #include "platform/numbers.h"
 #include "platform/stdio_file.h"
 
@@ -92,6 +93,28 @@ std::string FormatItemSettingsLine(const ItemSettingsRow& row)
            (row.checked ? "TRUE" : "FALSE") + "\r\r\n";
 }
 
+namespace {
+
+// A field that ends in the lead byte of a cut two-byte character loses that byte: written back
+// before a '_', the byte would take the separator for its second byte. The blanks, tabs and
+// CRs it then ends in go too, as the field splitter drops them from a field's end, and so on
+// until the field ends in a whole character.
+std::string WithoutCutCharacter(std::string field)
+{
+    for (;;) {
+        size_t last = 0;
+        for (size_t at = 0; at < field.size(); at += Cp932CharLength(field, at))
+            last = at;
+        if (field.empty() || last + 1 != field.size() || !IsCp932LeadByte(static_cast<unsigned char>(field.back())))
+            return field;
+        field.pop_back();
+        while (!field.empty() && std::string_view(" \t\r\n").find(field.back()) != std::string_view::npos)
+            field.pop_back();
+    }
+}
+
+} // namespace
+
 bool ReadItemSettings(const std::string& folder, int station, int type, const CSetupDllBinder& binder,
                       std::vector<ItemSettingsRow>& rows)
 {
@@ -100,7 +123,7 @@ bool ReadItemSettings(const std::string& folder, int station, int type, const CS
         return false;
     rows.clear();
     for (const std::string& line : lines) {
-        const auto field = [&](int number) { return binder.GetStringForCSV(line, number, "_"); };
+        const auto field = [&](int number) { return WithoutCutCharacter(binder.GetStringForCSV(line, number, "_")); };
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         ItemSettingsRow row;

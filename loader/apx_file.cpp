@@ -1,6 +1,6 @@
 #include "loader/apx_file.h"
 
-#include "platform/cp932.h"
+#include "platform/cp932_chars.h"
 
 namespace {
 
@@ -13,15 +13,17 @@ bool IsControl(unsigned char c)
 }
 
 // Splits at the backslashes that stand for themselves: the second byte of a two-byte
-// character may be 0x5C and belongs to its name. False on a control byte, '/', ':' or a
-// two-byte character cut at the end.
+// character may be 0x5C and belongs to its name. False on a control byte, '/', ':', a
+// two-byte character cut at the end or a lead byte without its trail byte.
 bool SplitLine(std::string_view line, std::vector<std::string_view>& parts)
 {
     size_t start = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         if (IsCp932LeadByte(c)) {
-            if (i + 1 == line.size() || IsControl(static_cast<unsigned char>(line[i + 1])))
+            // A lead byte takes only a trail byte: never a '/' or ':' that the check below
+            // must see, nor a control byte.
+            if (i + 1 == line.size() || !IsCp932TrailByte(static_cast<unsigned char>(line[i + 1])))
                 return false;
             ++i;
             continue;

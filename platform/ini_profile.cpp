@@ -112,6 +112,16 @@ std::optional<std::string> ReadLocked(const std::string& path, std::string_view 
     return std::string(lines[at.keyLine].value);
 }
 
+// What ends the line before a line added behind it: nothing when it ends with its LF; a last
+// line cut after a lone CR gets the LF it lacks (a CR LF behind that CR would leave the CR in
+// the line's value); any other last line CR LF.
+std::string_view LineEndBefore(std::string_view file, const ProfileLine& line)
+{
+    if (line.next > line.start && file[line.next - 1] == '\n')
+        return "";
+    return line.next > line.end ? "\n" : "\r\n";
+}
+
 bool HasLineEnd(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
@@ -179,12 +189,12 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
         out = file.substr(0, line.start) + std::string(line.name) + "=" + std::string(value) + file.substr(line.end);
     } else if (at.sectionFound) {
         const ProfileLine& after = lines[at.lastKey];
-        const bool ended = after.next > after.end;
-        out = file.substr(0, after.next) + (ended ? "" : "\r\n") + keyLine + "\r\n" + file.substr(after.next);
+        out = file.substr(0, after.next) + std::string(LineEndBefore(file, after)) + keyLine + "\r\n" +
+              file.substr(after.next);
     } else {
         out = file;
-        if (!out.empty() && out.back() != '\n')
-            out += "\r\n";
+        if (!lines.empty())
+            out += LineEndBefore(file, lines.back());
         out += "[" + std::string(section) + "]\r\n" + keyLine + "\r\n";
     }
     return WriteWholeFile(path, out, error);

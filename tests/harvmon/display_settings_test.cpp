@@ -117,6 +117,48 @@ TEST_F(DisplaySettingsFiles, ItemSettingsLinesAsOtherWritersLeftThem)
     EXPECT_FALSE(ReadItemSettings(folder_.Path(), 1, 3, LibraryBinder(), read));
 }
 
+// A field that ends in the lead byte of a cut two-byte character: written back before its '_',
+// the byte would take the separator with it and join the next field. It loses that byte on
+// reading, so the rows read, written and read again are the same. The file is the one the
+// settings fuzz target found; 0xF2 opens a two-byte character, 0xD2 to 0xCF are one-byte ones.
+TEST_F(DisplaySettingsFiles, ItemSettingsFieldsEndingInACutCharacterReadBackTheSame)
+{
+    const std::string found = std::string("GSearch_\x06\0ore--1_\x01" "001_0002\r\n005_", 32) +
+                              std::string(14, '\xD2') + "0\xD7\xCE\xCF\xF2\n001_" + std::string(8, '\xFF') +
+                              std::string("\x06\0\0\0\0\0\xCF\xCF" "03\r\n\n", 13);
+    Write("001_0002_itemsettng.ini", found);
+    std::vector<ItemSettingsRow> read;
+    ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 2, LibraryBinder(), read));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].item, std::string(14, '\xD2') + "0\xD7\xCE\xCF");
+    ASSERT_TRUE(WriteItemSettings(folder_.Path(), 1, 3, read));
+    std::vector<ItemSettingsRow> again;
+    ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 3, LibraryBinder(), again));
+    EXPECT_EQ(again, read);
+
+    // The other files it found: a CR before the cut character, which the field splitter drops
+    // once the field ends in it; a cut character before that CR, which then ends the field; a
+    // tab before the cut character, dropped as the CR is.
+    const struct {
+        std::string file;
+        const char* field; // the first row's first field, or its fourth (the second file)
+    } more[] = {
+        {"\r\x8A", ""},
+        {std::string("GRearch_Sco\0\0\0\n2_255_NoDa0_10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA\xF2\r\xF2\r\n", 46),
+         "10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA"},
+        {"unt_lE\r\t\x90\r\r\n", "unt"},
+    };
+    for (const auto& m : more) {
+        Write("001_0004_itemsettng.ini", m.file);
+        ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 4, LibraryBinder(), read));
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.size() == 1 ? read[0].module : read[1].colour, m.field);
+        ASSERT_TRUE(WriteItemSettings(folder_.Path(), 1, 5, read));
+        ASSERT_TRUE(ReadItemSettings(folder_.Path(), 1, 5, LibraryBinder(), again));
+        EXPECT_EQ(again, read);
+    }
+}
+
 TEST_F(DisplaySettingsFiles, AWriteThatFailsSaysWhyAndLeavesWhatIsThere)
 {
     std::string error;

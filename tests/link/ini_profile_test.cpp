@@ -125,4 +125,37 @@ TEST(IniProfile, RefusesWhatWouldBreakTheFile)
     EXPECT_FALSE(WriteProfileString(dir.Path() + "no/such/folder.ini", "a", "x", "1"));
 }
 
+// A file whose last line ends with a lone CR: a key or section added behind it gets the LF that
+// line lacks, so that line keeps its value and the new key reads back. The first file is the
+// one the profile fuzz target found (a section named with zero bytes before "S").
+TEST(IniProfile, WritingBehindALastLineEndedByACrAloneKeepsItsValue)
+{
+    const std::string zeros(36, '\0');
+    const struct {
+        std::string file;
+        std::string section; // written: key "n" (or "k" in another section), value "v"
+        std::string key;
+        std::string otherSection; // holds k=old
+        const char* expected;     // the file written, where the case names it
+    } cases[] = {
+        {"[" + zeros + "S]\r\nk=old\r", "S", "k", zeros + "S", nullptr},
+        {"[T]\r\nk=old\r", "S", "k", "T", "[T]\r\nk=old\r\n[S]\r\nk=v\r\n"},
+        {"[S]\r\nk=old\r", "S", "n", "S", "[S]\r\nk=old\r\nn=v\r\n"},
+        {"[S]\r\nk=old", "S", "n", "S", "[S]\r\nk=old\r\nn=v\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.otherSection.substr(c.otherSection.size() - 1) + "] k=old, then [" + c.section + "] " +
+                     c.key + "=v");
+        TempFolder dir;
+        const std::string path = dir.Path() + "cr.ini";
+        ASSERT_TRUE(WriteWholeFile(path, c.file));
+        ASSERT_TRUE(WriteProfileString(path, c.section, c.key, "v"));
+        EXPECT_EQ(ReadProfileValue(path, c.section, c.key), "v");
+        EXPECT_EQ(ReadProfileValue(path, c.otherSection, "k"), "old");
+        if (c.expected) {
+            EXPECT_EQ(Contents(path), c.expected);
+        }
+    }
+}
+
 } // namespace

@@ -150,6 +150,12 @@ TEST(ProjectLines, LinesOutsideTheKindsOrLeavingTheFolderAreRefused)
         "image\\REC0000000x\\x",
         "image\\rawimg\\x",
         "param\\x\x95", // a two-byte character cut at the end
+        // A lead byte whose next byte is no trail byte: the '/' or ':' behind it would pass as
+        // half of a character. The first is the line the project fuzz target found.
+        "param\\paraea*00ar\xff" "1m\xe8/imsage",
+        "param\\a\x95/b",
+        "param\\a\x95:b",
+        "param\\a\x95 b",
         "param\\" + std::string(kMaxProjectLine - 5, 'x'),
     };
     for (const std::string& line : refused) {

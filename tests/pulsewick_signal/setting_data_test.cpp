@@ -218,4 +218,58 @@ TEST_F(SettingsStore, ASaveStopsAtTheFirstFailure)
     EXPECT_FALSE(Changed().SaveToRegistry(store_));
 }
 
+
+// A text's lines as the settings file's reader splits them.
+std::vector<std::string> LinesOfText(const std::string& text)
+{
+    CStdioFile in;
+    in.OpenMemoryRead(text);
+    std::vector<std::string> lines;
+    for (std::string line; in.ReadString(line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// White space at a value's end that only a closing '=' or '"' kept in its line, or a zero byte
+// inside it: the text the settings write trims its lines and ends a value at a zero byte, so
+// such a value would change from one save to the next. The first three cases are texts the
+// settings fuzz target found (the third cut short).
+TEST(SettingsFile, AValueReadBackFromItsOwnTextIsTheSame)
+{
+    const std::string found = "***** Signal Type Setting Data start *****\r\n"
+                              "SignalType = pe Setting Dnal Type Setting Data &nd *****\r\n"
+                              "***** Com Setting Data start *****\r\nComport\rhty \r=\nS 2ng Dd *****\r\n";
+    // The second: a zero byte inside the value, which the text written ends the value at.
+    const std::string sixes(70, '6');
+    const std::string foundWithZeros("***** Signal Type Setting Data start *****\r\nSignalType = 1\r\n***** Signal Type Set***** Signal\xf6 Type Setting Data end *****\r\n***** Com Setting Data start *****\r\nComport = COM\x0c\0\0\0" "audrate = 192= \x10\r\nTimeout =\n\n\n\n 500\r***** Ethernet Setting Daengtnet Settd *****\r\n", 259);
+    const struct {
+        std::string text;
+        const char* comport;
+    } cases[] = {
+        {found, "\rhty"},
+        {foundWithZeros, "COM"},
+        // The third: an '=' that the zero byte left at the value's end.
+        {std::string("***** Signal Type Setting Data start *****\r\n***** Com Setting Data start *****\r\nComport ") +
+             std::string(70, '6') + std::string("= \0\0udrnte\r\n", 12),
+         sixes.c_str()},
+        {"***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+         "***** Com Setting Data start *****\r\nComport = \"COM2\t\"\r\n",
+         "COM2"},
+        {"***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+         "***** Com Setting Data start *****\r\nComport =\tCOM3 \r =\r\n",
+         "\tCOM3"},
+    };
+    for (const auto& c : cases) {
+        CSignalManager m;
+        ASSERT_TRUE(m.ReadFile(LinesOfText(c.text))) << c.text;
+        EXPECT_EQ(m.GetSerialLink().GetSetting().m_Comport, c.comport) << c.text;
+
+        std::string written;
+        ASSERT_TRUE(m.WriteFile(written));
+        CSignalManager again;
+        ASSERT_TRUE(again.ReadFile(LinesOfText(written))) << written;
+        EXPECT_EQ(Describe(again), Describe(m)) << c.text;
+    }
+}
+
 } // namespace
