@@ -97,6 +97,13 @@ bool IsCopyName(std::string_view name)
     return HasExtensionNoCase(name, ".typ") || HasExtensionNoCase(name, ".inf") || HasExtensionNoCase(name, ".sys");
 }
 
+// True when this process may make files in the folder, asked with the ids and rights it makes
+// them with (access() would ask with the real user's, and for root with every right it could take).
+bool FolderTakesNewFiles(const std::string& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 const CommandEntry<CScribentDlg> CScribentDlg::kCommandMap[] = {
@@ -246,7 +253,7 @@ bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const
     workFolder_ = ProgramFolder() + "param/";
     // No copy of another project may stay to be documented with this one.
     RemoveCopies();
-    if (!CreateFolders(workFolder_) || ::access(workFolder_.c_str(), W_OK | X_OK) != 0) {
+    if (!CreateFolders(workFolder_) || !FolderTakesNewFiles(workFolder_)) {
         ShowPathMessage(IDS_WORK_FOLDER_FAILED, workFolder_);
         return false;
     }
@@ -395,7 +402,7 @@ void CScribentDlg::OnOutput()
         ::close(fd);
     } else {
         const std::string folder = FolderOf(outputPath_);
-        if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+        if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
             ShowFileError(outputPath_, errno);
             return;
         }

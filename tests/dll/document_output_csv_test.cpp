@@ -17,6 +17,7 @@
 #include "platform/format.h"
 #include "tests/dll/document_test_support.h"
 #include "tests/support/loaded_library.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/file_size_limit.h"
 
@@ -387,11 +388,11 @@ TEST_F(OldDocument, MissingFolderOrAFolderInTheWay)
 
 TEST_F(OldDocument, ReadOnlyFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    ASSERT_EQ(::chmod(out_.Path().c_str(), 0555), 0);
-    Write(csv_);
-    ASSERT_EQ(::chmod(out_.Path().c_str(), 0755), 0);
+    {
+        ReadOnlyFolder readOnly(out_.Path());
+        ASSERT_TRUE(readOnly.RefusesNewFile());
+        Write(csv_);
+    }
     ExpectOldDocumentOnly();
 }
 

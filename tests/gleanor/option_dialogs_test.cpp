@@ -1,8 +1,5 @@
 // The communication and sampling settings dialogs: what they show from rda410sp.ini and
 // harvmon.ini, every check that keeps a value out of the file, and what OK and Apply write.
-#include <fcntl.h>
-#include <sys/fsuid.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -22,6 +19,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "ui/ip_address_ctrl.h"
 
 namespace {
@@ -469,43 +467,6 @@ TEST_F(SamplingDialog, ReferenceChoosesAFolderStartingAtTheEditsText)
     EXPECT_EQ(host_.FolderRequests()[1].initialFolder, CurrentFolder() + "/output");
 }
 
-// The program folder as a user without write access to it meets it: no file can be made or
-// replaced in it. Root passes over the permission bits, so while the object lives this
-// thread's file-system user is "nobody" (the dialog writes on this thread).
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(std::string folder) : folder_(std::move(folder))
-    {
-        ::chmod(folder_.c_str(), 0555);
-        if (::geteuid() == 0)
-            ::setfsuid(kNobody);
-    }
-    ~UnwritableFolder()
-    {
-        if (::geteuid() == 0)
-            ::setfsuid(0);
-        ::chmod(folder_.c_str(), 0700);
-    }
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
-
-    // True when no file can be made in the folder.
-    bool Holds() const
-    {
-        const std::string probe = folder_ + "probe";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return true;
-        ::close(fd);
-        ::unlink(probe.c_str());
-        return false;
-    }
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    std::string folder_;
-};
-
 TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileIsKept)
 {
     struct Case {
@@ -558,8 +519,10 @@ TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileI
         Run(*dialog, [&](CDialog& d) {
             c.enter(d);
             {
-                UnwritableFolder unwritable(program_.Path());
-                ASSERT_TRUE(unwritable.Holds());
+                // The program folder as a user without write access to it meets it (the
+                // dialog writes on this thread).
+                ReadOnlyFolder readOnly(program_.Path());
+                ASSERT_TRUE(readOnly.RefusesNewFile());
                 d.Item<QPushButton>(c.button)->click();
             }
             ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});

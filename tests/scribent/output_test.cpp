@@ -14,6 +14,7 @@
 #include "dll/exports/exports.h"
 #include "tests/scribent/scribent_fixture.h"
 #include "tests/support/loaded_library.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -224,19 +225,17 @@ TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAn
 // place for the new document beside it, and the message says the document was not written.
 TEST_F(ScribentOutput, AFolderThatCannotBeWrittenLeavesTheOldDocumentAndSaysSo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
     const std::string project = MakeProject("read-only", {1});
     const std::string folder = projects_.Path() + "documents/";
     const std::string document = folder + "document.csv";
     ASSERT_TRUE(CreateFolders(folder));
     ASSERT_TRUE(WriteWholeFile(document, "an older document"));
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, project);
+        ReadOnlyFolder readOnly(folder);
+        ASSERT_TRUE(readOnly.RefusesNewFile());
         RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
     });
-    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     EXPECT_EQ(Document(document), "an older document");
     EXPECT_EQ(ListTree(folder), "document.csv\n");
     EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document)}));
@@ -281,19 +280,17 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)
         std::string path;
         int error;
     };
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {projects_.Path() + "missing/doc.csv", ENOENT},
         {projects_.Path() + "plain/doc.csv", ENOTDIR},
         {projects_.Path() + "taken.csv", EISDIR},
+        {projects_.Path() + "read-only/doc.csv", EACCES},
     };
-    // The superuser writes into a read-only folder all the same.
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(CreateFolders(projects_.Path() + "read-only/"));
-        ASSERT_EQ(::chmod((projects_.Path() + "read-only").c_str(), 0555), 0);
-        cases.push_back({projects_.Path() + "read-only/doc.csv", EACCES});
-    }
+    ASSERT_TRUE(CreateFolders(projects_.Path() + "read-only/"));
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, project);
+        ReadOnlyFolder readOnly(projects_.Path() + "read-only/");
+        ASSERT_TRUE(readOnly.RefusesNewFile());
         for (const Case& c : cases) {
             host_.ClearMessages();
             RunOutput(

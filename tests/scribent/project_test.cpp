@@ -1,13 +1,13 @@
 // Opening and closing a project: the project file read, the listed files checked and copied into
 // the work folder, and every copy gone again.
-#include <sys/stat.h>
-
 #include <functional>
+#include <optional>
 
 #include <QWidget>
 
 #include "common/running_program_checker.h"
 #include "tests/scribent/scribent_fixture.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -212,24 +212,25 @@ TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
     const struct {
         const char* name;
         std::function<void()> block, unblock;
+        bool readOnly; // param/ is read-only while the project opens
     } cases[] = {
         {"a file in place of param/", [&] { ASSERT_TRUE(WriteWholeFile(program_.Path() + "param", "a file")); },
-         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }},
-        {"a read-only param/",
-         [&] {
-             ASSERT_TRUE(CreateFolders(WorkFolder()));
-             ASSERT_EQ(::chmod(WorkFolder().c_str(), 0555), 0);
-         },
-         [&] { ASSERT_EQ(::chmod(WorkFolder().c_str(), 0755), 0); }},
+         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }, false},
+        {"a read-only param/", [&] { ASSERT_TRUE(CreateFolders(WorkFolder())); }, [] {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "a read-only param/" && ::geteuid() == 0)
-            continue; // the superuser writes into read-only folders all the same
         host_.ClearMessages();
         c.block();
         RunProgram([&](CScribentDlg& dialog) {
-            Open(dialog, path);
+            {
+                std::optional<ReadOnlyFolder> readOnly;
+                if (c.readOnly) {
+                    readOnly.emplace(WorkFolder());
+                    ASSERT_TRUE(readOnly->RefusesNewFile());
+                }
+                Open(dialog, path);
+            }
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORK_FOLDER_FAILED});
             ASSERT_EQ(host_.Messages().size(), 1u);
             EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(WorkFolder())))
