@@ -173,7 +173,6 @@ private:
     std::string imageName_;
     bool imageRefused_ = false; // its name failed the check: answered 20, nothing kept
     std::vector<char> imageInfo_;
-    bool imageInfoFailed_ = false;
     ImageList images_;
 };
 

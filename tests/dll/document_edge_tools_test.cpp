@@ -449,7 +449,7 @@ TEST(DocumentPitchWriter, ShapeAndTargetCaptions)
         SCOPED_TRACE(shape);
         const std::vector<Cells> rows = RowsOfBoth(
             gPitchDocWriter,
-            [&](bool s) {
+            [shape = shape](bool s) {
                 return PitchBlock(s, PitchCase{0, shape % 3, shape, 0, 0, 0, 0});
             },
             1);
@@ -787,7 +787,7 @@ TEST(DocumentShiftWriter, ModeWayAndProjectionCaptions)
         const int32_t n = mode < 0 ? 3 : mode;
         const std::vector<Cells> rows = RowsOfBoth(
             gShiftDocWriter,
-            [&](bool s) {
+            [mode = mode, n](bool s) {
                 Image image = ShiftBlock(s, ShiftCase{0, 1, 0, 0});
                 return std::move(image.I32(456, mode).I32(444, n % 4).I32(436, n % 3));
             },
