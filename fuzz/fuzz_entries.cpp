@@ -653,7 +653,7 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
                                                               : ConvertObjectFilesAlone(folders, flags, texts);
     if (failure.empty())
         failure = CheckFolders(folders, sourceBefore, texts ? &workBefore : nullptr);
-    EmptyFolder(folders.root);
+    // The folders stay until the next run empties them, or the process ends.
     return failure;
 }
 
