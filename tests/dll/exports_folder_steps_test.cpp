@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -19,22 +18,6 @@
 namespace {
 
 using namespace setting_fixture;
-
-using Files = std::map<std::string, std::string>;
-
-Files ReadFolder(const std::string& folder)
-{
-    Files files;
-    std::vector<FolderEntry> entries;
-    ListFolder(folder, entries);
-    for (const FolderEntry& e : entries) {
-        std::string contents = "<folder>";
-        if (!e.isFolder && !ReadWholeFile(folder + e.name, contents))
-            contents = "<unreadable>";
-        files[e.name] = contents;
-    }
-    return files;
-}
 
 // The files of a folder whose names end in the suffix.
 Files EndingIn(const Files& files, const std::string& suffix)
