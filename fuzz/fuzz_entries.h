@@ -73,7 +73,12 @@ std::string RegisteredHeader(uint16_t converter, uint8_t flags, int8_t index);
 inline constexpr const char* kFolderExtensions[] = {"", ".inf", ".typ", ".bif", ".bmp", ".TYP"};
 inline constexpr const char* kFolderTextNames[] = {"system.txt", "_inf.txt", "_typ.txt", "_bif.txt", ".bmp", "_TYP.txt"};
 inline constexpr uint32_t kFolderWholeShare = 64;
+// The target's -max_len (fuzz/CMakeLists.txt): the fuzzer cuts a longer seed, and the cut
+// input draws its share anew.
+inline constexpr size_t kFolderInputLimit = 65536;
 bool FolderRunIsWhole(std::span<const uint8_t> input);
+// One file of a folder input; the last file of an input that ends before its bytes do is
+// zero-filled to its size.
 std::string FolderFile(uint8_t kind, const std::string& title, const std::string& bytes);
 
 // The field splitter: the index as two bytes (signed, little-endian), a separator length byte

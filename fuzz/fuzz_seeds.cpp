@@ -93,13 +93,16 @@ void RootSeeds(SeedWriter& seeds)
 }
 
 // The input with one more file, an image that the conversion passes by, whose bytes make
-// the input's draw the share asked for: the whole folder converted, or its object files alone.
-std::string InShare(const std::string& input, bool whole)
+// the input's draw the share asked for (the whole folder converted, or its object files
+// alone), and then the last file: one that the input holds only the start of, the rest
+// zero-filled, so that the input stays within the target's longest.
+std::string InShare(const std::string& input, bool whole, const std::string& lastFile = "")
 {
     for (uint32_t salt = 0;; ++salt) {
-        const std::string salted = input + FolderFile(4, "salt", std::to_string(salt));
-        if (FolderRunIsWhole({reinterpret_cast<const uint8_t*>(salted.data()), salted.size()}) == whole)
-            return salted;
+        const std::string salted = input + FolderFile(4, "salt", std::to_string(salt)) + lastFile;
+        const std::string cut = salted.substr(0, kFolderInputLimit);
+        if (FolderRunIsWhole({reinterpret_cast<const uint8_t*>(cut.data()), cut.size()}) == whole)
+            return cut;
     }
 }
 
@@ -117,13 +120,15 @@ void FolderSeeds(SeedWriter& seeds)
             const std::string title = ObjectTitle(n);
             input += FolderFile(1, title, Bytes(files.inf)) + FolderFile(3, title, Bytes(files.bif));
             input += FolderFile(4, title, "BM reference image");
-            if (flags == 0)
-                input += FolderFile(2, title, Bytes(files.typ));
-            else
-                input += FolderFile(1, ".hidden", Bytes(files.inf)) + FolderFile(1, "a_b", "short");
+            if (flags == 0) {
+                // The object type's record goes last: the input holds its start.
+                const std::string typ = FolderFile(2, title, Bytes(files.typ));
+                seeds.Add("setting_folder", InShare(input, false, typ));
+                seeds.Add("setting_folder", InShare(input, true, typ));
+                continue;
+            }
+            input += FolderFile(1, ".hidden", Bytes(files.inf)) + FolderFile(1, "a_b", "short");
             seeds.Add("setting_folder", InShare(input, false));
-            if (flags == 0)
-                seeds.Add("setting_folder", InShare(input, true));
         }
         // The texts BinToText writes, as TextToBin finds them in the working folder.
         const uint8_t swap = sensorOrder ? 1 : 0;
