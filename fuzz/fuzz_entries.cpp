@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,11 @@
 #include "dll/engine/param_text.h"
 #include "dll/engine/record_conv.h"
 #include "dll/engine/text_version.h"
+#include "dll/exports/bin_to_text.h"
 #include "dll/exports/csv_field.h"
 #include "dll/exports/exports.h"
+#include "dll/exports/library_folders.h"
+#include "dll/exports/text_to_bin.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
 #include "dll/system/system_conv.h"
@@ -488,38 +492,49 @@ std::string FuzzParamText(std::span<const uint8_t> input)
 
 // ---- Files and folders ------------------------------------------------------------------
 
-// The largest file a folder input makes: a little more than an object-type file.
-constexpr uint32_t kLargestFolderFile = kObjtypeSettingSize + 1024;
 constexpr int kMostFolderFiles = 8;
 
-std::string FuzzSettingFolder(std::span<const uint8_t> input)
+// The largest file of a kind that a folder input makes: a binary file a little longer than
+// its record (a shorter one is refused, of a longer one the record's bytes are read), an
+// image or a text up to 16 KiB. Every file is read several times a run: a larger one would
+// add zero bytes to read, not ways through the conversion.
+uint32_t LargestFolderFile(uint8_t kind, bool texts)
 {
-    const KeepTextVersion keep;
-    InputReader in(input);
-    const uint8_t flags = in.Byte();
-    const bool texts = flags & 8;
-    const fs::path root = FuzzScratch() / "folder";
-    const fs::path source = root / "source", destination = root / "destination", program = root / "program",
-                   outside = root / "outside", work = program / "vcobj";
-    EmptyFolder(root);
-    for (const fs::path& p : {source, destination, program, outside})
-        fs::create_directories(p);
-    std::error_code ec;
-    if (flags & 2)
-        WriteWholeFile(work.string(), "not a folder", nullptr, false);
-    else if (flags & 4)
-        fs::create_directory_symlink(outside, work, ec);
-    else if (texts)
-        fs::create_directories(work);
+    constexpr uint32_t kOver = 1024;
+    if (texts || kind == 4)
+        return 16 * 1024;
+    switch (kind) {
+    case 0:
+        return kSystemSize + kOver;
+    case 1:
+        return kObjectInfSize + kOver;
+    case 3:
+        return kRefImgInfSize + kOver;
+    default:
+        return kObjtypeSettingSize + kOver;
+    }
+}
 
-    // Texts go where TextToBin reads them, unless the working folder is no folder of its own.
-    const fs::path& filesAt = texts ? (flags & 6 ? source : work) : source;
+// The folders of one run: the source folder, the destination folder, the program folder
+// with its working folder, and a folder outside them that a link may name.
+struct FolderRun {
+    fs::path root = FuzzScratch() / "folder";
+    fs::path source = root / "source", destination = root / "destination", program = root / "program",
+             outside = root / "outside", work = program / "vcobj";
+};
+
+// The files of the input, written where the run reads them. An object-type file (either
+// extension, as the folder search finds both) converts a whole 268 KB record: only the
+// first of them is written.
+void WriteFolderFiles(InputReader& in, const fs::path& folder, bool texts)
+{
+    bool objtypeWritten = false;
     for (int n = 0; n < kMostFolderFiles && !in.Empty(); ++n) {
         const uint8_t kind = in.Byte() % std::size(fuzz_input::kFolderExtensions);
         std::string title = in.Take(in.Byte() % 64);
         std::replace(title.begin(), title.end(), '/', '_');
         std::replace(title.begin(), title.end(), '\0', '_');
-        const uint32_t size = std::min(in.Little(3), kLargestFolderFile);
+        const uint32_t size = std::min(in.Little(3), LargestFolderFile(kind, texts));
         std::string bytes = in.Take(size);
         bytes.resize(size, '\0');
         const char* const* names = texts ? fuzz_input::kFolderTextNames : fuzz_input::kFolderExtensions;
@@ -527,41 +542,118 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
                                            : (title.empty() ? "0001" : title) + names[kind];
         if (name == "." || name == "..")
             continue;
-        WriteWholeFile((filesAt / name).string(), bytes, nullptr, false);
+        if (kind == 2 || kind == 5) {
+            if (objtypeWritten)
+                continue;
+            objtypeWritten = true;
+        }
+        WriteWholeFile((folder / name).string(), bytes, nullptr, false);
     }
+}
 
-    // One conversion a run: TextToBin of the texts, or BinToText of the binaries; one run in
-    // kFolderWholeShare (drawn from the whole input) of the binaries converts them back too.
-    const bool roundTrip = !texts && InputDraw(input) % fuzz_input::kFolderWholeShare == 0;
-    const auto sourceBefore = Snapshot(source);
-    const auto workBefore = Snapshot(work);
-    const ScopedEnv programDir(kProgramFolderVariable, program.string() + "/");
-    const int toText = texts ? 0 : BinToText((source.string() + "/").c_str(), 0);
-    const int toBin = texts || roundTrip ? TextToBin((destination.string() + "/").c_str(), flags & 1 ? 1 : 0) : 0;
-    std::string failure;
-    if (toText != 0 && toText != 2 && toText != 4 && toText != 6)
-        failure = "BinToText answered " + std::to_string(toText);
-    else if (toBin != 0 && toBin != 3 && toBin != 6 && toBin != 7)
-        failure = "TextToBin answered " + std::to_string(toBin);
-    else if (Snapshot(source) != sourceBefore)
-        failure = "the source folder changed";
-    else if (const auto workAfter = Snapshot(work);
-             texts && !std::includes(workBefore.begin(), workBefore.end(), workAfter.begin(), workAfter.end()))
-        failure = "TextToBin changed or added a text of the working folder (it removes those it converted)";
-    else if (!Snapshot(outside).empty())
-        failure = "a file was written through the working folder's link";
-    else {
-        for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
-            const fs::path name = e.path().filename();
-            if (name != "source" && name != "destination" && name != "program" && name != "outside")
-                failure = "a file was written outside the folders: " + name.string();
+// The object files alone (.inf and .bif: the object-type file converts a whole record, as
+// the system file does), under the data version and byte order of the flag byte, through
+// the steps the whole conversion takes. "" or what failed.
+std::string ConvertObjectFilesAlone(const FolderRun& folders, uint8_t flags, bool texts)
+{
+    const std::string work = WorkingFolder();
+    constexpr ObjectFileKind kCheapKinds[] = {ObjectFileKind::ObjectInf, ObjectFileKind::RefImgInf};
+    const uint8_t swap = flags >> 7;
+    if (texts) {
+        std::array<uint8_t, kSystemSize> system{};
+        system[kSystemEndianOffset] = swap;
+        for (const ObjectFileKind kind : kCheapKinds) {
+            const int result = ObjectTextsToFolder(kind, work, folders.destination.string() + "/", system.data(),
+                                                   flags & 1 ? 1 : 0);
+            if (result != 0 && result != 3 && result != 6 && result != 7)
+                return "the object texts to binaries answered " + std::to_string(result);
+            if (result != 0)
+                break;
         }
-        for (const fs::directory_entry& e : fs::directory_iterator(program, ec)) {
-            if (e.path().filename() != "vcobj")
-                failure = "a file was written beside the working folder: " + e.path().filename().string();
-        }
+        return "";
     }
-    EmptyFolder(root);
+    int result = PrepareTextFolder(work);
+    if (result != 0 && result != 6)
+        return "the working folder's preparation answered " + std::to_string(result);
+    const char* version = fuzz_input::kRootVersions[(flags >> 4) & 7];
+    for (size_t k = 0; k < std::size(kCheapKinds) && result == 0; ++k) {
+        result = ObjectFilesToText(kCheapKinds[k], folders.source.string() + "/", work, version, swap);
+        if (result != 0 && result != 2 && result != 4 && result != 6)
+            return "the object files to texts answered " + std::to_string(result);
+    }
+    return "";
+}
+
+// The whole folder as a program converts it: BinToText of the binaries and TextToBin of the
+// texts it wrote, or TextToBin of the texts. "" or what failed.
+std::string ConvertWholeFolder(const FolderRun& folders, uint8_t flags, bool texts)
+{
+    const int toText = texts ? 0 : BinToText((folders.source.string() + "/").c_str(), 0);
+    const int toBin = TextToBin((folders.destination.string() + "/").c_str(), flags & 1 ? 1 : 0);
+    if (toText != 0 && toText != 2 && toText != 4 && toText != 6)
+        return "BinToText answered " + std::to_string(toText);
+    if (toBin != 0 && toBin != 3 && toBin != 6 && toBin != 7)
+        return "TextToBin answered " + std::to_string(toBin);
+    return "";
+}
+
+// What must hold after any run: the source as it was, of the working folder's texts (when
+// given) only some removed, nothing through the link, outside the folders or beside the
+// working folder. "" or what failed.
+std::string CheckFolders(const FolderRun& folders, const FolderSnapshot& sourceBefore, const FolderSnapshot* workBefore)
+{
+    if (Snapshot(folders.source) != sourceBefore)
+        return "the source folder changed";
+    if (workBefore) {
+        const FolderSnapshot workAfter = Snapshot(folders.work);
+        if (!std::includes(workBefore->begin(), workBefore->end(), workAfter.begin(), workAfter.end()))
+            return "TextToBin changed or added a text of the working folder (it removes those it converted)";
+    }
+    if (!Snapshot(folders.outside).empty())
+        return "a file was written through the working folder's link";
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folders.root, ec)) {
+        const fs::path name = e.path().filename();
+        if (name != "source" && name != "destination" && name != "program" && name != "outside")
+            return "a file was written outside the folders: " + name.string();
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(folders.program, ec)) {
+        if (e.path().filename() != "vcobj")
+            return "a file was written beside the working folder: " + e.path().filename().string();
+    }
+    return "";
+}
+
+std::string FuzzSettingFolder(std::span<const uint8_t> input)
+{
+    const KeepTextVersion keep;
+    InputReader in(input);
+    const uint8_t flags = in.Byte();
+    const bool texts = flags & 8;
+    const FolderRun folders;
+    EmptyFolder(folders.root);
+    for (const fs::path& p : {folders.source, folders.destination, folders.program, folders.outside})
+        fs::create_directories(p);
+    std::error_code ec;
+    if (flags & 2)
+        WriteWholeFile(folders.work.string(), "not a folder", nullptr, false);
+    else if (flags & 4)
+        fs::create_directory_symlink(folders.outside, folders.work, ec);
+    else if (texts)
+        fs::create_directories(folders.work);
+
+    // Texts go where TextToBin reads them, unless the working folder is no folder of its own.
+    WriteFolderFiles(in, texts ? (flags & 6 ? folders.source : folders.work) : folders.source, texts);
+
+    const auto sourceBefore = Snapshot(folders.source);
+    // Only TextToBin's texts are checked in the working folder; BinToText writes its own.
+    const auto workBefore = texts ? Snapshot(folders.work) : FolderSnapshot();
+    const ScopedEnv programDir(kProgramFolderVariable, folders.program.string() + "/");
+    std::string failure = fuzz_input::FolderRunIsWhole(input) ? ConvertWholeFolder(folders, flags, texts)
+                                                              : ConvertObjectFilesAlone(folders, flags, texts);
+    if (failure.empty())
+        failure = CheckFolders(folders, sourceBefore, texts ? &workBefore : nullptr);
+    // The folders stay until the next run empties them, or the process ends.
     return failure;
 }
 
@@ -720,6 +812,11 @@ std::string RegisteredHeader(uint16_t converter, uint8_t flags, int8_t index)
 {
     return {static_cast<char>(converter & 0xFF), static_cast<char>(converter >> 8), static_cast<char>(flags),
             static_cast<char>(index)};
+}
+
+bool FolderRunIsWhole(std::span<const uint8_t> input)
+{
+    return InputDraw(input) % kFolderWholeShare == 0;
 }
 
 std::string FolderFile(uint8_t kind, const std::string& title, const std::string& bytes)

@@ -60,14 +60,25 @@ std::string RegisteredHeader(uint16_t converter, uint8_t flags, int8_t index);
 
 // A setting folder: a flag byte (bit 0 TextToBin mode 1, bit 1 the working folder a plain file,
 // bit 2 the working folder a link to a folder outside, bit 3 the files are the working
-// folder's texts for TextToBin, else binaries for BinToText), then files, each: a kind byte
-// (kFolderExtensions, kFolderTextNames), a name length byte and the name (the title; the kind
-// adds the extension), three bytes of size (little-endian) and that many bytes, zero-filled
-// where the input ends. One run of binaries in kFolderWholeShare, drawn from a hash of the
-// whole input, converts the texts back with TextToBin.
+// folder's texts for TextToBin, else binaries for BinToText, bits 4-6 the data version
+// (kRootVersions) and bit 7 the byte order of the object files converted alone), then files,
+// each: a kind byte (kFolderExtensions, kFolderTextNames), a name length byte and the name
+// (the title; the kind adds the extension), three bytes of size (little-endian; a binary file
+// is cut to a little more than its record, a text or an image to 16 KiB) and that many bytes,
+// zero-filled where the input ends. One run in kFolderWholeShare, drawn from a hash of
+// the whole input (FolderRunIsWhole), converts the whole folder: BinToText of the binaries
+// and TextToBin of the texts it wrote, or TextToBin of the texts. Every other run converts
+// the folder's object files alone (.inf and .bif), to texts or back, through the steps of
+// the whole conversion: the system record and the object types cost a whole record each.
 inline constexpr const char* kFolderExtensions[] = {"", ".inf", ".typ", ".bif", ".bmp", ".TYP"};
 inline constexpr const char* kFolderTextNames[] = {"system.txt", "_inf.txt", "_typ.txt", "_bif.txt", ".bmp", "_TYP.txt"};
-inline constexpr uint32_t kFolderWholeShare = 16;
+inline constexpr uint32_t kFolderWholeShare = 64;
+// The target's -max_len (fuzz/CMakeLists.txt): the fuzzer cuts a longer seed, and the cut
+// input draws its share anew.
+inline constexpr size_t kFolderInputLimit = 65536;
+bool FolderRunIsWhole(std::span<const uint8_t> input);
+// One file of a folder input; the last file of an input that ends before its bytes do is
+// zero-filled to its size.
 std::string FolderFile(uint8_t kind, const std::string& title, const std::string& bytes);
 
 // The field splitter: the index as two bytes (signed, little-endian), a separator length byte

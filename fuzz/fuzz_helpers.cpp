@@ -40,7 +40,7 @@ FolderSnapshot Snapshot(const fs::path& folder)
             contents = "-> " + fs::read_symlink(it->path(), ec).string();
         else if (it->is_regular_file(ec))
             ReadWholeFile(it->path().string(), contents);
-        files.emplace_back(it->path().lexically_relative(folder).string(), contents);
+        files.emplace_back(it->path().lexically_relative(folder).string(), std::move(contents));
     }
     std::sort(files.begin(), files.end());
     return files;

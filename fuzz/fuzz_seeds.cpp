@@ -92,21 +92,43 @@ void RootSeeds(SeedWriter& seeds)
     }
 }
 
+// The input with one more file, an image that the conversion passes by, whose bytes make
+// the input's draw the share asked for (the whole folder converted, or its object files
+// alone), and then the last file: one that the input holds only the start of, the rest
+// zero-filled, so that the input stays within the target's longest.
+std::string InShare(const std::string& input, bool whole, const std::string& lastFile = "")
+{
+    for (uint32_t salt = 0;; ++salt) {
+        const std::string salted = input + FolderFile(4, "salt", std::to_string(salt)) + lastFile;
+        const std::string cut = salted.substr(0, kFolderInputLimit);
+        if (FolderRunIsWhole({reinterpret_cast<const uint8_t*>(cut.data()), cut.size()}) == whole)
+            return cut;
+    }
+}
+
 void FolderSeeds(SeedWriter& seeds)
 {
     for (const bool sensorOrder : {false, true}) {
+        // The flag byte's byte order of the object files alone follows the files' own; mode 1
+        // reads the .bif as data of the older layout.
+        const uint8_t order = sensorOrder ? 0x80 : 0;
         for (const uint8_t flags : {0, 1, 2, 4}) {
-            std::string input = Flag(flags) + FolderFile(0, "", Bytes(BuildSystem(SystemText(sensorOrder))));
+            std::string input = Flag(flags | order | (flags == 1 ? 2 << 4 : 0)) +
+                                FolderFile(0, "", Bytes(BuildSystem(SystemText(sensorOrder))));
             const int n = 1 + flags;
             const ObjectFiles files = BuildObject(n, sensorOrder);
             const std::string title = ObjectTitle(n);
             input += FolderFile(1, title, Bytes(files.inf)) + FolderFile(3, title, Bytes(files.bif));
             input += FolderFile(4, title, "BM reference image");
-            if (flags == 0)
-                input += FolderFile(2, title, Bytes(files.typ));
-            else
-                input += FolderFile(1, ".hidden", Bytes(files.inf)) + FolderFile(1, "a_b", "short");
-            seeds.Add("setting_folder", input);
+            if (flags == 0) {
+                // The object type's record goes last: the input holds its start.
+                const std::string typ = FolderFile(2, title, Bytes(files.typ));
+                seeds.Add("setting_folder", InShare(input, false, typ));
+                seeds.Add("setting_folder", InShare(input, true, typ));
+                continue;
+            }
+            input += FolderFile(1, ".hidden", Bytes(files.inf)) + FolderFile(1, "a_b", "short");
+            seeds.Add("setting_folder", InShare(input, false));
         }
         // The texts BinToText writes, as TextToBin finds them in the working folder.
         const uint8_t swap = sensorOrder ? 1 : 0;
@@ -115,10 +137,13 @@ void FolderSeeds(SeedWriter& seeds)
             const std::string title = ObjectTitle(3);
             CObjectInfConv inf;
             CRefImgInfConv bif;
-            seeds.Add("setting_folder", Flag(flags) + FolderFile(0, "", SystemText(sensorOrder)) +
-                                            FolderFile(1, title, TextOf(inf, files.inf, swap)) +
-                                            FolderFile(2, title, ObjtypeText(3)) +
-                                            FolderFile(3, title, TextOf(bif, files.bif, swap)));
+            const std::string input = Flag(flags | order) + FolderFile(0, "", SystemText(sensorOrder)) +
+                                      FolderFile(1, title, TextOf(inf, files.inf, swap)) +
+                                      FolderFile(2, title, ObjtypeText(3)) +
+                                      FolderFile(3, title, TextOf(bif, files.bif, swap));
+            seeds.Add("setting_folder", InShare(input, false));
+            if (flags == 8)
+                seeds.Add("setting_folder", InShare(input, true));
         }
     }
 }

@@ -52,18 +52,7 @@ void CStdioFile::WriteString(std::string_view text)
         return;
     // Gathered here with CR LF line ends and handed to the stream in large pieces: a document
     // is written as many short texts, and a call into the stream costs more than a copy.
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at != end) {
-        const auto* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-        if (!nl) {
-            pending_.append(at, static_cast<size_t>(end - at));
-            break;
-        }
-        pending_.append(at, static_cast<size_t>(nl - at));
-        pending_.append("\r\n", 2);
-        at = nl + 1;
-    }
+    AppendCrLfText(pending_, text);
     if (pending_.size() >= kPendingLimit)
         WritePending();
 }
@@ -117,4 +106,21 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
     for (std::string line; file.ReadString(line);)
         lines.push_back(line);
     return file.Close();
+}
+
+void AppendCrLfText(std::string& out, std::string_view text)
+{
+    // Whole spans between the line ends: a character at a time costs many times more.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const auto* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        if (!nl) {
+            out.append(at, static_cast<size_t>(end - at));
+            break;
+        }
+        out.append(at, static_cast<size_t>(nl - at));
+        out.append("\r\n", 2);
+        at = nl + 1;
+    }
 }

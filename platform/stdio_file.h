@@ -46,6 +46,9 @@ private:
     void WritePending();
 };
 
+// Appends the text with each "\n" turned into CR LF, as the file writer writes it.
+void AppendCrLfText(std::string& out, std::string_view text);
+
 // The lines of a text file without their line ends (CR LF or LF alone), in place of what the
 // list held; false when the file cannot be opened (the list stays as it was) or read whole.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);

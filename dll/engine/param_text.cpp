@@ -154,7 +154,11 @@ int WriteParamLine(const std::string& key, const char* value, CStdioFile* out)
 {
     if (key.empty() || !value || !out)
         return 0;
-    out->WriteString(key + "=" + value + "\n");
+    // In pieces: a line built first would cost a string or two for every key of a record.
+    out->WriteString(key);
+    out->WriteString("=");
+    out->WriteString(value);
+    out->WriteString("\n");
     return 1;
 }
 

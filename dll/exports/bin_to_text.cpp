@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "dll/exports/data_version.h"
 #include "dll/exports/library_folders.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
@@ -45,15 +46,16 @@ int WriteText(CRecordConv& conv, const void* record, uint8_t swap, const std::st
     return WriteSettingText(textPath, out.MemoryText()) ? kResultOk : kResultTextFileFailed;
 }
 
-// Converts every file that the search for "*" + extension finds, each from a zeroed record.
+// Converts every file that the search for "*" + extension finds, each from a zeroed record
+// that read fills from the file's bytes.
 template <typename Read>
-int ConvertObjectFiles(const std::string& source, const std::string& work, const char* extension,
-                       const char* suffix, size_t size, CRecordConv& conv, uint8_t swap, Read read)
+int ConvertObjectFiles(const std::string& source, const std::string& work, ObjectFileNames names,
+                       CRecordConv& conv, uint8_t swap, Read read)
 {
     std::string bytes;
-    std::vector<uint8_t> record(size);
-    for (const FolderEntry& entry : FindFiles(source + "*" + extension)) {
-        const std::string textPath = work + std::string(FileTitleOf(entry.name)) + suffix;
+    std::vector<uint8_t> record(names.recordSize);
+    for (const FolderEntry& entry : FindFiles(source + "*" + names.extension)) {
+        const std::string textPath = work + std::string(FileTitleOf(entry.name)) + names.textSuffix;
         if (!TextFolderWritable(work))
             return kResultTextFileFailed;
         std::fill(record.begin(), record.end(), 0);
@@ -65,61 +67,27 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, const
     return kResultOk;
 }
 
-} // namespace
-
-int ConvertFolderToText(const std::string& sourceFolder)
+// The whole record of a file at least a record long (.inf and .typ).
+template <typename Conv>
+int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const std::string& work, uint8_t swap)
 {
-    const std::string work = WorkingFolder();
-    if (!work.empty())
-        CreateFolder(work);
-    if (!TextFolderWritable(work))
-        return kResultTextFileFailed;
-    RemoveSettingTexts(work);
-
-    const std::string systemText = work + kSystemTextName;
-    std::string bytes;
-    if (const int result = ReadSource(sourceFolder + "system.sys", kSystemSize, bytes, systemText); result != kResultOk)
-        return result;
-    std::array<uint8_t, kSystemSize> system{};
-    std::memcpy(system.data(), bytes.data(), kSystemSize);
-    const uint8_t swap = system[kSystemEndianOffset];
-    CSystemConv systemConv;
-    if (const int result = WriteText(systemConv, system.data(), swap, systemText); result != kResultOk)
-        return result;
-
-    // The whole records of .inf and .typ files; the .bif layout follows the system's data version.
-    const auto readWhole = [](const std::string& path, std::string& data, const std::string& textPath, uint8_t* record,
-                              size_t size) {
-        const int result = ReadSource(path, size, data, textPath);
-        if (result == kResultOk)
-            std::memcpy(record, data.data(), size);
-        return result;
-    };
-    CObjectInfConv infConv;
-    int result = ConvertObjectFiles(sourceFolder, work, ".inf", kInfTextSuffix, kObjectInfSize, infConv, swap,
-                                    [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
-                                        return readWhole(p, d, t, r, kObjectInfSize);
-                                    });
-    if (result != kResultOk)
-        return result;
-    CObjtypeSettingConv typConv;
-    result = ConvertObjectFiles(sourceFolder, work, ".typ", kTypTextSuffix, kObjtypeSettingSize, typConv, swap,
-                                [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
-                                    return readWhole(p, d, t, r, kObjtypeSettingSize);
-                                });
-    if (result != kResultOk)
-        return result;
-
-    const std::string version(reinterpret_cast<const char*>(system.data()),
-                              strnlen(reinterpret_cast<const char*>(system.data()), 8));
-    return RefImgInfFilesToText(sourceFolder, work, version, swap);
+    Conv conv;
+    const ObjectFileNames names = NamesOf(kind);
+    return ConvertObjectFiles(source, work, names, conv, swap,
+                              [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
+                                  const int result = ReadSource(p, names.recordSize, d, t);
+                                  if (result == kResultOk)
+                                      std::memcpy(r, d.data(), names.recordSize);
+                                  return result;
+                              });
 }
 
-int RefImgInfFilesToText(const std::string& sourceFolder, const std::string& work, const std::string& version,
+// A .bif in the layout of the data version, which decides how long the file must be.
+int RefImgInfFilesToText(const std::string& source, const std::string& work, const std::string& version,
                          uint8_t swap)
 {
     CRefImgInfConv bifConv;
-    return ConvertObjectFiles(sourceFolder, work, ".bif", kBifTextSuffix, kRefImgInfSize, bifConv, swap,
+    return ConvertObjectFiles(source, work, NamesOf(ObjectFileKind::RefImgInf), bifConv, swap,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
                                   int read = ReadSource(p, 0, d, t);
                                   if (read != kResultOk)
@@ -132,4 +100,56 @@ int RefImgInfFilesToText(const std::string& sourceFolder, const std::string& wor
                                   }
                                   return static_cast<int>(kResultOk);
                               });
+}
+
+} // namespace
+
+int PrepareTextFolder(const std::string& work)
+{
+    if (!work.empty())
+        CreateFolder(work);
+    if (!TextFolderWritable(work))
+        return kResultTextFileFailed;
+    RemoveSettingTexts(work);
+    return kResultOk;
+}
+
+int ObjectFilesToText(ObjectFileKind kind, const std::string& sourceFolder, const std::string& work,
+                      const std::string& version, uint8_t swap)
+{
+    switch (kind) {
+    case ObjectFileKind::ObjectInf:
+        return WholeRecordFilesToText<CObjectInfConv>(kind, sourceFolder, work, swap);
+    case ObjectFileKind::Objtype:
+        return WholeRecordFilesToText<CObjtypeSettingConv>(kind, sourceFolder, work, swap);
+    case ObjectFileKind::RefImgInf:
+        break;
+    }
+    return RefImgInfFilesToText(sourceFolder, work, version, swap);
+}
+
+int ConvertFolderToText(const std::string& sourceFolder)
+{
+    const std::string work = WorkingFolder();
+    if (const int result = PrepareTextFolder(work); result != kResultOk)
+        return result;
+
+    const std::string systemText = work + kSystemTextName;
+    std::string bytes;
+    if (const int result = ReadSource(sourceFolder + "system.sys", kSystemSize, bytes, systemText); result != kResultOk)
+        return result;
+    std::array<uint8_t, kSystemSize> system{};
+    std::memcpy(system.data(), bytes.data(), kSystemSize);
+    const uint8_t swap = system[kSystemEndianOffset];
+    CSystemConv systemConv;
+    if (const int result = WriteText(systemConv, system.data(), swap, systemText); result != kResultOk)
+        return result;
+
+    char version[kVersionTextSize + 1] = {};
+    ReadVersionText(bytes, version);
+    for (const ObjectFileKind kind : kObjectFileKinds) {
+        if (const int result = ObjectFilesToText(kind, sourceFolder, work, version, swap); result != kResultOk)
+            return result;
+    }
+    return kResultOk;
 }

@@ -38,11 +38,7 @@ bool WriteSettingText(const std::string& path, std::string_view lines)
 {
     std::string file;
     file.reserve(lines.size() + lines.size() / 16);
-    for (const char c : lines) {
-        if (c == '\n')
-            file.push_back('\r');
-        file.push_back(c);
-    }
+    AppendCrLfText(file, lines);
     return WriteWholeFile(path, file);
 }
 

@@ -48,18 +48,19 @@ int WriteBinary(const std::string& path, const void* record, size_t size, const 
 
 // Every text of the working folder that ends in suffix, each read into a zeroed record.
 template <typename Convert>
-int ConvertObjectTexts(const std::string& work, const std::string& destination, const char* suffix,
-                       const char* extension, size_t size, Convert convert)
+int ConvertObjectTexts(const std::string& work, const std::string& destination, ObjectFileNames names,
+                       Convert convert)
 {
+    const size_t size = names.recordSize;
     std::vector<uint8_t> record(size);
-    for (const FolderEntry& entry : FindFiles(work + "*" + suffix)) {
+    for (const FolderEntry& entry : FindFiles(work + "*" + names.textSuffix)) {
         if (entry.isFolder)
             continue;
         const std::string textPath = work + entry.name;
         std::fill(record.begin(), record.end(), 0);
         if (const int result = convert(textPath, record.data()); result != kResultOk)
             return result;
-        if (const int result = WriteBinary(destination + BinaryNameOf(entry.name, extension), record.data(), size,
+        if (const int result = WriteBinary(destination + BinaryNameOf(entry.name, names.extension), record.data(), size,
                                            textPath);
             result != kResultOk)
             return result;
@@ -122,6 +123,51 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
     return !map.empty();
 }
 
+int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
+                        const uint8_t* systemRecord, int mode)
+{
+    if (!TextFolderIsOwn(work))
+        return kResultTextFileFailed;
+    const uint8_t swap = mode == 1 ? 0 : systemRecord[kSystemEndianOffset];
+    const ObjectFileNames names = NamesOf(kind);
+    ParamKeyMap map;
+    // An .inf or .bif text: its key map into the record.
+    const auto readPlain = [&](CRecordConv& conv, const std::string& textPath, uint8_t* record) {
+        if (!ReadSettingText(textPath, map))
+            return static_cast<int>(kResultTextFileFailed);
+        conv.FromText(&map, record, swap, "", -1);
+        return static_cast<int>(kResultOk);
+    };
+    switch (kind) {
+    case ObjectFileKind::ObjectInf: {
+        CObjectInfConv infConv;
+        return ConvertObjectTexts(work, destinationFolder, names, [&](const std::string& textPath, uint8_t* record) {
+            return readPlain(infConv, textPath, record);
+        });
+    }
+    case ObjectFileKind::Objtype: {
+        CObjtypeSettingConv typConv;
+        return ConvertObjectTexts(work, destinationFolder, names, [&](const std::string& textPath, uint8_t* record) {
+            const int camera = GetObjectDefaultCamera(systemRecord, ObjectNumberFromTextName(textPath), mode);
+            if (camera < 0)
+                return static_cast<int>(kResultNoObjectNumber);
+            std::string text;
+            if (!ReadWholeFile(textPath, text) || !ParseObjtypeText(std::move(text), map))
+                return static_cast<int>(kResultTextFileFailed);
+            typConv.SetDefaultCamera(camera);
+            typConv.FromText(&map, record, swap, "", -1);
+            return static_cast<int>(kResultOk);
+        });
+    }
+    case ObjectFileKind::RefImgInf:
+        break;
+    }
+    CRefImgInfConv bifConv;
+    return ConvertObjectTexts(work, destinationFolder, names, [&](const std::string& textPath, uint8_t* record) {
+        return readPlain(bifConv, textPath, record);
+    });
+}
+
 int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
 {
     const std::string work = WorkingFolder();
@@ -139,42 +185,11 @@ int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
     if (const int result = WriteBinary(destinationFolder + "system.sys", system.data(), system.size(), systemText);
         result != kResultOk)
         return result;
-    const uint8_t swap = mode == 1 ? 0 : system[kSystemEndianOffset];
 
-    CObjectInfConv infConv;
-    int result = ConvertObjectTexts(work, destinationFolder, kInfTextSuffix, ".inf", kObjectInfSize,
-                                    [&](const std::string& textPath, uint8_t* record) {
-                                        if (!ReadSettingText(textPath, map))
-                                            return static_cast<int>(kResultTextFileFailed);
-                                        infConv.FromText(&map, record, swap, "", -1);
-                                        return static_cast<int>(kResultOk);
-                                    });
-    if (result != kResultOk)
-        return result;
-
-    CObjtypeSettingConv typConv;
-    result = ConvertObjectTexts(work, destinationFolder, kTypTextSuffix, ".typ", kObjtypeSettingSize,
-                                [&](const std::string& textPath, uint8_t* record) {
-                                    const int camera = GetObjectDefaultCamera(
-                                        system.data(), ObjectNumberFromTextName(textPath), mode);
-                                    if (camera < 0)
-                                        return static_cast<int>(kResultNoObjectNumber);
-                                    std::string text;
-                                    if (!ReadWholeFile(textPath, text) || !ParseObjtypeText(std::move(text), map))
-                                        return static_cast<int>(kResultTextFileFailed);
-                                    typConv.SetDefaultCamera(camera);
-                                    typConv.FromText(&map, record, swap, "", -1);
-                                    return static_cast<int>(kResultOk);
-                                });
-    if (result != kResultOk)
-        return result;
-
-    CRefImgInfConv bifConv;
-    return ConvertObjectTexts(work, destinationFolder, kBifTextSuffix, ".bif", kRefImgInfSize,
-                              [&](const std::string& textPath, uint8_t* record) {
-                                  if (!ReadSettingText(textPath, map))
-                                      return static_cast<int>(kResultTextFileFailed);
-                                  bifConv.FromText(&map, record, swap, "", -1);
-                                  return static_cast<int>(kResultOk);
-                              });
+    for (const ObjectFileKind kind : kObjectFileKinds) {
+        if (const int result = ObjectTextsToFolder(kind, work, destinationFolder, system.data(), mode);
+            result != kResultOk)
+            return result;
+    }
+    return kResultOk;
 }

@@ -1,14 +1,25 @@
 #pragma once
 // The text files of the working folder back into binary setting files: system.txt first,
 // then every "_inf.txt", "_typ.txt" and "_bif.txt" in the order of the folder search.
+#include <cstdint>
 #include <string>
 
 #include "dll/engine/param_text.h"
+#include "dll/exports/object_files.h"
 
 // destinationFolder ends with '/'. mode 1 writes every record in PC order, any other mode
 // in the order the text's System.Endian asks for. Returns 0, 3, 6 or 7. A text is deleted
 // only once its binary file is in place, so a failed call leaves the texts not yet written.
+// The system text goes first; then the object texts kind by kind (ObjectTextsToFolder).
 int ConvertTextsToFolder(const std::string& destinationFolder, int mode);
+
+// Every text of one kind in the working folder work (found by the folder search for "*" and
+// the kind's suffix) as a binary file in destinationFolder, under the system record that the
+// system text gave (its Endian byte names the byte order unless mode is 1; its trigger mode
+// and camera number give an object type its default camera). Returns 0, 3, 6 or 7 as
+// ConvertTextsToFolder does; a working folder that is no folder of its own is refused (6).
+int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
+                        const uint8_t* systemRecord, int mode);
 
 // The default camera of an object number under a system record: 0, 1, or -1 when the
 // object number has none. The record's values read in the sensor's order when its Endian

@@ -109,7 +109,7 @@ int ConvertOldRefImgInfTexts(const std::string& folder, int, const char* version
     const std::string work = WorkingFolder();
     if (!work.empty())
         CreateFolder(work);
-    return RefImgInfFilesToText(folder, work, versionText ? versionText : "", endian);
+    return ObjectFilesToText(ObjectFileKind::RefImgInf, folder, work, versionText ? versionText : "", endian);
 }
 
 int VersionConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder, int mode)

@@ -25,23 +25,6 @@ namespace {
 
 using namespace setting_fixture;
 
-using Files = std::map<std::string, std::string>;
-
-// Every regular file of a folder with its contents (sub-folders by name only).
-Files ReadFolder(const std::string& folder)
-{
-    Files files;
-    std::vector<FolderEntry> entries;
-    ListFolder(folder, entries);
-    for (const FolderEntry& e : entries) {
-        std::string contents = "<folder>";
-        if (!e.isFolder && !ReadWholeFile(folder + e.name, contents))
-            contents = "<unreadable>";
-        files[e.name] = contents;
-    }
-    return files;
-}
-
 std::vector<std::string> Names(const Files& files)
 {
     std::vector<std::string> names;

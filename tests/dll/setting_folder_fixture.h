@@ -4,6 +4,7 @@
 // .inf and .bif, and a reference image .bmp; in the sensor's byte order or the PC's.
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,24 @@ inline std::string ObjectTitle(int objectNumber)
     char title[8];
     std::snprintf(title, sizeof title, "%04d", objectNumber);
     return title;
+}
+
+using Files = std::map<std::string, std::string>;
+
+// Every entry of a folder (ending with '/') with its contents: "<folder>" for a sub-folder,
+// "<unreadable>" for a file that cannot be read.
+inline Files ReadFolder(const std::string& folder)
+{
+    Files files;
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    for (const FolderEntry& e : entries) {
+        std::string contents = "<folder>";
+        if (!e.isFolder && !ReadWholeFile(folder + e.name, contents))
+            contents = "<unreadable>";
+        files[e.name] = contents;
+    }
+    return files;
 }
 
 // Writes the whole folder (ending with '/'); false when a file cannot be written.
