@@ -151,10 +151,11 @@ std::string FuzzApxProject(std::span<const uint8_t> input)
     for (int n = 0; n < 8 && !in.Empty(); ++n) {
         const std::string name = in.Counted();
         const std::string bytes = in.Counted();
+        // Only paths inside the project folder: an absolute name replaces the folder, and a
+        // sibling's name ("project2") begins with the folder's own.
         const fs::path file = (project / name).lexically_normal();
-        const std::string text = file.string();
-        if (name.empty() || text.compare(0, project.string().size(), project.string()) != 0 ||
-            name.find('\0') != std::string::npos)
+        const std::string text = file.string(), inside = project.string() + "/";
+        if (name.empty() || text.compare(0, inside.size(), inside) != 0 || name.find('\0') != std::string::npos)
             continue;
         fs::create_directories(file.parent_path(), ec);
         WriteWholeFile(text, bytes, nullptr, false);

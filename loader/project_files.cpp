@@ -386,6 +386,15 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
             return -1;
         }
     }
+    // Nor is a listed file moved into the work area through a link there (the work area
+    // itself, or a folder in it): it would land in another place. The link is named by its
+    // full path, as it is none of the project's.
+    for (const std::string& file : listed) {
+        if (const std::string link = LinkOnPath(programFolder_, "project/" + file); !link.empty()) {
+            Show(IDS_PROJECT_LINK_REFUSED, 0, "\"" + programFolder_ + link + "\" ");
+            return -1;
+        }
+    }
 
     // Everything is copied beside the work area before the work area is touched; a listed
     // file that is gone or cannot be read is left out.

@@ -415,6 +415,41 @@ TEST_F(ProjectFilesTest, ALinkInsideAProjectRefusesItsOpenAndItsSave)
     EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
 }
 
+// A link in the work area (a folder of it, or the work area itself) would carry an open's
+// moves into another place: the open refuses it, names the link by its full path, and
+// nothing is copied, cleared or written there.
+TEST_F(ProjectFilesTest, ALinkInTheWorkAreaRefusesAnOpen)
+{
+    OpenPreviousProject();
+    const std::string outside = place.Path() + "outside/";
+    Put(outside + "kept", "someone's file");
+    const std::map<std::string, std::string> outsideBefore = Contents(outside);
+    for (const std::string link : {"project/image", "project/image/REC00000001", "project"}) {
+        SCOPED_TRACE(link);
+        const std::string path = program.Path() + link, aside = program.Path() + "aside";
+        const std::map<std::string, std::string> real = Contents(path + "/");
+        ASSERT_EQ(::rename(path.c_str(), aside.c_str()), 0);
+        ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+
+        EXPECT_EQ(files.OpenProjectFile(place.Path() + "prev/prev.apx"), -1);
+        ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_LINK_REFUSED});
+        EXPECT_EQ(sink.shown[0].prefix, "\"" + path + "\" ");
+        sink.shown.clear();
+        EXPECT_EQ(name, "prev");
+        EXPECT_EQ(Contents(outside), outsideBefore);
+        EXPECT_EQ(Contents(aside + "/"), real);
+        struct stat st {};
+        EXPECT_TRUE(::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::rename(aside.c_str(), path.c_str()), 0);
+    }
+    // With the work area whole again, the same project opens.
+    EXPECT_EQ(files.OpenProjectFile(place.Path() + "prev/prev.apx"), 0);
+    EXPECT_EQ(Contents(outside), outsideBefore);
+    EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
+}
+
 // A project folder that also holds other files, as a home folder would: a save replaces
 // only the project's own files.
 TEST_F(ProjectFilesTest, ForeignFilesInTheProjectFolderSurviveSaves)
