@@ -11,6 +11,7 @@
 #include "platform/cp932_chars.h"
 #include "platform/numbers.h"
 #include "platform/stdio_file.h"
+#include "platform/trailing_space.h"
 
 namespace {
 
@@ -96,9 +97,10 @@ std::string FormatItemSettingsLine(const ItemSettingsRow& row)
 namespace {
 
 // A field that ends in the lead byte of a cut two-byte character loses that byte: written back
-// before a '_', the byte would take the separator for its second byte. The blanks, tabs and
-// CRs it then ends in go too, as the field splitter drops them from a field's end, and so on
-// until the field ends in a whole character.
+// before a '_', the byte would take the separator for its second byte. The white space it then
+// ends in goes too, exactly what the field splitter drops from a field's end (a form feed as
+// much as a blank), and so on until the field ends in a whole character: so the field reads
+// back as it is written.
 std::string WithoutCutCharacter(std::string field)
 {
     for (;;) {
@@ -108,8 +110,7 @@ std::string WithoutCutCharacter(std::string field)
         if (field.empty() || last + 1 != field.size() || !IsCp932LeadByte(static_cast<unsigned char>(field.back())))
             return field;
         field.pop_back();
-        while (!field.empty() && std::string_view(" \t\r\n").find(field.back()) != std::string_view::npos)
-            field.pop_back();
+        field.resize(WithoutTrailingSpace(field).size());
     }
 }
 

@@ -1,20 +1,9 @@
 #include "dll/exports/csv_field.h"
 
 #include "platform/cp932_chars.h"
+#include "platform/trailing_space.h"
 
 namespace {
-
-bool IsTrailingSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view TrimRight(std::string_view text)
-{
-    while (!text.empty() && IsTrailingSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // True when the character is one of the characters of the set (both in code page 932).
 bool IsCharOf(std::string_view character, std::string_view set)
@@ -61,7 +50,7 @@ bool CsvFieldWalker::Next(std::string_view& field)
 {
     if (done_)
         return false;
-    field = TrimRight(remaining_.substr(0, SpanExcluding(remaining_, separator_)));
+    field = WithoutTrailingSpace(remaining_.substr(0, SpanExcluding(remaining_, separator_)));
     const size_t pos = FindSeparator(remaining_, separator_);
     if (pos == std::string_view::npos)
         done_ = true; // the last field: no separator follows it
@@ -76,7 +65,7 @@ std::string SplitCsvField(std::string_view source, int index, std::string_view s
     if (index < 1)
         return {};
     if (separator.empty())
-        return std::string(TrimRight(source));
+        return std::string(WithoutTrailingSpace(source));
     CsvFieldWalker fields(source, separator);
     std::string_view field;
     for (int i = 1; i <= index; ++i) {

@@ -138,15 +138,18 @@ TEST_F(DisplaySettingsFiles, ItemSettingsFieldsEndingInACutCharacterReadBackTheS
 
     // The other files it found: a CR before the cut character, which the field splitter drops
     // once the field ends in it; a cut character before that CR, which then ends the field; a
-    // tab before the cut character, dropped as the CR is.
+    // tab before the cut character, dropped as the CR is; a form feed and a vertical tab
+    // before it, which the splitter drops from a field's end as it drops a blank.
     const struct {
         std::string file;
-        const char* field; // the first row's first field, or its fourth (the second file)
+        std::string field; // the first row's first field, or its fourth (the second file)
     } more[] = {
         {"\r\x8A", ""},
         {std::string("GRearch_Sco\0\0\0\n2_255_NoDa0_10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA\xF2\r\xF2\r\n", 46),
          "10\xCE\xA0\xB9\xBE\xB4\xAC\xBA\xB9\xBE\xB4\xAC\xBA"},
         {"unt_lE\r\t\x90\r\r\n", "unt"},
+        {std::string("\0" "024\f\xF7\n", 7), std::string("\0" "024", 4)},
+        {"7\v\f\x90\r\n", "7"},
     };
     for (const auto& m : more) {
         Write("001_0004_itemsettng.ini", m.file);
