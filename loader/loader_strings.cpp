@@ -173,9 +173,9 @@ constexpr StringEntry kStrings[] = {
      "them.",
      "プロジェクトに記載された上記のファイルが見つからないか読み込めません。これらを除いてプロジェクトを開きました。"},
     {IDS_READ_STORE_FAILED,
-     "The data read could not be stored in the project (is the disk full?); the read was not completed and the "
-     "project's data are as they were.",
-     "読み込んだデータをプロジェクトに格納できませんでした(ディスクの空きを確認してください)。読み込みは完了して"
+     "The data read could not be stored in the project (the disk is full or the folder cannot be written); the read "
+     "was not completed and the project's data are as they were.",
+     "読み込んだデータをプロジェクトに格納できませんでした(ディスクの空きまたはフォルダの書き込み権限を確認してください)。読み込みは完了して"
      "おらず、プロジェクトのデータは変更されていません。"},
     {IDS_NO_SELECTED_GROUP, "No Selected Picture Group", "画像グループが選択されていません"},
     {IDS_DELETE_GROUP_QUESTION, "Delete of Selected Picture Group?", "選択された画像グループを削除しますか？"},

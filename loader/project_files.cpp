@@ -40,8 +40,8 @@ constexpr MessageText kMessages[] = {
                                "opened, moved or deleted."},
     {IDS_PROJECT_FILES_MISSING, "The files above, listed in the project, are missing or cannot be read; the "
                                 "project was opened without them."},
-    {IDS_READ_STORE_FAILED, "The data read could not be stored in the project (is the disk full?); the read was "
-                            "not completed and the project's data are as they were."},
+    {IDS_READ_STORE_FAILED, "The data read could not be stored in the project (the disk is full or the folder cannot be "
+                            "written); the read was not completed and the project's data are as they were."},
 };
 // The most names of missing files that one message lists.
 constexpr size_t kMissingShown = 10;
