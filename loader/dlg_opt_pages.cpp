@@ -126,6 +126,7 @@ bool ReadPort(const QString& text, int& port)
     }
     return true;
 }
+
 constexpr std::array<uint8_t, 4> kDefaultAddress{192, 168, 1, 20};
 const QString kSearch = QStringLiteral("SEARCH");
 const QString kManual = QStringLiteral("MANUAL");
