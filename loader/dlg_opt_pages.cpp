@@ -110,6 +110,23 @@ constexpr PortRow kPorts[] = {
     {IDC_OPT_BROADCAST_PORT, ETHER_BROADCASTPORT, DEFAULT_BROADCASTPORT, IDS_OPT_BROADCAST_PORT_ILLEGAL},
 };
 constexpr int kMaxPort = 65535;
+
+// A port field's number: decimal digits only, 0 to 65535. An empty field names no port.
+bool ReadPort(const QString& text, int& port)
+{
+    if (text.isEmpty())
+        return false;
+    port = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        port = port * 10 + (c.unicode() - '0');
+        if (port > kMaxPort)
+            return false;
+    }
+    return true;
+}
+
 constexpr std::array<uint8_t, 4> kDefaultAddress{192, 168, 1, 20};
 const QString kSearch = QStringLiteral("SEARCH");
 const QString kManual = QStringLiteral("MANUAL");
@@ -425,8 +442,8 @@ void CDlgOptEther::OnSelchangeIpMethod()
 int CDlgOptEther::ValidatePorts()
 {
     for (const PortRow& port : kPorts) {
-        const int32_t value = ParseLong32(GetDlgItemText(port.control).toStdString());
-        if (value >= 0 && value <= kMaxPort)
+        int value = 0;
+        if (ReadPort(GetDlgItemText(port.control), value))
             continue;
         SetDlgItemText(port.control, QString::number(port.defaultPort));
         if (auto* edit = Item<QLineEdit>(port.control)) {

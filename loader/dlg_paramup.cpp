@@ -194,9 +194,11 @@ void CDlgParamup::OnBnClickedStart()
     case TRANSFER_MODE_WRITE:
         currentRow_ = 0;
         if (listShown_) {
-            EnableDlgItem(IDC_MULTISEND_COMBO, false);
             for (int row = 0; row < RowCount(); ++row)
-                MultisendList()->topLevelItem(row)->setText(MULTISEND_STATE, QString());
+                SetRowState(row, 0);
+            if (RefuseListWithoutSensor())
+                return;
+            EnableDlgItem(IDC_MULTISEND_COMBO, false);
         }
         StartRowWrite();
         break;
@@ -321,11 +323,11 @@ int CDlgParamup::ChooseSensor(int searchMode, int& station)
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
     if (mode_ == TRANSFER_MODE_WRITE && restorePending_) {
-        QTreeWidgetItem* row = MultisendList() ? MultisendList()->topLevelItem(currentRow_) : nullptr;
         uint8_t bytes[4] = {};
-        if (!row || !ParseMultisendTarget(row->text(MULTISEND_TERM).toStdString(),
-                                          row->text(MULTISEND_ADDRESS).toStdString(), station, bytes))
+        if (const uint32_t problem = RowTarget(currentRow_, station, bytes); problem != 0) {
+            FailRow(App().Strings().Text(problem));
             return -1;
+        }
         queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, bytes[0], bytes[1], bytes[2], bytes[3], station);
         return 0;
     }
@@ -441,6 +443,7 @@ int CDlgParamup::StepWrite()
         writeStarted_ = true;
         systemReadPending_ = true;
         rowResult_ = 0;
+        rowFailure_.clear();
         writeParameters_ = writeParameters_ || ini.GetWriteValue(WRITE_PARAMETER) != 0;
         writePictures_ = writePictures_ || ini.GetWriteValue(WRITE_PICTURE) != 0;
         if (listShown_ && writeParameters_) {
@@ -468,15 +471,13 @@ int CDlgParamup::StepWrite()
     const int chosen = ChooseSensor(0, station);
     if (chosen == 1)
         return 0;
-    if (chosen < 0) {
-        FailRow();
+    if (chosen < 0)
         return -1;
-    }
     // Inside a multisend list a failed step only fails its row.
     const bool quiet = restorePending_;
     const auto fail = [&](int code) {
         if (quiet)
-            FailRow();
+            FailRow(code);
         else
             ShowTransferError(code);
         return -1;

@@ -118,12 +118,23 @@ public:
     void OnCbnSelchangeMultisend();
     void EnsureRowVisible();
     // A multisend line's station and address: station 0 to 255 and four fields 0 to 255,
-    // decimal digits only. False for anything else (such a row is never sent to).
+    // decimal digits only; blanks around the station, the address and its fields are taken
+    // away. False for anything else (such a row is never sent to).
     static bool ParseMultisendTarget(const std::string& station, const std::string& address, int& stationNumber,
                                      uint8_t bytes[4]);
+    // The same, with the reason a line names no sensor: the text id of the field at fault,
+    // or 0 when it names one.
+    static uint32_t MultisendTargetProblem(const std::string& station, const std::string& address,
+                                           int& stationNumber, uint8_t bytes[4]);
+    // Why the row's write failed as its row shows it (empty while it has not failed).
+    QString RowFailure(int row) const;
 
     // The option sheet at a page (set by the application; none: nothing is shown).
     std::function<void(int page)> runOptionSheet;
+    // Stores what the Read mode received into the project before the read is reported
+    // complete; false when it could not (already told): the read then ends as failed.
+    // Set by the application; none: nothing is stored here.
+    std::function<bool()> storeReceived;
 
     // What tests and the benchmark look at.
     QProgressBar* Progress() const;
@@ -157,8 +168,14 @@ private:
     void ClearWriteFlags();
     void SetRowState(int row, uint32_t textId);
     int RowCount() const;
-    // The row's write failed: nothing more is sent to its sensor.
-    void FailRow();
+    // The row's write failed for the reason given: nothing more is sent to its sensor.
+    void FailRow(const QString& why);
+    void FailRow(int transferError);
+    // The station and address of a multisend row; the text id of what is wrong with it, or 0.
+    uint32_t RowTarget(int row, int& station, uint8_t bytes[4]) const;
+    // Start with the multisend list when no row names a sensor: every row marked with its
+    // fault and the user told, nothing sent. False when some row can be written to.
+    bool RefuseListWithoutSensor();
     // The end of one sensor of the Write mode: its row marked and the next row started, or
     // the whole write finished (with the read box after a read notice).
     void FinishWriteRow(bool afterRead);
@@ -203,6 +220,7 @@ private:
     bool listShown_ = false;
     int currentRow_ = 0;
     int rowResult_ = 0;
+    QString rowFailure_;
     // Program-wide: the points of the busy text keep counting across transfers.
     int busyCount_ = 0;
     bool active_ = false;

@@ -8,6 +8,7 @@
 #include "link/client_worker.h"
 #include "link/file_util.h"
 #include "link/msg_queue.h"
+#include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "loader/dlg_paramup.h"
 #include "loader/loader_app.h"
@@ -32,9 +33,19 @@ constexpr ErrorText kErrorTexts[] = {
     {44, 4109}, {45, 4110}, {46, 3233}, {47, 3246},
 };
 
-// A decimal field of 1 to 3 digits, 0 to 255, and nothing else.
-bool ByteField(const std::string& text, int& value)
+// The text without the blanks (spaces and tabs) around it.
+std::string Trimmed(const std::string& text)
 {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A decimal field of 1 to 3 digits, 0 to 255, and nothing else but blanks around it.
+bool ByteField(const std::string& field, int& value)
+{
+    const std::string text = Trimmed(field);
     if (text.empty() || text.size() > 3)
         return false;
     value = 0;
@@ -255,13 +266,70 @@ int CDlgParamup::RowCount() const
 void CDlgParamup::SetRowState(int row, uint32_t textId)
 {
     QTreeWidget* list = MultisendList();
-    if (QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr)
-        item->setText(MULTISEND_STATE, textId ? App().Strings().Text(textId) : QString());
+    QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr;
+    if (!item)
+        return;
+    item->setText(MULTISEND_STATE, textId ? App().Strings().Text(textId) : QString());
+    // A failed row says why when the pointer rests on it.
+    const QString why = textId == IDS_MULTISEND_FAILURE ? rowFailure_ : QString();
+    for (const int column : {MULTISEND_TERM, MULTISEND_ADDRESS, MULTISEND_STATE})
+        item->setToolTip(column, why);
 }
 
-void CDlgParamup::FailRow()
+void CDlgParamup::FailRow(int transferError)
+{
+    FailRow(App().Strings().Text(TransferErrorText(transferError)));
+}
+
+QString CDlgParamup::RowFailure(int row) const
+{
+    QTreeWidget* list = MultisendList();
+    const QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr;
+    return item ? item->toolTip(MULTISEND_STATE) : QString();
+}
+
+uint32_t CDlgParamup::RowTarget(int row, int& station, uint8_t bytes[4]) const
+{
+    QTreeWidget* list = MultisendList();
+    const QTreeWidgetItem* item = list ? list->topLevelItem(row) : nullptr;
+    if (!item)
+        return IDS_MULTISEND_NO_SENSOR;
+    return MultisendTargetProblem(ScreenToCp932(item->text(MULTISEND_TERM)).value_or(std::string("?")),
+                                  ScreenToCp932(item->text(MULTISEND_ADDRESS)).value_or(std::string("?")), station,
+                                  bytes);
+}
+
+bool CDlgParamup::RefuseListWithoutSensor()
+{
+    CRda410spIni ini;
+    ini.SetFileName(RDA410SP_INI_NAME);
+    // Without the parameter write the rows are not sent to one by one (all go to the
+    // station of the settings), so the list's lines do not matter.
+    const bool perRow = (writeParameters_ || ini.GetWriteValue(WRITE_PARAMETER) != 0) &&
+                        ini.GetWriteValue(WRITE_MULTISEND) != 0;
+    if (!perRow)
+        return false;
+    std::vector<uint32_t> problems;
+    for (int row = 0; row < RowCount(); ++row) {
+        int station = 0;
+        uint8_t bytes[4] = {};
+        problems.push_back(RowTarget(row, station, bytes));
+        if (problems.back() == 0)
+            return false;
+    }
+    for (int row = 0; row < RowCount(); ++row) {
+        rowFailure_ = App().Strings().Text(problems[static_cast<size_t>(row)]);
+        SetRowState(row, IDS_MULTISEND_FAILURE);
+    }
+    rowFailure_.clear();
+    ShowBox(IDS_MULTISEND_NO_SENSOR, QStringLiteral("error"));
+    return true;
+}
+
+void CDlgParamup::FailRow(const QString& why)
 {
     rowResult_ = -1;
+    rowFailure_ = why;
     writeParameters_ = writePictures_ = restorePending_ = typeReadPending_ = false;
 }
 
@@ -351,6 +419,13 @@ void CDlgParamup::OnReadDone()
             StepRead();
             return;
         }
+        // A read is complete only once its data are in the project: a store that fails has
+        // kept the old data and said so, and the read ends as failed.
+        if (storeReceived && !storeReceived()) {
+            EnableButtons(true, true, true);
+            End(-1);
+            return;
+        }
         ShowBox(IDS_READ_COMPLETED, IDS_READ_COMPLETED_CAPTION);
         break;
     case TRANSFER_MODE_VERIFY:
@@ -400,7 +475,7 @@ void CDlgParamup::OnReadCancelled()
 void CDlgParamup::OnError(int code)
 {
     if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
-        FailRow();
+        FailRow(code);
         OnWriteDone();
         return;
     }
@@ -422,20 +497,27 @@ void CDlgParamup::ShowTransferError(int code)
 bool CDlgParamup::ParseMultisendTarget(const std::string& station, const std::string& address, int& stationNumber,
                                        uint8_t bytes[4])
 {
+    return MultisendTargetProblem(station, address, stationNumber, bytes) == 0;
+}
+
+uint32_t CDlgParamup::MultisendTargetProblem(const std::string& station, const std::string& addressField,
+                                             int& stationNumber, uint8_t bytes[4])
+{
     if (!ByteField(station, stationNumber))
-        return false;
+        return IDS_MULTISEND_BAD_STATION;
+    const std::string address = Trimmed(addressField);
     size_t start = 0;
     for (int field = 0; field < 4; ++field) {
         const size_t end = field < 3 ? address.find('.', start) : address.size();
         if (end == std::string::npos)
-            return false;
+            return IDS_MULTISEND_BAD_ADDRESS;
         int value = 0;
         if (!ByteField(address.substr(start, end - start), value))
-            return false;
+            return IDS_MULTISEND_BAD_ADDRESS;
         bytes[field] = static_cast<uint8_t>(value);
         start = end + 1;
     }
-    return true;
+    return 0;
 }
 
 void CDlgParamup::ShowMultisendList(bool show)
@@ -492,8 +574,9 @@ void CDlgParamup::LoadMultisendList()
     std::vector<std::string> lines;
     if (ReadTextLines(path, lines)) {
         for (const std::string& line : lines) {
-            const std::string station = loaderApp_.Binder().GetStringForCSV(line, 1, ",");
-            const std::string address = loaderApp_.Binder().GetStringForCSV(line, 2, ",");
+            // "1, 192.168.1.21" names station 1 at 192.168.1.21: blanks around a field are no part of it.
+            const std::string station = Trimmed(loaderApp_.Binder().GetStringForCSV(line, 1, ","));
+            const std::string address = Trimmed(loaderApp_.Binder().GetStringForCSV(line, 2, ","));
             if (station.empty() || address.empty())
                 continue;
             auto* item = new QTreeWidgetItem(list);

@@ -111,7 +111,7 @@ void CLoaderApp::OnProjectNew()
     ProjectPlaceGuard place(*this);
     if (!AskProjectPlace(QString()))
         return;
-    if (FileExists(projectFolder_ + projectName_ + ".apx") &&
+    if (FileExists(projectFolder_ + CProjectFiles::ProjectFileName(projectFolder_, projectName_)) &&
         MessageBoxById(m_pMainWnd, IDS_PROJECT_FILE_EXISTS, MB_YESNO) != IDYES)
         return;
     CWindowMessageSink sink(*this, m_pMainWnd);

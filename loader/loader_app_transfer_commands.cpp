@@ -25,6 +25,13 @@ CDlgParamup& CLoaderApp::TransferDialog()
     if (!transferDialog_) {
         transferDialog_ = std::make_unique<CDlgParamup>(*this, link_->queue);
         transferDialog_->runOptionSheet = [this](int page) { OptionSheet().RunAtPage(page); };
+        transferDialog_->storeReceived = [this] {
+            CWindowMessageSink sink(*this, m_pMainWnd);
+            CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
+            CWaitCursor wait;
+            bool changed = false;
+            return files.StoreTempToProject(&changed) || changed;
+        };
     }
     if (mainFrame_ && !mainFrame_->onTransferReply)
         mainFrame_->onTransferReply = [this](const TransferReply& reply) {
@@ -97,20 +104,20 @@ void CLoaderApp::OnTransferWrite()
             CDlgFileView::GetGroup(list == 0 ? browser->CapturedGroups() : browser->SavedGroups(), mark, group))
             folder = group.info.image;
     }
+    // The selection is kept even when pictures are not written now: the transfer dialog
+    // stages it once its options turn the picture write on.
     lastParameterSelection_ = folder;
     const bool pictures = ini.GetWriteValue(WRITE_PICTURE) == 1;
     if (pictures && folder.empty()) {
         MessageBoxById(m_pMainWnd, IDS_NO_SELECTED_GROUP);
         return;
     }
-    if (!pictures)
-        lastParameterSelection_.clear();
     CWindowMessageSink sink(*this, m_pMainWnd);
     CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
     {
         CWaitCursor wait;
         files.ClearTempFolder();
-        files.StageProjectToTemp(lastParameterSelection_);
+        files.StageProjectToTemp(pictures ? folder : std::string());
     }
     TransferDialog().RunTransfer(TRANSFER_MODE_WRITE);
     CWaitCursor wait;
@@ -128,12 +135,9 @@ void CLoaderApp::OnTransferRead()
     // A read that does not complete leaves the project's unsaved state as it was, so that
     // closing still asks before changes are lost.
     const bool wasModified = modified_;
+    // The dialog has stored what arrived before it reported the read complete.
     if (TransferDialog().RunTransfer(TRANSFER_MODE_READ) == IDOK) {
-        {
-            CWaitCursor wait;
-            workAreaLoaded_ = true;
-            files.StoreTempToProject();
-        }
+        workAreaLoaded_ = true;
         ShowModelName();
     } else {
         modified_ = wasModified;

@@ -95,6 +95,12 @@ constexpr StringEntry kStrings[] = {
     {IDS_MULTISEND_SENDING, "Sending.", "送信中"},
     {IDS_MULTISEND_STATE, "State", "状態"},
     {IDS_MULTISEND_TERM, "Term", "局番"},
+    {IDS_MULTISEND_BAD_STATION, "The station number is not a decimal number from 0 to 255.",
+     "局番が0～255の10進数ではありません。"},
+    {IDS_MULTISEND_BAD_ADDRESS, "The IP address is not four decimal numbers from 0 to 255 separated by \".\".",
+     "IPアドレスが「.」で区切られた0～255の4つの10進数ではありません。"},
+    {IDS_MULTISEND_NO_SENSOR, "The multisend list names no sensor to write to; nothing was written.",
+     "一括送信リストに書き込み先のセンサがありません。何も書き込んでいません。"},
     {3211, "Acquisition of a host name went wrong.", "ホスト名の取得に失敗しました。"},
     {3212, "Acquisition of a host number went wrong.", "ホスト番号の取得に失敗しました。"},
     {3213, "Acquisition of a host address went wrong.", "ホストアドレスの取得に失敗しました。"},
@@ -166,6 +172,11 @@ constexpr StringEntry kStrings[] = {
      "The files above, listed in the project, are missing or cannot be read; the project was opened without "
      "them.",
      "プロジェクトに記載された上記のファイルが見つからないか読み込めません。これらを除いてプロジェクトを開きました。"},
+    {IDS_READ_STORE_FAILED,
+     "The data read could not be stored in the project (the disk is full or the folder cannot be written); the read "
+     "was not completed and the project's data are as they were.",
+     "読み込んだデータをプロジェクトに格納できませんでした(ディスクの空きまたはフォルダの書き込み権限を確認してください)。読み込みは完了して"
+     "おらず、プロジェクトのデータは変更されていません。"},
     {IDS_NO_SELECTED_GROUP, "No Selected Picture Group", "画像グループが選択されていません"},
     {IDS_DELETE_GROUP_QUESTION, "Delete of Selected Picture Group?", "選択された画像グループを削除しますか？"},
     {IDS_BROWSER_SNAPSHOT, "Snapshot image", "スナップショット画像"},

@@ -40,6 +40,8 @@ constexpr MessageText kMessages[] = {
                                "opened, moved or deleted."},
     {IDS_PROJECT_FILES_MISSING, "The files above, listed in the project, are missing or cannot be read; the "
                                 "project was opened without them."},
+    {IDS_READ_STORE_FAILED, "The data read could not be stored in the project (the disk is full or the folder cannot be "
+                            "written); the read was not completed and the project's data are as they were."},
 };
 // The most names of missing files that one message lists.
 constexpr size_t kMissingShown = 10;
@@ -299,7 +301,7 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
         }
         text += line + '\n';
     }
-    const std::string apxName = name + ".apx";
+    const std::string apxName = ProjectFileName(folder, name);
     // Only the old project's own files are replaced: its project file and what it listed.
     std::vector<std::string> oldFiles;
     ReadProjectList(folder + apxName, oldFiles);
@@ -359,6 +361,21 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
         return -1;
     }
     return 0;
+}
+
+std::string CProjectFiles::ProjectFileName(const std::string& folder, const std::string& name)
+{
+    const std::string exact = name + ".apx";
+    std::string found;
+    for (const FolderEntry& entry : FindFiles(WithSlash(folder) + exact)) {
+        if (entry.isFolder || !EqualsNoCase(entry.name, exact))
+            continue;
+        if (entry.name == exact)
+            return exact;
+        if (found.empty())
+            found = entry.name;
+    }
+    return found.empty() ? exact : found;
 }
 
 int CProjectFiles::OpenProjectFile(const std::string& path)
@@ -455,8 +472,10 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
     return copied;
 }
 
-bool CProjectFiles::StoreTempToProject()
+bool CProjectFiles::StoreTempToProject(bool* changed)
 {
+    if (changed)
+        *changed = false;
     const std::string temp = TempFolder();
     const std::string work = WorkArea();
     std::vector<std::string> groups;
@@ -464,49 +483,97 @@ bool CProjectFiles::StoreTempToProject()
         if (entry.isFolder && !entry.isLink)
             groups.push_back(entry.name);
     int last = GetLastRecNumber(work + "image/REC");
+    // The groups of one read are stored together or not at all.
     const bool groupsFit = static_cast<int64_t>(last) + static_cast<int64_t>(groups.size()) < kGroupLimit;
-
-    CFileUtil util;
-    bool copied = true;
-    std::vector<std::string> files;
-    CollectFolderFiles(temp + "param/", files);
-    if (!files.empty()) {
-        ClearFolderTree(work + "param/", false);
-        for (const std::string& file : files)
-            copied = CopyFile(util, temp + "param/" + file, work + "param/" + file) && copied;
+    if (!groupsFit)
+        groups.clear();
+    std::vector<std::string> params;
+    CollectFolderFiles(temp + "param/", params);
+    const std::string snapshot = temp + "image/snapshot/image_snapshot.bmp";
+    const bool hasSnapshot = FileExists(snapshot);
+    if (params.empty() && !hasSnapshot && groups.empty()) {
+        if (!groupsFit)
+            Show(IDS_PROJECT_GROUPS_FULL, 0);
+        return groupsFit;
     }
+
+    // Everything received is first copied beside the work area; only when every file has been
+    // written whole does it take the place of the old data, so that a disk that fills up
+    // half-way leaves the project's setting data as they were.
+    CFileUtil util;
+    std::string scratch;
+    if (CreateFolders(programFolder_))
+        scratch = MakeScratchFolder(programFolder_, "store");
+    bool copied = !scratch.empty();
+    for (size_t i = 0; copied && i < params.size(); ++i)
+        copied = CopyFile(util, temp + "param/" + params[i], scratch + "param/" + params[i]);
 
     // A snapshot never replaces one taken earlier: within the same second it takes the next
     // free second's name, so the names keep their form and their order.
-    const std::string snapshot = temp + "image/snapshot/image_snapshot.bmp";
-    if (FileExists(snapshot)) {
+    std::string snapshotName;
+    if (copied && hasSnapshot) {
         const SystemTime now = clock_();
         const int start = now.hour * 3600 + now.minute * 60 + now.second;
-        std::string target;
-        for (int step = 0; step < kSecondsPerDay && target.empty(); ++step) {
+        for (int step = 0; step < kSecondsPerDay && snapshotName.empty(); ++step) {
             const int t = (start + step) % kSecondsPerDay;
-            const std::string candidate = Format("%s%s%s%ssn%02d%02d%02d.bmp", work.c_str(), "image/",
-                                                 "snapshot/", "", t / 3600, t / 60 % 60, t % 60);
-            if (!Exists(candidate))
-                target = candidate;
+            const std::string candidate =
+                Format("%s%s%ssn%02d%02d%02d.bmp", "image/", "snapshot/", "", t / 3600, t / 60 % 60, t % 60);
+            if (!Exists(work + candidate))
+                snapshotName = candidate;
         }
-        copied = !target.empty() && CopyFile(util, snapshot, target) && copied;
+        copied = !snapshotName.empty() && CopyFile(util, snapshot, scratch + snapshotName);
     }
 
-    // The groups of one read are stored together or not at all.
+    std::vector<std::string> groupFolders; // relative, numbered after the highest
+    for (size_t i = 0; copied && i < groups.size(); ++i) {
+        const std::string source = temp + "image/" + groups[i] + "/";
+        const std::string target = Format("image/REC%08d", ++last);
+        std::vector<std::string> files;
+        CollectFolderFiles(source, files);
+        for (size_t f = 0; copied && f < files.size(); ++f)
+            copied = CopyFile(util, source + files[f], scratch + target + "/" + files[f]);
+        if (!files.empty())
+            groupFolders.push_back(target);
+    }
+    if (!copied) {
+        if (!scratch.empty())
+            ClearFolderTree(scratch, true);
+        Show(IDS_READ_STORE_FAILED, 0);
+        return false;
+    }
+
+    // Renames within the program folder: put in place together, or all undone.
+    std::vector<std::pair<std::string, std::string>> moves;
+    bool moved = true;
+    const auto move = [&](const std::string& from, const std::string& to) {
+        if (moved && (moved = MoveFile(util, from, to)))
+            moves.emplace_back(from, to);
+    };
+    if (!params.empty()) {
+        if (Exists(work + "param"))
+            move(work + "param", scratch + "param.old");
+        move(scratch + "param", work + "param");
+    }
+    for (const std::string& group : groupFolders)
+        move(scratch + group, work + group);
+    if (!snapshotName.empty())
+        move(scratch + snapshotName, work + snapshotName);
+    if (!moved)
+        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+            static_cast<void>(::rename(it->second.c_str(), it->first.c_str()));
+    // The old setting data go with the scratch folder; after a failure, the new ones do.
+    ClearFolderTree(scratch, true);
+    if (!moved) {
+        Show(IDS_READ_STORE_FAILED, 0);
+        return false;
+    }
+    if (changed)
+        *changed = true;
     if (!groupsFit) {
         Show(IDS_PROJECT_GROUPS_FULL, 0);
         return false;
     }
-    for (const std::string& group : groups) {
-        ++last;
-        const std::string source = temp + "image/" + group + "/";
-        CollectFolderFiles(source, files);
-        const std::string target = work + Format("image/REC%08d/", last);
-        for (const std::string& file : files)
-            copied = CopyFile(util, source + file, target + file) && copied;
-    }
-    return copied;
+    return true;
 }
 
 int CProjectFiles::ClearWorkArea()

@@ -22,6 +22,7 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_GROUPS_FULL = 3425,     // no group number is left for received pictures
     IDS_PROJECT_LINK_REFUSED = 3426,    // a listed file, or a folder on its way, is a symbolic link
     IDS_PROJECT_FILES_MISSING = 3427,   // the project opened without listed files it could not read
+    IDS_READ_STORE_FAILED = 3428,       // the data read could not be stored; the work area is unchanged
 };
 
 class CProjectFiles {
@@ -36,6 +37,10 @@ public:
     // old project as it was; a symbolic link inside the folder where an old or new project
     // file or its folder lies refuses the save before anything is moved or deleted.
     int CreateProjectFile(const std::string& folder, const std::string& name);
+    // The name of the project file of `name` in `folder` as it lies on disk: the one whose
+    // name is `name` + ".apx" without regard to case (the exact spelling first when there are
+    // several), else `name` + ".apx". A project opened as "proj.APX" is so saved to that file.
+    static std::string ProjectFileName(const std::string& folder, const std::string& name);
     // Reads and checks the whole project file and copies every listed file; only then is the
     // work area emptied and filled, and the project name and folder set. A listed file that
     // is missing or cannot be read is left out, and the user is told once which. 0, or -1
@@ -49,10 +54,13 @@ public:
     bool StageProjectToTemp(const std::string& groupFolder);
     // Stores what a read left in temp/ into the work area: setting data (replacing the old
     // ones when any came), a snapshot under a free "snHHMMSS.bmp" name, and received groups
-    // numbered after the highest. Groups that would be numbered past 65535 are not stored,
-    // none of them (reported); the setting data and the snapshot are. False when groups were
-    // refused or a copy failed.
-    bool StoreTempToProject();
+    // numbered after the highest. Everything is copied beside the work area first and put
+    // in place only when all of it was written: a copy that fails (a full disk) leaves the
+    // work area as it was (reported). Groups that would be numbered past 65535 are not
+    // stored, none of them (reported); the setting data and the snapshot are. False when
+    // groups were refused or the store failed; `changed` tells whether the work area took
+    // the data.
+    bool StoreTempToProject(bool* changed = nullptr);
 
     // Empties the work area's folders; 0, or -1 when a folder of it is a symbolic link
     // (which is never followed) or cannot be listed.

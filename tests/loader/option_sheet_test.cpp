@@ -230,6 +230,44 @@ TEST_F(OptionSheetTest, APortOutsideTheRangeIsResetNamedAndNothingIsSaved)
     }
 }
 
+// A port field emptied by the user names no port: OK refuses it as it refuses a number out of
+// range (the field back at its default, the message naming it), and nothing is saved, nor is
+// the restart notice shown.
+TEST_F(OptionSheetTest, AnEmptiedPortFieldIsRefusedAndNothingIsSaved)
+{
+    struct Case {
+        int control;
+        const char* reset;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {IDC_OPT_RECEIVE_PORT, "2000", IDS_OPT_RECEIVE_PORT_ILLEGAL},
+        {IDC_OPT_TOOL_PORT, "2001", IDS_OPT_TOOL_PORT_ILLEGAL},
+        {IDC_OPT_HARVMON_PORT, "2002", IDS_OPT_HARVMON_PORT_ILLEGAL},
+        {IDC_OPT_BROADCAST_PORT, "2010", IDS_OPT_BROADCAST_PORT_ILLEGAL},
+    };
+    SetIni("rda_opt_rdaport=1000\r\nrda_opt_toolport=1001\r\nrda_opt_harvmon=1002\r\nrda_opt_broadcastport=1003\r\n");
+    const std::string before = IniText();
+    for (const Case& c : cases) {
+        host_.ClearMessages();
+        Run(kOptPageEther, [&c](CDlgOptBase& sheet) {
+            auto* edit = sheet.EtherPage()->Item<QLineEdit>(c.control);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            ASSERT_TRUE(edit->text().isEmpty());
+            ClickButton(sheet, IDOK);
+            EXPECT_FALSE(sheet.IsEnded());
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.reset));
+            EXPECT_TRUE(edit->hasSelectedText());
+            ClickButton(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.reset;
+        EXPECT_EQ(IniText(), before) << c.reset;
+    }
+}
+
 // Apply saves the station and the page shown; with the EtherNet page shown a refused port ends
 // it after the station has been written, and Apply stays enabled.
 TEST_F(OptionSheetTest, ApplySavesTheStationAndOnlyThePageShown)

@@ -230,6 +230,40 @@ TEST_F(ProjectCommandsTest, AChosenFileOfAnotherExtensionIsRefusedBeforeAnything
     EXPECT_EQ(app_->ProjectName(), "UPPER");
 }
 
+// A project file spelt "proj.APX" is the project's file: Save writes that file again rather
+// than a second "proj.apx" beside it, so the next open of "proj.APX" shows what was saved;
+// New with the same name and place asks before it overwrites it.
+TEST_F(ProjectCommandsTest, AProjectOpenedAsUpperCaseApxIsSavedToTheFileThatWasOpened)
+{
+    const std::string folder = projects_.Path() + "proj/";
+    Put(folder + "param/system.sys", SystemFile(std::string_view("RDA410K2\0", 9)));
+    Put(folder + "proj.APX", "param\\system.sys\n");
+    host_.QueueFile(folder + "proj.APX");
+    TriggerMenuItem(ID_PROJECT_OPEN);
+    ASSERT_EQ(app_->ProjectName(), "proj");
+    ASSERT_EQ(Read(WorkArea() + "param/system.sys"), Read(folder + "param/system.sys"));
+
+    Put(WorkArea() + "param/0002.typ", std::string(40, '\x33'));
+    app_->SetModified(true);
+    TriggerMenuItem(ID_PROJECT_SAVE);
+    EXPECT_TRUE(host_.Messages().empty());
+    EXPECT_FALSE(app_->IsModified());
+    EXPECT_EQ(ListTree(folder), "param\nparam/0002.typ\nparam/system.sys\nproj.APX\n");
+    EXPECT_EQ(Read(folder + "proj.APX"), "param\\0002.typ\nparam\\system.sys\n");
+
+    TriggerMenuItem(ID_PROJECT_CLOSE);
+    ASSERT_EQ(Read(WorkArea() + "param/0002.typ"), "<missing>");
+    host_.QueueFile(folder + "proj.APX");
+    TriggerMenuItem(ID_PROJECT_OPEN);
+    EXPECT_EQ(Read(WorkArea() + "param/0002.typ"), std::string(40, '\x33'));
+
+    AnswerProjectDialog("proj", projects_.Path());
+    host_.QueueMessageAnswer(IDNO);
+    TriggerMenuItem(ID_FILE_NEW);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PROJECT_FILE_EXISTS});
+    EXPECT_EQ(Read(folder + "proj.APX"), "param\\0002.typ\nparam\\system.sys\n");
+}
+
 TEST_F(ProjectCommandsTest, AFailedSaveIsReportedAndKeepsTheModifiedFlag)
 {
     SavedProject("p1");

@@ -1,15 +1,45 @@
 // The Read mode end to end against the simulated sensor: what arrives in the work area, the
 // requests in their order, the end paths that must leave the work area and the modified flag
 // alone.
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
+
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include "loader/dlg_file_view.h"
 #include "loader/frame_controls.h"
+#include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
+#include "loader/project_files.h"
 #include "tests/loader/transfer_fixture.h"
 
 namespace {
+
+// A file-size limit on this process for as long as it lives: a write past it fails as on a
+// full disk, for root too. Only the soft limit is lowered, so it can be raised again.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = SIG_DFL;
+};
 
 class TransferReadTest : public TransferTest {
 protected:
@@ -177,6 +207,58 @@ TEST_F(TransferReadTest, AFailedOrCancelledReadLeavesTheWorkAreaAndTheModifiedFl
     EXPECT_TRUE(app_->IsModified());
     EXPECT_EQ(FileBytes(WorkArea() + "param/system.sys"), old);
     EXPECT_EQ(Tree(WorkArea()), std::vector<std::string>{"param/system.sys"});
+}
+
+// The disk fills while a read is stored: the work area keeps its old setting data whole (no
+// mix of old and new, nothing emptied), the user is told, the read is not reported complete
+// and the project is not marked changed, so no later save replaces the project's files with
+// an incomplete set. The sensor's files arrive in temp/ and the notices come as the worker
+// posts them; the limit binds only while the last notice is handled.
+TEST_F(TransferReadTest, AStoreThatRunsOutOfRoomKeepsTheOldDataAndDoesNotCompleteTheRead)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithoutThreads());
+    SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+    SetEther(ETHER_RD_IPADDRESS, PackIpAddress({127, 0, 0, 1}));
+    SetCommon(COMMON_TERM, kStation);
+    SetRead(READ_NEWPICTURE, 0);
+    SetRead(READ_ALLPICTURE, 0);
+    SetRead(READ_COPY, 0);
+    Put(WorkArea(), "param/system.sys", SystemFile("5000717", "RDA410K ", 3));
+    Put(WorkArea(), "param/0001.typ", Bytes(268288, 4));
+    Put(WorkArea(), "param/0001.inf", Bytes(34, 5));
+    Put(WorkArea(), "image/REC00000001/000001.bmp", Bytes(4000, 6));
+    const std::vector<std::string> before = Tree(WorkArea());
+    std::map<std::string, std::string> oldBytes;
+    for (const std::string& name : before)
+        oldBytes[name] = FileBytes(WorkArea() + name);
+    app_->SetModified(false);
+
+    CMsgQueue& queue = app_->Link().queue;
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+        ClickButton(transfer, IDOK);
+        // P00, P10 and P20 as the worker leaves them: the system file and the types' files.
+        Put(Temp(), "param/system.sys", SystemFile("5000717", "RDA410K ", 7));
+        Put(Temp(), "param/0001.typ", Bytes(268288, 8));
+        Put(Temp(), "param/0002.typ", Bytes(268288, 9));
+        queue.PostIntStr(QUEUE_WORKER, QUEUE_GUI, WN_READ_DONE, 0, "P00");
+        queue.PostIntStr(QUEUE_WORKER, QUEUE_GUI, WN_IMAGE_DONE, 0, "P10");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return queue.CountMessages(QUEUE_GUI) == 0; }, kWait));
+        const FileSizeLimit full(100000);
+        queue.PostIntStr(QUEUE_WORKER, QUEUE_GUI, WN_IMAGE_DONE, 0, "P20");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.IsEnded(); }, kWait));
+    });
+    TriggerMenuItem(ID_TRANSFER_READ);
+
+    EXPECT_EQ(app_->TransferDialog().Result(), -1);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_STORE_FAILED});
+    EXPECT_FALSE(app_->IsModified());
+    EXPECT_EQ(Tree(WorkArea()), before);
+    for (const auto& [name, bytes] : oldBytes)
+        EXPECT_EQ(FileBytes(WorkArea() + name), bytes) << name;
+    // No scratch copy is left in the program folder.
+    for (const auto& entry : std::filesystem::directory_iterator(program_.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 } // namespace

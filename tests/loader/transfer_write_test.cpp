@@ -2,10 +2,13 @@
 // model check, the object numbers of the image information, and the multisend list.
 #include <optional>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTreeWidget>
 
 #include "loader/dlg_file_view.h"
+#include "loader/dlg_opt_base.h"
+#include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
 
@@ -99,6 +102,66 @@ TEST_F(TransferWriteTest, ThreeDigitObjectNumbersWidenOnlyForSensorsOfVersion500
         EXPECT_EQ(info.substr(0, info.find_first_of("\r\n")), row.objtype);
         EXPECT_EQ(sim.Stop(), 0);
     }
+}
+
+// Write opened with the picture option off and a group selected in the browser; the
+// transfer dialog's Option... turns the picture write on: the dialog stages the selected
+// group, and Start writes the setting files and then that group (the sensor's journal).
+TEST_F(TransferWriteTest, ThePictureOptionTurnedOnInTheDialogWritesTheSelectedGroup)
+{
+    ReadProject();
+    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path(), {"--journal", "-"}));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    CDlgFileView* browser = app_->MainFrame()->ImageBrowser();
+    app_->ResetImageBrowser(kCapturedGroups, true);
+    ASSERT_GT(browser->InfoList()->topLevelItemCount(), 0);
+    browser->InfoList()->setCurrentItem(browser->InfoList()->topLevelItem(0));
+    ImageGroupRecord group;
+    ASSERT_TRUE(CDlgFileView::GetGroup(browser->CapturedGroups(), 0, group));
+    std::string groupFolder = group.info.image;
+    if (groupFolder.back() != '/')
+        groupFolder += '/';
+    ASSERT_FALSE(Tree(groupFolder).empty());
+
+    bool pictureBoxUsable = false;
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+        ClickButton(transfer, IDC_TRANSFER_OPTION);
+        EXPECT_TRUE(host_.Messages().empty());
+        ClickButton(transfer, IDOK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.IsEnded(); }, kWait));
+    });
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDlgOptBase&>(dialog);
+        auto* box = sheet.WritePage()->Item<QCheckBox>(IDC_OPT_WRITE_PICTURE);
+        pictureBoxUsable = box && box->isEnabled() && !box->isChecked();
+        if (box)
+            box->click();
+        ClickButton(sheet, IDOK);
+    });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+
+    EXPECT_TRUE(pictureBoxUsable);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+    std::vector<std::string> commands;
+    for (std::string line; !(line = second_.ReadLine(std::chrono::milliseconds(200))).empty();)
+        if (line.rfind("request ", 0) == 0)
+            commands.push_back(line.substr(line.find(' ', 10) + 1, 3));
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "P01"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "I32"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "I34"), commands.end());
+    // The group's images arrived whole.
+    size_t images = 0;
+    for (const std::string& name : Tree(sensor2_.Path() + "image/")) {
+        const std::string file = name.substr(name.rfind('/') + 1);
+        if (file.size() > 4 && file.substr(file.size() - 4) == ".bmp") {
+            ++images;
+            EXPECT_EQ(FileBytes(sensor2_.Path() + "image/" + name), FileBytes(groupFolder + file)) << name;
+        }
+    }
+    EXPECT_EQ(images, 1u);
 }
 
 TEST_F(TransferWriteTest, WidenObjectTypesChangesOnlyThreeDigitObjectLines)
@@ -248,6 +311,101 @@ TEST_F(MultisendTest, CancelDuringTheSecondRowEmptiesItAndLeavesTheDialogIdle)
     EXPECT_EQ(host_.MessageIds().back(), IDS_TRANSFER_CANCELLED);
 }
 
+// Blanks around a line's fields are no part of them ("21 , 127.0.0.21" is station 21 at
+// 127.0.0.21), and a row that fails says why: its station, its address, or the transfer's error.
+TEST_F(MultisendTest, BlanksAroundTheFieldsAreTakenAwayAndAFailedRowSaysWhy)
+{
+    ReadProject();
+    StartSensors(2);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend04.ini",
+                               "21 , 127.0.0.21\r\n 1x,127.0.0.22\r\n22,\t127.0.0.22 \r\n23,383.0.0.23\r\n"
+                               "23, 127.0.0.23\r\n"));
+    std::vector<QString> states;
+    std::vector<QString> reasons;
+    QString firstRow[2];
+    Script({}, [&](CDlgParamup&) { return Count(IDS_WRITE_COMPLETED) == 1; },
+           [&](CDlgParamup& dialog) {
+               states = States(dialog);
+               for (int row = 0; row < dialog.MultisendList()->topLevelItemCount(); ++row)
+                   reasons.push_back(dialog.RowFailure(row));
+               firstRow[0] = dialog.MultisendList()->topLevelItem(0)->text(MULTISEND_TERM);
+               firstRow[1] = dialog.MultisendList()->topLevelItem(0)->text(MULTISEND_ADDRESS);
+               dialog.OnBnClickedCancel();
+           });
+    app_->OnTransferWrite();
+    const QString finish = QStringLiteral("Finish");
+    const QString failure = QStringLiteral("Failure");
+    EXPECT_EQ(states, (std::vector<QString>{finish, failure, finish, failure, failure}));
+    EXPECT_EQ(firstRow[0], QStringLiteral("21"));
+    EXPECT_EQ(firstRow[1], QStringLiteral("127.0.0.21"));
+    ASSERT_EQ(reasons.size(), 5u);
+    EXPECT_EQ(reasons[0], QString());
+    EXPECT_EQ(reasons[1], QStringLiteral("The station number is not a decimal number from 0 to 255."));
+    EXPECT_EQ(reasons[2], QString());
+    EXPECT_EQ(reasons[3], QStringLiteral("The IP address is not four decimal numbers from 0 to 255 separated by \".\"."));
+    // The sensor that does not answer: the transfer's own message.
+    EXPECT_FALSE(reasons[4].isEmpty());
+    EXPECT_NE(reasons[4], reasons[1]);
+    EXPECT_NE(reasons[4], reasons[3]);
+    for (const int i : {0, 1})
+        EXPECT_EQ(Tree(folders_[i]->Path()), ProjectParams()) << i;
+}
+
+// Multi Sending with no row that names a sensor (the list file empty, gone since the dialog
+// opened, or every line refused): Start tells so and sends nothing, instead of reporting the
+// write complete; the dialog stays open for another list.
+TEST_F(MultisendTest, AListWithoutAValidRowIsAFailureAndNothingIsSent)
+{
+    StartWithoutThreads();
+    Put(WorkArea(), "param/system.sys", SystemFile("5000717", "RDA410K ", 3));
+    app_->SetWorkAreaLoaded(true);
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 1);
+    struct Case {
+        const char* label;
+        const char* lines;
+        bool deleted; // the file is gone when its entry is chosen again
+        std::vector<QString> states;
+    };
+    const QString failure = QStringLiteral("Failure");
+    const Case cases[] = {
+        {"empty", "", false, {}},
+        {"gone", "1,127.0.0.1\r\n", true, {}},
+        {"no valid line", "1x,127.0.0.1\r\n7,300.1.1.1\r\n", false, {failure, failure}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        const std::string file = program_.Path() + "multisend09.ini";
+        ASSERT_TRUE(WriteWholeFile(file, c.lines));
+        std::vector<QString> states;
+        bool idle = false;
+        std::vector<QueueMessage> posts;
+        host_.QueueModal([&](CDialog& dialog) {
+            auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+            ASSERT_TRUE(transfer.IsListShown());
+            if (c.deleted) {
+                ASSERT_EQ(transfer.MultisendList()->topLevelItemCount(), 1);
+                ASSERT_TRUE(RemoveFile(file));
+                emit transfer.MultisendCombo()->activated(0);
+            }
+            ClickButton(transfer, IDOK);
+            posts = TakeWorkerPosts();
+            states = States(transfer);
+            idle = !transfer.IsEnded() && transfer.GetDlgItem(IDOK)->isEnabled() &&
+                   transfer.GetDlgItem(IDCANCEL)->isEnabled() && transfer.MultisendCombo()->isEnabled();
+            ClickButton(transfer, IDCANCEL);
+        });
+        TriggerMenuItem(ID_TRANSFER_WRITE);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_MULTISEND_NO_SENSOR});
+        EXPECT_TRUE(posts.empty());
+        EXPECT_EQ(states, c.states);
+        EXPECT_TRUE(idle);
+        RemoveFile(file);
+    }
+}
+
 TEST(MultisendTarget, OnlyAStationAndFourFieldsOf0To255Pass)
 {
     struct Row {
@@ -259,8 +417,10 @@ TEST(MultisendTarget, OnlyAStationAndFourFieldsOf0To255Pass)
         {"0", "0.0.0.0", true},          {"255", "255.255.255.255", true}, {"7", "192.168.1.27", true},
         {"256", "1.2.3.4", false},       {"1x", "1.2.3.4", false},         {"-1", "1.2.3.4", false},
         {"", "1.2.3.4", false},          {"1", "300.1.2.3", false},        {"1", "1.2.3", false},
-        {"1", "1.2.3.4.5", false},       {"1", "1..3.4", false},           {"1", "1.2.3.4 ", false},
-        {"1", "0x1.2.3.4", false},       {"1", "1.2.3.1000", false},       {" 1", "1.2.3.4", false},
+        {"1", "1.2.3.4.5", false},       {"1", "1..3.4", false},           {"1", "1.2.3.4 ", true},
+        {"1", "0x1.2.3.4", false},       {"1", "1.2.3.1000", false},       {" 1", "1.2.3.4", true},
+        {"\t1 ", " 1.2.3.4\t", true},   {"1 2", "1.2.3.4", false},        {"1", "1.2 3.4", false},
+        {" ", "1.2.3.4", false},         {"1", " ", false},
     };
     for (const Row& row : rows) {
         int station = -1;

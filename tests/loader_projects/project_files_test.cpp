@@ -655,6 +655,53 @@ TEST_F(ProjectFilesTest, AStorePastGroup65535KeepsTheSettingDataAndSnapshotButNo
     EXPECT_EQ(Read(Work() + "image/REC00065535/a"), "a");
 }
 
+// A store that runs out of room half-way (a file-size limit, which binds root too, in a child
+// so the limit stays there) says so and leaves the program folder as it was: the old setting
+// data, groups and snapshots whole, none of the new ones, no scratch folder behind. Each of
+// the three kinds can be the one that no longer fits.
+TEST_F(ProjectFilesTest, AStoreThatRunsOutOfRoomLeavesTheWorkAreaAsItWas)
+{
+    struct Case {
+        const char* label;
+        const char* big; // the received file that does not fit
+    };
+    const Case cases[] = {
+        {"setting data", "param/0012.typ"},
+        {"snapshot", "image/snapshot/image_snapshot.bmp"},
+        {"group", "image/REC0002/000002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StageWorkArea();
+        Put(Temp() + "param/system.sys", Bytes(11, 300));
+        Put(Temp() + "param/0001.typ", Bytes(12, 5000));
+        Put(Temp() + "param/0012.typ", Bytes(13, 4000));
+        Put(Temp() + "image/snapshot/image_snapshot.bmp", Bytes(14, 2000));
+        Put(Temp() + "image/REC0001/000001", Bytes(15, 3000));
+        Put(Temp() + "image/REC0002/000002", Bytes(16, 3000));
+        Put(Temp() + c.big, Bytes(17, 200000));
+        const std::map<std::string, std::string> before = Contents(program.Path());
+        EXPECT_EQ(RunWithFileSizeLimit(65536,
+                                       [&] {
+                                           bool changed = true;
+                                           const bool stored = files.StoreTempToProject(&changed);
+                                           const bool told = Shown() == std::vector<uint32_t>{IDS_READ_STORE_FAILED};
+                                           return !stored && !changed && told ? 0 : 1;
+                                       }),
+                  0)
+            << "the store must fail and say so";
+        EXPECT_EQ(Contents(program.Path()), before);
+        // Without the limit the same store goes through.
+        bool changed = false;
+        EXPECT_TRUE(files.StoreTempToProject(&changed));
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(Read(Work() + "param/0012.typ").size(), std::string(c.big) == "param/0012.typ" ? 200000u : 4000u);
+        EXPECT_EQ(ListTree(Work() + "param/"), "0001.typ\n0012.typ\nsystem.sys\n");
+        ASSERT_EQ(files.ClearWorkArea(), 0);
+        files.ClearTempFolder();
+    }
+}
+
 // Snapshots are named by the local time; one within the same second takes the next free
 // second's name rather than replace the earlier one.
 TEST_F(ProjectFilesTest, SnapshotsWithinTheSameSecondKeepEachOther)
