@@ -208,6 +208,11 @@ struct SamplingClose {
     bool taken;               // the entries are in force afterwards
 };
 
+void PrintTo(const SamplingClose& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class SamplingApplyTest : public SettingsRoadTest, public ::testing::WithParamInterface<SamplingClose> {};
 
 TEST_P(SamplingApplyTest, TheSettingsSavedAreInForceHoweverTheDialogCloses)
