@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -179,8 +180,12 @@ void CDisplaySettingsView::LoadItemSettings(int station, int type, const std::st
     std::vector<ItemSettingsRow> rows;
     if (ReadItemSettings(folder, station, type, app_.Binder(), rows)) {
         loading_ = true;
+        // An item listed twice (a file written before its module had one form) would count
+        // each of its values twice: its first row stands.
+        std::set<const ResultItemDef*> listed;
         for (ItemSettingsRow& row : rows) {
-            if (const ResultItemDef* item = FindItem(type, row.module, row.item, row.label)) {
+            const ResultItemDef* item = FindItem(type, row.module, row.item, row.label);
+            if (item && listed.insert(item).second) {
                 // One form of the module in the list and in the item settings dialog, so that
                 // the dialog finds the row's module and knows the row's item as listed.
                 row.module = ModuleText(*item);

@@ -53,8 +53,8 @@ public:
     int GetLastType(int station) const { return lastTypes_.Get(station); }
     void SetLastType(int station, int type) { lastTypes_.Set(station, type); }
 
-    // The rows of the key's file whose items the type has, each module shown as the item
-    // settings dialog offers it ("%03d (name)"), whatever form the file gave it.
+    // The rows of the key's file whose items the type has, each item once, each module shown
+    // as the item settings dialog offers it ("%03d (name)"), whatever form the file gave it.
     void LoadItemSettings(int station, int type, const std::string& folder);
     bool SaveItemSettings(int station, int type, const std::string& folder);
     // The shown key's rows written into the folder; false, after the user was told what could

@@ -149,6 +149,17 @@ TEST_F(DisplaySettingsView, AModuleShowsInOneFormWhateverFormTheFileGaveItAndIsS
         ASSERT_TRUE(ReadWholeFile(folder_.Path() + "001_0002_itemsettng.ini", saved));
         EXPECT_EQ(saved, "3_Width_W_65280_NoData_NoData_TRUE\r\r\n");
     }
+
+    // The same item in two forms, as a file could be left with before: listed once, the first
+    // row standing, so that no value of it is counted twice.
+    Write("001_0002_itemsettng.ini", "3_Width_W_255_NoData_NoData_TRUE\r\r\n"
+                                     "2_Area_-1_0_NoData_NoData_TRUE\r\r\n"
+                                     "003 (Blob)_Width_W_65280_NoData_NoData_FALSE\r\r\n");
+    view_.LoadDisplaySettings(folder_.Path());
+    ASSERT_EQ(List()->topLevelItemCount(), 2);
+    EXPECT_EQ(List()->topLevelItem(0)->text(2), QStringLiteral("Width"));
+    EXPECT_EQ(List()->topLevelItem(0)->text(7), QStringLiteral("255"));
+    EXPECT_EQ(List()->topLevelItem(1)->text(2), QStringLiteral("Area"));
 }
 
 TEST_F(DisplaySettingsView, ASaveThatFailsIsReported)
