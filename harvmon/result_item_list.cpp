@@ -1,9 +1,16 @@
 #include "harvmon/result_item_list.h"
 
+#include <cstring>
 #include <new>
 
 #include "common/setup_dll_binder.h"
 #include "platform/format.h"
+
+std::string ModuleText(const ResultItemDef& item)
+{
+    const std::string name(item.moduleName, strnlen(item.moduleName, sizeof(item.moduleName)));
+    return Format("%03d (%s)", item.moduleNo, name.c_str());
+}
 
 int CResultItemList::AddItem(const ResultItemDef& item)
 {

@@ -35,6 +35,10 @@ private:
     std::vector<ResultItemDef> items_;
 };
 
+// A module as the user sees and picks it: "%03d (%s)" of the item's module number and module
+// name, in code page 932.
+std::string ModuleText(const ResultItemDef& item);
+
 // The column-definition file of a station's type in a settings folder (with its trailing
 // '/'): "staSSS/TTTT.inf".
 std::string ColumnDefinitionPath(const std::string& settingsFolder, int station, int type);

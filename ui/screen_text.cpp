@@ -1,5 +1,8 @@
 #include "ui/screen_text.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include "platform/cp932.h"
 #include "platform/cp932_chars.h"
 
@@ -20,6 +23,16 @@ QString Cp932ToScreen(std::string_view cp932)
 std::optional<std::string> ScreenToCp932(const QString& text)
 {
     return Utf8ToCp932(text.toStdString());
+}
+
+QString FileNameToScreen(std::string_view name)
+{
+    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+std::string ScreenToFileName(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
 }
 
 namespace {

@@ -14,6 +14,12 @@ QString Cp932ToScreen(std::string_view cp932);
 // cannot hold.
 std::optional<std::string> ScreenToCp932(const QString& text);
 
+// A file or folder name as the file system holds its bytes, as the screen shows it; and the
+// shown name back in the file system's bytes. Names are never code page 932 text: they stay
+// the bytes the system gave, so that a name chosen or typed opens the same file again.
+QString FileNameToScreen(std::string_view name);
+std::string ScreenToFileName(const QString& text);
+
 // A multi-line edit holds its lines with CR LF between them, as the texts set into it do;
 // the screen breaks lines at LF alone.
 QString CrLfToScreenLines(const QString& text);

@@ -57,5 +57,5 @@ int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t cap
 void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId)
 {
     OptionMessageBox(app, owner, IDS_OPT_SETTINGS_NOT_WRITTEN, captionId, MB_OK | MB_ICONEXCLAMATION,
-                     Cp932ToScreen(ProgramFolder() + fileName));
+                     FileNameToScreen(ProgramFolder() + fileName));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -130,7 +131,7 @@ bool CDisplaySettingsView::Saved(bool written, const std::string& why)
 void CDisplaySettingsView::ReportSaveError()
 {
     OptionMessageBox(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
-                     Cp932ToScreen(lastError_));
+                     FileNameToScreen(lastError_));
 }
 
 void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)
@@ -179,9 +180,18 @@ void CDisplaySettingsView::LoadItemSettings(int station, int type, const std::st
     std::vector<ItemSettingsRow> rows;
     if (ReadItemSettings(folder, station, type, app_.Binder(), rows)) {
         loading_ = true;
-        for (const ItemSettingsRow& row : rows)
-            if (HasItem(type, row.module, row.item, row.label))
+        // An item listed twice (a file written before its module had one form) would count
+        // each of its values twice: its first row stands.
+        std::set<const ResultItemDef*> listed;
+        for (ItemSettingsRow& row : rows) {
+            const ResultItemDef* item = FindItem(type, row.module, row.item, row.label);
+            if (item && listed.insert(item).second) {
+                // One form of the module in the list and in the item settings dialog, so that
+                // the dialog finds the row's module and knows the row's item as listed.
+                row.module = ModuleText(*item);
                 AddItemRow(row);
+            }
+        }
     }
     loading_ = false;
     if (onItemRowsLoaded)
@@ -200,6 +210,29 @@ bool CDisplaySettingsView::SaveItemSettings(int station, int type, const std::st
     return Saved(WriteItemSettings(folder, station, type, ItemRows(), &why), why);
 }
 
+bool CDisplaySettingsView::SaveShownItemRows(const std::string& folder)
+{
+    lastError_.clear();
+    const bool saved = SaveItemSettings(shownStation_, shownType_, folder);
+    if (!saved)
+        ReportSaveError();
+    return saved;
+}
+
+bool CDisplaySettingsView::ChangeShownType(const std::string& folder, int type)
+{
+    lastError_.clear();
+    bool saved = SaveItemSettings(shownStation_, shownType_, folder);
+    shownType_ = type;
+    if (shownStation_ >= 0 && type >= 0 && !folder.empty()) {
+        SetLastType(shownStation_, type);
+        saved = SaveTypeSettings(folder) && saved;
+    }
+    if (!saved)
+        ReportSaveError();
+    return saved;
+}
+
 std::vector<ItemSettingsRow> CDisplaySettingsView::ItemRows() const
 {
     std::vector<ItemSettingsRow> rows;
@@ -208,7 +241,9 @@ std::vector<ItemSettingsRow> CDisplaySettingsView::ItemRows() const
         return rows;
     for (int index = 0; index < list->topLevelItemCount(); ++index) {
         const QTreeWidgetItem* item = list->topLevelItem(index);
-        rows.push_back({Cp932Of(item->text(COLUMN_MODULE)), Cp932Of(item->text(COLUMN_ITEM)),
+        // The module's number alone: a module name may hold the file's separator '_'.
+        const int module = ParseLong32(Cp932Of(item->text(COLUMN_MODULE)));
+        rows.push_back({Format("%d", module), Cp932Of(item->text(COLUMN_ITEM)),
                         Cp932Of(item->text(COLUMN_LABEL)), Cp932Of(item->text(COLUMN_COLOUR)),
                         Cp932Of(item->text(COLUMN_MIN)), Cp932Of(item->text(COLUMN_MAX)),
                         item->checkState(COLUMN_NUMBER) == Qt::Checked});
@@ -300,9 +335,15 @@ void CDisplaySettingsView::LoadItems(int station, int type, const std::string& f
 bool CDisplaySettingsView::HasItem(int type, const std::string& module, const std::string& name,
                                    const std::string& label) const
 {
+    return FindItem(type, module, name, label) != nullptr;
+}
+
+const ResultItemDef* CDisplaySettingsView::FindItem(int type, const std::string& module, const std::string& name,
+                                                    const std::string& label) const
+{
     const int first = FirstItemIndex(type);
     if (first < 0)
-        return false;
+        return nullptr;
     const std::string model = label.empty() ? std::string("-1") : label;
     const int moduleNo = ParseLong32(module);
     const std::span<const ResultItemDef> items = items_.Items();
@@ -311,9 +352,9 @@ bool CDisplaySettingsView::HasItem(int type, const std::string& module, const st
         const std::string_view itemName(item.name, strnlen(item.name, sizeof(item.name)));
         const std::string_view itemModel(item.modelNo, strnlen(item.modelNo, sizeof(item.modelNo)));
         if (item.type == type && item.moduleNo == moduleNo && name == itemName && model == itemModel)
-            return true;
+            return &item;
     }
-    return false;
+    return nullptr;
 }
 
 std::vector<int> CDisplaySettingsView::LoadStationAddresses()

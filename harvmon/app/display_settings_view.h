@@ -53,8 +53,17 @@ public:
     int GetLastType(int station) const { return lastTypes_.Get(station); }
     void SetLastType(int station, int type) { lastTypes_.Set(station, type); }
 
+    // The rows of the key's file whose items the type has, each item once, each module shown
+    // as the item settings dialog offers it ("%03d (name)"), whatever form the file gave it.
     void LoadItemSettings(int station, int type, const std::string& folder);
     bool SaveItemSettings(int station, int type, const std::string& folder);
+    // The shown key's rows written into the folder; false, after the user was told what could
+    // not be written, when they were not.
+    bool SaveShownItemRows(const std::string& folder);
+    // The shown key's rows written, then the type shown and kept as the station's last type,
+    // in the folder's typesettng.ini too; false, after the user was told, when a file could
+    // not be written.
+    bool ChangeShownType(const std::string& folder, int type);
     int ReadTermSetting(const std::string& folder) const { return ::ReadTermSetting(folder); }
     bool WriteTermSetting(int station, const std::string& folder);
     bool CopyDisplaySettings(const std::string& destination, const std::string& source);
@@ -68,13 +77,18 @@ public:
     void LoadTypeList(int station, const std::string& folder);
     void SelectTypeItem(const std::string& folder, int station, int type);
     void LoadItems(int station, int type, const std::string& folder);
-    // The item is one of the type's: module number, name and label ("-1" for none).
+    // The item is one of the type's: module number (a text that begins with it), name and
+    // label ("-1" for none).
     bool HasItem(int type, const std::string& module, const std::string& name, const std::string& label) const;
+    // That item of the type, null when it has none.
+    const ResultItemDef* FindItem(int type, const std::string& module, const std::string& name,
+                                  const std::string& label) const;
 
     // The application's station address table from setfile.ini; the lines refused (1-based).
     std::vector<int> LoadStationAddresses();
 
-    // The rows of the item list as the file holds them, and the rows put into it.
+    // The rows of the item list as the file holds them (the module by its number), and the
+    // rows put into it.
     std::vector<ItemSettingsRow> ItemRows() const;
     void AddItemRow(const ItemSettingsRow& row);
     // Every row deleted, and the panes and registrations told so.

@@ -11,6 +11,7 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/harvmon_ini.h"
 #include "platform/numbers.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -205,16 +206,16 @@ void CDlgOptSampling::OnDefault()
     CheckRadioButton(IDC_SAMPLING_WITH_LIMIT, IDC_SAMPLING_WITHOUT_LIMIT, IDC_SAMPLING_WITH_LIMIT);
     SetDlgItemText(IDC_SAMPLING_COUNT, QString::number(kDefaultCount));
     SetDlgItemText(IDC_SAMPLING_CAPACITY, QStringLiteral("0"));
-    SetDlgItemCp932(IDC_SAMPLING_RESULT_PATH, UnderCurrentFolder("result"));
+    SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(UnderCurrentFolder("result")));
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
     CheckDlgButton(IDC_SAMPLING_CSV_TREND, false);
-    SetDlgItemCp932(IDC_SAMPLING_CSV_PATH, UnderCurrentFolder("csv"));
+    SetDlgItemText(IDC_SAMPLING_CSV_PATH, FileNameToScreen(UnderCurrentFolder("csv")));
     CheckRadioButton(IDC_SAMPLING_INTERVAL_ON, IDC_SAMPLING_INTERVAL_OFF, IDC_SAMPLING_INTERVAL_OFF);
     SetDlgItemText(IDC_SAMPLING_INTERVAL, QString::number(kDefaultInterval));
     CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES, IDC_SAMPLING_TIMING_TIME);
     CheckRadioButton(IDC_SAMPLING_UNIT_DAY, IDC_SAMPLING_UNIT_MINUTE, IDC_SAMPLING_UNIT_MINUTE);
     SetDlgItemText(IDC_SAMPLING_LINES, QString::number(kDefaultLines));
-    SetDlgItemCp932(IDC_SAMPLING_OUTPUT_PATH, UnderCurrentFolder("output"));
+    SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(UnderCurrentFolder("output")));
     EnableDependents();
     EnableDlgItem(IDC_SAMPLING_APPLY, true);
 }
@@ -239,7 +240,7 @@ void CDlgOptSampling::LoadSettings()
     const auto path = [&](int option, int control, const char* name) {
         std::string text;
         ini.GetString(option, text);
-        SetDlgItemCp932(control, text.empty() ? UnderCurrentFolder(name) : text);
+        SetDlgItemText(control, FileNameToScreen(text.empty() ? UnderCurrentFolder(name) : text));
     };
     path(HARVMON_RESULT_SAVEPATH, IDC_SAMPLING_RESULT_PATH, "result");
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
@@ -308,7 +309,7 @@ bool CDlgOptSampling::SaveSettings()
     CHarvMonIni ini;
     if (!ini.SetFileName(HARVMON_INI_NAME))
         return false;
-    const auto text = [this](int id) { return GetDlgItemCp932(id).value_or(GetDlgItemText(id).toStdString()); };
+    const auto text = [this](int id) { return ScreenToFileName(GetDlgItemText(id)); };
     bool saved = ini.SetValue(HARVMON_CHK_RESULT, IsDlgButtonChecked(IDC_SAMPLING_RESULT));
     saved = ini.SetValue(HARVMON_CHK_NGPIC, IsDlgButtonChecked(IDC_SAMPLING_IMAGE)) && saved;
     saved = ini.SetValue(HARVMON_SENDINTERVAL_ONOFF, IsDlgButtonChecked(IDC_SAMPLING_INTERVAL_ON)) && saved;
@@ -332,8 +333,10 @@ bool CDlgOptSampling::CheckAndSave()
 {
     if (!CheckSettings())
         return false;
-    if (SaveSettings())
+    if (SaveSettings()) {
+        saved_ = true;
         return true;
+    }
     ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_OPT_SAMPLING_CAPTION);
     return false;
 }
@@ -355,9 +358,9 @@ void CDlgOptSampling::OnReference(int edit, uint32_t title)
 {
     ClearChooseFolderStart();
     std::string folder;
-    const std::string start = GetDlgItemCp932(edit).value_or(std::string());
+    const std::string start = ScreenToFileName(GetDlgItemText(edit));
     if (ChooseFolder(app_, this, app_.Strings().Text(title), start, folder) != CHOOSE_FOLDER_CHOSEN)
         return;
-    SetDlgItemCp932(edit, folder);
+    SetDlgItemText(edit, FileNameToScreen(folder));
     EnableDlgItem(IDC_SAMPLING_APPLY, true);
 }

@@ -2,7 +2,7 @@
 // The sampling settings dialog: what is collected, the result count limit, the send interval
 // asked of the sensors, the result and output folders and the output files' change timing.
 // It edits the "harvmon_opt_" keys of harvmon.ini on OK or Apply once every entry has passed
-// its check.
+// its check. The three folders are shown and kept as the file system names them.
 #include "ui/dialog.h"
 
 class CGleanorApp;
@@ -66,6 +66,8 @@ public:
     bool CheckAndSave();
     void OnDefault();
     void OnApply();
+    // harvmon.ini was written while the dialog was open (by OK or by Apply), however it ends.
+    bool Saved() const { return saved_; }
 
 private:
     // The edits that their radio buttons switch on and off, as the radios stand.
@@ -74,4 +76,5 @@ private:
     QString Message(uint32_t format, int a, int b = 0) const;
 
     CGleanorApp& app_;
+    bool saved_ = false;
 };

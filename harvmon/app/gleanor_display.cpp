@@ -434,9 +434,9 @@ void CGleanorDlg::OnItemSet()
         ini.SetValue(HARVMON_CHK_IMAGEER, pictures_.showEr);
         ini.SetValue(HARVMON_SET_DISPLAYNUM, displayNumber_);
     }
-    // The rows as the dialog left them are the key's item settings: the mode applied again
-    // below may read them back from the file.
-    view_->SaveItemSettings(view_->ShownStation(), view_->ShownType(), ShownSettingsFolder());
+    // The rows as the dialog left them are the key's item settings. When they cannot be written
+    // the user is told, and they stay shown all the same.
+    view_->SaveShownItemRows(ShownSettingsFolder());
     RegisterItems();
     LayoutPanes(app_.graphTab);
     SwitchDisplayMode(app_.displayMode);

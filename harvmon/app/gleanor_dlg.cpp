@@ -381,7 +381,10 @@ void CGleanorDlg::OnOptConnect()
 void CGleanorDlg::OnOptSampling()
 {
     CDlgOptSampling dialog(app_, this);
-    if (dialog.DoModal() == IDOK)
+    // Apply saves too: what the file holds when the dialog closes is what the next run uses,
+    // even when Cancel closes it.
+    dialog.DoModal();
+    if (dialog.Saved())
         LoadSamplingSettings();
 }
 
@@ -884,7 +887,10 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         app_.displayMode = mode;
         ResetCounters();
     } else if ((app_.displayMode == COLLECT_REPLAY && mode != COLLECT_REPLAY) ||
-               (mode == COLLECT_REPLAY && !view_->SettingsFolderInForce().empty())) {
+               (mode == COLLECT_REPLAY && app_.displayMode != COLLECT_REPLAY &&
+                !view_->SettingsFolderInForce().empty())) {
+        // Replay applied again (Item Set) is no switch: the station, type and rows the user
+        // chose stay shown rather than being chosen anew from the files.
         const QString selected = combo ? combo->currentText() : QString();
         view_->SetShownStation(-1);
         if (combo)
@@ -1159,8 +1165,9 @@ void CGleanorDlg::ShowStation(int station)
 void CGleanorDlg::ShowType(int type)
 {
     const std::string folder = ShownSettingsFolder();
-    view_->SaveDisplaySettings(folder);
-    view_->SetShownType(type);
+    // The type chosen is the station's type shown last from now on: whatever shows the
+    // station again (another station and back, Item Set, a restart) shows this type.
+    view_->ChangeShownType(folder, type);
     view_->SelectTypeItem(folder, view_->ShownStation(), type);
     view_->LoadDisplaySettings(folder, view_->ShownStation(), type);
     ResetStatistics();

@@ -12,7 +12,6 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/result_item_list.h"
 #include "platform/numbers.h"
-#include "platform/format.h"
 #include "ui/screen_text.h"
 #include "ui/win_app.h"
 
@@ -258,7 +257,7 @@ void CGraphSettingDlg::FillModuleCombo()
     const auto items = items_.Items();
     const auto first = std::find_if(items.begin(), items.end(), [this](const ResultItemDef& d) { return d.type == type_; });
     for (auto it = first; it != items.end() && it->type == type_; ++it) {
-        const QString text = Shown(Format("%03d (%s)", it->moduleNo, it->moduleName).c_str());
+        const QString text = Shown(ModuleText(*it).c_str());
         if (FindExact(combo, text) < 0)
             combo->addItem(text);
     }

@@ -85,7 +85,7 @@ TEST_F(DisplaySettingsView, AFolderShowsItsLastStationTypeAndItemRows)
     ASSERT_EQ(List()->topLevelItemCount(), 2) << "the row of an item the type lacks is left out";
     const QTreeWidgetItem* area = List()->topLevelItem(0);
     EXPECT_EQ(area->text(0), QStringLiteral("1"));
-    EXPECT_EQ(area->text(1), QStringLiteral("2"));
+    EXPECT_EQ(area->text(1), QStringLiteral("002 (Area)")) << "the module as Item Set offers it";
     EXPECT_EQ(area->text(2), QStringLiteral("Area"));
     EXPECT_EQ(area->text(3), QString());
     EXPECT_EQ(area->text(4), QString());
@@ -131,6 +131,35 @@ TEST_F(DisplaySettingsView, RowsAreSavedBackAsTheFileHeldThem)
     ASSERT_TRUE(ReadWholeFile(folder_.Path() + "003_0005_itemsettng.ini", saved));
     EXPECT_EQ(saved, "2_Area_-1_255_NoData_NoData_TRUE\r\r\n3_Width_W_65280_1.5_20_TRUE\r\r\n");
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(DisplaySettingsView, AModuleShowsInOneFormWhateverFormTheFileGaveItAndIsSavedByItsNumber)
+{
+    WriteDisplaySettingsFolder(folder_.Path());
+    // By number, by number with zeros, as an earlier Item Set wrote it, and under a module
+    // name the column definitions no longer give.
+    for (const char* module : {"3", "003", "003 (Blob)", "3 (Former name)"}) {
+        SCOPED_TRACE(module);
+        Write("001_0002_itemsettng.ini", std::string(module) + "_Width_W_65280_NoData_NoData_TRUE\r\r\n");
+        view_.LoadDisplaySettings(folder_.Path());
+        ASSERT_EQ(List()->topLevelItemCount(), 1);
+        EXPECT_EQ(List()->topLevelItem(0)->text(1), QStringLiteral("003 (Blob)"));
+        ASSERT_TRUE(view_.SaveDisplaySettings(folder_.Path()));
+        std::string saved;
+        ASSERT_TRUE(ReadWholeFile(folder_.Path() + "001_0002_itemsettng.ini", saved));
+        EXPECT_EQ(saved, "3_Width_W_65280_NoData_NoData_TRUE\r\r\n");
+    }
+
+    // The same item in two forms, as a file could be left with before: listed once, the first
+    // row standing, so that no value of it is counted twice.
+    Write("001_0002_itemsettng.ini", "3_Width_W_255_NoData_NoData_TRUE\r\r\n"
+                                     "2_Area_-1_0_NoData_NoData_TRUE\r\r\n"
+                                     "003 (Blob)_Width_W_65280_NoData_NoData_FALSE\r\r\n");
+    view_.LoadDisplaySettings(folder_.Path());
+    ASSERT_EQ(List()->topLevelItemCount(), 2);
+    EXPECT_EQ(List()->topLevelItem(0)->text(2), QStringLiteral("Width"));
+    EXPECT_EQ(List()->topLevelItem(0)->text(7), QStringLiteral("255"));
+    EXPECT_EQ(List()->topLevelItem(1)->text(2), QStringLiteral("Area"));
 }
 
 TEST_F(DisplaySettingsView, ASaveThatFailsIsReported)

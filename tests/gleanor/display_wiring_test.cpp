@@ -174,12 +174,12 @@ TEST_F(DisplayWiring, StartUpReadsTheStationAddressesOfSetfileIni)
     }));
 }
 
-TEST_F(DisplayWiring, TheSamplingCommandReloadsTheSettingsOnOkOnly)
+TEST_F(DisplayWiring, TheSamplingCommandReloadsTheSettingsOnlyWhenTheDialogSavedThem)
 {
     WriteHarvMonIni("harvmon_opt_chk_result=0\r\nharvmon_opt_chk_ngpic=1\r\n");
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         EXPECT_EQ(dialog.Sampling().collectResults, 0);
-        // Cancel: what the file holds now is not taken over.
+        // Cancel without a save: what another hand wrote into the file is not taken over.
         host_.QueueModal([this](CDialog& options) {
             EXPECT_EQ(options.TemplateId(), IDD_OPT_SAMPLING);
             WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_chk_ngpic=1\r\n");

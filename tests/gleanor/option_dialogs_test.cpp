@@ -407,7 +407,7 @@ TEST_F(SamplingDialog, TheLimitsThemselvesAreTakenAndEveryKeyWritten)
     for (const auto& [option, value] : values)
         EXPECT_EQ(Value(option), value) << HarvMonKey(option);
     EXPECT_EQ(String(HARVMON_RESULT_SAVEPATH), "/data/C:\\result");
-    EXPECT_EQ(String(HARVMON_OUTPUT_SAVEPATH), "/data/\x8f\x6f\x97\xcd") << "code page 932";
+    EXPECT_EQ(String(HARVMON_OUTPUT_SAVEPATH), "/data/\xe5\x87\xba\xe5\x8a\x9b") << "the name as the file system holds it";
     EXPECT_EQ(String(HARVMON_CSV_SAVEPATH), CurrentFolder() + "/csv");
 
     // And read back as written.
