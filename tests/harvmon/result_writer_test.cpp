@@ -540,6 +540,57 @@ TEST_F(ResultWriterTest, RecordsOfKeysOutsideTheListAreDroppedAndCounted)
     EXPECT_NE(link_.storeSelector.load(), selector);
 }
 
+TEST_F(ResultWriterTest, WhatIsLeftOutIsToldOncePerStretchOfPassesThatLeaveSomethingOut)
+{
+    AddType(1, 5);
+    Start({1});
+    // Each step puts its records into the store being filled and runs the two passes that
+    // take them, as the timer does.
+    struct Step {
+        const char* what;
+        int listed;   // records of station 1, type 5
+        int unlisted; // records of station 2, type 7 (no settings)
+        bool leftOut;
+        bool began;
+    };
+    const Step steps[] = {
+        {"a first record without settings begins a stretch", 1, 1, true, true},
+        {"more of it while others are written: the same stretch", 2, 3, true, false},
+        {"passes with nothing to write leave the stretch open", 0, 0, false, false},
+        {"still the same stretch", 0, 1, true, false},
+        {"a pass that writes and leaves nothing out ends it", 1, 0, false, false},
+        {"the next one left out begins a new stretch", 0, 1, true, true},
+    };
+    int second = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int i = 0; i < step.listed; ++i)
+            AddData(1, 5, At(5, 10, 15, second++ % 60), "listed");
+        for (int i = 0; i < step.unlisted; ++i)
+            AddData(2, 7, At(5, 10, 15, second++ % 60), "unlisted");
+        WriterPassResult seen;
+        for (int pass = 0; pass < 2; ++pass) {
+            const WriterPassResult result = writer_.RunPass(false);
+            seen.leftOut = seen.leftOut || result.leftOut;
+            seen.leftOutBegan = seen.leftOutBegan || result.leftOutBegan;
+        }
+        EXPECT_EQ(seen.leftOut, step.leftOut);
+        EXPECT_EQ(seen.leftOutBegan, step.began);
+    }
+    EXPECT_EQ(writer_.Counts().unlistedDropped, 6);
+    EXPECT_EQ(writer_.Counts().written, 4);
+    EXPECT_EQ(writer_.UnlistedKeys(), (std::vector<WriterKey>{{2, 7}}));
+
+    // A new run begins without a stretch; the dialog's counter reset forgets the keys.
+    writer_.StartRun();
+    AddData(2, 7, At(5, 10, 16, 0), "unlisted");
+    writer_.RunPass(false);
+    EXPECT_TRUE(writer_.RunPass(false).leftOutBegan);
+    writer_.ResetCounts();
+    EXPECT_TRUE(writer_.UnlistedKeys().empty());
+    EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+}
+
 TEST_F(ResultWriterTest, ALowDiskEndsTheRunOnceAndCountsWhatWasQueued)
 {
     AddType(1, 5);
