@@ -2,7 +2,8 @@
 // results: a SELECT switch to a station whose type is not known yet goes on writing as the
 // results come, a start without the stations' settings tells the user to run Setup, a SEARCH
 // start that finds no sensor lists the stations that were not started, and the count limit
-// ends its run once however many notices are waiting.
+// ends its run once however many notices are waiting; settings copies the user never chose
+// stop nobody when they cannot be written.
 #include <filesystem>
 
 #include <QComboBox>
@@ -11,7 +12,9 @@
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/writer_timer.h"
+#include "harvmon/display_settings.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -145,6 +148,44 @@ TEST_F(SamplingResultsTest, ASearchStartThatFindsNoSensorListsTheStationsNotStar
         // Its OK removes it.
         dialog.StartErr()->OnOK();
         EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.StartErr() == nullptr; }, kWaitMs));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingResultsTest, SettingsCopiesTheUserNeverChoseStopNobodyWhenTheyCannotBeWritten)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 1, data_.Path(), {}));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_DATA));
+        const auto run = [this, &dialog] {
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+            ASSERT_NE(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !DataFilesOf(Results(), 1).empty(); }, kWaitMs));
+        };
+        const auto end = [this, &dialog] {
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+            ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
+            ASSERT_EQ(app_->displayMode, COLLECT_REPLAY);
+        };
+        ASSERT_NO_FATAL_FAILURE(run());
+        ASSERT_NO_FATAL_FAILURE(end());
+        // The replay shows the run's own settings copy; then the user deletes the run.
+        ASSERT_EQ(dialog.View().SettingsFolderInForce().rfind(Results(), 0), 0u)
+            << dialog.View().SettingsFolderInForce();
+        std::filesystem::remove_all(Results());
+        host_.ClearMessages();
+
+        // The next start saves the shown settings into the copy that is gone: nothing is said.
+        ASSERT_NO_FATAL_FAILURE(run());
+        EXPECT_TRUE(host_.MessageIds().empty());
+        // The run's end writes the display settings into its own copy, which cannot take them.
+        const std::vector<std::string>& copies = dialog.WriterTimer().Writer().SettingFolderList();
+        ASSERT_FALSE(copies.empty());
+        std::filesystem::remove(copies[0] + kTermSettingName);
+        ASSERT_TRUE(CreateFolders(copies[0] + kTermSettingName));
+        ASSERT_NO_FATAL_FAILURE(end());
+        EXPECT_TRUE(host_.MessageIds().empty());
+        EXPECT_FALSE(DataFilesOf(Results(), 1).empty());
         dialog.EndDialog(IDOK);
     }));
 }
