@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -192,7 +193,7 @@ void CResultWriter::StartRun()
     fileStates_.clear();
     settingFolders_.clear();
     settingCopyPending_ = true;
-    leftOutStretch_ = false;
+    ForgetToldLeftOut();
 }
 
 bool CResultWriter::CheckWriterKey(int station, int type, WriterCheckResult& result)
@@ -472,13 +473,19 @@ int CResultWriter::EmptyStores()
 
 void CResultWriter::NoteLeftOut(const WriterCounts& before, WriterPassResult& result)
 {
-    if (counts_.LeftOut() > before.LeftOut()) {
-        result.leftOut = true;
-        result.leftOutBegan = !leftOutStretch_;
-        leftOutStretch_ = true;
-    } else if (counts_.written > before.written) {
-        leftOutStretch_ = false;
-    }
+    const int WriterCounts::*const kinds[] = {&WriterCounts::thinned,        &WriterCounts::refusedNames,
+                                              &WriterCounts::renamedImages,  &WriterCounts::collidedImages,
+                                              &WriterCounts::incompleteCopies, &WriterCounts::unlistedDropped};
+    unsigned grown = 0;
+    for (size_t kind = 0; kind < std::size(kinds); ++kind)
+        if (counts_.*kinds[kind] > before.*kinds[kind])
+            grown |= 1u << kind;
+    if (grown == 0)
+        return;
+    result.leftOut = true;
+    result.leftOutNew = (grown & ~toldLeftOutKinds_) != 0 || unlistedKeys_.size() > toldUnlistedKeys_;
+    toldLeftOutKinds_ |= grown;
+    toldUnlistedKeys_ = unlistedKeys_.size();
 }
 
 WriterPassResult CResultWriter::RunPass(bool saveErrShown)

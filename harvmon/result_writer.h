@@ -12,7 +12,7 @@
 //                    WriterPassResult r = writer.RunPass(SaveErr() != nullptr);
 //                    show CDiscSpaceErrDlg when r.diskLow, CSaveErrDlg when r.writeFailed (each
 //                    once, with r.lostRecords); post the sampling end when r.endSampling;
-//                    tell what was left out (Counts(), UnlistedKeys()) when r.leftOutBegan;
+//                    tell what was left out (Counts(), UnlistedKeys()) when r.leftOutNew;
 //                    arm the timer again (5 ms) when r.rearm
 //   sampling end:    writer.EndDayHistory(&error) (false: the line could not be written)
 //   settings copies: writer.SettingFolderList() (each with its trailing '/')
@@ -83,9 +83,9 @@ struct WriterPassResult {
     bool rearm = false;       // set TIMER_STORE_DRAIN again
     // This pass left something out or wrote it otherwise than received (WriterCounts::LeftOut).
     bool leftOut = false;
-    // It began a stretch of such passes: the user is told once per stretch. A pass that writes
-    // records and leaves nothing out ends the stretch.
-    bool leftOutBegan = false;
+    // ... of a kind, or of a key without settings, not told of since the run began or its
+    // counts were reset: the user is told once of each, however long it goes on.
+    bool leftOutNew = false;
 };
 
 // What the writer has counted since the last ResetCounts.
@@ -156,6 +156,7 @@ public:
     {
         counts_ = {};
         unlistedKeys_.clear();
+        ForgetToldLeftOut();
     }
     // The last write failure, for the notice.
     const std::string& LastFailure() const { return lastFailure_; }
@@ -173,8 +174,13 @@ private:
     bool Fail(std::string what);
     int DropUnlistedKeys();
     int EmptyStores();
-    // Marks the pass that left something out since `before`, and the stretch it begins.
+    // Marks the pass that left something out since `before`, and what of it is new.
     void NoteLeftOut(const WriterCounts& before, WriterPassResult& result);
+    void ForgetToldLeftOut()
+    {
+        toldLeftOutKinds_ = 0;
+        toldUnlistedKeys_ = 0;
+    }
 
     LinkContext& link_;
     const CSetupDllBinder& binder_;
@@ -188,7 +194,8 @@ private:
     std::vector<std::string> settingFolders_;
     WriterCounts counts_;
     std::vector<WriterKey> unlistedKeys_;
-    bool leftOutStretch_ = false; // the passes since the stretch was told of have left something out
+    unsigned toldLeftOutKinds_ = 0; // one bit per kind of WriterCounts::LeftOut told of
+    size_t toldUnlistedKeys_ = 0;   // the first of unlistedKeys_ told of
     std::string lastFailure_;
     std::string runStartText_;
     std::string runEndText_;

@@ -411,8 +411,8 @@ private:
     enum class SearchStart { None, Sampling, Output };
     SearchStart searchStart_ = SearchStart::None;
     int searchStartStation_ = -1;
-    // The stations a SEARCH sampling start was to start: those that did not answer its search
-    // are listed as not started.
+    // The stations a SEARCH sampling start is to find (those set up): when its search finds
+    // none, they are listed as not started.
     std::vector<int> searchStartStations_;
     bool destroyed_ = false;
     // The display.

@@ -235,10 +235,10 @@ constexpr StringEntry kStrings[] = {
     {IDS_RECORDS_LOST, "%1 results not yet saved were discarded.", "保存前の結果 %1 件を破棄しました。"},
     {IDS_RECORD_LOST, "%1 result not yet saved was discarded.", "保存前の結果 %1 件を破棄しました。"},
     {IDS_SETUP_NEEDED,
-     "The settings folder holds no settings of the station to be sampled, so none of its results could be saved.\n"
-     "Run Setup before Sampling start.",
-     "サンプリングする局番の設定が設定フォルダにないため、その結果を保存できません。\n"
-     "サンプリング開始の前にセットアップを実行してください。"},
+     "The settings folder holds no settings of the stations to be sampled: their results could not be saved, "
+     "so sampling was not started.\nRun Setup first.",
+     "サンプリングする局番の設定が設定フォルダにないため、結果を保存できません。サンプリングを開始しませんでした。\n"
+     "先にセットアップを実行してください。"},
     {IDS_LEFT_OUT_TITLE, "Results not saved as received", "受信どおりに保存されなかった結果"},
     {IDS_LEFT_OUT, "Since the sampling start, part of what the sensors sent was not saved as received:",
      "サンプリング開始以降、センサーから受信した内容の一部が受信どおりに保存されませんでした:"},

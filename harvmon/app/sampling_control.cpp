@@ -399,9 +399,11 @@ void CGleanorDlg::StartSampling()
         // The worker refreshes the stations' addresses; the stations it finds are started once
         // the search has ended, so none is started before its address is known again.
         searchStart_ = SearchStart::Sampling;
+        // The stations set up are those it is to find.
         searchStartStations_.clear();
-        for (const StationListEntry& entry : Stations())
-            searchStartStations_.push_back(entry.station);
+        if (const auto* combo = Item<QComboBox>(IDC_STATION))
+            for (int i = 0; i < combo->count(); ++i)
+                searchStartStations_.push_back(ParseLong32(combo->itemText(i).toStdString()));
         if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
                                kSearchProgram) != 0) {
             searchStart_ = SearchStart::None;

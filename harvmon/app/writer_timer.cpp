@@ -62,8 +62,9 @@ void CWriterTimer::OnTimer()
         if (CSaveErrDlg* notice = dialog_.ShowSaveErr())
             notice->ShowLostRecords(result.lostRecords, result.failure);
     }
-    // What was left out is told once per stretch; while the notice is up it keeps counting.
-    if (result.leftOut && (result.leftOutBegan || dialog_.LeftOut())) {
+    // What was left out is told once of each kind and key; while the notice is up it keeps
+    // counting.
+    if (result.leftOut && (result.leftOutNew || dialog_.LeftOut())) {
         if (CLeftOutDlg* notice = dialog_.ShowLeftOut())
             notice->ShowLeftOut(writer_.Counts(), writer_.UnlistedKeys());
     }

@@ -1,8 +1,8 @@
 // The result writer as the main dialog runs it on TIMER_STORE_DRAIN: records put into the
 // collection stores in code, the counters shown, a low disk (through the free-space seam) and
 // a failed write each giving their notice once with the results they emptied and the whole
-// path at fault, the sampling ended, the timer left off; what was left out told once per
-// stretch; and the day history line at the run's end.
+// path at fault, the sampling ended, the timer left off; what was left out told once of each
+// kind and key; and the day history line at the run's end.
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -173,7 +173,7 @@ TEST_F(WriterTimerTest, TheWholePathOfAFailedWriteIsReadableAndOneResultIsOne)
     }));
 }
 
-TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOncePerStretchAndCountedWhileShown)
+TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOnceOfEachKeyAndCountedWhileShown)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         Begin(dialog, *app_);
@@ -196,7 +196,7 @@ TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOncePerStretchAndCountedWhileShown)
         EXPECT_EQ(dialog.LeftOut(), notice);
         EXPECT_TRUE(shown().contains("(run Setup): 3\n")) << shown().toStdString();
 
-        // OK removes it; more of the same stretch bring no new one.
+        // OK removes it; more of the same, between results written whole, bring no new one.
         QTest::mouseClick(qobject_cast<QAbstractButton*>(notice->GetDlgItem(IDOK)), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.LeftOut() == nullptr; }, kWaitMs));
         Queue(*app_, 1, 2, 7);
@@ -204,15 +204,19 @@ TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOncePerStretchAndCountedWhileShown)
         dialog.OnTimer(TIMER_STORE_DRAIN);
         EXPECT_EQ(dialog.LeftOut(), nullptr);
 
-        // Results written with nothing left out end the stretch; the next one left out is told.
         Queue(*app_, 1);
         dialog.OnTimer(TIMER_STORE_DRAIN);
         dialog.OnTimer(TIMER_STORE_DRAIN);
+        Queue(*app_, 1, 2, 7);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
         EXPECT_EQ(dialog.LeftOut(), nullptr);
+
+        // Another station without settings is told, with all that was left out.
         Queue(*app_, 1, 3, 1);
         dialog.OnTimer(TIMER_STORE_DRAIN);
         ASSERT_NE(dialog.LeftOut(), nullptr);
-        EXPECT_TRUE(shown().contains("(run Setup): 5\n    Station 002, type 0007\n    Station 003, type 0001"))
+        EXPECT_TRUE(shown().contains("(run Setup): 6\n    Station 002, type 0007\n    Station 003, type 0001"))
             << shown().toStdString();
         EXPECT_TRUE(host_.MessageIds().empty());
         app_->Link().samplingState = SAMPLING_STOPPED;
