@@ -177,7 +177,7 @@ bool CLeftOutDlg::OnInitDialog()
 
 void CLeftOutDlg::ShowLeftOut(const WriterCounts& counts, const std::vector<WriterKey>& unlistedKeys)
 {
-    // Keys named at most; the rest counted.
+    // At most this many keys are named; the rest are counted.
     constexpr size_t kKeysNamed = 8;
     const CStringTable& strings = App().Strings();
     QStringList lines{strings.Text(IDS_LEFT_OUT)};
