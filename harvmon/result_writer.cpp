@@ -1,8 +1,10 @@
 #include "harvmon/result_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -191,6 +193,7 @@ void CResultWriter::StartRun()
     fileStates_.clear();
     settingFolders_.clear();
     settingCopyPending_ = true;
+    ForgetToldLeftOut();
 }
 
 bool CResultWriter::CheckWriterKey(int station, int type, WriterCheckResult& result)
@@ -272,6 +275,7 @@ bool CResultWriter::WriteResultRecords(int station, int type)
             ok = false;
             break;
         }
+        ++counts_.written;
         if ((mode == 1 || mode == 2) && statistics_ && station == settings_.shownStation &&
             type == settings_.shownType)
             statistics_->AddRecord(true, record, StatisticsView{mode, settings_.graphTab});
@@ -446,8 +450,13 @@ int CResultWriter::DropUnlistedKeys()
             listed = listed || (key.station == station && key.type == type);
         if (listed)
             continue;
+        int ofKey = 0;
         while (store.RemoveFirstRecord(station, type) == RESULT_STORE_OK)
-            ++dropped;
+            ++ofKey;
+        const WriterKey key{station, type};
+        if (ofKey > 0 && std::find(unlistedKeys_.begin(), unlistedKeys_.end(), key) == unlistedKeys_.end())
+            unlistedKeys_.push_back(key);
+        dropped += ofKey;
     }
     counts_.unlistedDropped += dropped;
     return dropped;
@@ -462,9 +471,27 @@ int CResultWriter::EmptyStores()
     return lost;
 }
 
+void CResultWriter::NoteLeftOut(const WriterCounts& before, WriterPassResult& result)
+{
+    const int WriterCounts::*const kinds[] = {&WriterCounts::thinned,        &WriterCounts::refusedNames,
+                                              &WriterCounts::renamedImages,  &WriterCounts::collidedImages,
+                                              &WriterCounts::incompleteCopies, &WriterCounts::unlistedDropped};
+    unsigned grown = 0;
+    for (size_t kind = 0; kind < std::size(kinds); ++kind)
+        if (counts_.*kinds[kind] > before.*kinds[kind])
+            grown |= 1u << kind;
+    if (grown == 0)
+        return;
+    result.leftOut = true;
+    result.leftOutNew = (grown & ~toldLeftOutKinds_) != 0 || unlistedKeys_.size() > toldUnlistedKeys_;
+    toldLeftOutKinds_ |= grown;
+    toldUnlistedKeys_ = unlistedKeys_.size();
+}
+
 WriterPassResult CResultWriter::RunPass(bool saveErrShown)
 {
     WriterPassResult result;
+    const WriterCounts before = counts_;
     bool endedEarly = false;
     bool diskLow = false;
     for (const WriterKey& key : keys_) {
@@ -497,6 +524,7 @@ WriterPassResult CResultWriter::RunPass(bool saveErrShown)
         // The stores are emptied and the run ended while the notice is up; the timer stays off.
         result.lostRecords = EmptyStores();
         result.endSampling = true;
+        NoteLeftOut(before, result);
         return result;
     }
     if (!endedEarly) {
@@ -513,6 +541,7 @@ WriterPassResult CResultWriter::RunPass(bool saveErrShown)
             result.rearm = true;
         }
     }
+    NoteLeftOut(before, result);
     return result;
 }
 

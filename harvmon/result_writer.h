@@ -12,6 +12,7 @@
 //                    WriterPassResult r = writer.RunPass(SaveErr() != nullptr);
 //                    show CDiscSpaceErrDlg when r.diskLow, CSaveErrDlg when r.writeFailed (each
 //                    once, with r.lostRecords); post the sampling end when r.endSampling;
+//                    tell what was left out (Counts(), UnlistedKeys()) when r.leftOutNew;
 //                    arm the timer again (5 ms) when r.rearm
 //   sampling end:    writer.EndDayHistory(&error) (false: the line could not be written)
 //   settings copies: writer.SettingFolderList() (each with its trailing '/')
@@ -80,6 +81,11 @@ struct WriterPassResult {
     bool endSampling = false; // both stores were emptied: post the sampling end
     int lostRecords = 0;      // records this pass emptied from the stores unwritten
     bool rearm = false;       // set TIMER_STORE_DRAIN again
+    // This pass left something out or wrote it otherwise than received (WriterCounts::LeftOut).
+    bool leftOut = false;
+    // ... of a kind, or of a key without settings, not told of since the run began or its
+    // counts were reset: the user is told once of each, however long it goes on.
+    bool leftOutNew = false;
 };
 
 // What the writer has counted since the last ResetCounts.
@@ -94,6 +100,14 @@ struct WriterCounts {
     int incompleteCopies = 0; // settings copies that missed something
     int unlistedDropped = 0;  // records of keys outside the key list, dropped
     int lost = 0;             // emptied from the stores at a low disk or a write failure
+    int written = 0;          // records written
+
+    // What was left out or written otherwise than received, the losses of a low disk or a
+    // failed write aside (their own notices tell of them).
+    int LeftOut() const
+    {
+        return thinned + refusedNames + renamedImages + collidedImages + incompleteCopies + unlistedDropped;
+    }
 };
 
 class CResultWriter {
@@ -136,7 +150,14 @@ public:
     const std::string& RunStartText() const { return runStartText_; }
     const std::string& RunEndText() const { return runEndText_; }
     const WriterCounts& Counts() const { return counts_; }
-    void ResetCounts() { counts_ = {}; }
+    // The keys whose records were dropped as unlisted, in the order first met.
+    const std::vector<WriterKey>& UnlistedKeys() const { return unlistedKeys_; }
+    void ResetCounts()
+    {
+        counts_ = {};
+        unlistedKeys_.clear();
+        ForgetToldLeftOut();
+    }
     // The last write failure, for the notice.
     const std::string& LastFailure() const { return lastFailure_; }
 
@@ -153,6 +174,13 @@ private:
     bool Fail(std::string what);
     int DropUnlistedKeys();
     int EmptyStores();
+    // Marks the pass that left something out since `before`, and what of it is new.
+    void NoteLeftOut(const WriterCounts& before, WriterPassResult& result);
+    void ForgetToldLeftOut()
+    {
+        toldLeftOutKinds_ = 0;
+        toldUnlistedKeys_ = 0;
+    }
 
     LinkContext& link_;
     const CSetupDllBinder& binder_;
@@ -165,6 +193,9 @@ private:
     bool settingCopyPending_ = true;
     std::vector<std::string> settingFolders_;
     WriterCounts counts_;
+    std::vector<WriterKey> unlistedKeys_;
+    unsigned toldLeftOutKinds_ = 0; // one bit per kind of WriterCounts::LeftOut told of
+    size_t toldUnlistedKeys_ = 0;   // the first of unlistedKeys_ told of
     std::string lastFailure_;
     std::string runStartText_;
     std::string runEndText_;

@@ -116,8 +116,10 @@ bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int ty
         saved = SaveTypeSettings(folder) && saved;
     }
     saved = SaveItemSettings(shownStation, shownType, folder) && saved;
-    if (!saved)
+    if (!saved && folder == ownSettingsFolder_)
         ReportSaveError();
+    else if (!saved)
+        std::fprintf(stderr, "gleanor: the display settings of replayed data were not saved: %s\n", lastError_.c_str());
     return saved;
 }
 
@@ -167,7 +169,8 @@ bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>&
             copied = WriteTermSetting(shownStation_, copy) && copied;
     }
     if (!copied)
-        ReportSaveError();
+        std::fprintf(stderr, "gleanor: the display settings were not copied into every settings copy: %s\n",
+                     lastError_.c_str());
     return copied;
 }
 

@@ -31,6 +31,9 @@ public:
     // The settings folder of replayed data while replay shows it (empty before the first).
     const std::string& SettingsFolderInForce() const { return settingsFolderInForce_; }
     void SetSettingsFolderInForce(const std::string& folder) { settingsFolderInForce_ = folder; }
+    // The program's own settings folder: the user is told when display settings cannot be
+    // saved there. A copy that belongs to replayed data is kept as far as it can be, silently.
+    void SetOwnSettingsFolder(const std::string& folder) { ownSettingsFolder_ = folder; }
     // No key shown: no station or type, no rows, no items of any type.
     void ClearShownKey();
 
@@ -45,7 +48,8 @@ public:
     void LoadDisplaySettings(const std::string& folder, int station = -1, int type = -1);
     // -1 takes the shown one. A given station is written as the station shown last, a given
     // type as the station's last type; the item rows in every case. False (every file still
-    // tried) when one could not be written; the user is told which.
+    // tried) when one could not be written; the user is told which when the folder is the
+    // program's own.
     bool SaveDisplaySettings(const std::string& folder, int type = -1, int station = -1);
 
     void LoadTypeSettings(const std::string& folder);
@@ -68,7 +72,8 @@ public:
     bool WriteTermSetting(int station, const std::string& folder);
     bool CopyDisplaySettings(const std::string& destination, const std::string& source);
     // The display settings of the source copied into each settings copy, and the shown
-    // station written into each as the station shown last; the user is told what failed.
+    // station written into each as the station shown last. The copies are the writer's own,
+    // not the user's: what failed is left on standard error.
     bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source);
 
     // Fills the station combo box from the folder's station folders and puts their numbers
@@ -118,6 +123,7 @@ private:
     int shownStation_ = -1;
     int shownType_ = -1;
     std::string settingsFolderInForce_;
+    std::string ownSettingsFolder_;
     CLastTypeMap lastTypes_;
     CResultItemList items_;
     std::map<int, int> firstIndex_;

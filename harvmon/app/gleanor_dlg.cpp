@@ -289,6 +289,7 @@ bool CGleanorDlg::OnInitDialog()
         QObject::connect(type, &QComboBox::activated, this, [this] { OnTypeChange(); });
 
     programSettingsFolder_ = ProgramFolder() + "fileformat/";
+    view_->SetOwnSettingsFolder(programSettingsFolder_);
     view_->SetSettingsFolderInForce(programSettingsFolder_);
 
     app_.displayMode = COLLECT_GRAPH;
@@ -416,6 +417,7 @@ void CGleanorDlg::OnDestroy()
     discSpaceErr_.reset();
     saveErr_.reset();
     startErr_.reset();
+    leftOut_.reset();
     CHarvMonIni ini;
     if (ini.SetFileName(HARVMON_INI_NAME)) {
         ini.SetValue(HARVMON_SET_TERM, view_->ShownStation());
@@ -551,10 +553,16 @@ void CGleanorDlg::OnResultStored(std::span<const int> numbers)
         return;
     if (!sampling_.countLimitOn || link.receivedResultCount.load() <= sampling_.countLimit - 1)
         return;
-    if (state == SAMPLING_RESULTS)
+    if (state == SAMPLING_RESULTS) {
+        // Notices taken before the sampling end has run find the state unchanged: the end is
+        // asked for, and the limit told, once.
+        if (limitEndPosted_)
+            return;
+        limitEndPosted_ = true;
         PostCommand(ID_OPERATION_SAMPLING_END);
-    else
+    } else {
         link.samplingState = SAMPLING_IMAGES;
+    }
     if (link.samplingState.load() != SAMPLING_STOPPED && app_.limitNoticeShown == 0) {
         app_.limitNoticeShown = 1;
         app_.MessageBoxById(this, IDS_COUNT_LIMIT_REACHED);
@@ -577,6 +585,11 @@ void CGleanorDlg::OnSendResult(int result, int step, int station)
         EndWaitCursor();
     }
     RefreshDisplay(-1);
+    ShowStartFailures();
+}
+
+void CGleanorDlg::ShowStartFailures()
+{
     if (startFailures_.empty())
         return;
     // A later answer while the notice is up replaces it: the new one lists every station
@@ -689,6 +702,16 @@ CSaveErrDlg* CGleanorDlg::ShowSaveErr()
     return saveErr_.get();
 }
 
+CLeftOutDlg* CGleanorDlg::ShowLeftOut()
+{
+    if (!leftOut_) {
+        auto notice = std::make_unique<CLeftOutDlg>(app_, *this, this);
+        if (notice->CreateAndShow())
+            leftOut_ = std::move(notice);
+    }
+    return leftOut_.get();
+}
+
 CDialogOutputMsg* CGleanorDlg::ShowOutputMsg()
 {
     if (!outputMsg_) {
@@ -717,6 +740,9 @@ void CGleanorDlg::OnMessage(int message, intptr_t wParam, intptr_t lParam)
         break;
     case WM_STARTERR_CLOSE:
         startErr_.reset();
+        break;
+    case WM_LEFTOUT_CLOSE:
+        leftOut_.reset();
         break;
     case WM_OUTPUT_CANCEL:
         csvCancel_ = 1;
@@ -985,8 +1011,11 @@ void CGleanorDlg::OnSamplingStart()
 void CGleanorDlg::OnSamplingEnd()
 {
     const int marked = MarkedMode();
-    if (marked == COLLECT_REPLAY)
+    // A run ends once: a further end asked for before (by the count limit or the writer) finds
+    // it ended.
+    if (marked == COLLECT_REPLAY || !IsCollecting(app_.Link()))
         return;
+    limitEndPosted_ = false;
     if (marked == COLLECT_OUTPUT_DATA) {
         searchStart_ = SearchStart::None;
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
@@ -1073,9 +1102,10 @@ void CGleanorDlg::OnStationChange()
     ShowStation(station);
     if (app_.displayMode == COLLECT_REPLAY)
         ReloadReplayFromStart();
-    CheckShownType();
-    if (!switching)
+    if (!switching) {
+        CheckShownType();
         return;
+    }
 
     DestroyStartErr();
     StationAddress address{};
@@ -1083,6 +1113,7 @@ void CGleanorDlg::OnStationChange()
         // A refused address is never used: the collection stays stopped.
         UpdateMenuState();
         app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
+        CheckShownType();
         return;
     }
     const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
@@ -1103,7 +1134,9 @@ void CGleanorDlg::OnStationChange()
             EnableDlgItem(IDC_STATION, true);
             EndWaitAnimation();
             EndWaitCursor();
+            return;
         }
+        CheckShownType();
         return;
     }
     if (sampling_.collectResults && sampling_.collectNgImages)
@@ -1112,10 +1145,18 @@ void CGleanorDlg::OnStationChange()
         link.samplingState = SAMPLING_RESULTS;
     else if (sampling_.collectNgImages)
         link.samplingState = SAMPLING_IMAGES;
-    if (!posted)
+    limitEndPosted_ = false;
+    if (!posted) {
         AbortSamplingStart(0);
-    else
-        PostSendStarts(kLastStartStep);
+        return;
+    }
+    // The writer's pass may have stopped while nothing was collected; the new station's
+    // results are written as they come.
+    ArmStoreDrain();
+    if (!PostSendStarts(kLastStartStep))
+        return;
+    // Told once the new station collects: the message waits for the user, the results do not.
+    CheckShownType();
 }
 
 void CGleanorDlg::OnTypeChange()

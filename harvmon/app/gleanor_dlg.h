@@ -51,6 +51,7 @@ enum SetupError : int {
     SETUP_ERROR_STATE_WINDOW = 0, // the progress window could not be made
     SETUP_ERROR_RECEIVE = 3,      // a station's type files could not be read
     SETUP_ERROR_POST = 4,         // the client worker did not take a request
+    SETUP_ERROR_STATION = 5,      // the MANUAL station or its address is not one
 };
 
 class CGleanorDlg : public CDialog, public INoticeOwner {
@@ -111,9 +112,11 @@ public:
     CSaveErrDlg* SaveErr() const { return saveErr_.get(); }
     CStartErrDlg* StartErr() const { return startErr_.get(); }
     CDialogOutputMsg* OutputMsg() const { return outputMsg_.get(); }
+    CLeftOutDlg* LeftOut() const { return leftOut_.get(); }
     // The notices the collection side opens, each once while it is shown.
     CDiscSpaceErrDlg* ShowDiscSpaceErr();
     CSaveErrDlg* ShowSaveErr();
+    CLeftOutDlg* ShowLeftOut();
     CDialogOutputMsg* ShowOutputMsg();
     std::span<const StationListEntry> Stations() const { return {stationList_.data(), static_cast<size_t>(stationCount_)}; }
     int StationCount() const { return stationCount_; }
@@ -269,6 +272,8 @@ private:
     void ResetCounters();
     void OnResultStored(std::span<const int> numbers);
     void OnSendResult(int result, int step, int station);
+    // The start-error notice with every station in the start-failure list, replacing one shown.
+    void ShowStartFailures();
     void OnSearchHit(int station, int lastIpByte);
     void OnDuplicateStation();
     void OnLogError();
@@ -329,7 +334,10 @@ private:
     // after a refusal; false when it was refused each time.
     bool PostWithRoom(const std::function<int()>& post);
     static constexpr int kPostAttempts = 2;
+    // `message` 0: the caller tells the user itself.
     void AbortSamplingStart(size_t started, uint32_t message = IDS_WORKER_POST_FAILED);
+    // The result writer's pass runs again, and goes on while collecting.
+    void ArmStoreDrain();
     bool PostOnlineStart(int station, int step);
     void AbortOutputStart(uint32_t message = IDS_WORKER_POST_FAILED);
     // The search of a SEARCH start has ended with `found` stations: the start goes on.
@@ -371,12 +379,15 @@ private:
     std::unique_ptr<CSaveErrDlg> saveErr_;
     std::unique_ptr<CStartErrDlg> startErr_;
     std::unique_ptr<CDialogOutputMsg> outputMsg_;
+    std::unique_ptr<CLeftOutDlg> leftOut_;
     std::array<StationListEntry, kStationListSize> stationList_{};
     int stationCount_ = 0;
     CDlgOptConnect* optConnect_ = nullptr;
     CsvCancelFlag csvCancel_{0};
     std::vector<int> startFailures_;
     int lastStartResult_ = 0;
+    // The count limit has asked for the sampling end of the run: it asks once.
+    bool limitEndPosted_ = false;
     std::unique_ptr<CDisplaySettingsView> view_;
     int lastShownResultCount_ = -1;
     int lastShownImageCount_ = -1;
@@ -400,6 +411,9 @@ private:
     enum class SearchStart { None, Sampling, Output };
     SearchStart searchStart_ = SearchStart::None;
     int searchStartStation_ = -1;
+    // The stations a SEARCH sampling start is to find (those set up): when its search finds
+    // none, they are listed as not started.
+    std::vector<int> searchStartStations_;
     bool destroyed_ = false;
     // The display.
     std::array<CViewHistgram*, kGraphPanes> graphPanes_{};

@@ -116,6 +116,12 @@ constexpr ControlTemplate kStartErrControls[] = {
 };
 constexpr DialogTemplate kStartErrDialog{IDD_START_ERR, 380, 250, "Error", kStartErrControls};
 
+constexpr ControlTemplate kLeftOutControls[] = {
+    {IDC_LEFT_OUT_TEXT, Static, 20, 16, 400, 60},
+    {IDOK, PushButton, 170, 86, 100, 28, "OK"},
+};
+constexpr DialogTemplate kLeftOutDialog{IDD_LEFT_OUT, 440, 126, "Data gleanor", kLeftOutControls};
+
 constexpr ControlTemplate kDeleteDataControls[] = {
     {IDC_DELETE_DATA_TEXT, Static, 20, 30, 340, 24},
 };
@@ -165,6 +171,10 @@ const DialogTemplate& SaveErrDialogTemplate()
 const DialogTemplate& StartErrDialogTemplate()
 {
     return kStartErrDialog;
+}
+const DialogTemplate& LeftOutDialogTemplate()
+{
+    return kLeftOutDialog;
 }
 const DialogTemplate& DeleteDataMsgDialogTemplate()
 {

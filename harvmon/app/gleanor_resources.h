@@ -14,6 +14,7 @@ enum GleanorResource : int {
     IDD_WAIT_PROGRESS = 165,
     IDD_SAVE_ERR = 166,
     IDD_START_ERR = 170,
+    IDD_LEFT_OUT = 171,
 };
 
 enum GleanorCommand : int {
@@ -105,6 +106,8 @@ enum GleanorSmallControl : int {
     IDC_START_ERR_LIST = 1121,
     // The writer's notices: the results emptied unwritten and what could not be written.
     IDC_LOST_RECORDS_TEXT = 1203,
+    // What the writer left out or wrote otherwise than received.
+    IDC_LEFT_OUT_TEXT = 1204,
 };
 
 const DialogTemplate& GleanorDialogTemplate();
@@ -112,6 +115,7 @@ const DialogTemplate& AboutDialogTemplate();
 const DialogTemplate& DiscSpaceErrDialogTemplate();
 const DialogTemplate& SaveErrDialogTemplate();
 const DialogTemplate& StartErrDialogTemplate();
+const DialogTemplate& LeftOutDialogTemplate();
 const DialogTemplate& DeleteDataMsgDialogTemplate();
 const DialogTemplate& OutputMsgDialogTemplate();
 const DialogTemplate& SetupStateDialogTemplate();

@@ -212,10 +212,24 @@ enum GleanorString : uint32_t {
     IDS_START_ERROR = 6016,
     // The client worker did not take a request (its queue stayed full).
     IDS_WORKER_POST_FAILED = 7001,
-    // The results the writer's notices report as emptied unwritten ("%1" the number).
+    // The results the writer's notices report as emptied unwritten ("%1" the number), and
+    // the one result.
     IDS_RECORDS_LOST = 7002,
-    // The day history line of a sampling run could not be written.
-    IDS_DAY_HISTORY_FAILED = 7003,
+    IDS_RECORD_LOST = 7300,
+    // A sampling start whose stations have no settings in the settings folder.
+    IDS_SETUP_NEEDED = 7301,
+    // The notice of what the result writer left out or wrote otherwise than received: its
+    // title, its heading, one line per kind ("%1" the number) and the keys without settings.
+    IDS_LEFT_OUT_TITLE = 7302,
+    IDS_LEFT_OUT = 7303,
+    IDS_LEFT_OUT_THINNED = 7304,
+    IDS_LEFT_OUT_UNLISTED = 7305,
+    IDS_LEFT_OUT_KEY = 7306,
+    IDS_LEFT_OUT_REFUSED = 7307,
+    IDS_LEFT_OUT_COLLIDED = 7308,
+    IDS_LEFT_OUT_RENAMED = 7309,
+    IDS_LEFT_OUT_COPIES = 7310,
+    IDS_LEFT_OUT_MORE_KEYS = 7311,
     // The replay-source dialog.
     IDS_DATA_READ_REFERENCE = 2212,
     IDS_DATA_READ_PATH = 2222,

@@ -41,6 +41,43 @@ void CNoticeDlg::CentreOnScreen()
     move(frame.topLeft());
 }
 
+namespace {
+
+// A path may break after each of its separators when its line is wrapped.
+QString BreakablePath(const QString& text)
+{
+    QString broken = text;
+    broken.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return broken;
+}
+
+QString LostRecordsText(const CStringTable& strings, int count)
+{
+    return strings.Text(count == 1 ? IDS_RECORD_LOST : IDS_RECORDS_LOST).arg(count);
+}
+
+} // namespace
+
+void CNoticeDlg::FitText(int id, const QString& text)
+{
+    auto* label = Item<QLabel>(id);
+    if (!label)
+        return;
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(text);
+    const QRect at = label->geometry();
+    const int grow = label->heightForWidth(at.width()) - at.height();
+    if (grow <= 0)
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != label && child->y() >= at.bottom())
+            child->move(child->x(), child->y() + grow);
+    label->resize(at.width(), at.height() + grow);
+    resize(width(), height() + grow);
+    CentreOnScreen();
+}
+
 CDiscSpaceErrDlg::CDiscSpaceErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
     : CNoticeDlg(app, DiscSpaceErrDialogTemplate(), owner, parent)
 {
@@ -56,7 +93,7 @@ bool CDiscSpaceErrDlg::OnInitDialog()
 
 void CDiscSpaceErrDlg::ShowLostRecords(int count)
 {
-    SetDlgItemText(IDC_LOST_RECORDS_TEXT, App().Strings().Text(IDS_RECORDS_LOST).arg(count));
+    FitText(IDC_LOST_RECORDS_TEXT, LostRecordsText(App().Strings(), count));
 }
 
 CSaveErrDlg::CSaveErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
@@ -80,11 +117,12 @@ void CSaveErrDlg::OnOK()
 
 void CSaveErrDlg::ShowLostRecords(int count, const std::string& failure)
 {
-    // The failure names a path, whose bytes are the file system's: shown as far as they are text.
-    QString text = App().Strings().Text(IDS_RECORDS_LOST).arg(count);
+    // The failure names a path, whose bytes are the file system's: shown as far as they are
+    // text, whole, on as many lines as it takes.
+    QString text = LostRecordsText(App().Strings(), count);
     if (!failure.empty())
-        text += QLatin1Char('\n') + QString::fromLocal8Bit(failure);
-    SetDlgItemText(IDC_LOST_RECORDS_TEXT, text);
+        text += QLatin1Char('\n') + BreakablePath(QString::fromLocal8Bit(failure));
+    FitText(IDC_LOST_RECORDS_TEXT, text);
 }
 
 CStartErrDlg::CStartErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
@@ -122,6 +160,57 @@ void CStartErrDlg::OnOK()
 void CStartErrDlg::OnCancel()
 {
     Post(WM_STARTERR_CLOSE);
+    EndDialog(IDCANCEL);
+}
+
+CLeftOutDlg::CLeftOutDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
+    : CNoticeDlg(app, LeftOutDialogTemplate(), owner, parent)
+{
+}
+
+bool CLeftOutDlg::OnInitDialog()
+{
+    setWindowTitle(App().Strings().Text(IDS_LEFT_OUT_TITLE));
+    CentreOnScreen();
+    return true;
+}
+
+void CLeftOutDlg::ShowLeftOut(const WriterCounts& counts, const std::vector<WriterKey>& unlistedKeys)
+{
+    // At most this many keys are named; the rest are counted.
+    constexpr size_t kKeysNamed = 8;
+    const CStringTable& strings = App().Strings();
+    QStringList lines{strings.Text(IDS_LEFT_OUT)};
+    const auto line = [&](int count, uint32_t text) {
+        if (count > 0)
+            lines << strings.Text(text).arg(count);
+    };
+    line(counts.unlistedDropped, IDS_LEFT_OUT_UNLISTED);
+    if (counts.unlistedDropped > 0) {
+        for (size_t i = 0; i < unlistedKeys.size() && i < kKeysNamed; ++i)
+            lines << strings.Text(IDS_LEFT_OUT_KEY)
+                         .arg(QString::asprintf("%03d", unlistedKeys[i].station),
+                              QString::asprintf("%04d", unlistedKeys[i].type));
+        if (unlistedKeys.size() > kKeysNamed)
+            lines << strings.Text(IDS_LEFT_OUT_MORE_KEYS).arg(unlistedKeys.size() - kKeysNamed);
+    }
+    line(counts.thinned, IDS_LEFT_OUT_THINNED);
+    line(counts.refusedNames, IDS_LEFT_OUT_REFUSED);
+    line(counts.collidedImages, IDS_LEFT_OUT_COLLIDED);
+    line(counts.renamedImages, IDS_LEFT_OUT_RENAMED);
+    line(counts.incompleteCopies, IDS_LEFT_OUT_COPIES);
+    FitText(IDC_LEFT_OUT_TEXT, lines.join(QLatin1Char('\n')));
+}
+
+void CLeftOutDlg::OnOK()
+{
+    Post(WM_LEFTOUT_CLOSE);
+    EndDialog(IDOK);
+}
+
+void CLeftOutDlg::OnCancel()
+{
+    Post(WM_LEFTOUT_CLOSE);
     EndDialog(IDCANCEL);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harvmon/result_writer.h"
 #include "ui/dialog.h"
 
 inline constexpr int WM_USER = 0x0400;
@@ -17,6 +18,7 @@ enum NoticeMessage : int {
     WM_DISCSPACEERR_CLOSE = WM_USER + 1000,
     WM_SAVEERR_CLOSE = WM_USER + 1001,
     WM_STARTERR_CLOSE = WM_USER + 1002,
+    WM_LEFTOUT_CLOSE = WM_USER + 1003,
     WM_OUTPUT_CANCEL = WM_USER + 2000,
     WM_OUTPUTMSG_CLOSE = WM_USER + 2001,
     WM_OUTPUT_STEP_SETUP = WM_USER + 2002,
@@ -51,6 +53,9 @@ public:
 protected:
     void Post(int message) { owner_.PostMessage(message); }
     void CentreOnScreen();
+    // The static's text wrapped within its width, the static grown to hold all of it, and the
+    // controls below it and the window moved down by as much.
+    void FitText(int id, const QString& text);
 
 private:
     INoticeOwner& owner_;
@@ -91,6 +96,18 @@ public:
 
 private:
     std::vector<int> stations_;
+};
+
+// What the result writer left out or wrote otherwise than received since the run's counters
+// were reset: one line per kind with its number, and the keys without settings. OK and Esc
+// ask the owner to remove it.
+class CLeftOutDlg : public CNoticeDlg {
+public:
+    CLeftOutDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
+    bool OnInitDialog() override;
+    void ShowLeftOut(const WriterCounts& counts, const std::vector<WriterKey>& unlistedKeys);
+    void OnOK() override;
+    void OnCancel() override;
 };
 
 // "Please wait" while the display's data are deleted; it has no buttons.

@@ -103,12 +103,24 @@ void CGleanorDlg::LoadSamplingSettings()
 
 void CGleanorDlg::RunSetup()
 {
+    const int method = SelectMethod();
+    StationAddress manualAddress{};
+    int manualStation = 0;
+    // A MANUAL station or address that is not one reads nothing: the stations set up before
+    // are kept, and the user is told what is wrong.
+    if (method == SELECT_METHOD_MANUAL && !ManualStation(manualAddress, manualStation)) {
+        ReportSetupError(SETUP_ERROR_STATION);
+        return;
+    }
     auto* stationCombo = Item<QComboBox>(IDC_STATION);
     auto* typeCombo = Item<QComboBox>(IDC_TYPE);
     if (stationCombo)
         stationCombo->clear();
     setupSavedKey_ = {view_->ShownStation(), view_->ShownType()};
-    view_->SetShownStation(-1);
+    // Nothing is shown until the setup has listed its stations: a setup that fails leaves no
+    // type behind without its station, and no rows of either.
+    view_->ClearShownKey();
+    view_->ClearItemRows();
     if (typeCombo)
         typeCombo->clear();
     EnableDlgItem(IDC_STATION, false);
@@ -129,20 +141,14 @@ void CGleanorDlg::RunSetup()
     }
 
     bool posted = true;
-    switch (SelectMethod()) {
+    switch (method) {
     case SELECT_METHOD_MANUAL: {
-        StationAddress address{};
-        int station = 0;
-        if (ManualStation(address, station)) {
-            posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
-                                     address[3], station) == 0;
-            stationList_[0] = {address[3], station};
-            // An empty text: one station.
-            posted = posted && queue_.Post(QUEUE_GUI, QUEUE_GUI, WN_SEARCH_DONE_OPTION) == 0;
-        } else {
-            // A refused station or address: no station to read.
-            posted = queue_.PostInt(QUEUE_GUI, QUEUE_GUI, WN_SEARCH_DONE_OPTION, 0) == 0;
-        }
+        const StationAddress& address = manualAddress;
+        posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
+                                 address[3], manualStation) == 0;
+        stationList_[0] = {address[3], manualStation};
+        // An empty text: one station.
+        posted = posted && queue_.Post(QUEUE_GUI, QUEUE_GUI, WN_SEARCH_DONE_OPTION) == 0;
         break;
     }
     case SELECT_METHOD_SELECT: {
@@ -289,6 +295,8 @@ void CGleanorDlg::ReportSetupError(SetupError error)
         text = IDS_SETUP_RECEIVE_ERROR;
     else if (error == SETUP_ERROR_POST)
         text = IDS_WORKER_POST_FAILED;
+    else if (error == SETUP_ERROR_STATION)
+        text = IDS_STATION_ADDRESS_REFUSED;
     app_.MessageBoxById(nullptr, text);
     if (setupState_) {
         setupState_->update();
@@ -368,18 +376,34 @@ void CGleanorDlg::StartSampling()
 
     // The writer's run: its settings, key list, new pairs and the day history's start.
     writerTimer_->StartRun();
+    // A run whose results have no settings to be written by would be lost whole: the user is
+    // told to run Setup first, and no sensor is started.
+    const std::vector<WriterKey>& keys = writerTimer_->Writer().WriterKeyList();
+    if (keys.empty() || (method != SELECT_METHOD_SEARCH &&
+                         std::none_of(keys.begin(), keys.end(),
+                                      [station](const WriterKey& key) { return key.station == station; }))) {
+        app_.MessageBoxById(this, IDS_SETUP_NEEDED);
+        return;
+    }
+    leftOut_.reset();
+    limitEndPosted_ = false;
     if (sampling_.collectResults && sampling_.collectNgImages)
         link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
     else if (sampling_.collectResults)
         link.samplingState = SAMPLING_RESULTS;
     else
         link.samplingState = SAMPLING_IMAGES;
-    timers_->SetTimer(TIMER_STORE_DRAIN, kStoreDrainMs, CWindowTimers::Kind::OneShot);
+    ArmStoreDrain();
 
     if (method == SELECT_METHOD_SEARCH) {
         // The worker refreshes the stations' addresses; the stations it finds are started once
         // the search has ended, so none is started before its address is known again.
         searchStart_ = SearchStart::Sampling;
+        // The stations set up are those it is to find.
+        searchStartStations_.clear();
+        if (const auto* combo = Item<QComboBox>(IDC_STATION))
+            for (int i = 0; i < combo->count(); ++i)
+                searchStartStations_.push_back(ParseLong32(combo->itemText(i).toStdString()));
         if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
                                kSearchProgram) != 0) {
             searchStart_ = SearchStart::None;
@@ -406,6 +430,11 @@ void CGleanorDlg::StartSampling()
     }
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_OPERATION));
     UpdateMenuState();
+}
+
+void CGleanorDlg::ArmStoreDrain()
+{
+    timers_->SetTimer(TIMER_STORE_DRAIN, kStoreDrainMs, CWindowTimers::Kind::OneShot);
 }
 
 bool CGleanorDlg::PostSendStarts(int step)
@@ -456,7 +485,8 @@ void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
     EnableDlgItem(IDC_STATION, true);
     EndWaitAnimation();
     EndWaitCursor();
-    app_.MessageBoxById(this, message);
+    if (message != 0)
+        app_.MessageBoxById(this, message);
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
     UpdateMenuState();
 }
@@ -524,10 +554,22 @@ void CGleanorDlg::ContinueSearchStart(int found)
             AbortOutputStart();
         return;
     }
-    if (found == 0)
-        AbortSamplingStart(0, IDS_NO_SENSOR_FOUND);
-    else
+    std::vector<int> expected = std::move(searchStartStations_);
+    searchStartStations_.clear();
+    if (found > 0) {
         PostSendStarts(found == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
+        return;
+    }
+    if (expected.empty()) {
+        AbortSamplingStart(0, IDS_NO_SENSOR_FOUND);
+        return;
+    }
+    // None answered: none of the stations the run was to start has confirmed it, and the
+    // start-error notice lists them as it lists stations that refuse a start.
+    AbortSamplingStart(0, 0);
+    lastStartResult_ = -1;
+    startFailures_ = std::move(expected);
+    ShowStartFailures();
 }
 
 void CGleanorDlg::EndSearchStartOnDuplicate()

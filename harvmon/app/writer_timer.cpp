@@ -1,5 +1,7 @@
 #include "harvmon/app/writer_timer.h"
 
+#include <cstdio>
+
 #include <QComboBox>
 
 #include "harvmon/app/gleanor_app.h"
@@ -60,6 +62,12 @@ void CWriterTimer::OnTimer()
         if (CSaveErrDlg* notice = dialog_.ShowSaveErr())
             notice->ShowLostRecords(result.lostRecords, result.failure);
     }
+    // What was left out is told once of each kind and key; while the notice is up it keeps
+    // counting.
+    if (result.leftOut && (result.leftOutNew || dialog_.LeftOut())) {
+        if (CLeftOutDlg* notice = dialog_.ShowLeftOut())
+            notice->ShowLeftOut(writer_.Counts(), writer_.UnlistedKeys());
+    }
     // A run that has ended already is not ended again.
     if (result.endSampling && link.samplingState.load() != SAMPLING_STOPPED)
         dialog_.PostCommand(ID_OPERATION_SAMPLING_END);
@@ -69,8 +77,11 @@ void CWriterTimer::OnTimer()
 
 void CWriterTimer::EndRun()
 {
-    if (!writer_.EndDayHistory())
-        app_.MessageBoxById(&dialog_, IDS_DAY_HISTORY_FAILED);
+    // The results are on disk whatever becomes of the line, and the day history can be made
+    // again from them (Data Read, History Create): nothing stops the user for it.
+    std::string error;
+    if (!writer_.EndDayHistory(&error))
+        std::fprintf(stderr, "gleanor: the day history line of the run was not written: %s\n", error.c_str());
 }
 
 bool CWriterTimer::Drain(int passes)

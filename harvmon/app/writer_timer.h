@@ -22,9 +22,11 @@ public:
     void StartRun();
     // One pass: the received counters shown, the records written, the processed count shown;
     // a low disk or a failed write shows its notice once with the results it emptied, and the
-    // sampling end is posted; the timer is armed again while the writer asks for it.
+    // sampling end is posted; what was left out is shown once of each kind and each key
+    // without settings; the timer is armed again while the writer asks for it.
     void OnTimer();
-    // The day history line of the run; a line that cannot be written is reported.
+    // The day history line of the run; a line that cannot be written is left on standard
+    // error.
     void EndRun();
     // Passes run at once until both stores are empty, at most `passes`; true when they are.
     // The replay of a run that just ended shows every result it took, and its day history

@@ -162,17 +162,28 @@ TEST_F(DisplaySettingsView, AModuleShowsInOneFormWhateverFormTheFileGaveItAndIsS
     EXPECT_EQ(List()->topLevelItem(1)->text(2), QStringLiteral("Area"));
 }
 
-TEST_F(DisplaySettingsView, ASaveThatFailsIsReported)
+TEST_F(DisplaySettingsView, ASaveThatFailsIsReportedForTheProgramsOwnFolderOnly)
 {
     WriteFolder();
     view_.LoadDisplaySettings(folder_.Path());
     const std::string gone = folder_.Path() + "gone/";
-    EXPECT_FALSE(view_.SaveDisplaySettings(gone, 2, 1));
-    EXPECT_NE(view_.LastError().find(gone + kTermSettingName), std::string::npos) << view_.LastError();
-    EXPECT_NE(view_.LastError().find(gone + "001_0002_itemsettng.ini"), std::string::npos) << view_.LastError();
-    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
-    EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(gone)));
-    EXPECT_FALSE(FolderExists(gone));
+    // The program's own folder, then a copy that belongs to replayed data (a day folder that
+    // was deleted): only the user's own settings stop the user.
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own folder" : "copy");
+        host_.ClearMessages();
+        view_.SetOwnSettingsFolder(own ? gone : folder_.Path());
+        EXPECT_FALSE(view_.SaveDisplaySettings(gone, 2, 1));
+        EXPECT_NE(view_.LastError().find(gone + kTermSettingName), std::string::npos) << view_.LastError();
+        EXPECT_NE(view_.LastError().find(gone + "001_0002_itemsettng.ini"), std::string::npos) << view_.LastError();
+        if (own) {
+            ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+            EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(gone)));
+        } else {
+            EXPECT_TRUE(host_.Messages().empty());
+        }
+        EXPECT_FALSE(FolderExists(gone));
+    }
 }
 
 TEST_F(DisplaySettingsView, AStationOrTypeThatIsNotListedIsNotShownAndLeavesNoRows)
@@ -221,11 +232,13 @@ TEST_F(DisplaySettingsView, TheSettingCopiesOfARunTakeTheDisplaySettingsAndTheSh
     }
     EXPECT_TRUE(host_.Messages().empty());
 
-    // A copy that has gone is told, and the others are still written.
+    // A copy that has gone stops nobody (the user never chose it), and the others are still
+    // written.
     const std::vector<std::string> gone{run.Path() + "gone/", copies[0]};
     ASSERT_TRUE(WriteWholeFile(copies[0] + kTermSettingName, "003\r\n"));
     EXPECT_FALSE(view_.CopyIntoSettingCopies(gone, folder_.Path()));
-    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+    EXPECT_NE(view_.LastError().find(run.Path() + "gone/"), std::string::npos) << view_.LastError();
+    EXPECT_TRUE(host_.Messages().empty());
     std::string text;
     ASSERT_TRUE(ReadWholeFile(copies[0] + kTermSettingName, text));
     EXPECT_EQ(text, "001\r\n");

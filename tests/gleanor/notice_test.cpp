@@ -87,6 +87,17 @@ TEST_F(NoticeTest, ButtonsAndKeysPostTheirOwnCloseMessages)
     EXPECT_EQ(owner_.messages, std::vector<int>{WM_STARTERR_CLOSE});
 
     owner_.messages.clear();
+    CLeftOutDlg leftOut(app_, owner_, nullptr);
+    ASSERT_TRUE(leftOut.CreateAndShow());
+    PressKey(leftOut, Qt::Key_Escape);
+    EXPECT_EQ(owner_.messages, std::vector<int>{WM_LEFTOUT_CLOSE});
+    owner_.messages.clear();
+    CLeftOutDlg again(app_, owner_, nullptr);
+    ASSERT_TRUE(again.CreateAndShow());
+    again.Item<QPushButton>(IDOK)->click();
+    EXPECT_EQ(owner_.messages, std::vector<int>{WM_LEFTOUT_CLOSE});
+
+    owner_.messages.clear();
     CDialogOutputMsg output(app_, owner_, nullptr);
     ASSERT_TRUE(output.CreateAndShow());
     output.Item<QPushButton>(IDCANCEL)->click();
@@ -100,6 +111,37 @@ TEST_F(NoticeTest, ButtonsAndKeysPostTheirOwnCloseMessages)
     PressKey(deleting, Qt::Key_Return);
     EXPECT_TRUE(owner_.messages.empty());
     EXPECT_TRUE(deleting.isVisible());
+}
+
+TEST_F(NoticeTest, WhatWasLeftOutIsOneLinePerKindWithItsNumberAndTheKeysWithoutSettings)
+{
+    CLeftOutDlg notice(app_, owner_, nullptr);
+    ASSERT_TRUE(notice.CreateAndShow());
+    EXPECT_EQ(notice.windowTitle(), "Results not saved as received");
+    WriterCounts counts;
+    counts.thinned = 4;
+    counts.collidedImages = 1;
+    counts.unlistedDropped = 12;
+    counts.written = 30;
+    std::vector<WriterKey> keys;
+    for (int station = 1; station <= 10; ++station)
+        keys.push_back({station, 7});
+    notice.ShowLeftOut(counts, keys);
+    const QString text = notice.GetDlgItemText(IDC_LEFT_OUT_TEXT);
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 13) << text.toStdString();
+    EXPECT_EQ(lines[0], "Since the sampling start, part of what the sensors sent was not saved as received:");
+    EXPECT_TRUE(lines[1].endsWith("(run Setup): 12")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "    Station 001, type 0007");
+    EXPECT_EQ(lines[9], "    Station 008, type 0007");
+    EXPECT_EQ(lines[10], "    and 2 more");
+    EXPECT_EQ(lines[11], "Results skipped by the priority mode to keep up: 4");
+    EXPECT_TRUE(lines[12].endsWith("files of their names lie there already: 1")) << lines[12].toStdString();
+    // The window holds every line above its OK.
+    const auto* label = notice.Item<QLabel>(IDC_LEFT_OUT_TEXT);
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    EXPECT_LE(label->geometry().bottom(), notice.GetDlgItem(IDOK)->geometry().top());
+    EXPECT_LE(notice.GetDlgItem(IDOK)->geometry().bottom(), notice.height());
 }
 
 TEST_F(NoticeTest, StartErrorListsTheStationsInListOrder)

@@ -7,9 +7,12 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/display_settings.h"
+#include "harvmon/harvmon_ini.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -20,6 +23,14 @@
 namespace {
 
 using Sent = SentMessage;
+
+std::vector<int> SentCodes(const std::vector<SentMessage>& sent)
+{
+    std::vector<int> codes;
+    for (const SentMessage& message : sent)
+        codes.push_back(message.code);
+    return codes;
+}
 
 QStringList ComboEntries(CGleanorDlg& dialog, int id)
 {
@@ -241,7 +252,12 @@ TEST_F(SamplingPostTest, ARefusedPostEndsTheSetupWithAMessageAndLeavesTheDialogU
 
 TEST_F(SamplingPostTest, ARefusedSendStartStopsTheStartedStationsAndEndsTheRun)
 {
-    WriteLinkSettings(SELECT_METHOD_MANUAL);
+    // Station 1, set up before.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                               "[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=1\r\n"
+                               "rda_opt_common_term=1\r\n"));
+    WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
+    ASSERT_TRUE(app_->BindNewestLibrary());
     WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + program_.Path() + "result\r\n");
     const auto dialog = OpenDialog();
     dialog->LoadSamplingSettings();
@@ -354,10 +370,107 @@ TEST_F(SamplingPostTest, ARefusedStationOrAddressSaysSoAndStartsNothing)
     EXPECT_NE(app_->Strings().Text(IDS_STATION_ADDRESS_REFUSED), app_->Strings().Text(IDS_NO_SENSOR_FOUND));
 }
 
+// The item rows of the list, by item name.
+QStringList ItemRows(CGleanorDlg& dialog)
+{
+    QStringList rows;
+    const auto* list = dialog.Item<QTreeWidget>(IDC_ITEM_LIST);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(2);
+    return rows;
+}
+
+TEST_F(SamplingPostTest, ASetupWithAManualStationThatIsNotOneSaysWhatIsWrongAndKeepsTheStationsSetUp)
+{
+    const std::string folder = program_.Path() + "fileformat/";
+    WriteDisplaySettingsFolder(folder);
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    // The rows of station 1's type 2 as Item Set wrote them.
+    ASSERT_TRUE(WriteWholeFile(folder + "001_0002_itemsettng.ini",
+                               "2_Area_-1_255_NoData_NoData_TRUE\r\r\n3_Width_W_65280_NoData_NoData_TRUE\r\r\n"));
+    for (const int station : {300, 256}) {
+        SCOPED_TRACE(station);
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                                   Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=%d\r\n"
+                                          "rda_opt_common_term=%d\r\n",
+                                          SELECT_METHOD_MANUAL, station)));
+        const auto dialog = OpenDialog();
+        host_.ClearMessages();
+        TakeWorkerMessages(app_->Queue());
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SETUP));
+        EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_SETUP_OVERWRITES, IDS_STATION_ADDRESS_REFUSED}));
+        EXPECT_EQ(dialog->SetupState(), nullptr);
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_TRUE(TakeWorkerMessages(app_->Queue()).empty());
+        // What was set up before is still there and shown.
+        EXPECT_TRUE(FileExists(folder + "sta001/0002.inf"));
+        EXPECT_EQ(ComboEntries(*dialog, IDC_STATION), (QStringList{"001", "003"}));
+        EXPECT_EQ(dialog->Item<QComboBox>(IDC_STATION)->currentText(), "001");
+        EXPECT_EQ(dialog->ShownType(), 2);
+        EXPECT_EQ(ItemRows(*dialog), (QStringList{"Area", "Width"}));
+        dialog->OnDestroy();
+    }
+    EXPECT_NE(app_->Strings().Text(IDS_STATION_ADDRESS_REFUSED), app_->Strings().Text(IDS_NO_SENSOR_FOUND));
+}
+
+TEST_F(SamplingPostTest, ASetupThatFailsShowsNoKeyAndTheExitAfterItWritesNoHalfKey)
+{
+    const std::string folder = program_.Path() + "fileformat/";
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    struct Case {
+        const char* what;
+        int32_t notice; // what the worker answers the read of the type files
+        std::vector<uint32_t> told;
+    };
+    const Case cases[] = {
+        {"a read that fails", WN_READ_FAILED, {IDS_SETUP_OVERWRITES, IDS_SETUP_RECEIVE_ERROR}},
+        {"a station found twice", WN_SEARCH_DUPLICATE, {IDS_SETUP_OVERWRITES, IDS_DUPLICATE_STATION}},
+        {"a notice the dialog does not know", 2028, {IDS_SETUP_OVERWRITES}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDisplaySettingsFolder(folder);
+        ASSERT_TRUE(WriteWholeFile(folder + "001_0002_itemsettng.ini", "2_Area_-1_255_NoData_NoData_TRUE\r\r\n"));
+        WriteHarvMonIni("");
+        WriteLinkSettings(SELECT_METHOD_MANUAL);
+        TakeWorkerMessages(app_->Queue());
+        const auto dialog = OpenDialog();
+        ASSERT_EQ(ItemRows(*dialog), QStringList{"Area"});
+        ASSERT_EQ(dialog->ShownStation(), 1);
+        ASSERT_EQ(dialog->ShownType(), 2);
+        host_.ClearMessages();
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SETUP));
+        WaitTaken(*app_);
+        ASSERT_EQ(SentCodes(TakeWorkerMessages(app_->Queue())), (std::vector<int>{WC_SET_STATION_IP, WC_READ_START}));
+        ASSERT_EQ(app_->Queue().Post(QUEUE_WORKER, QUEUE_GUI, c.notice), 0);
+        WaitTaken(*app_);
+        EXPECT_EQ(host_.MessageIds(), c.told);
+        EXPECT_EQ(dialog->SetupState(), nullptr);
+        EXPECT_TRUE(dialog->isEnabled());
+        // Neither a station nor a type is shown, and no rows.
+        EXPECT_EQ(dialog->ShownStation(), -1);
+        EXPECT_EQ(dialog->ShownType(), -1);
+        EXPECT_TRUE(ComboEntries(*dialog, IDC_TYPE).isEmpty());
+        EXPECT_TRUE(ItemRows(*dialog).isEmpty());
+
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_FILE_EXIT));
+        dialog->OnDestroy();
+        std::string types;
+        ASSERT_TRUE(ReadWholeFile(folder + kTypeSettingName, types));
+        EXPECT_EQ(types, "001_0002\r\n003_0001\r\n");
+        CHarvMonIni ini;
+        ASSERT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+        EXPECT_EQ(ini.GetValue(HARVMON_SET_TERM), -1);
+        EXPECT_EQ(ini.GetValue(HARVMON_SET_TYPE), -1);
+    }
+}
+
 TEST_F(SamplingPostTest, SearchStartStartsTheFoundStationsWithTheirStepsOnceTheSearchEnds)
 {
     WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_sendinterval_onoff=1\r\nharvmon_opt_sendinterval_num=10001\r\n"
                     "harvmon_opt_result_savepath=" + program_.Path() + "result\r\n");
+    // Stations 1 and 3 set up before; the search of the start finds others besides.
+    WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
     const auto dialog = OpenDialog();
     dialog->LoadSamplingSettings();
     CMsgQueue& queue = app_->Queue();

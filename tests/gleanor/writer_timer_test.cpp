@@ -1,9 +1,12 @@
 // The result writer as the main dialog runs it on TIMER_STORE_DRAIN: records put into the
 // collection stores in code, the counters shown, a low disk (through the free-space seam) and
-// a failed write each giving their notice once with the results they emptied, the sampling
-// ended, the timer left off; and the day history line at the run's end.
+// a failed write each giving their notice once with the results they emptied and the whole
+// path at fault, the sampling ended, the timer left off; what was left out told once of each
+// kind and key; and the day history line at the run's end.
 #include <algorithm>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include "harvmon/app/gleanor_resources.h"
@@ -28,8 +31,8 @@ protected:
                         HarvMonKey(HARVMON_CHK_RESULT) + "=1\r\n");
     }
 
-    // Records of station 1, type 5 in the store the next pass drains.
-    static void Queue(CGleanorApp& app, int count)
+    // Records of station 1, type 5 (or another key) in the store the next pass drains.
+    static void Queue(CGleanorApp& app, int count, int station = 1, int type = 5)
     {
         LinkContext& link = app.Link();
         for (int i = 0; i < count; ++i) {
@@ -40,7 +43,8 @@ protected:
             record.dataLength = static_cast<uint32_t>(data.size());
             record.images = &images;
             record.arrivalTime = LocalSystemTime();
-            ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(1, 5, record), RESULT_STORE_OK);
+            ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(station, type, record),
+                      RESULT_STORE_OK);
         }
     }
 
@@ -136,7 +140,91 @@ TEST_F(WriterTimerTest, AFailedWriteShowsTheSaveNoticeOnceAndArmsNoFurtherPass)
     }));
 }
 
-TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryOrSaysItCouldNot)
+TEST_F(WriterTimerTest, TheWholePathOfAFailedWriteIsReadableAndOneResultIsOne)
+{
+    // A result folder deep enough that its path is wider than the notice.
+    std::string deep = results_.Path();
+    for (int level = 0; level < 6; ++level)
+        deep += "a_folder_with_a_long_name_" + std::to_string(level) + "/";
+    WriteHarvMonIni(std::string(HarvMonKey(HARVMON_RESULT_SAVEPATH)) + "=" + deep + "result\r\n" +
+                    HarvMonKey(HARVMON_CHK_RESULT) + "=1\r\n");
+    ASSERT_TRUE(RunProgram([this, &deep](CGleanorDlg& dialog) {
+        Begin(dialog, *app_);
+        // The result folder is a file: the day folder cannot be made.
+        ASSERT_TRUE(CreateFolders(deep));
+        ASSERT_TRUE(WriteWholeFile(deep + "result", "not a folder"));
+        Queue(*app_, 1);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        CSaveErrDlg* notice = dialog.SaveErr();
+        ASSERT_NE(notice, nullptr);
+        auto* label = notice->Item<QLabel>(IDC_LOST_RECORDS_TEXT);
+        ASSERT_NE(label, nullptr);
+        QString shown = label->text();
+        shown.remove(QChar(0x200B));
+        EXPECT_TRUE(shown.startsWith("1 result not yet saved was discarded.\n")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString(deep + "result/"))) << shown.toStdString();
+        // Every line of it lies inside the label, and the label inside the window, above OK.
+        EXPECT_GT(QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(deep)), label->width());
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        EXPECT_LE(label->geometry().bottom(), notice->GetDlgItem(IDOK)->geometry().top());
+        EXPECT_LE(notice->GetDlgItem(IDOK)->geometry().bottom(), notice->height());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return app_->Link().samplingState.load() == SAMPLING_STOPPED; }, kWaitMs));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOnceOfEachKeyAndCountedWhileShown)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        Begin(dialog, *app_);
+        const auto shown = [&dialog] {
+            return dialog.LeftOut() ? dialog.LeftOut()->GetDlgItemText(IDC_LEFT_OUT_TEXT) : QString();
+        };
+        // Station 2 has no settings: its results cannot be written, and the user learns so.
+        Queue(*app_, 1, 2, 7);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        ASSERT_NE(dialog.LeftOut(), nullptr);
+        EXPECT_TRUE(dialog.LeftOut()->isVisible());
+        EXPECT_TRUE(shown().contains("(run Setup): 1\n    Station 002, type 0007")) << shown().toStdString();
+        EXPECT_TRUE(DrainArmed(dialog));
+
+        // More of them while it is up: the same notice counts them.
+        CLeftOutDlg* notice = dialog.LeftOut();
+        Queue(*app_, 2, 2, 7);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        EXPECT_EQ(dialog.LeftOut(), notice);
+        EXPECT_TRUE(shown().contains("(run Setup): 3\n")) << shown().toStdString();
+
+        // OK removes it; more of the same, between results written whole, bring no new one.
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(notice->GetDlgItem(IDOK)), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.LeftOut() == nullptr; }, kWaitMs));
+        Queue(*app_, 1, 2, 7);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        EXPECT_EQ(dialog.LeftOut(), nullptr);
+
+        Queue(*app_, 1);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        Queue(*app_, 1, 2, 7);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        EXPECT_EQ(dialog.LeftOut(), nullptr);
+
+        // Another station without settings is told, with all that was left out.
+        Queue(*app_, 1, 3, 1);
+        dialog.OnTimer(TIMER_STORE_DRAIN);
+        ASSERT_NE(dialog.LeftOut(), nullptr);
+        EXPECT_TRUE(shown().contains("(run Setup): 6\n    Station 002, type 0007\n    Station 003, type 0001"))
+            << shown().toStdString();
+        EXPECT_TRUE(host_.MessageIds().empty());
+        app_->Link().samplingState = SAMPLING_STOPPED;
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWrittenStopsNobody)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         Begin(dialog, *app_);
@@ -151,7 +239,8 @@ TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryOrSaysItCouldNot)
         EXPECT_EQ(text.size(), 41u) << text;
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 
-        // The same day's file has become a folder: the line cannot be written and is reported.
+        // The same day's file has become a folder: the line cannot be written, which the user
+        // is not stopped for; the results are on disk all the same.
         ASSERT_TRUE(RemoveFile(path));
         ASSERT_TRUE(CreateFolders(path + "/"));
         Begin(dialog, *app_);
@@ -160,7 +249,8 @@ TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryOrSaysItCouldNot)
         app_->Link().samplingState = SAMPLING_STOPPED;
         host_.ClearMessages();
         dialog.WriterTimer().EndRun();
-        EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_DAY_HISTORY_FAILED}));
+        EXPECT_TRUE(host_.MessageIds().empty());
+        EXPECT_EQ(dialog.WriterTimer().Writer().Counts().written, 2);
         dialog.EndDialog(IDOK);
     }));
 }

@@ -540,6 +540,71 @@ TEST_F(ResultWriterTest, RecordsOfKeysOutsideTheListAreDroppedAndCounted)
     EXPECT_NE(link_.storeSelector.load(), selector);
 }
 
+TEST_F(ResultWriterTest, WhatIsLeftOutIsToldOnceOfEachKindAndEachKeyWithoutSettings)
+{
+    AddType(1, 5);
+    Start({1});
+    // Each step puts its records into the store being filled and runs the two passes that
+    // take them, as the timer does.
+    struct Step {
+        const char* what;
+        int listed;                  // records of station 1, type 5
+        std::vector<WriterKey> unlisted; // records of keys without settings
+        const char* imageName;       // a listed record with this image, or none
+        bool leftOut;
+        bool told;
+    };
+    const Step steps[] = {
+        {"a first record without settings is told", 1, {{2, 7}}, nullptr, true, true},
+        {"more of the same key while others are written is not told again", 2, {{2, 7}, {2, 7}}, nullptr, true, false},
+        {"passes with nothing to write", 0, {}, nullptr, false, false},
+        {"records written whole", 3, {}, nullptr, false, false},
+        {"the same key after them", 0, {{2, 7}}, nullptr, true, false},
+        {"another key without settings is told", 0, {{3, 1}}, nullptr, true, true},
+        {"another kind, an image name that cannot be a file's, is told", 0, {}, "a/b", true, true},
+        {"and again not", 0, {{3, 1}}, "c/d", true, false},
+    };
+    int second = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int i = 0; i < step.listed; ++i)
+            AddData(1, 5, At(5, 10, 15, second++ % 60), "listed");
+        for (const WriterKey& key : step.unlisted)
+            AddData(key.station, key.type, At(5, 10, 15, second++ % 60), "unlisted");
+        if (step.imageName) {
+            TestRecord record;
+            record.data = "with an image";
+            record.images.push_back({{'i'}, step.imageName});
+            record.arrival = At(5, 10, 15, second++ % 60);
+            Add(1, 5, record);
+        }
+        WriterPassResult seen;
+        for (int pass = 0; pass < 2; ++pass) {
+            const WriterPassResult result = writer_.RunPass(false);
+            seen.leftOut = seen.leftOut || result.leftOut;
+            seen.leftOutNew = seen.leftOutNew || result.leftOutNew;
+        }
+        EXPECT_EQ(seen.leftOut, step.leftOut);
+        EXPECT_EQ(seen.leftOutNew, step.told);
+    }
+    EXPECT_EQ(writer_.Counts().unlistedDropped, 6);
+    EXPECT_EQ(writer_.Counts().refusedNames, 2);
+    EXPECT_EQ(writer_.Counts().written, 8);
+    EXPECT_EQ(writer_.UnlistedKeys(), (std::vector<WriterKey>{{2, 7}, {3, 1}}));
+
+    // The dialog's counter reset, and a new run, tell anew.
+    writer_.ResetCounts();
+    EXPECT_TRUE(writer_.UnlistedKeys().empty());
+    EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+    for (const bool newRun : {false, true}) {
+        if (newRun)
+            writer_.StartRun();
+        AddData(2, 7, At(5, 10, 16, newRun ? 1 : 0), "unlisted");
+        writer_.RunPass(false);
+        EXPECT_TRUE(writer_.RunPass(false).leftOutNew) << newRun;
+    }
+}
+
 TEST_F(ResultWriterTest, ALowDiskEndsTheRunOnceAndCountsWhatWasQueued)
 {
     AddType(1, 5);
