@@ -11,8 +11,8 @@
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/serial_link.h"
+#include "Pulsewick/timeout_edit.h"
 #include "platform/names.h"
-#include "platform/numbers.h"
 #include "platform/serial_ports.h"
 #include "ui/list_controls.h"
 #include "ui/screen_text.h"
@@ -99,6 +99,7 @@ bool CComSettingDlg::OnInitDialog()
         for (const ChoiceEntry& c : choices)
             Item<QComboBox>(id)->addItem(c.text ? QString::fromUtf8(c.text) : App().Strings().Text(c.stringId), c.itemData);
     Item<QLineEdit>(IDC_TIMEOUT)->setMaxLength(kTimeoutDigits);
+    LimitTimeoutEdit(Item<QLineEdit>(IDC_TIMEOUT), kTimeoutMax);
     SetDlgItemText(IDC_TIMEOUT, QStringLiteral("2000"));
 
     LoadFromSetting();
@@ -155,7 +156,7 @@ bool CComSettingDlg::LoadFromSetting()
     SelectItemData(Item<QComboBox>(IDC_BITLENGTH), setting.m_Bitlength);
     SelectItemData(Item<QComboBox>(IDC_PARITY), setting.m_Parity);
     SelectItemData(Item<QComboBox>(IDC_STOPBIT), setting.m_Stopbit);
-    SetDlgItemText(IDC_TIMEOUT, QString::number(setting.m_Timeout));
+    ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), setting.m_Timeout, kTimeoutMax);
     return true;
 }
 
@@ -171,6 +172,6 @@ bool CComSettingDlg::SaveToSetting()
     StoreItemData(Item<QComboBox>(IDC_BITLENGTH), setting.m_Bitlength);
     StoreItemData(Item<QComboBox>(IDC_PARITY), setting.m_Parity);
     StoreItemData(Item<QComboBox>(IDC_STOPBIT), setting.m_Stopbit);
-    setting.m_Timeout = ParseLong32(GetDlgItemText(IDC_TIMEOUT).toStdString());
+    setting.m_Timeout = ReadTimeout(Item<QLineEdit>(IDC_TIMEOUT));
     return true;
 }

@@ -1,14 +1,21 @@
 #include "Pulsewick/ethernet_setting_dlg.h"
 
+#include <cstdint>
+#include <limits>
+
+#include <QLineEdit>
+
 #include "Pulsewick/ethernet_link.h"
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
-#include "platform/numbers.h"
+#include "Pulsewick/timeout_edit.h"
 #include "ui/win_app.h"
 
 namespace {
 
 constexpr int kTimeoutStep = 100;
+// The edit has no length of its own: any time-out the settings record holds.
+constexpr int32_t kTimeoutMax = std::numeric_limits<int32_t>::max();
 
 } // namespace
 
@@ -20,28 +27,30 @@ CEthernetSettingDlg::CEthernetSettingDlg(CWinApp& app, CEthernetLink& link, QWid
 bool CEthernetSettingDlg::OnInitDialog()
 {
     SetDlgItemText(IDC_TIMEOUT_LABEL, App().Strings().Text(IDS_TIMEOUT));
+    LimitTimeoutEdit(Item<QLineEdit>(IDC_TIMEOUT), kTimeoutMax);
     SetDlgItemText(IDC_TIMEOUT, QStringLiteral("2000"));
     return LoadFromSetting();
 }
 
-// Whole steps of 100 ms, rounded toward zero.
+// Whole steps of 100 ms, rounded toward zero, never below 0.
 bool CEthernetSettingDlg::OnDeltaPos(int spinId, int delta)
 {
     if (spinId != IDC_TIMEOUT_SPIN)
         return false;
-    const int64_t value = ParseLong32(GetDlgItemText(IDC_TIMEOUT).toStdString());
-    SetDlgItemText(IDC_TIMEOUT, QString::number((value + int64_t{delta} * kTimeoutStep) / kTimeoutStep * kTimeoutStep));
+    auto* edit = Item<QLineEdit>(IDC_TIMEOUT);
+    const int64_t value = ReadTimeout(edit);
+    ShowTimeout(edit, (value + int64_t{delta} * kTimeoutStep) / kTimeoutStep * kTimeoutStep, kTimeoutMax);
     return false;
 }
 
 bool CEthernetSettingDlg::LoadFromSetting()
 {
-    SetDlgItemText(IDC_TIMEOUT, QString::number(link_.GetSetting().m_Timeout));
+    ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), link_.GetSetting().m_Timeout, kTimeoutMax);
     return true;
 }
 
 bool CEthernetSettingDlg::SaveToSetting()
 {
-    link_.GetSetting().m_Timeout = ParseLong32(GetDlgItemText(IDC_TIMEOUT).toStdString());
+    link_.GetSetting().m_Timeout = ReadTimeout(Item<QLineEdit>(IDC_TIMEOUT));
     return true;
 }

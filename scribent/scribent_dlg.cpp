@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <QAction>
@@ -92,9 +93,29 @@ QString PathText(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-bool IsCopyName(std::string_view name)
+// The text with %1 to %9 replaced in one pass, so a '%' in a path is never taken for a place
+// of its own.
+QString FillPlaces(const QString& text, const QStringList& arguments)
 {
-    return HasExtensionNoCase(name, ".typ") || HasExtensionNoCase(name, ".inf") || HasExtensionNoCase(name, ".sys");
+    QString filled;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype place = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == QLatin1Char('%') && place >= 1 && place <= arguments.size()) {
+            filled += arguments[place - 1];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
+// True when both paths name one existing file.
+bool SameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {}, b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 // True when this process may make files in the folder, asked with the ids and rights it makes
@@ -218,20 +239,29 @@ void CScribentDlg::OnFileOpen()
         update();
         return;
     }
-    // Nor does an object-type file whose object info file is missing: the message names it.
+    // An object type without its object info file has no header in the document: it is left
+    // out, and the user is told which once the rest is open.
+    std::vector<std::string> types;
+    QStringList missingInfo;
     for (const std::string& type : list.types) {
         const std::string info = InfoFileOf(type);
-        if (!AllFilesExist({info})) {
-            ShowPathMessage(IDS_NO_INFO_FILE, info);
-            update();
-            return;
-        }
+        if (AllFilesExist({info}))
+            types.push_back(type);
+        else
+            missingInfo << PathText(info);
+    }
+    workFolder_ = ProgramFolder() + "param/";
+    if (CopiesOntoASource(types, list.systems)) {
+        update();
+        return;
     }
     projectPath_ = path;
     projectFolder_ = folder;
-    if (CopyProjectFiles(list.types, list.systems)) {
+    if (CopyProjectFiles(types, list.systems)) {
         setWindowTitle(PathText(std::string(FileTitleOf(path))));
         Menu()->Item(ID_OUTPUT)->setEnabled(true);
+        if (!missingInfo.empty())
+            ShowPathMessage(IDS_NO_INFO_FILE, {missingInfo.join(QLatin1Char('\n'))});
     } else {
         // The earlier project's copies are gone by now: no project stays open.
         setWindowTitle(app_.Strings().Text(IDS_PROGRAM_NAME));
@@ -248,19 +278,51 @@ bool CScribentDlg::AllFilesExist(const std::vector<std::string>& paths)
     return true;
 }
 
+bool CScribentDlg::CopiesOntoASource(const std::vector<std::string>& types, const std::vector<std::string>& systems)
+{
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (const std::string& type : types) {
+        copies.emplace_back(type, workFolder_ + std::string(FileNameOf(type)));
+        copies.emplace_back(InfoFileOf(type), workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf");
+    }
+    for (const std::string& system : systems)
+        copies.emplace_back(system, workFolder_ + std::string(FileNameOf(system)));
+    for (const auto& [source, copy] : copies) {
+        if (SameFile(source, copy)) {
+            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {PathText(source), PathText(workFolder_)});
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems)
 {
     workFolder_ = ProgramFolder() + "param/";
     // No copy of another project may stay to be documented with this one.
     RemoveCopies();
     if (!CreateFolders(workFolder_) || !FolderTakesNewFiles(workFolder_)) {
-        ShowPathMessage(IDS_WORK_FOLDER_FAILED, workFolder_);
+        workLock_.Release();
+        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {PathText(workFolder_)});
+        return false;
+    }
+    switch (workLock_.Take(workFolder_)) {
+    case WorkFolderLock::Result::Held:
+        break;
+    case WorkFolderLock::Result::InUse:
+        ShowPathMessage(IDS_WORK_FOLDER_IN_USE, {PathText(workFolder_)});
+        return false;
+    case WorkFolderLock::Result::Failed:
+        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {PathText(workFolder_)});
         return false;
     }
     std::string failedSource, failedCopy;
     const auto copied = [&](const std::string& source, const std::string& copy) {
-        if (CopyWholeFile(source, copy))
+        struct stat written {};
+        if (CopyWholeFile(source, copy) && ::stat(copy.c_str(), &written) == 0) {
+            ownCopies_.push_back({copy, written.st_dev, written.st_ino, written.st_ctim});
             return true;
+        }
         failedSource = source;
         failedCopy = copy;
         return false;
@@ -281,17 +343,16 @@ bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const
     if (failedSource.empty())
         return true;
     RemoveCopies();
-    ShowPathMessage(IDS_COPY_FAILED, failedSource, failedCopy);
+    workLock_.Release();
+    ShowPathMessage(IDS_COPY_FAILED, {PathText(failedSource), PathText(failedCopy)});
     return false;
 }
 
-void CScribentDlg::ShowPathMessage(uint32_t textId, const std::string& first, const std::string& second)
+void CScribentDlg::ShowPathMessage(uint32_t textId, const QStringList& arguments)
 {
     MessageBoxRequest request;
     request.owner = this;
-    // One pass, so a '%' in a path is never taken for a place of its own.
-    const QString text = app_.Strings().Text(textId);
-    request.text = second.empty() ? text.arg(PathText(first)) : text.arg(PathText(first), PathText(second));
+    request.text = FillPlaces(app_.Strings().Text(textId), arguments);
     request.caption = QString::fromStdString(app_.AppName());
     request.type = MB_ICONEXCLAMATION;
     request.textId = textId;
@@ -302,12 +363,14 @@ void CScribentDlg::RemoveCopies()
 {
     typeCopies_.clear();
     systemCopies_.clear();
-    std::vector<FolderEntry> entries;
-    if (workFolder_.empty() || !ListFolder(workFolder_, entries))
-        return;
-    for (const FolderEntry& entry : entries)
-        if (!entry.isFolder && IsCopyName(entry.name))
-            RemoveFile(workFolder_ + entry.name);
+    for (const OwnCopy& copy : ownCopies_) {
+        struct stat st {};
+        if (::lstat(copy.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == copy.device &&
+            st.st_ino == copy.inode && st.st_ctim.tv_sec == copy.changed.tv_sec &&
+            st.st_ctim.tv_nsec == copy.changed.tv_nsec)
+            RemoveFile(copy.path);
+    }
+    ownCopies_.clear();
 }
 
 void CScribentDlg::OnFileClose()
@@ -315,8 +378,10 @@ void CScribentDlg::OnFileClose()
     setWindowTitle(app_.Strings().Text(IDS_PROGRAM_NAME));
     Menu()->Item(ID_OUTPUT)->setEnabled(false);
     RemoveCopies();
-    if (FolderExists(workFolder_))
-        ::rmdir(workFolder_.c_str()); // only when empty
+    // The folder goes when it is empty and no other window holds it.
+    if (FolderExists(workFolder_) && workLock_.Take(workFolder_) == WorkFolderLock::Result::Held)
+        ::rmdir(workFolder_.c_str());
+    workLock_.Release();
     update();
 }
 
@@ -400,6 +465,17 @@ void CScribentDlg::OnOutput()
             return;
         }
         ::close(fd);
+        // The new document is made beside the file it replaces (a link's target), so that
+        // folder must take a new file too.
+        char* real = ::realpath(outputPath_.c_str(), nullptr);
+        const std::string target = real ? real : outputPath_;
+        std::free(real);
+        const std::string folder = FolderOf(target);
+        if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
+            ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {PathText(outputPath_), PathText(folder),
+                                                          QString::fromLocal8Bit(std::strerror(errno))});
+            return;
+        }
     } else {
         const std::string folder = FolderOf(outputPath_);
         if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
@@ -418,7 +494,7 @@ void CScribentDlg::OnOutput()
     if (written)
         app_.MessageBoxById(this, IDS_OUTPUT_END);
     else
-        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, outputPath_);
+        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {PathText(outputPath_)});
 }
 
 void CScribentDlg::OnBnClickedDefault()

@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
+#include <ctime>
+
+#include <QStringList>
+
 #include "common/setup_dll_binder.h"
+#include "scribent/work_folder_lock.h"
 #include "ui/dialog.h"
 
 class CScribentApp;
@@ -25,7 +32,8 @@ public:
     void SetCaptions();
     void OnFileOpen();
     // False, with a message naming the folder or file, when the work folder cannot be made or
-    // written or a copy fails; then none of the copies stays.
+    // written, another window holds it, or a copy fails; then none of this window's copies
+    // stays. The types passed all have their object info file.
     bool CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     static bool AllFilesExist(const std::vector<std::string>& paths);
     void OnFileClose();
@@ -46,11 +54,24 @@ public:
     const std::string& LibraryNumberText() const { return libraryNumber_; }
 
 private:
-    // Removes every copy the work folder holds (object types, their object info, systems).
+    // A file this window wrote into the work folder, as it was written (an inode number alone
+    // may be given to another file once the copy is gone).
+    struct OwnCopy {
+        std::string path;
+        dev_t device;
+        ino_t inode;
+        timespec changed;
+    };
+
+    // Removes the copies this window made (object types, their object info, systems) and
+    // nothing else: a file put in a copy's place since is left alone.
     void RemoveCopies();
+    // True when a listed file and the place of its copy are one file (the project lies in the
+    // work folder): that file is named and nothing is copied.
+    bool CopiesOntoASource(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     void ShowFileError(const std::string& path, int error);
-    // A message of the string table whose %1 (and %2) name a file or folder.
-    void ShowPathMessage(uint32_t textId, const std::string& first, const std::string& second = {});
+    // A message of the string table whose %1, %2 and %3 name files, folders or causes.
+    void ShowPathMessage(uint32_t textId, const QStringList& arguments);
 
     static const CommandEntry<CScribentDlg> kCommandMap[];
 
@@ -61,6 +82,8 @@ private:
     CStringList systemCopies_;
     std::string projectFolder_;
     std::string workFolder_;
+    std::vector<OwnCopy> ownCopies_;
+    WorkFolderLock workLock_;
     CSetupDllBinder binder_;
     std::string libraryNumber_;
 };

@@ -42,11 +42,14 @@ enum ScribentString : uint32_t {
     IDS_NO_CHOICE = 2122,
     IDS_NO_SECTION = 2123,
     IDS_BAD_OBJECT_NO = 2125,
-    // Texts that name a file or folder in place of %1 (and %2).
+    // Texts that name files, folders or causes in place of %1, %2 and %3.
     IDS_WORK_FOLDER_FAILED = 2140,
     IDS_NO_INFO_FILE = 2141,
     IDS_COPY_FAILED = 2142,
     IDS_DOCUMENT_NOT_WRITTEN = 2143,
+    IDS_WORK_FOLDER_IN_USE = 2144,
+    IDS_COPY_ONTO_SOURCE = 2145,
+    IDS_FOLDER_REFUSES_DOCUMENT = 2146,
     IDS_PROGRAM_NAME = 4601,
     IDS_ILLEGAL_FILE = 4602,
     IDS_EXECUTION_ERROR = 4603,

@@ -132,7 +132,7 @@ const GivenRow kGivenRows[] = {
     {1907, "モジュール変数設定", "Module variable setting"},
     {1916, "はじめに", "First setting"},
     // Captions of the module writers' value lines.
-    {884, "指定", "Designation"},
+    {884, "指定", "Specification"},
     {902, "設定形状", "Setting sharp"},
 };
 

@@ -315,6 +315,30 @@ TEST_F(SamplingDialog, WithoutAFileEveryNumberIsZeroButIntervalAndLineCount)
     EXPECT_FALSE(FileExists(program_.Path() + HARVMON_INI_NAME)) << "neither Default nor Cancel writes";
 }
 
+// The choices show the program's own English texts, as they stand in its string table.
+TEST_F(SamplingDialog, TheChoicesShowTheirEnglishTexts)
+{
+    CDlgOptSampling dialog(*app_);
+    Run(dialog, [](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sampling settings"));
+        const std::pair<int, const char*> captions[] = {
+            {IDC_SAMPLING_RESULT, "Measurement result"},
+            {IDC_SAMPLING_IMAGE, "Image"},
+            {IDC_SAMPLING_WITH_LIMIT, "With restrictions"},
+            {IDC_SAMPLING_WITHOUT_LIMIT, "Without restrictions"},
+            {IDC_SAMPLING_INTERVAL_ON, "Interval specification"},
+            {IDC_SAMPLING_INTERVAL_OFF, "No interval specification"},
+            {IDC_SAMPLING_TIMING_TIME, "Time(cycle)"},
+            {IDC_SAMPLING_TIMING_LINES, "Frequency(lines)"},
+            {IDC_SAMPLING_RESULT_LABEL, "Result Save Path"},
+            {IDC_SAMPLING_OUTPUT_LABEL, "Output Path"},
+        };
+        for (const auto& [id, caption] : captions)
+            EXPECT_EQ(Text(d, id), caption) << id;
+        d.OnCommand(IDCANCEL);
+    });
+}
+
 TEST_F(SamplingDialog, EachRefusedEntryShowsItsMessageAndWritesNothing)
 {
     struct Case {

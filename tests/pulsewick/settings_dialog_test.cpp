@@ -1,10 +1,12 @@
 // The communication settings dialog with its COM and Ethernet pages, the settings text
 // file and the settings store.
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 
 #include "Pulsewick/pulsewick_strings.h"
+#include "platform/numbers.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "ui/list_controls.h"
@@ -225,7 +227,7 @@ TEST_F(SettingsDialog, TheEthernetSpinStepsByWhole100Ms)
             const char* before;
             int delta;
             const char* after;
-        } cases[] = {{"2050", 1, "2100"}, {"2050", -1, "1900"}, {"50", -1, "0"}, {"0", -1, "-100"}, {"99999", 1, "100000"}};
+        } cases[] = {{"2050", 1, "2100"}, {"2050", -1, "1900"}, {"50", -1, "0"}, {"0", -1, "0"}, {"99999", 1, "100000"}};
         for (const auto& c : cases) {
             page.SetDlgItemText(IDC_TIMEOUT, QString::fromLatin1(c.before));
             spin->Step(c.delta);
@@ -468,6 +470,94 @@ TEST_F(SettingsDialog, EnterAndEscInsideAPageDoNothing)
         EXPECT_FALSE(d.IsEnded());
         d.OnCommand(IDCANCEL);
     });
+}
+
+// Clicks the spin's arrow as the mouse does: +1 the upper one, -1 the lower one.
+void ClickArrow(CDialog& page, int delta)
+{
+    for (QToolButton* arrow : page.Item<CSpinButton>(IDC_TIMEOUT_SPIN)->findChildren<QToolButton*>())
+        if (arrow->arrowType() == (delta > 0 ? Qt::UpArrow : Qt::DownArrow))
+            arrow->click();
+}
+
+// Time-outs the edits cannot show as they stand (below 0, longer than the COM edit): the
+// edits show them brought into their range, typing stays digits only, the arrows stay at 0
+// and above, OK stores exactly what the edits show, and a save and load give those again.
+TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsStayDigitsOnlyAndOkStoresWhatIsShown)
+{
+    const struct {
+        const char* loaded;
+        const char* comShown;
+        const char* comTyped; // after "zz9" and "abc" are typed at the end
+        const char* comUp;    // after a click on the upper arrow
+        const char* ethernetShown;
+        const char* ethernetTyped;
+        const char* ethernetDown; // after two clicks on the lower arrow
+    } cases[] = {
+        {"-5", "0", "09", "10", "0", "09", "0"},
+        {"1234567", "99999", "99999", "99999", "1234567", "12345679", "12345400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        host_.ClearMessages();
+        const std::string path = SettingsFile("loaded.ini");
+        ASSERT_TRUE(WriteWholeFile(path, std::string("***** Signal Type Setting Data start *****\r\nSignalType = 1\r\n"
+                                                     "***** Signal Type Setting Data end *****\r\n"
+                                                     "***** Com Setting Data start *****\r\nTimeout = ") +
+                                             c.loaded + "\r\n***** Com Setting Data end *****\r\n"
+                                             "***** Ethernet Setting Data start *****\r\nTimeout = " + c.loaded +
+                                             "\r\n***** Ethernet Setting Data end *****\r\n"));
+        const std::string saved = SettingsFile("saved.ini");
+        std::string pages;
+        RunSettings([&](CSignalSetDlg& d) {
+            host_.QueueFile(path);
+            d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+            CEthernetSettingDlg& ethernet = *d.EthernetPage();
+            CComSettingDlg& com = *d.ComPage();
+            ASSERT_EQ(d.ShownPage(), &ethernet);
+            EXPECT_EQ(ethernet.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.ethernetShown));
+            EXPECT_EQ(com.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.comShown));
+
+            for (const char* typed : {"zz9", "abc"})
+                QTest::keyClicks(ethernet.GetDlgItem(IDC_TIMEOUT), QString::fromLatin1(typed));
+            EXPECT_EQ(ethernet.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.ethernetTyped));
+            ClickArrow(ethernet, -1);
+            ClickArrow(ethernet, -1);
+            EXPECT_EQ(ethernet.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.ethernetDown));
+
+            d.Item<QRadioButton>(IDC_SELECT_SERIAL)->click();
+            ASSERT_EQ(d.ShownPage(), &com);
+            for (const char* typed : {"zz9", "abc"})
+                QTest::keyClicks(com.GetDlgItem(IDC_TIMEOUT), QString::fromLatin1(typed));
+            EXPECT_EQ(com.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.comTyped));
+            ClickArrow(com, 1);
+            EXPECT_EQ(com.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.comUp));
+
+            host_.QueueFile(saved);
+            d.Item<QPushButton>(IDC_SAVE_SETTING)->click();
+            pages = Pages(d);
+            d.Item<QPushButton>(IDOK)->click();
+        });
+        EXPECT_TRUE(host_.Messages().empty());
+        const int32_t com = ParseLong32(c.comUp);
+        const int32_t ethernet = ParseLong32(c.ethernetDown);
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Timeout, com);
+        EXPECT_EQ(app_->SignalManager().GetEthernetLink().GetSetting().m_Timeout, ethernet);
+        EXPECT_EQ(Store().ReadInt("ComSettingData", "m_Timeout"), com);
+        EXPECT_EQ(Store().ReadInt("EthernetSettingData", "m_Timeout"), ethernet);
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(saved, file));
+        EXPECT_NE(file.find("Timeout = " + std::to_string(com) + "\r\n***** Com Setting Data end"), std::string::npos)
+            << file;
+        EXPECT_NE(file.find("Timeout = " + std::to_string(ethernet) + "\r\n***** Ethernet"), std::string::npos) << file;
+        // The saved file loads as the pages were.
+        RunSettings([&](CSignalSetDlg& d) {
+            host_.QueueFile(saved);
+            d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+            EXPECT_EQ(Pages(d), pages);
+            d.Item<QPushButton>(IDCANCEL)->click();
+        });
+    }
 }
 
 } // namespace

@@ -221,24 +221,36 @@ TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAn
     EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document)}));
 }
 
-// An existing document that can be written in a folder that cannot: the library finds no
-// place for the new document beside it, and the message says the document was not written.
-TEST_F(ScribentOutput, AFolderThatCannotBeWrittenLeavesTheOldDocumentAndSaysSo)
+// An existing document that can be written in a folder that cannot: the new document cannot be
+// made beside it. The message names the document, the folder and the cause, and the old document
+// stays. Through a link, the folder is the one of the file the link points to.
+TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDocumentStays)
 {
     const std::string project = MakeProject("read-only", {1});
     const std::string folder = projects_.Path() + "documents/";
+    const std::string links = projects_.Path() + "links/";
     const std::string document = folder + "document.csv";
     ASSERT_TRUE(CreateFolders(folder));
+    ASSERT_TRUE(CreateFolders(links));
     ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+    ASSERT_EQ(::symlink(document.c_str(), (links + "doc.csv").c_str()), 0);
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, project);
         ReadOnlyFolder readOnly(folder);
         ASSERT_TRUE(readOnly.RefusesNewFile());
-        RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
+        for (const std::string& chosen : {document, links + "doc.csv"})
+            RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, chosen);
     });
     EXPECT_EQ(Document(document), "an older document");
     EXPECT_EQ(ListTree(folder), "document.csv\n");
-    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document)}));
+    const auto refused = [&](const std::string& chosen) {
+        return std::pair<uint32_t, QString>{
+            IDS_FOLDER_REFUSES_DOCUMENT,
+            QStringLiteral("The document %1 cannot be replaced: its folder %2 does not take new files (%3).")
+                .arg(QString::fromStdString(chosen), QString::fromStdString(folder),
+                     QString::fromLocal8Bit(std::strerror(EACCES)))};
+    };
+    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{refused(document), refused(links + "doc.csv")}));
 }
 
 // A document chosen through a symbolic link replaces the file the link points to, in its own

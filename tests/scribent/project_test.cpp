@@ -129,14 +129,12 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
         {other + "missing.apx", IDS_FILE_OPEN_FAILED},
         {project("gone type.apx", "param\\0002.typ\nparam\\0009.typ\nparam\\system.sys\n"), IDS_NO_TYPE_FILE},
         {project("gone system.apx", "param\\0002.typ\nparam\\other.sys\n"), IDS_NO_SYSTEM_FILE},
-        {project("no info.apx", "param\\0002.bif\nparam\\0002.typ\n"), IDS_NO_INFO_FILE},
         {project("up.apx", "..\\first\\param\\0001.typ\n"), IDS_NO_TYPE_FILE},
         {project("absolute.apx", "param\\0002.typ\n" + projects_.Path() + "first/param/system.sys\n"),
          IDS_NO_SYSTEM_FILE},
         {project("drive.apx", "C:\\param\\0002.typ\n"), IDS_NO_TYPE_FILE},
         {project("inner up.apx", "param\\..\\param\\system.sys\n"), IDS_NO_SYSTEM_FILE},
     };
-    ASSERT_TRUE(RemoveFile(other + "param/0002.inf"));
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, path);
         ASSERT_TRUE(OutputEnabled(dialog));
@@ -145,11 +143,6 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
             host_.ClearMessages();
             Open(dialog, c.chosen);
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.chosen;
-            // A type without its object info file: the message names the file that is missing.
-            if (c.message == IDS_NO_INFO_FILE && !host_.Messages().empty()) {
-                EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("The object information file %1 does not exist.")
-                                                        .arg(QString::fromStdString(other + "param/0002.inf")));
-            }
             EXPECT_TRUE(OutputEnabled(dialog)) << c.chosen;
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("first")) << c.chosen;
             EXPECT_EQ(dialog.ProjectPath(), path);
