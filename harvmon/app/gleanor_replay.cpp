@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <QAction>
+#include <QLabel>
 #include <QScrollBar>
 
 #include "harvmon/app/data_read_dlg.h"
@@ -51,6 +52,11 @@ void TellNotes(const ReplayPageRead& page)
 
 void CGleanorDlg::ConnectReplayControls()
 {
+    // The page's first and last record numbers read "first - last" across the separator.
+    if (auto* first = Item<QLabel>(IDC_REPLAY_FIRST))
+        first->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (auto* to = Item<QLabel>(IDC_REPLAY_TO))
+        to->setAlignment(Qt::AlignCenter);
     auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL);
     if (!bar)
         return;
