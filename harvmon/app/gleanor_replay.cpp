@@ -222,7 +222,8 @@ void CGleanorDlg::ComputeReplayStatistics(int first)
     CResultStatistics& statistics = app_.Statistics();
     statistics.ClearValues(0);
     statistics.ClearPictureList();
-    statistics.Compute(0);
+    // A page is long work: the marquee of its read moves between the slices.
+    statistics.Compute(0, [] { PumpWaitAnimation(); });
     statistics.BuildPictureList(pictures_.showOk != 0, pictures_.showNg != 0, pictures_.showEr != 0, 0);
     if (tab == GRAPH_TAB_TREND) {
         app_.graphTab = GRAPH_TAB_TREND;
