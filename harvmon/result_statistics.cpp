@@ -202,7 +202,7 @@ const ItemValueSet* CResultStatistics::FindValues(int map, const std::string& ke
     return found == values_[static_cast<size_t>(map)].end() ? nullptr : &found->second;
 }
 
-void CResultStatistics::Compute(int map)
+void CResultStatistics::Compute(int map, const std::function<void()>& between)
 {
     if (map != 0 && map != 1)
         return;
@@ -227,7 +227,10 @@ void CResultStatistics::Compute(int map)
     // The values point into these records; the sets share them.
     const auto kept = std::make_shared<const std::vector<std::shared_ptr<const KeptRecord>>>(recent_.begin(),
                                                                                              recent_.end());
+    size_t done = 0;
     for (const std::shared_ptr<const KeptRecord>& held : *kept) {
+        if (between && ++done % kComputeSlice == 0)
+            between();
         const KeptRecord* record = held.get();
         if (!record->HasData())
             continue;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -150,8 +151,10 @@ public:
 
     // Value map 0 or 1 becomes the values of the items over the recent-record list; any
     // other number does nothing. A NaN is not counted: it has no place in a maximum, a
-    // minimum or a sum.
-    void Compute(int map);
+    // minimum or a sum. `between`, when given, is called after every kComputeSlice records:
+    // the slices of a long computation, between which the caller may show that it works.
+    static constexpr size_t kComputeSlice = 256;
+    void Compute(int map, const std::function<void()>& between = {});
     void ClearValues(int map);
     // Appends the pictures of the chosen list (1: the image-record list, any other value the
     // recent-record list) whose records' judgements are shown: "OK", "NG" and "ER" follow the

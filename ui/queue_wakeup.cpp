@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "ui/posted_work.h"
+
 namespace {
 
 const QEvent::Type kWakeupEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -44,7 +46,10 @@ bool CQueueWakeup::event(QEvent* event)
 {
     if (event->type() != kWakeupEvent)
         return QObject::event(event);
-    if (window_ && onWakeup_)
-        onWakeup_();
+    // A long piece of work that paints between its slices takes no message meanwhile.
+    RunPostedWork(this, [this] {
+        if (window_ && onWakeup_)
+            onWakeup_();
+    });
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The link library's wake-up of the main window, which it calls from any thread once for
 // every message queued for the GUI: each call becomes one event, delivered on the GUI
-// thread to the handler while the window lives. A call after the window is gone, or after
-// this object is, does nothing.
+// thread to the handler while the window lives (after the posted work held at that moment,
+// ui/posted_work.h). A call after the window is gone, or after this object is, does nothing.
 #include <functional>
 #include <memory>
 

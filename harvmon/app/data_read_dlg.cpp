@@ -44,6 +44,8 @@ constexpr CaptionEntry kCaptions[] = {
     {IDC_DATA_READ_HISTORY_CREATE, IDS_DATA_READ_HISTORY_CREATE},
     {IDC_DATA_READ_START_LABEL, IDS_DATA_READ_START},
     {IDC_DATA_READ_END_LABEL, IDS_DATA_READ_END},
+    {IDOK, IDS_GRAPH_OK},
+    {IDCANCEL, IDS_GRAPH_CANCEL},
 };
 
 std::string FolderPart(const std::string& path)

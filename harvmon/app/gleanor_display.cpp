@@ -275,9 +275,11 @@ bool CGleanorDlg::RefreshDisplay(int row, int flag)
         width = position ? position->width : -1;
         decimals = position ? position->decimals : -1;
     };
+    // A marquee, when one runs, moves between the slices of the work and the panes drawn.
+    const auto pump = [] { PumpWaitAnimation(); };
     if (app_.graphTab == GRAPH_TAB_HISTOGRAM) {
         if (!replay)
-            statistics.Compute(0);
+            statistics.Compute(0, pump);
         for (int t = 0; t < histogramPanesPerPage_ && t < kGraphPanes; ++t) {
             const size_t index = static_cast<size_t>((page_ - 1) * histogramPanesPerPage_ + t);
             if (index >= defs.size())
@@ -297,9 +299,10 @@ bool CGleanorDlg::RefreshDisplay(int row, int flag)
             }
             pane.SetValues(std::move(values));
             pane.update();
+            pump();
         }
     } else if (app_.graphTab == GRAPH_TAB_TREND) {
-        statistics.Compute(1);
+        statistics.Compute(1, pump);
         CViewHistgram& pane = *graphPanes_[0];
         const std::vector<ItemSettingsRow> rows = view_->ItemRows();
         pane.key = row >= 0 && static_cast<size_t>(row) < rows.size() ? RowKey(rows[static_cast<size_t>(row)])
@@ -334,6 +337,7 @@ bool CGleanorDlg::RefreshDisplay(int row, int flag)
                 series.points.push_back(std::move(point));
             }
             pane.series.push_back(std::move(series));
+            pump();
         }
         pane.update();
     } else if (app_.graphTab == GRAPH_TAB_PICTURE && pictures_.count > 0) {
@@ -397,8 +401,10 @@ void CGleanorDlg::OpenPointPictures(const std::vector<NgPictureEntry>& positions
         CWaitCursor wait;
         BeginWaitAnimation(app_);
         dialog = std::make_unique<CNgPictureDialog>(app_, this);
-        for (const NgPictureEntry& position : positions)
+        for (const NgPictureEntry& position : positions) {
             dialog->AddEntry(position);
+            PumpWaitAnimation();
+        }
         dialog->SetStartPosition(start);
         EndWaitAnimation();
     }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <QAction>
+#include <QLabel>
 #include <QScrollBar>
 
 #include "harvmon/app/data_read_dlg.h"
@@ -51,6 +52,11 @@ void TellNotes(const ReplayPageRead& page)
 
 void CGleanorDlg::ConnectReplayControls()
 {
+    // The page's first and last record numbers read "first - last" across the separator.
+    if (auto* first = Item<QLabel>(IDC_REPLAY_FIRST))
+        first->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (auto* to = Item<QLabel>(IDC_REPLAY_TO))
+        to->setAlignment(Qt::AlignCenter);
     auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL);
     if (!bar)
         return;
@@ -216,7 +222,8 @@ void CGleanorDlg::ComputeReplayStatistics(int first)
     CResultStatistics& statistics = app_.Statistics();
     statistics.ClearValues(0);
     statistics.ClearPictureList();
-    statistics.Compute(0);
+    // A page is long work: the marquee of its read moves between the slices.
+    statistics.Compute(0, [] { PumpWaitAnimation(); });
     statistics.BuildPictureList(pictures_.showOk != 0, pictures_.showNg != 0, pictures_.showEr != 0, 0);
     if (tab == GRAPH_TAB_TREND) {
         app_.graphTab = GRAPH_TAB_TREND;

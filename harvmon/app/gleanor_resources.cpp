@@ -58,7 +58,7 @@ constexpr ControlTemplate kGleanorControls[] = {
     {IDC_REPLAY_FORMER, PushButton, 116, 594, 84, 28, "Former"},
     {IDC_REPLAY_NEXT, PushButton, 204, 594, 84, 28, "Next"},
     {IDC_REPLAY_FIRST, Static, 300, 598, 90, 20},
-    {IDC_REPLAY_TO, Static, 392, 598, 16, 20},
+    {IDC_REPLAY_TO, Static, 392, 598, 16, 20, "-"},
     {IDC_REPLAY_LAST, Static, 410, 598, 90, 20},
     {IDC_TREND_SCROLL, HorizontalScrollBar, 10, 628, 630, 20},
     {IDC_STATUS_LABEL, Static, 650, 52, 170, 20, "Status:"},

@@ -29,28 +29,29 @@ constexpr int kPageStep = 10;
 
 constexpr ControlTemplate kControls[] = {
     {D::IDC_PICTURE_AREA, Static, D::kAreaX, D::kAreaY, D::kAreaWidth, D::kAreaHeight},
-    // Both bars as they stand beside the area when both are shown (LayoutPictureArea).
+    // Both bars as they stand beside the area when both are shown (LayoutPictureArea); the
+    // controls on the right leave room for the vertical bar beside an area of full width.
     {D::IDC_HSCROLL, HorizontalScrollBar, 7, 476, 501, D::kScrollBarSize},
     {D::IDC_VSCROLL, VerticalScrollBar, 508, 7, D::kScrollBarSize, 469},
-    {D::IDC_POSITION_LABEL, Static, 535, 10, 70, 22, "Point"},
-    {D::IDC_POSITION, ReadOnlyEdit, 610, 8, 70, 26},
-    {D::IDC_POSITION_SPIN, SpinButton, 682, 8, 20, 26, "", kSpinSetBuddyInt},
-    {D::IDC_JUDGEMENT_LABEL, Static, 535, 42, 90, 22, "Dudgement"},
-    {D::IDC_JUDGEMENT, Static, 630, 42, 130, 22},
-    {D::IDC_DATE_LABEL, Static, 535, 66, 90, 22, "Date"},
-    {D::IDC_DATE, Static, 630, 66, 130, 22},
-    {D::IDC_TIME_LABEL, Static, 535, 90, 90, 22, "Time"},
-    {D::IDC_TIME, Static, 630, 90, 130, 22},
-    {D::IDC_VALUE_LABEL, Static, 535, 118, 100, 22, "Value"},
-    {D::IDC_VALUE_LIST, ReportList, 535, 142, 225, 170},
-    {D::IDC_DISPLAY_TYPE, GroupBox, 535, 320, 225, 76, "Display Type"},
-    {D::IDC_ORIGINAL_SIZE, RadioButton, 547, 342, 205, 22, "Original Size", kRadioGroup},
-    {D::IDC_WHOLE, RadioButton, 547, 366, 205, 22, "Whole Indication"},
-    {D::IDC_SAVE_GROUP, GroupBox, 535, 402, 225, 96, "Image Save"},
-    {D::IDC_HIGH_SPEED, RadioButton, 547, 424, 110, 22, "High speed", kRadioGroup},
-    {D::IDC_STANDARD, RadioButton, 547, 446, 110, 22, "Standard"},
-    {D::IDC_HIGH_PRECISION, RadioButton, 547, 468, 110, 22, "High precision"},
-    {D::IDC_SAVE, PushButton, 662, 444, 90, 28, "Save"},
+    {D::IDC_POSITION_LABEL, Static, 540, 10, 70, 22, "Point"},
+    {D::IDC_POSITION, ReadOnlyEdit, 615, 8, 70, 26},
+    {D::IDC_POSITION_SPIN, SpinButton, 687, 8, 20, 26, "", kSpinSetBuddyInt},
+    {D::IDC_JUDGEMENT_LABEL, Static, 540, 42, 90, 22, "Dudgement"},
+    {D::IDC_JUDGEMENT, Static, 635, 42, 125, 22},
+    {D::IDC_DATE_LABEL, Static, 540, 66, 90, 22, "Date"},
+    {D::IDC_DATE, Static, 635, 66, 125, 22},
+    {D::IDC_TIME_LABEL, Static, 540, 90, 90, 22, "Time"},
+    {D::IDC_TIME, Static, 635, 90, 125, 22},
+    {D::IDC_VALUE_LABEL, Static, 540, 118, 100, 22, "Value"},
+    {D::IDC_VALUE_LIST, ReportList, 540, 142, 220, 170},
+    {D::IDC_DISPLAY_TYPE, GroupBox, 540, 320, 220, 76, "Display Type"},
+    {D::IDC_ORIGINAL_SIZE, RadioButton, 552, 342, 205, 22, "Original Size", kRadioGroup},
+    {D::IDC_WHOLE, RadioButton, 552, 366, 205, 22, "Whole Indication"},
+    {D::IDC_SAVE_GROUP, GroupBox, 540, 402, 220, 96, "Image Save"},
+    {D::IDC_HIGH_SPEED, RadioButton, 552, 424, 110, 22, "High speed", kRadioGroup},
+    {D::IDC_STANDARD, RadioButton, 552, 446, 110, 22, "Standard"},
+    {D::IDC_HIGH_PRECISION, RadioButton, 552, 468, 110, 22, "High precision"},
+    {D::IDC_SAVE, PushButton, 667, 444, 90, 28, "Save"},
     {IDOK, PushButton, 670, 504, 90, 28, "OK"},
 };
 constexpr DialogTemplate kTemplate{D::IDD, 768, 540, "Picture", kControls};
@@ -242,24 +243,20 @@ void CNgPictureDialog::ShowPicture(const std::vector<uint8_t>& data, const std::
 
 void CNgPictureDialog::LayoutPictureArea()
 {
-    // At original size a scroll bar takes its room from the picture area, so no row or column
-    // of the picture lies under it; the room one bar takes may leave the other side too short
-    // as well, which a second pass finds.
-    bool horizontal = false;
-    bool vertical = false;
-    if (displayType_ == DISPLAY_ORIGINAL && !picture_.isNull()) {
-        for (int pass = 0; pass < 2; ++pass) {
-            horizontal = picture_.width() > kAreaWidth - 2 * kBorder - (vertical ? kScrollBarSize : 0);
-            vertical = picture_.height() > kAreaHeight - 2 * kBorder - (horizontal ? kScrollBarSize : 0);
-        }
-    }
-    const int width = kAreaWidth - (vertical ? kScrollBarSize : 0);
-    const int height = kAreaHeight - (horizontal ? kScrollBarSize : 0);
+    // At original size a picture wider than the area shows 15 pixels less of the area's width
+    // and gets the horizontal bar; one taller than the area shows 15 pixels less of its height
+    // and gets the vertical bar. Each bar lies beside the area, never over a row or column of
+    // the picture, and each range ends where the picture's last column or row reaches the
+    // area's inner edge.
+    const bool original = displayType_ == DISPLAY_ORIGINAL && !picture_.isNull();
+    const bool horizontal = original && picture_.width() > kAreaWidth - 2 * kBorder;
+    const bool vertical = original && picture_.height() > kAreaHeight - 2 * kBorder;
+    const int width = kAreaWidth - (horizontal ? kScrollBarSize : 0);
+    const int height = kAreaHeight - (vertical ? kScrollBarSize : 0);
     MoveItem(IDC_PICTURE_AREA, QRect(kAreaX, kAreaY, width, height));
     hPosition_ = 0;
     vPosition_ = 0;
     filling_ = true;
-    // Each range ends where the picture's last column or row reaches the area's inner edge.
     if (auto* bar = Item<QScrollBar>(IDC_HSCROLL)) {
         MoveItem(IDC_HSCROLL, QRect(kAreaX, kAreaY + height, width, kScrollBarSize));
         bar->setRange(0, horizontal ? picture_.width() - (width - 2 * kBorder) : 0);

@@ -9,13 +9,16 @@
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "ui/posted_work.h"
 #include "ui/win_app.h"
 
 void PostToWindow(QObject* receiver, std::function<void()> handler)
 {
     // A functor call with a context object is dropped by Qt when the context is destroyed
-    // before the event is delivered.
-    QMetaObject::invokeMethod(receiver, std::move(handler), Qt::QueuedConnection);
+    // before the event is delivered; a hold of posted work keeps the call waiting.
+    QMetaObject::invokeMethod(
+        receiver, [receiver, handler = std::move(handler)]() mutable { RunPostedWork(receiver, std::move(handler)); },
+        Qt::QueuedConnection);
 }
 
 CNoticeDlg::CNoticeDlg(CWinApp& app, const DialogTemplate& dialogTemplate, INoticeOwner& owner, QWidget* parent)

@@ -39,7 +39,8 @@ protected:
 };
 
 // Queues a call of the object's handler on the object's thread, dropped when the object is
-// gone by then.
+// gone by then; while a long piece of work paints between its slices, the call waits for its
+// end (ui/posted_work.h).
 void PostToWindow(QObject* receiver, std::function<void()> handler);
 
 // A notice: a modeless window of its owner's, centred on the screen.

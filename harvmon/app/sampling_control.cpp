@@ -133,6 +133,9 @@ void CGleanorDlg::RunSetup()
     }
     state->move(geometry().center() - state->rect().center());
     setEnabled(false);
+    // The progress window is the main dialog's own but stays enabled while the dialog waits:
+    // its text is not drawn greyed.
+    state->setEnabled(true);
     ClearSettingsFolder(programSettingsFolder_);
     state->SetDlgItemText(IDC_SETUP_TEXT, app_.Strings().Text(IDS_SETUP_STARTED));
     if (auto* bar = state->Item<QProgressBar>(IDC_SETUP_PROGRESS)) {

@@ -532,7 +532,10 @@ void CViewHistgram::mouseDoubleClickEvent(QMouseEvent* event)
     }
     if (page == 1 && event->button() == Qt::LeftButton && !series.empty() && onOpenPictures) {
         int start = 0;
-        onOpenPictures(GatherPointPictures(at, start), start);
+        // The clicked position is known once the points are gathered: never read it in the
+        // same call, whose arguments may be taken in any order.
+        const std::vector<NgPictureEntry> positions = GatherPointPictures(at, start);
+        onOpenPictures(positions, start);
     }
 }
 

@@ -1,13 +1,17 @@
 #include "harvmon/app/wait_progress_dlg.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "ui/posted_work.h"
 #include "ui/win_app.h"
 #include "ui/window_timers.h"
 
@@ -97,10 +101,33 @@ void CWaitProgressDlg::TickIfDue()
 
 namespace {
 
+// How long Begin waits at most for the window system to show the marquee.
+constexpr int kShowWaitMs = 200;
+
 QPointer<CWaitProgressDlg>& TheAnimation()
 {
     static QPointer<CWaitProgressDlg> animation;
     return animation;
+}
+
+std::function<void()>& PumpObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+// The window system's events alone: paints, exposures, moves; the program's posted work waits.
+void HandleWindowSystemEvents()
+{
+    const CPostedWorkHold hold;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+}
+
+bool Exposed(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->isExposed();
 }
 
 } // namespace
@@ -113,6 +140,17 @@ void BeginWaitAnimation(CWinApp& app)
     animation = new CWaitProgressDlg(app);
     animation->Create();
     animation->show();
+    // The work that follows may end before the event loop runs again: the marquee is put on the
+    // screen and painted now, or it would never be seen.
+    QElapsedTimer waited;
+    waited.start();
+    HandleWindowSystemEvents();
+    while (animation && !Exposed(*animation) && waited.elapsed() < kShowWaitMs) {
+        QThread::msleep(1);
+        HandleWindowSystemEvents();
+    }
+    if (animation && Exposed(*animation))
+        animation->repaint();
 }
 
 void EndWaitAnimation()
@@ -137,5 +175,12 @@ void PumpWaitAnimation()
     if (!animation)
         return;
     animation->TickIfDue();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    HandleWindowSystemEvents();
+    if (TheAnimation() && PumpObserver())
+        PumpObserver()();
+}
+
+void SetWaitAnimationPumpObserver(std::function<void()> observer)
+{
+    PumpObserver() = std::move(observer);
 }

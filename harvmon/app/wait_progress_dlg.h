@@ -4,6 +4,7 @@
 // marquee is a window of the GUI thread on a timer, and the long work lets it move and
 // repaint between its slices (PumpWaitAnimation); ending it never waits for anyone.
 #include <array>
+#include <functional>
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -47,13 +48,17 @@ private:
     QWidget* cellsView_ = nullptr;
 };
 
-// The program's one marquee: Begin shows it unless it is shown already, End removes it
-// at once; both return at once.
+// The program's one marquee: Begin shows it unless it is shown already and lets the window
+// system put it on the screen (a moment at most), End removes it at once.
 void BeginWaitAnimation(CWinApp& app);
 void EndWaitAnimation();
 // The marquee now, or none.
 CWaitProgressDlg* WaitAnimation();
 // Between slices of a long piece of work on the GUI thread: the marquee moves when a tick is
-// due and is painted; the window system's events are handled meanwhile, but no input and
-// no timer of the program's, so nothing the work depends on runs in between.
+// due and is painted. Only the window system's own events are handled meanwhile: no input, no
+// timer, no socket and no posted work of the program's (its commands, notices and the link
+// queue's wake-up wait, ui/posted_work.h), so nothing the work depends on runs in between.
 void PumpWaitAnimation();
+// Called at the end of each pump while the marquee is shown: how a test watches the marquee
+// in the middle of a long piece of work. An empty function removes it.
+void SetWaitAnimationPumpObserver(std::function<void()> observer);

@@ -87,6 +87,38 @@ TEST_F(GleanorTest, JapaneseCaptionsComeFromTheJapaneseTable)
     }));
 }
 
+TEST_F(GleanorTest, TheDataReadDialogsTextsComeFromTheStringTableOfTheLanguage)
+{
+    struct Case {
+        LanguageId language;
+        const char* title;
+        const char* ok;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {LanguageId::English, "SelectSaveData", "OK", "Cancel"},
+        {LanguageId::Japanese, "保存データ選択", "OK", "キャンセル"},
+    };
+    for (const Case& c : cases) {
+        CGleanorApp app(host_, c.language);
+        ASSERT_TRUE(RunProgram(app, [&](CGleanorDlg& dialog) {
+            bool opened = false;
+            host_.QueueModal([&](CDialog& read) {
+                opened = true;
+                EXPECT_EQ(read.windowTitle(), app.Strings().Text(IDS_DATA_READ_TITLE));
+                EXPECT_EQ(read.GetDlgItemText(IDOK), QString::fromUtf8(c.ok));
+                EXPECT_EQ(read.GetDlgItemText(IDCANCEL), QString::fromUtf8(c.cancel));
+                read.Item<QPushButton>(IDCANCEL)->click();
+            });
+            Trigger(dialog, ID_FILE_DATA_READ);
+            EXPECT_TRUE(opened);
+            EXPECT_FALSE(dialog.Menu()->Item(ID_OPERATION_DISPLAY_RESET)->isEnabled()) << "Cancel reads nothing";
+            dialog.EndDialog(IDOK);
+        }));
+        EXPECT_EQ(app.Strings().Text(IDS_DATA_READ_TITLE), QString::fromUtf8(c.title));
+    }
+}
+
 TEST_F(GleanorTest, EnterAndEscLeaveTheDialogOpenAndTheCloseBoxEndsIt)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {

@@ -6,20 +6,29 @@
 #include <map>
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <unistd.h>
 
 #include "harvmon/app/data_read_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/ng_picture_dlg.h"
+#include "harvmon/app/notice_dlgs.h"
+#include "harvmon/app/view_histgram.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/replay_time.h"
 #include "harvmon/result_data_file.h"
 #include "harvmon/result_statistics.h"
 #include "link/result_store.h"
+#include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
@@ -194,6 +203,10 @@ TEST_P(ReplayPageSizes, PagesForwardAndBackShowTheRecordsOfEachPage)
         ASSERT_EQ(dialog.ReplayPageRecords(), p);
         EXPECT_EQ(Kept(*app_), Range(0, p));
         EXPECT_EQ(Texts(dialog), (PageTexts{"1", QString::number(p), false, true}));
+        // The range reads "1 - p": the first number against the separator, the last after it.
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_REPLAY_TO), QStringLiteral("-"));
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_REPLAY_TO)->isEnabled());
+        EXPECT_TRUE(dialog.Item<QLabel>(IDC_REPLAY_FIRST)->alignment() & Qt::AlignRight);
         const ItemValueSet* values = app_->Statistics().FindValues(0, "002_Area_-1");
         ASSERT_NE(values, nullptr);
         EXPECT_EQ(values->values.size(), static_cast<size_t>(p));
@@ -236,6 +249,148 @@ TEST_P(ReplayPageSizes, PagesForwardAndBackShowTheRecordsOfEachPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, ReplayPageSizes, ::testing::Values(0, 1, 2));
+
+// What the "Please wait." marquee shows on the screen now: the pixels the window system has been
+// given, not a fresh rendering.
+QImage ShownMarquee()
+{
+    const CWaitProgressDlg* marquee = WaitAnimation();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!marquee || !screen)
+        return {};
+    return screen->grabWindow(marquee->winId()).toImage();
+}
+
+// The three items of type 2 listed, so that the histogram tab has three panes.
+class ReplayMarqueeTest : public ReplayTest {
+protected:
+    void PrepareThreeItems()
+    {
+        Prepare(0);
+        const std::string rows = "2_Area_-1_255_NoData_NoData_TRUE\r\r\n3_Width_W_65280_NoData_NoData_TRUE\r\r\n"
+                                 "3_Count_-1_16711680_NoData_NoData_TRUE\r\r\n";
+        for (const std::string& folder : {program_.Path() + "fileformat/", Hour() + "fileformat_100000/"})
+            ASSERT_TRUE(WriteWholeFile(folder + "001_0002_itemsettng.ini", rows));
+        WriteDat(1, 2, 1, 0, 0, 600);
+    }
+
+    // One pump of the marquee as the test saw it.
+    struct Pump {
+        QImage shown;
+        size_t trendSeries;    // series the trend pane held then
+        size_t histogramFull;  // histogram panes that held values then
+        bool commandRan;       // the queued command had run
+        size_t noticesWaiting; // link notices not yet taken
+    };
+};
+
+TEST_F(ReplayMarqueeTest, TheMarqueeMovesWhileATabRefreshesAndNothingQueuedRunsInTheMiddle)
+{
+    PrepareThreeItems();
+    RunReplay([&](CGleanorDlg& dialog) {
+        ASSERT_EQ(dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->topLevelItemCount(), 3);
+        std::vector<Pump> pumps;
+        bool commandRan = false;
+        bool ranUnderTheMarquee = false;
+        // The link notice of each round and the status it shows once taken.
+        int notice = WN_ONLINE_STARTED;
+        QString status = app_->Strings().Text(IDS_UNDER_OPERATION);
+        SetWaitAnimationPumpObserver([&] {
+            if (pumps.empty()) {
+                // A command and a link notice arrive while the refresh works.
+                PostToWindow(&dialog, [&] {
+                    commandRan = true;
+                    ranUnderTheMarquee = WaitAnimation() != nullptr;
+                });
+                ASSERT_EQ(app_->Queue().Post(QUEUE_WORKER, QUEUE_GUI, notice), 0);
+            }
+            size_t full = 0;
+            for (int i = 0; i < CGleanorDlg::kGraphPanes; ++i)
+                full += !dialog.GraphPane(i).Values().empty();
+            pumps.push_back({ShownMarquee(), dialog.GraphPane(0).series.size(), full, commandRan,
+                             static_cast<size_t>(app_->Queue().CountMessages(QUEUE_GUI))});
+            // A quarter second passes between two pumps: the marquee's timer ticks.
+            if (CWaitProgressDlg* marquee = WaitAnimation())
+                marquee->OnTimer(CWaitProgressDlg::TIMER_WAIT_ANIMATION);
+        });
+        const auto check = [&](const char* tab) {
+            ASSERT_GE(pumps.size(), 2u) << tab;
+            for (size_t i = 0; i < pumps.size(); ++i) {
+                EXPECT_FALSE(pumps[i].shown.isNull()) << tab << " pump " << i;
+                EXPECT_FALSE(pumps[i].commandRan) << tab << " pump " << i;
+                EXPECT_EQ(pumps[i].noticesWaiting, 1u) << tab << " pump " << i;
+                if (i > 0) {
+                    EXPECT_NE(pumps[i].shown, pumps[i - 1].shown) << tab << ": the marquee stood still at pump " << i;
+                }
+            }
+            EXPECT_NE(dialog.GetDlgItemText(IDC_STATUS), status) << tab << ": the notice waits for the refresh";
+            // Once the refresh has ended, both run.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return commandRan; }, kWaitMs)) << tab;
+            WaitTaken(*app_);
+            EXPECT_FALSE(ranUnderTheMarquee) << tab;
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), status) << tab;
+        };
+
+        // The trend: the marquee moves once the pane holds its series, before the refresh ends.
+        ChooseTab(dialog, GRAPH_TAB_TREND);
+        ASSERT_NO_FATAL_FAILURE(check("trend"));
+        EXPECT_TRUE(std::any_of(pumps.begin(), pumps.end(), [](const Pump& p) { return p.trendSeries > 0; }));
+        EXPECT_EQ(WaitAnimation(), nullptr);
+
+        // The histograms: the marquee moves between the panes as they are filled.
+        pumps.clear();
+        commandRan = false;
+        notice = WN_ONLINE_STOPPED;
+        status = app_->Strings().Text(IDS_UNDER_SUSPENSION);
+        ChooseTab(dialog, GRAPH_TAB_HISTOGRAM);
+        ASSERT_NO_FATAL_FAILURE(check("histogram"));
+        std::vector<size_t> filled;
+        for (const Pump& pump : pumps)
+            filled.push_back(pump.histogramFull);
+        EXPECT_TRUE(std::find(filled.begin(), filled.end(), 1u) != filled.end());
+        EXPECT_TRUE(std::find(filled.begin(), filled.end(), 2u) != filled.end());
+        SetWaitAnimationPumpObserver({});
+    });
+}
+
+TEST_F(ReplayMarqueeTest, ADoubleClickOnATrendPointOpensThePictureDialogAtThatPointAfterTheMarquee)
+{
+    PrepareThreeItems();
+    RunReplay([&](CGleanorDlg& dialog) {
+        ChooseTab(dialog, GRAPH_TAB_TREND);
+        CViewHistgram& trend = dialog.GraphPane(0);
+        ASSERT_FALSE(trend.series.empty());
+        static_cast<void>(trend.grab());
+        std::vector<QImage> shown;
+        SetWaitAnimationPumpObserver([&] { shown.push_back(ShownMarquee()); });
+        // Each point of the first series by its position from the newest, as the user clicks it.
+        for (const size_t k : {size_t{0}, size_t{6}, size_t{31}}) {
+            const std::vector<TrendPoint>& points = trend.series[0].points;
+            ASSERT_GT(points.size(), k);
+            ASSERT_TRUE(points[k].drawn);
+            shown.clear();
+            int position = -1;
+            QString edit;
+            bool movable = false;
+            host_.QueueModal([&](CDialog& opened) {
+                auto& pictures = dynamic_cast<CNgPictureDialog&>(opened);
+                position = pictures.CurrentPosition();
+                edit = opened.GetDlgItemText(CNgPictureDialog::IDC_POSITION);
+                movable = opened.GetDlgItem(CNgPictureDialog::IDC_POSITION)->isEnabled();
+                EXPECT_EQ(WaitAnimation(), nullptr) << "the marquee has gone before the dialog runs";
+                opened.EndDialog(IDOK);
+            });
+            QTest::mouseDClick(&trend, Qt::LeftButton, Qt::NoModifier, QPoint(points[k].x, points[k].y));
+            EXPECT_EQ(position, static_cast<int>(k) + 1);
+            EXPECT_EQ(edit, QString::number(k + 1));
+            EXPECT_TRUE(movable);
+            // The marquee was on the screen while the positions were gathered.
+            ASSERT_FALSE(shown.empty()) << k;
+            EXPECT_FALSE(shown.front().isNull()) << k;
+        }
+        SetWaitAnimationPumpObserver({});
+    });
+}
 
 TEST_F(ReplayTest, OneKeyOf2500And500RecordsReadsTheSecondFileOnlyForTheThirdPage)
 {

@@ -11,6 +11,7 @@
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/notice_dlgs.h"
 #include "harvmon/display_settings.h"
 #include "harvmon/harvmon_ini.h"
 #include "link/rda410sp_ini.h"
@@ -123,6 +124,25 @@ TEST_F(SamplingControlTest, SearchSetupReadsEveryStationInStationOrder)
             EXPECT_EQ(columns, Columns(7));
         }
         EXPECT_TRUE(dialog.GetDlgItem(IDC_STATION)->isEnabled());
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingControlTest, TheSetupProgressWindowStaysEnabledWhileTheDialogWaits)
+{
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        StartSensors(1, 1, SELECT_METHOD_SEARCH);
+        Trigger(dialog, ID_OPERATION_SETUP);
+        const CSetupStateDlg* state = dialog.SetupState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_FALSE(dialog.isEnabled());
+        // Its text and bar are drawn as a window's in use, not greyed with the waiting dialog.
+        EXPECT_TRUE(state->isEnabled());
+        EXPECT_TRUE(state->GetDlgItem(IDC_SETUP_TEXT)->isEnabled());
+        EXPECT_TRUE(state->GetDlgItem(IDC_SETUP_PROGRESS)->isEnabled());
+        EXPECT_EQ(state->GetDlgItemText(IDC_SETUP_TEXT), app_->Strings().Text(IDS_SETUP_STARTED));
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SetupState() == nullptr; }, kWaitMs));
+        EXPECT_TRUE(dialog.isEnabled());
         dialog.EndDialog(IDOK);
     }));
 }

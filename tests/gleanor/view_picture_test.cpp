@@ -390,17 +390,18 @@ TEST_F(NgPictureDialog, OriginalSizeScrollsWhatTheAreaCannotHoldAndWholeFitsIt)
         int hRange, vRange;
         QSize area;
     };
-    // A bar takes its room from the area: the horizontal one its height, the vertical one its
-    // width; what the area then shows inside its border is 4 pixels less each way.
+    // A picture wider than the area's 512 inner pixels gets the horizontal bar and leaves the
+    // area 501 wide; one taller than its 480 gets the vertical bar and leaves it 469 high.
+    // Each range lets the last column or row reach the inner edge (4 pixels less than the area).
     const Case cases[] = {
-        {640, 480, true, true, 640 - 497, 480 - 465, {501, 469}},
-        {400, 600, false, true, 0, 600 - 480, {501, 484}},
+        {640, 480, true, false, 640 - 497, 0, {501, 484}}, // every row in view: no vertical bar
+        {400, 600, false, true, 0, 600 - 465, {516, 469}},
         {700, 700, true, true, 700 - 497, 700 - 465, {501, 469}},
         {512, 480, false, false, 0, 0, {516, 484}},
-        {600, 465, true, false, 600 - 512, 0, {516, 469}},
-        {600, 470, true, true, 600 - 497, 470 - 465, {501, 469}}, // the horizontal bar makes it too tall
-        {497, 600, false, true, 0, 600 - 480, {501, 484}},
-        {505, 600, true, true, 505 - 497, 600 - 465, {501, 469}}, // the vertical bar makes it too wide
+        {513, 481, true, true, 513 - 497, 481 - 465, {501, 469}},
+        {600, 465, true, false, 600 - 497, 0, {501, 484}},
+        {600, 470, true, false, 600 - 497, 0, {501, 484}},
+        {510, 600, false, true, 0, 600 - 465, {516, 469}}, // the bar beside the area hides no column
     };
     for (const Case& c : cases) {
         CNgPictureDialog dialog(app_);
@@ -446,7 +447,7 @@ TEST_F(NgPictureDialog, OriginalSizeScrollsWhatTheAreaCannotHoldAndWholeFitsIt)
     }
 }
 
-TEST_F(NgPictureDialog, AtOriginalSizeEveryPixelOfA640By480PictureCanBeScrolledIntoView)
+TEST_F(NgPictureDialog, AtOriginalSizeA640By480PictureHasOnlyTheHorizontalBarAndEveryPixelComesIntoView)
 {
     // Grey 50 with the first and last rows and the last column 200.
     constexpr int kWidth = 640;
@@ -461,29 +462,30 @@ TEST_F(NgPictureDialog, AtOriginalSizeEveryPixelOfA640By480PictureCanBeScrolledI
     AddPositions(dialog, {BitmapFile({kWidth, kHeight}, rows)});
     RunDialog(dialog, [&](CDialog& d) {
         auto* h = d.Item<QScrollBar>(D::IDC_HSCROLL);
-        auto* v = d.Item<QScrollBar>(D::IDC_VSCROLL);
+        const auto* v = d.Item<QScrollBar>(D::IDC_VSCROLL);
         ASSERT_TRUE(h->isVisibleTo(&d));
-        ASSERT_TRUE(v->isVisibleTo(&d));
-        // No bar lies over the area.
+        EXPECT_FALSE(v->isVisibleTo(&d)) << "every row fits: no vertical bar";
+        EXPECT_EQ(h->minimum(), 0);
+        EXPECT_EQ(h->maximum(), 143);
+        // The bar lies below the area, not over its last rows.
         EXPECT_FALSE(d.ItemRect(D::IDC_HSCROLL).intersects(d.ItemRect(D::IDC_PICTURE_AREA)));
-        EXPECT_FALSE(d.ItemRect(D::IDC_VSCROLL).intersects(d.ItemRect(D::IDC_PICTURE_AREA)));
         QWidget* area = d.GetDlgItem(D::IDC_PICTURE_AREA);
         const QRect inner = area->rect().adjusted(2, 2, -2, -2);
+        EXPECT_EQ(inner.height(), kHeight);
         const auto shown = [&](int x, int y) { return area->grab().toImage().pixelColor(x, y); };
         const QColor edge(200, 200, 200);
         const QColor inside(50, 50, 50);
-        EXPECT_EQ(shown(inner.left() + 10, inner.bottom()), inside) << "the last row is out of view at first";
-        EXPECT_EQ(shown(inner.right(), inner.top() + 10), inside) << "so is the last column";
+        EXPECT_EQ(shown(inner.left() + 10, inner.top()), edge) << "the first row";
+        EXPECT_EQ(shown(inner.left() + 10, inner.bottom()), edge) << "the last row is in view at once";
+        EXPECT_EQ(shown(inner.right(), inner.top() + 10), inside) << "the last column is out of view at first";
 
-        // Both bars taken to their ends, as the user drags them.
+        // The bar taken to its end, as the user drags it.
         h->triggerAction(QAbstractSlider::SliderToMaximum);
-        v->triggerAction(QAbstractSlider::SliderToMaximum);
         EXPECT_EQ(dialog.SourceRect().bottomRight(), QPoint(kWidth - 1, kHeight - 1));
         EXPECT_EQ(dialog.SourceRect().size(), inner.size());
-        EXPECT_EQ(shown(inner.left() + 10, inner.bottom()), edge) << "the last row";
-        EXPECT_EQ(shown(inner.left() + 10, inner.bottom() - 1), inside);
         EXPECT_EQ(shown(inner.right(), inner.top() + 10), edge) << "the last column";
         EXPECT_EQ(shown(inner.right() - 1, inner.top() + 10), inside);
+        EXPECT_EQ(shown(inner.left() + 10, inner.bottom()), edge);
         d.EndDialog(IDOK);
     });
 }
