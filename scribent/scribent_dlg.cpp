@@ -292,7 +292,7 @@ void CScribentDlg::ShowPathMessage(uint32_t textId, const std::string& first, co
     // One pass, so a '%' in a path is never taken for a place of its own.
     const QString text = app_.Strings().Text(textId);
     request.text = second.empty() ? text.arg(PathText(first)) : text.arg(PathText(first), PathText(second));
-    request.caption = QString::fromStdString(app_.AppName());
+    request.caption = app_.Caption();
     request.type = MB_ICONEXCLAMATION;
     request.textId = textId;
     app_.Host().MessageBox(request);
@@ -325,7 +325,7 @@ void CScribentDlg::ShowFileError(const std::string& path, int error)
     QString text = PathText(path) + QStringLiteral(": ") +
                    QString::fromLocal8Bit(std::strerror(error));
     text.truncate(kMaxErrorText);
-    app_.MessageBox(this, text, QString::fromStdString(app_.AppName()), MB_ICONEXCLAMATION);
+    app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
 }
 
 void CScribentDlg::OnOutput()
