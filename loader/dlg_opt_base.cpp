@@ -1,6 +1,5 @@
 #include "loader/dlg_opt_base.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
