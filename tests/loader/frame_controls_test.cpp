@@ -1,5 +1,7 @@
 // The frame controls: the left bar's width limits, floating and docking it by double click,
 // the combo box's add-or-insert, and the tab control's pages.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QWindow>
@@ -12,6 +14,7 @@
 #include "loader/main_frame.h"
 #include "tests/loader/loader_fixture.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -129,6 +132,25 @@ TEST_F(LoaderTest, APressInTheLeftBarsClientAreaDragsTheBarOffDockedAndOnAgain)
     EXPECT_FALSE(bar->isFloating());
     EXPECT_EQ(bar->Caption()->height(), 0);
     EXPECT_EQ(frame.dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(LoaderTest, ARightClickOnTheToolbarOrTheLeftBarOpensNoMenuAndHidesNothing)
+{
+    ASSERT_TRUE(Start(LanguageId::English, NoThreads()));
+    CMainFrame& frame = *app_->MainFrame();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, kWait));
+    for (QWidget* bar : std::initializer_list<QWidget*>{frame.ToolBar(), frame.ImageBrowserBar()}) {
+        const QPoint point = bar->mapTo(&frame, QPoint(bar->width() - 3, 3));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, point, frame.mapToGlobal(point));
+        QApplication::sendEvent(frame.childAt(point), &click);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << bar->objectName().toStdString();
+    }
+    EXPECT_TRUE(frame.ToolBar()->isVisible());
+    EXPECT_TRUE(frame.ImageBrowserBar()->isVisible());
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Menu()->Item(ID_VIEW_STANDARD_TOOLBAR)->isChecked());
+    EXPECT_TRUE(frame.Menu()->Item(ID_VIEW_PARAMETER_LIST)->isChecked());
 }
 
 TEST(ComboList, IndexZeroAppendsAnyOtherInserts)
