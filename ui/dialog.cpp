@@ -119,6 +119,7 @@ void CDialog::ShowModalWindow(bool focusFirstControl)
         owner = ownParent_ ? ownParent_ : app_.m_pMainWnd;
     if (owner && owner != this && owner != ownParent_ && isWindow())
         setParent(owner, windowFlags());
+    runOwner_ = owner != this ? owner : nullptr;
     g_modalDialogs.push_back(this);
     modalShown_ = true;
     // Each opening starts where a fresh window starts, whatever control the last run left
@@ -139,6 +140,10 @@ void CDialog::HideModalWindow()
     std::erase(g_modalDialogs, this);
     if (parentWidget() != ownParent_)
         setParent(ownParent_, windowFlags());
+    // The window it stood above takes the keyboard again, as when the dialog opened.
+    if (runOwner_ && runOwner_->isVisible())
+        runOwner_->activateWindow();
+    runOwner_ = nullptr;
 }
 
 void CDialog::FocusFirstControl()

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -48,7 +49,7 @@ public:
     // main window), raised and active; when its initialisation asked for it, the first
     // control that takes the focus has it.
     void ShowModalWindow(bool focusFirstControl);
-    // Hides it again and gives it back to its own parent.
+    // Hides it again, gives it back to its own parent and the keyboard back to its owner.
     void HideModalWindow();
     // The innermost dialog that runs modally, none when no dialog does.
     static CDialog* InnermostModal();
@@ -123,5 +124,6 @@ private:
     QEventLoop* loop_ = nullptr;
     // The parent the dialog was made with, while a modal run lends it to another owner.
     QWidget* ownParent_ = nullptr;
+    QPointer<QWidget> runOwner_; // the window it stands above during a modal run
     bool modalShown_ = false;
 };

@@ -274,6 +274,8 @@ TEST_F(Dialog, ADialogOpenedFromAModalDialogStandsAboveItForThatRun)
         EXPECT_EQ(CDialog::InnermostModal(), &opened);
         EXPECT_EQ(inner.DoModal(), IDOK);
         EXPECT_EQ(CDialog::InnermostModal(), &opened);
+        // The keyboard comes back to the dialog the closed one stood above.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opened; }, 5000));
         opened.OnCommand(IDOK);
     });
     host_.QueueModal([&](CDialog& opened) {
