@@ -3,12 +3,14 @@
 #include <new>
 
 #include "Pulsewick/pulsewick_dlg.h"
+#include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "ui/window_message_sink.h"
 
 CPulsewickApp::CPulsewickApp(IDialogHost& host, ISerialLine* line, ILinkClock* clock, LanguageId language)
     : CWinApp("Pulsewick", PulsewickStrings(), host, language)
 {
+    SetCaption(QString::fromUtf8(PulsewickDialogTemplate().caption));
     manager_.GetSerialLink().Attach(line ? line : &ttyLine_, clock ? clock : &windowClock_);
 }
 

@@ -1,6 +1,5 @@
 #include "loader/dlg_opt_base.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
@@ -52,17 +51,11 @@ CDlgOptBase::~CDlgOptBase()
 int CDlgOptBase::RunAtPage(int page)
 {
     startPage_ = page;
-    // Shown over the window that runs it (the transfer dialog or the main window); owned by
-    // the application, so it is let go of again afterwards.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner || owner == this)
-        owner = app_.m_pMainWnd;
-    if (owner)
-        setParent(owner, windowFlags());
+    // The modal run shows it above the window that runs it (the transfer dialog or the main
+    // window).
     HookSearchNotices();
     const int result = DoModal();
     UnhookSearchNotices();
-    setParent(nullptr, windowFlags());
     return result;
 }
 

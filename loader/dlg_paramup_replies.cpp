@@ -89,7 +89,7 @@ int CDlgParamup::ShowBox(uint32_t textId, const QString& caption)
 
 int CDlgParamup::ShowBox(uint32_t textId)
 {
-    return ShowBox(textId, QString::fromStdString(App().AppName()));
+    return ShowBox(textId, App().Caption());
 }
 
 int CDlgParamup::ShowBox(uint32_t textId, uint32_t captionId)

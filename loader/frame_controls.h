@@ -9,6 +9,7 @@
 #include "ui/tab_control.h"
 
 class CDialog;
+class QLabel;
 class QLineEdit;
 class QMainWindow;
 
@@ -32,10 +33,15 @@ private:
 };
 
 // The docking bar on the left edge: at least 32 pixels wide, sized by dragging its inner
-// edge, floated by a double click in it and docked again by another.
+// edge, floated by a double click in it and docked again by another. A left button press in
+// its client area (or on the caption it wears while floating) drags the bar itself: a docked
+// bar comes loose and floats, a floating one moves with the cursor, and one let go at the
+// frame's left edge docks there again.
 class CSizingBar : public QDockWidget {
 public:
     static constexpr int kMinimumSize = 32;
+    // How near the frame's left side a dragged bar must be let go to dock there.
+    static constexpr int kDockingEdge = 32;
 
     CSizingBar(QMainWindow* frame, CDialog* content, const QString& title, int id);
 
@@ -48,17 +54,33 @@ public:
     void ToggleDocking();
 
     int Id() const { return id_; }
+    // The caption the bar wears while it floats (no room while docked).
+    QLabel* Caption() const { return caption_; }
     CDialog* Content() const { return content_; }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // A double click on the content counts as one on the bar.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The drag of the bar by a press in its client area (the bar's own or its content's); true
+    // when the event belonged to it.
+    bool DragBar(QMouseEvent* event);
+    // Where a bar let go at that point of the screen docks: the frame's left edge.
+    bool IsDockingPoint(const QPoint& global) const;
+
     QMainWindow* frame_;
     CDialog* content_;
+    QLabel* caption_ = nullptr;
     int id_;
+    bool pressed_ = false;
+    bool dragged_ = false;
+    QPoint pressPoint_;  // the cursor at the press, on the screen
+    QPoint dragOrigin_;  // the bar's top-left then, on the screen
 };
 
 class CPageTabCtrl : public CTabControl {

@@ -35,6 +35,7 @@ CLoaderApp::CLoaderApp(IDialogHost& host, LanguageId language, ThreadTable threa
     : CWinApp("loader", LoaderStrings(), host, language), threadTable_(std::move(threads)),
       link_(std::make_unique<LinkContext>())
 {
+    SetCaption(Strings().Text(IDS_LOADER_TITLE));
     progress_ = std::make_unique<CDlgCommonProg>(*this, link_->queue);
 }
 

@@ -9,6 +9,7 @@
 CScribentApp::CScribentApp(IDialogHost& host, LanguageId language)
     : CWinApp("scribent", ScribentStrings(), host, language)
 {
+    SetCaption(Strings().Text(IDS_PROGRAM_NAME));
 }
 
 CScribentApp::~CScribentApp() = default;

@@ -353,7 +353,7 @@ void CScribentDlg::ShowPathMessage(uint32_t textId, const QStringList& arguments
     MessageBoxRequest request;
     request.owner = this;
     request.text = FillPlaces(app_.Strings().Text(textId), arguments);
-    request.caption = QString::fromStdString(app_.AppName());
+    request.caption = app_.Caption();
     request.type = MB_ICONEXCLAMATION;
     request.textId = textId;
     app_.Host().MessageBox(request);
@@ -390,7 +390,7 @@ void CScribentDlg::ShowFileError(const std::string& path, int error)
     QString text = PathText(path) + QStringLiteral(": ") +
                    QString::fromLocal8Bit(std::strerror(error));
     text.truncate(kMaxErrorText);
-    app_.MessageBox(this, text, QString::fromStdString(app_.AppName()), MB_ICONEXCLAMATION);
+    app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
 }
 
 void CScribentDlg::OnOutput()

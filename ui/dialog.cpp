@@ -1,5 +1,7 @@
 #include "ui/dialog.h"
 
+#include <vector>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +32,9 @@
 
 namespace {
 
+// The dialogs that run modally, the innermost last (the window layer runs on one thread).
+std::vector<CDialog*> g_modalDialogs;
+
 // The group of a radio button, and on the dialog the number of groups begun so far.
 constexpr const char* kRadioGroupProperty = "radioGroup";
 
@@ -57,7 +62,10 @@ CDialog::CDialog(CWinApp& app, const DialogTemplate& dialogTemplate, QWidget* pa
     setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
 }
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog()
+{
+    std::erase(g_modalDialogs, this);
+}
 
 int CDialog::DoModal()
 {
@@ -81,18 +89,72 @@ bool CDialog::InitDialog()
 
 int CDialog::RunModalLoop()
 {
-    InitDialog();
+    const bool focusFirstControl = InitDialog();
     if (!ended_) {
         setWindowModality(Qt::ApplicationModal);
-        show();
+        ShowModalWindow(focusFirstControl);
         QEventLoop loop;
         loop_ = &loop;
         if (!ended_)
             loop.exec();
         loop_ = nullptr;
     }
-    hide();
+    HideModalWindow();
     return result_;
+}
+
+CDialog* CDialog::InnermostModal()
+{
+    return g_modalDialogs.empty() ? nullptr : g_modalDialogs.back();
+}
+
+void CDialog::ShowModalWindow(bool focusFirstControl)
+{
+    // A window opened from a modal dialog belongs to it: without its owner it may come up
+    // beneath that dialog, covered and out of reach while it holds the input. A dialog opened
+    // from no dialog and made without a parent belongs to the main window.
+    ownParent_ = parentWidget();
+    QWidget* owner = InnermostModal();
+    if (!owner)
+        owner = ownParent_ ? ownParent_ : app_.m_pMainWnd;
+    if (owner && owner != this && owner != ownParent_ && isWindow())
+        setParent(owner, windowFlags());
+    runOwner_ = owner != this ? owner : nullptr;
+    g_modalDialogs.push_back(this);
+    modalShown_ = true;
+    // Each opening starts where a fresh window starts, whatever control the last run left
+    // the focus on (and so whichever button Enter pressed then).
+    if (focusFirstControl)
+        FocusFirstControl();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CDialog::HideModalWindow()
+{
+    hide();
+    if (!modalShown_)
+        return;
+    modalShown_ = false;
+    std::erase(g_modalDialogs, this);
+    if (parentWidget() != ownParent_)
+        setParent(ownParent_, windowFlags());
+    // The window it stood above takes the keyboard again, as when the dialog opened.
+    if (runOwner_ && runOwner_->isVisible())
+        runOwner_->activateWindow();
+    runOwner_ = nullptr;
+}
+
+void CDialog::FocusFirstControl()
+{
+    for (QWidget* widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void CDialog::EndDialog(int result)
@@ -383,18 +445,34 @@ void CDialog::keyPressEvent(QKeyEvent* event)
         OnCommand(IDCANCEL);
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
+    case Qt::Key_Enter:
         event->accept();
-        auto* button = dynamic_cast<QPushButton*>(focusWidget());
-        if (button && button->isEnabled() && isAncestorOf(button))
-            button->click();
-        else
-            OnCommand(IDOK);
+        PressDefaultButton();
         return;
-    }
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void CDialog::PressDefaultButton()
+{
+    if (auto* focused = dynamic_cast<QPushButton*>(focusWidget()); focused && isAncestorOf(focused)) {
+        if (focused->isEnabled())
+            focused->click();
+        return;
+    }
+    QWidget* ok = GetDlgItem(IDOK);
+    if (!ok) {
+        OnCommand(IDOK);
+        return;
+    }
+    // A disabled or hidden OK refuses what the dialog's input stands at, and so does Enter.
+    if (!ok->isEnabled() || ok->isHidden())
+        return;
+    if (auto* button = dynamic_cast<QAbstractButton*>(ok))
+        button->click();
+    else
+        OnCommand(IDOK);
 }
 
 void CDialog::closeEvent(QCloseEvent* event)

@@ -2,14 +2,17 @@
 // A dialog in the manner the programs were written for: built from its template, its
 // controls reached by numeric id, its commands (buttons, radio buttons, menu items) handed
 // to OnCommand, Enter and Esc turned into the commands IDOK and IDCANCEL and so into OnOK
-// and OnCancel, which a dialog may leave empty so that neither key closes it. It runs
-// modally through the application's dialog host, or lives as a page inside another window.
+// and OnCancel, which a dialog may leave empty so that neither key closes it. Enter presses
+// the focused push button, else the OK button only while it is enabled. It runs modally
+// through the application's dialog host, above the dialog it was opened from, or lives as a
+// page inside another window.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -41,6 +44,15 @@ public:
     bool InitDialog();
     // For the screen's host: shows the dialog as a modal window until EndDialog.
     int RunModalLoop();
+    // For the hosts, around each modal run: the dialog's window stands above its owner for
+    // this run (the dialog that runs modally now, else its own parent, else the program's
+    // main window), raised and active; when its initialisation asked for it, the first
+    // control that takes the focus has it.
+    void ShowModalWindow(bool focusFirstControl);
+    // Hides it again, gives it back to its own parent and the keyboard back to its owner.
+    void HideModalWindow();
+    // The innermost dialog that runs modally, none when no dialog does.
+    static CDialog* InnermostModal();
 
     void EndDialog(int result);
     bool IsEnded() const { return ended_; }
@@ -94,6 +106,10 @@ protected:
 
 private:
     void CreateControls();
+    // Enter: the focused push button, or the OK button when it is there and enabled; a
+    // dialog without an OK button gets the command IDOK.
+    void PressDefaultButton();
+    void FocusFirstControl();
     QWidget* CreateControl(const ControlTemplate& control, QWidget* previous);
     void EnsureMenuBar();
     int MenuHeight() const;
@@ -106,4 +122,8 @@ private:
     bool ended_ = false;
     int result_ = 0;
     QEventLoop* loop_ = nullptr;
+    // The parent the dialog was made with, while a modal run lends it to another owner.
+    QWidget* ownParent_ = nullptr;
+    QPointer<QWidget> runOwner_; // the window it stands above during a modal run
+    bool modalShown_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/frame_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "ui/menu.h"
@@ -86,13 +89,20 @@ void CFrameWnd::SetStatusPanes(std::span<const StatusPaneTemplate> panes)
         if (pane.width == 0) {
             statusBar()->addWidget(label, 1);
         } else {
-            label->setFixedWidth(pane.width);
             label->setAlignment(Qt::AlignCenter);
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             statusBar()->addPermanentWidget(label);
         }
         panes_[pane.id] = label;
+        if (pane.width != 0)
+            SetPaneWidth(pane.id, pane.width);
     }
+    if ((Pane(kIndicatorNum) || Pane(kIndicatorScroll)) && !keyLockTimer_) {
+        keyLockTimer_ = new QTimer(this);
+        connect(keyLockTimer_, &QTimer::timeout, this, [this] { UpdateKeyIndicators(); });
+        keyLockTimer_->start(kIndicatorPeriod);
+    }
+    UpdateKeyIndicators();
 }
 
 QLabel* CFrameWnd::Pane(int id) const
@@ -103,8 +113,10 @@ QLabel* CFrameWnd::Pane(int id) const
 
 void CFrameWnd::SetPaneText(int id, const QString& text)
 {
-    if (QLabel* pane = Pane(id))
+    if (QLabel* pane = Pane(id)) {
         pane->setText(text);
+        FitPane(id);
+    }
 }
 
 QString CFrameWnd::PaneText(int id) const
@@ -115,8 +127,44 @@ QString CFrameWnd::PaneText(int id) const
 
 void CFrameWnd::SetPaneWidth(int id, int width)
 {
-    if (QLabel* pane = Pane(id))
-        pane->setFixedWidth(width);
+    if (!Pane(id))
+        return;
+    paneWidths_[id] = width;
+    FitPane(id);
+}
+
+void CFrameWnd::FitPane(int id)
+{
+    const auto width = paneWidths_.find(id);
+    if (width == paneWidths_.end())
+        return; // the message pane takes what the others leave
+    QLabel* pane = Pane(id);
+    // The pane's width, or what its whole text takes inside the frame with a blank on either
+    // side (a text the other language spells longer, say), whichever is more.
+    const QFontMetrics metrics = pane->fontMetrics();
+    const QMargins frame = pane->contentsMargins();
+    const int needed = metrics.horizontalAdvance(pane->text()) + 2 * metrics.horizontalAdvance(QLatin1Char(' ')) +
+                       frame.left() + frame.right() + 2 * pane->margin();
+    pane->setFixedWidth(std::max(width->second, needed));
+}
+
+void CFrameWnd::SetKeyLockSource(std::function<KeyLocks()> source)
+{
+    keyLocks_ = std::move(source);
+    UpdateKeyIndicators();
+}
+
+void CFrameWnd::UpdateKeyIndicators()
+{
+    if (!Pane(kIndicatorNum) && !Pane(kIndicatorScroll))
+        return;
+    const KeyLocks locks = keyLocks_();
+    const QString num = locks.numLock ? QStringLiteral("NUM") : QString();
+    const QString scroll = locks.scrollLock ? QStringLiteral("SCRL") : QString();
+    if (PaneText(kIndicatorNum) != num)
+        SetPaneText(kIndicatorNum, num);
+    if (PaneText(kIndicatorScroll) != scroll)
+        SetPaneText(kIndicatorScroll, scroll);
 }
 
 void CFrameWnd::SetCommandUpdate(int id, std::function<bool()> enabled)

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QStyle>
 
+#include "ui/key_locks.h"
 #include "ui/window_timers.h"
 
 class CMenu;
@@ -20,6 +21,8 @@ class CWinApp;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QTimer;
 class QToolBar;
 struct MenuTemplate;
 
@@ -36,7 +39,8 @@ struct AcceleratorTemplate {
 };
 
 // A status bar pane: its id and its width in pixels; width 0 is the message pane, which
-// takes the room the others leave.
+// takes the room the others leave. A pane is widened where its text needs more room. The
+// panes of the framework's indicator ids show "NUM" and "SCRL" while that lock is on.
 struct StatusPaneTemplate {
     int id;
     int width;
@@ -44,6 +48,10 @@ struct StatusPaneTemplate {
 
 class CFrameWnd : public QMainWindow {
 public:
+    static constexpr int kIndicatorNum = 59138;
+    static constexpr int kIndicatorScroll = 59139;
+    static constexpr int kIndicatorPeriod = 200; // ms between two looks at the lock keys
+
     explicit CFrameWnd(CWinApp& app, QWidget* parent = nullptr);
     ~CFrameWnd() override;
     CFrameWnd(const CFrameWnd&) = delete;
@@ -64,9 +72,14 @@ public:
     QLabel* Pane(int id) const;
     void SetPaneText(int id, const QString& text);
     QString PaneText(int id) const;
+    // The pane's width; wider only while its text needs more.
     void SetPaneWidth(int id, int width);
 
     CWindowTimers& Timers() { return timers_; }
+    // Where the indicator panes read the lock keys (the keyboard's lights unless a test
+    // gives its own); read again at once.
+    void SetKeyLockSource(std::function<KeyLocks()> source);
+    void UpdateKeyIndicators();
 
     // The enabling rule of a command: its menu item and toolbar button follow it whenever a
     // pop-up of the menu bar opens, the keyboard focus moves or another child window becomes
@@ -77,13 +90,22 @@ public:
     virtual void OnCommand(int /*id*/) {}
     virtual void OnTimer(int /*id*/) {}
 
+    // The bars are shown and hidden by the program's own commands, whose menu items carry
+    // their marks: no menu of Qt's own offers to hide them behind those marks' backs.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 private:
+    void FitPane(int id);
+
     CWinApp& app_;
     QMdiArea* mdiArea_;
     std::unique_ptr<CMenu> menu_;
     std::map<int, QAction*> toolButtons_;
     std::vector<std::pair<int, QAction*>> accelerators_;
     std::map<int, QLabel*> panes_;
+    std::map<int, int> paneWidths_;
+    std::function<KeyLocks()> keyLocks_ = CurrentKeyLocks;
+    QTimer* keyLockTimer_ = nullptr;
     std::map<int, std::function<bool()>> commandUpdates_;
     CWindowTimers timers_;
 };

@@ -10,9 +10,20 @@
 #include "ui/color.h"
 #include "ui/dialog.h"
 
+namespace {
+
+// The window a box or chooser stands above: its owner, else the dialog that runs modally now,
+// beneath which it could come up otherwise.
+QWidget* ScreenOwner(QWidget* owner)
+{
+    return owner ? owner : CDialog::InnermostModal();
+}
+
+} // namespace
+
 int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box(request.owner);
+    QMessageBox box(ScreenOwner(request.owner));
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     switch (request.type & 0xF0) {
@@ -76,7 +87,7 @@ QString ScreenFileFilter(const QString& filter)
 
 std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest& request)
 {
-    QFileDialog chooser(request.owner, request.title);
+    QFileDialog chooser(ScreenOwner(request.owner), request.title);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     chooser.setFileMode(request.save || !(request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
@@ -94,7 +105,7 @@ std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest
 
 std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogRequest& request)
 {
-    QFileDialog chooser(request.owner, request.title);
+    QFileDialog chooser(ScreenOwner(request.owner), request.title);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::Directory);
@@ -114,10 +125,10 @@ int CScreenDialogHost::RunModal(CDialog& dialog)
 bool CScreenDialogHost::ChoosePrinter(const PrintDialogRequest& request, QPrinter& printer)
 {
     if (request.setupOnly) {
-        QPageSetupDialog setup(&printer, request.owner);
+        QPageSetupDialog setup(&printer, ScreenOwner(request.owner));
         return setup.exec() == QDialog::Accepted;
     }
-    QPrintDialog dialog(&printer, request.owner);
+    QPrintDialog dialog(&printer, ScreenOwner(request.owner));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -127,7 +138,7 @@ bool CScreenDialogHost::ChoosePrinter(const PrintDialogRequest& request, QPrinte
 
 std::optional<uint32_t> CScreenDialogHost::ChooseColor(const ColorDialogRequest& request)
 {
-    QColorDialog chooser(ScreenColor(request.initial), request.owner);
+    QColorDialog chooser(ScreenColor(request.initial), ScreenOwner(request.owner));
     chooser.setOption(QColorDialog::DontUseNativeDialog);
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -53,16 +53,16 @@ std::optional<std::string> CScriptedDialogHost::ChooseFolder(const FolderDialogR
 int CScriptedDialogHost::RunModal(CDialog& dialog)
 {
     modalDialogs_.push_back(dialog.TemplateId());
-    dialog.InitDialog();
+    const bool focusFirstControl = dialog.InitDialog();
     if (!dialog.IsEnded()) {
-        dialog.show();
+        dialog.ShowModalWindow(focusFirstControl);
         if (!modalScripts_.empty()) {
             const ModalScript script = std::move(modalScripts_.front());
             modalScripts_.pop_front();
             script(dialog);
         }
     }
-    dialog.hide();
+    dialog.HideModalWindow();
     return dialog.IsEnded() ? dialog.Result() : IDCANCEL;
 }
 

@@ -7,7 +7,7 @@
 #include "ui/qt_translation.h"
 
 CWinApp::CWinApp(std::string appName, std::span<const StringEntry> strings, IDialogHost& host, LanguageId language)
-    : appName_(std::move(appName)), strings_(strings, language), host_(host),
+    : appName_(std::move(appName)), caption_(QString::fromStdString(appName_)), strings_(strings, language), host_(host),
       profile_(std::make_unique<CUserSettings>("", appName_)), qtTranslation_(InstallQtTranslation(language))
 {
 }
@@ -23,7 +23,7 @@ int CWinApp::Run()
 
 int CWinApp::MessageBoxById(QWidget* owner, uint32_t textId, unsigned type) const
 {
-    return MessageBoxById(owner, textId, QString::fromStdString(appName_), type);
+    return MessageBoxById(owner, textId, caption_, type);
 }
 
 int CWinApp::MessageBoxById(QWidget* owner, uint32_t textId, const QString& caption, unsigned type) const

@@ -33,11 +33,15 @@ public:
     virtual int ExitInstance() { return 0; }
 
     const std::string& AppName() const { return appName_; }
+    // The program's caption, which titles every message box that has no caption of its own;
+    // the program's name until the program sets it.
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption) { caption_ = caption; }
     const CStringTable& Strings() const { return strings_; }
     IDialogHost& Host() const { return host_; }
 
-    // A message box of a string-table text with the program's name as caption; 0 when
-    // the table has no such string.
+    // A message box of a string-table text with the program's caption; 0 when the table has
+    // no such string.
     int MessageBoxById(QWidget* owner, uint32_t textId, unsigned type = MB_OK) const;
     // The same with a caption of its own.
     int MessageBoxById(QWidget* owner, uint32_t textId, const QString& caption, unsigned type = MB_OK) const;
@@ -55,6 +59,7 @@ public:
 
 private:
     std::string appName_;
+    QString caption_;
     CStringTable strings_;
     IDialogHost& host_;
     std::unique_ptr<CUserSettings> profile_;

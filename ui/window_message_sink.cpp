@@ -8,8 +8,7 @@ void CWindowMessageSink::ShowMessage(const MessageRequest& request)
     MessageBoxRequest box;
     box.owner = request.owner == MessageOwner::Caller ? window_ : nullptr;
     box.text = Cp932ToScreen(request.prefix) + app_.Strings().Text(request.textId);
-    if (request.captionId != 0)
-        box.caption = app_.Strings().Text(request.captionId);
+    box.caption = request.captionId != 0 ? app_.Strings().Text(request.captionId) : app_.Caption();
     box.type = MB_OK;
     box.textId = request.textId;
     app_.Host().MessageBox(box);

@@ -226,7 +226,7 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
         MessageBoxRequest box;
         box.owner = this;
         box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED).arg(list);
-        box.caption = QString::fromStdString(app_.AppName());
+        box.caption = app_.Caption();
         box.type = MB_OK | MB_ICONEXCLAMATION;
         box.textId = IDS_HISTORY_CREATE_FAILED;
         app_.Host().MessageBox(box);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "link/client_worker.h"
 #include "link/link_threads.h"
@@ -15,6 +16,7 @@ CGleanorApp::CGleanorApp(IDialogHost& host, LanguageId language)
     : CWinApp("gleanor", GleanorStrings(), host, language), link_(std::make_unique<LinkContext>()),
       statistics_(binder_)
 {
+    SetCaption(QString::fromUtf8(GleanorDialogTemplate().caption));
 }
 
 CGleanorApp::~CGleanorApp()

@@ -219,6 +219,9 @@ TEST_F(ProjectCommandsTest, AChosenFileOfAnotherExtensionIsRefusedBeforeAnything
     host_.QueueFile(projects_.Path() + "x.txt");
     app_->OnProjectOpen();
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_ILLEGAL_FILE});
+    // A box without a caption of its own carries the program's.
+    EXPECT_EQ(host_.Messages().at(0).caption, app_->Strings().Text(IDS_LOADER_TITLE));
+    EXPECT_EQ(host_.Messages().at(0).caption, QStringLiteral("Tolvane"));
     EXPECT_EQ(app_->ProjectName(), "good");
     EXPECT_EQ(ListTree(WorkArea()), workArea);
     // The extension is compared without case.

@@ -156,7 +156,7 @@ TEST_F(LoaderTest, TheFrameHasItsToolbarPanesAcceleratorsAndLeftBar)
     EXPECT_EQ(model->text(), QStringLiteral("RDA410K"));
 
     for (const int pane : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME}) {
-        EXPECT_EQ(frame.Pane(pane)->width(), 100);
+        EXPECT_GE(frame.Pane(pane)->width(), 100);
         EXPECT_TRUE(frame.Pane(pane)->isVisible()) << pane;
     }
     // The position pane shows its own string until the cursor moves over an image; the clock
@@ -166,6 +166,24 @@ TEST_F(LoaderTest, TheFrameHasItsToolbarPanesAcceleratorsAndLeftBar)
     EXPECT_FALSE(frame.PaneText(ID_INDICATOR_TIME).isEmpty());
     EXPECT_EQ(frame.dockWidgetArea(frame.ImageBrowserBar()), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(frame.Timers().IsRunning(CMainFrame::kClockTimer));
+}
+
+TEST_F(LoaderTest, ThePanesShowTheirWholeTextsInEitherLanguage)
+{
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        ASSERT_TRUE(Start(language, NoThreads()));
+        CMainFrame& frame = *app_->MainFrame();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        for (const int id : {ID_INDICATOR_POSITION, ID_INDICATOR_DATE, ID_INDICATOR_TIME}) {
+            const QLabel* pane = frame.Pane(id);
+            EXPECT_GE(pane->width(), 100) << id;
+            EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text()))
+                << id << " " << pane->text().toStdString();
+        }
+        EXPECT_EQ(frame.PaneText(ID_INDICATOR_POSITION), app_->Strings().Text(IDS_INDICATOR_POSITION));
+        Stop();
+    }
 }
 
 TEST_F(LoaderTest, AProjectPathNeedsBothNameAndFolder)

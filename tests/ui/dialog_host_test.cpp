@@ -51,7 +51,9 @@ TEST_F(DialogHost, TheSharedClassesMessagesLandInTheStringTable)
     ASSERT_EQ(host_.Messages().size(), 2u);
     EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8("loader.exe が実行中です"));
     EXPECT_EQ(host_.Messages()[0].owner, &window);
-    EXPECT_TRUE(host_.Messages()[0].caption.isEmpty());
+    // Without a caption of its own, the box carries the program's.
+    EXPECT_EQ(host_.Messages()[0].caption, japanese_.Caption());
+    EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Test"));
     EXPECT_EQ(host_.Messages()[0].textId, 2u);
     EXPECT_EQ(host_.Messages()[1].owner, nullptr);
     EXPECT_EQ(host_.Messages()[1].caption, QString::fromUtf8("最初"));

@@ -1,9 +1,11 @@
 // Dialogs built from their templates: controls by id, commands, Enter and Esc, the close
 // box, pages inside a window, spin buttons and menus.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -21,6 +23,7 @@
 #include "ui/screen_dialog_host.h"
 #include "ui/spin_button.h"
 #include "ui/tab_control.h"
+#include "ui/window_message_sink.h"
 
 namespace {
 
@@ -203,6 +206,146 @@ TEST_F(Dialog, EnterOnAFocusedButtonPressesIt)
     QTest::keyClick(dialog.Item<QPushButton>(kGo), Qt::Key_Return);
     EXPECT_EQ(dialog.commands, std::vector<int>{kGo});
     EXPECT_FALSE(dialog.IsEnded());
+}
+
+TEST_F(Dialog, EnterPressesTheOkButtonOnlyWhileItIsEnabledAndShown)
+{
+    const struct {
+        const char* label;
+        bool enabled;
+        bool shown;
+        bool ends;
+    } cases[] = {
+        {"enabled", true, true, true},
+        {"disabled", false, true, false},
+        {"hidden", true, false, false},
+    };
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            RecordingDialog dialog(app_, kPlain);
+            dialog.Create();
+            dialog.show();
+            dialog.EnableDlgItem(IDOK, c.enabled);
+            dialog.ShowDlgItem(IDOK, c.shown);
+            QLineEdit* edit = dialog.Item<QLineEdit>(kEdit);
+            edit->setFocus();
+            QTest::keyClick(edit, key);
+            EXPECT_EQ(dialog.IsEnded(), c.ends) << c.label;
+            EXPECT_EQ(dialog.commands, c.ends ? std::vector<int>{IDOK} : std::vector<int>{}) << c.label;
+        }
+    }
+
+    // A dialog without an OK button still gets the command, which it may take as it likes.
+    static constexpr ControlTemplate kNoOk[] = {{kEdit, ControlKind::Edit, 10, 10, 120, 24}};
+    static constexpr DialogTemplate kWithoutOk{4, 200, 60, "Without OK", kNoOk};
+    RecordingDialog bare(app_, kWithoutOk);
+    bare.Create();
+    QTest::keyClick(bare.Item<QLineEdit>(kEdit), Qt::Key_Return);
+    EXPECT_EQ(bare.commands, std::vector<int>{IDOK});
+}
+
+TEST_F(Dialog, EachModalOpeningStartsWithTheFocusOnTheFirstControlSoEnterIsOkAgain)
+{
+    RecordingDialog dialog(app_, kPlain);
+    // The first opening: the user moves to Cancel, where Enter presses Cancel.
+    host_.QueueModal([](CDialog& opened) {
+        EXPECT_EQ(opened.focusWidget(), opened.GetDlgItem(kEdit));
+        opened.GetDlgItem(IDCANCEL)->setFocus();
+        QTest::keyClick(opened.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    // The next opening starts at the first control again, and Enter is OK.
+    host_.QueueModal([](CDialog& opened) {
+        EXPECT_EQ(opened.focusWidget(), opened.GetDlgItem(kEdit));
+        QTest::keyClick(opened.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{IDCANCEL, IDOK}));
+}
+
+TEST_F(Dialog, ADialogOpenedFromAModalDialogStandsAboveItForThatRun)
+{
+    RecordingDialog outer(app_, kPlain);
+    QWidget window;
+    RecordingDialog inner(app_, kWithMenu, &window);
+    QWidget* innerParent = nullptr;
+    bool innerActive = false;
+    host_.QueueModal([&](CDialog& opened) {
+        EXPECT_EQ(CDialog::InnermostModal(), &opened);
+        EXPECT_EQ(inner.DoModal(), IDOK);
+        EXPECT_EQ(CDialog::InnermostModal(), &opened);
+        // The keyboard comes back to the dialog the closed one stood above.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opened; }, 5000));
+        opened.OnCommand(IDOK);
+    });
+    host_.QueueModal([&](CDialog& opened) {
+        innerParent = opened.parentWidget();
+        innerActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == &opened; }, 5000);
+        opened.OnCommand(IDOK);
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(innerParent, &outer);
+    EXPECT_TRUE(innerActive);
+    // Afterwards it belongs to its own parent again, and no dialog runs.
+    EXPECT_EQ(inner.parentWidget(), &window);
+    EXPECT_TRUE(inner.isWindow());
+    EXPECT_EQ(CDialog::InnermostModal(), nullptr);
+}
+
+TEST_F(Dialog, OnTheScreenADialogOrABoxOpenedFromAModalDialogStandsAboveIt)
+{
+    CScreenDialogHost screen;
+    CWinApp app{"Screen", kStrings, screen, LanguageId::English};
+    RecordingDialog outer(app, kPlain);
+    RecordingDialog inner(app, kWithMenu);
+    QWidget* innerParent = nullptr;
+    bool innerActive = false;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [&] {
+            innerParent = inner.parentWidget();
+            innerActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == &inner; }, 5000);
+            // A box asked without an owner stands above the dialog that runs.
+            QTimer::singleShot(0, &inner, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxParent = box->parentWidget();
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            app.MessageBoxById(nullptr, 1);
+            inner.Item<QPushButton>(IDOK)->click();
+        });
+        inner.DoModal();
+        outer.Item<QPushButton>(IDOK)->click();
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(innerParent, &outer);
+    EXPECT_TRUE(innerActive);
+    EXPECT_EQ(boxParent, &inner);
+    EXPECT_EQ(inner.parentWidget(), nullptr);
+    EXPECT_FALSE(inner.isVisible());
+}
+
+TEST_F(Dialog, BoxesWithoutACaptionOfTheirOwnCarryTheProgramsCaption)
+{
+    app_.MessageBoxById(nullptr, 1);
+    app_.SetCaption(QStringLiteral("Program caption"));
+    app_.MessageBoxById(nullptr, 1, MB_ICONEXCLAMATION);
+    app_.MessageBoxById(nullptr, 1, QStringLiteral("Own caption"));
+    CWindowMessageSink sink(app_, nullptr);
+    MessageRequest untitled;
+    untitled.textId = 2;
+    sink.ShowMessage(untitled);
+    MessageRequest titled = untitled;
+    titled.captionId = 1;
+    sink.ShowMessage(titled);
+
+    std::vector<QString> captions;
+    for (const MessageBoxRequest& box : host_.Messages())
+        captions.push_back(box.caption);
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Test"), QStringLiteral("Program caption"),
+                                              QStringLiteral("Own caption"), QStringLiteral("Program caption"),
+                                              QStringLiteral("First")}));
 }
 
 TEST_F(Dialog, TheCloseBoxIsTheCancelCommand)

@@ -2,6 +2,8 @@
 // id or position, toolbar buttons and accelerators giving their commands, status panes by
 // id, timers reaching OnTimer, and the MDI area in the middle.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -154,6 +156,66 @@ TEST_F(FrameWindow, StatusPanesTimersAndTheMdiArea)
     EXPECT_EQ(frame_.timers, std::vector<int>{20000});
 
     EXPECT_EQ(frame_.centralWidget(), frame_.MdiArea());
+}
+
+TEST_F(FrameWindow, APaneGrowsToShowItsWholeTextAndBackToItsWidth)
+{
+    frame_.SetStatusPanes(kPanes);
+    QLabel* pane = frame_.Pane(8);
+    const auto fits = [pane] {
+        return pane->contentsRect().width() >= pane->fontMetrics().horizontalAdvance(pane->text());
+    };
+    const QString wide = QStringLiteral("a text far wider than sixty pixels");
+    frame_.SetPaneText(8, wide);
+    EXPECT_GT(pane->width(), 60);
+    EXPECT_TRUE(fits()) << pane->width();
+    // The width given later is the least the pane keeps; the text still fits.
+    frame_.SetPaneWidth(8, 30);
+    EXPECT_TRUE(fits()) << pane->width();
+    frame_.SetPaneText(8, QStringLiteral("N"));
+    EXPECT_EQ(pane->width(), 30);
+    EXPECT_TRUE(fits()) << pane->width();
+}
+
+TEST_F(FrameWindow, TheIndicatorPanesShowTheLockKeysThatAreOn)
+{
+    KeyLocks locks;
+    frame_.SetKeyLockSource([&locks] { return locks; });
+    constexpr StatusPaneTemplate kIndicators[] = {
+        {0, 0}, {CFrameWnd::kIndicatorNum, 40}, {CFrameWnd::kIndicatorScroll, 40}};
+    frame_.SetStatusPanes(kIndicators);
+    const auto shown = [this] {
+        return std::pair(frame_.PaneText(CFrameWnd::kIndicatorNum), frame_.PaneText(CFrameWnd::kIndicatorScroll));
+    };
+    EXPECT_EQ(shown(), std::pair(QString(), QString()));
+    const struct {
+        KeyLocks locks;
+        QString num, scroll;
+    } cases[] = {
+        {{true, false}, QStringLiteral("NUM"), QString()},
+        {{true, true}, QStringLiteral("NUM"), QStringLiteral("SCRL")},
+        {{false, true}, QString(), QStringLiteral("SCRL")},
+        {{false, false}, QString(), QString()},
+    };
+    // The panes follow the keys by themselves, as the keys change.
+    for (const auto& c : cases) {
+        locks = c.locks;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == std::pair(c.num, c.scroll); }, 5000))
+            << c.num.toStdString() << " " << c.scroll.toStdString();
+    }
+}
+
+TEST_F(FrameWindow, AClickOfTheRightButtonOnTheBarsOffersNoMenuOfItsOwn)
+{
+    auto* toolBar = frame_.CreateToolBar(new QToolBar(&frame_), kButtons);
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    const QPoint point = toolBar->rect().bottomRight() - QPoint(2, 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, toolBar->mapToGlobal(point));
+    QApplication::sendEvent(toolBar, &click);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(frame_.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(toolBar->isVisible());
 }
 
 TEST_F(FrameWindow, MenuItemsAndButtonsFollowTheirEnablingRules)
