@@ -33,7 +33,9 @@ void CClientWorker::OnOnlineStart(const QueueMessage&, Args args)
             folder.pop_back();
         onlineFolder_ = folder;
         onlineStop_ = false;
-        if (ConnectStation() == 0 && link_.Connect(stationSocket_.Get()).Ok()) {
+        // A sensor that does not answer is given up on the stop or the shut-down.
+        const auto givenUp = [this] { return AnyQueued({WC_QUIT, WC_ONLINE_STOP}); };
+        if (ConnectStation() == 0 && link_.Connect(stationSocket_.Get(), givenUp).Ok()) {
             onlineReceiving_ = true;
             try {
                 onlineThread_ = std::thread(OnlineReceiveThread, std::ref(*this));

@@ -114,8 +114,9 @@ int CClientWorker::ReadSystemFile()
     } else {
         LinkStatus status = 0;
         TransactFields("D00", {}, status, *reply_);
-        // version.ver: the data from its first field on, without the closing comma; a reply
-        // without the model and the version is no version.
+        // version.ver: the data from its first field on, without the closing comma when it has
+        // one (the version is taken with or without it); a reply without the model and the
+        // version is no version.
         const std::string_view data = ReplyData(*reply_);
         std::string model;
         int32_t version = 0;
@@ -123,7 +124,8 @@ int CClientWorker::ReadSystemFile()
             PostReadError(TE_REPLY);
             return -2;
         }
-        if (!file.Write(data.substr(1, data.size() - 2)) || !file.Close()) {
+        const size_t closing = data.ends_with(',') ? 1 : 0;
+        if (!file.Write(data.substr(1, data.size() - 1 - closing)) || !file.Close()) {
             PostReadError(TE_FILE_WRITE);
             return -6;
         }

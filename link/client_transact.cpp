@@ -58,7 +58,9 @@ void CClientWorker::ReopenStation()
 int CClientWorker::SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply,
                                   bool connectFirst)
 {
-    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst).Ok())
+    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst,
+                           [this] { return ConnectGivenUp(); })
+             .Ok())
         return -2;
     for (int attempt = 0; attempt < kReplyTries; ++attempt) {
         const LinkResult received = link_.ReceiveReply(stationSocket_.Get(), reply);
@@ -96,9 +98,7 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
             break;
         std::this_thread::sleep_for(kBusyPause);
         Queue().Post(kOwnChannel, QUEUE_GUI, WN_BUSY);
-        if (kind_ != TRANSFER_UPGRADE && Queue().CountMessages(kOwnChannel) > 0
-            && (Queue().HasMessage(kOwnChannel, WC_READ_CANCEL) == 1
-                || Queue().HasMessage(kOwnChannel, WC_WRITE_CANCEL) == 1)) {
+        if (TransferCancelQueued()) {
             failed = true;
             break;
         }
@@ -107,6 +107,17 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
     if (status == LINK_STATUS_OK && failed)
         status = LINK_STATUS_NO_REPLY;
     return failed ? -1 : 0;
+}
+
+bool CClientWorker::TransferCancelQueued()
+{
+    // A firmware upgrade is not left half done.
+    return kind_ != TRANSFER_UPGRADE && AnyQueued({WC_READ_CANCEL, WC_WRITE_CANCEL});
+}
+
+bool CClientWorker::ConnectGivenUp()
+{
+    return AnyQueued({WC_QUIT}) || TransferCancelQueued();
 }
 
 int CClientWorker::TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,

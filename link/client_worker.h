@@ -256,6 +256,12 @@ private:
 
     // One of the codes waits on the worker's own channel (looked at, not taken).
     bool AnyQueued(std::initializer_list<int32_t> codes);
+    // The GUI's cancel of the running transfer waits (never for a firmware upgrade): it ends
+    // a busy repetition and a connect's wait.
+    bool TransferCancelQueued();
+    // A connect of a transaction waits for a sensor that does not answer: the shut-down's
+    // WC_QUIT or the transfer's cancel ends the wait, so that neither waits out the reply wait.
+    bool ConnectGivenUp();
     // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits.
     bool ReadCancelled();
     // A cancel or stop of the GUI waits: it ends the transfer, so no error is posted beside it.

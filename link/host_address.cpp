@@ -27,13 +27,16 @@ HostAddresses ChooseHostAddresses(const std::vector<InterfaceAddress>& interface
 {
     HostAddresses result;
     int found = 0;
-    for (const InterfaceAddress& entry : interfaces) {
-        if (!entry.address || !entry.up || entry.loopback || !entry.broadcast || !entry.broadcastAddress)
-            continue;
-        if (found++ == 0)
-            result.first = *entry.address;
-        else if (!result.second)
-            result.second = *entry.address;
+    for (const bool running : {true, false}) {
+        for (const InterfaceAddress& entry : interfaces) {
+            if (!entry.address || !entry.up || entry.loopback || !entry.broadcast || !entry.broadcastAddress
+                || entry.running != running)
+                continue;
+            if (found++ == 0)
+                result.first = *entry.address;
+            else if (!result.second)
+                result.second = *entry.address;
+        }
     }
     if (found > 0)
         return result;
@@ -57,6 +60,7 @@ bool ListInterfaces(std::vector<InterfaceAddress>& interfaces)
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
         InterfaceAddress row;
         row.up = (entry->ifa_flags & IFF_UP) != 0;
+        row.running = (entry->ifa_flags & IFF_RUNNING) != 0;
         row.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
         row.broadcast = (entry->ifa_flags & IFF_BROADCAST) != 0;
         if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET) {

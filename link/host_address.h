@@ -26,15 +26,18 @@ struct HostAddresses {
 // One address of a network interface, as the interface list (getifaddrs) gives it.
 struct InterfaceAddress {
     bool up = false;
+    bool running = false;                         // up and with a carrier (a cable, a peer)
     bool loopback = false;
     bool broadcast = false;                       // the interface can broadcast...
     std::optional<Ipv4Address> address;           // an IPv4 address (none: another family)
     std::optional<Ipv4Address> broadcastAddress;  // ...and has a broadcast address of its own
 };
 
-// The PC's first IPv4 address from its interface list, in the list's order: the first and
-// second address of an interface that is up, is not loopback and broadcasts with an address
-// of its own; a loopback address only when there is no such interface. Error 3 without any.
+// The PC's first IPv4 address from its interface list: the first and second address of an
+// interface that is up, is not loopback and broadcasts with an address of its own; those of
+// running interfaces first, in the list's order, then the others (an interface without a
+// carrier, such as a port without its cable, reaches no sensor); a loopback address only
+// when there is no such interface. Error 3 without any.
 HostAddresses ChooseHostAddresses(const std::vector<InterfaceAddress>& interfaces);
 
 // The interfaces of this PC (getifaddrs); false when they cannot be read.

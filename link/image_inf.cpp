@@ -1,13 +1,15 @@
 // CFileUtil::ParseImageInf: the image names of an image group's information file.
 #include "link/file_util.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/stdio_file.h"
 
 bool CFileUtil::ParseImageInf(const std::string& path, std::vector<std::string>& names)
 {
     names.clear();
     const std::string_view name = FileNameOf(path);
-    if (name.substr(0, 5) != "image" || !HasExtension(name, ".inf"))
+    // The name is looked up without regard to case (IMAGE.INF, Image.inf), so it is judged so.
+    if (!EqualsNoCase(name.substr(0, 5), "image") || !HasExtension(name, ".inf"))
         return false;
     CStdioFile file;
     if (!file.Open(path, CStdioFile::modeRead))

@@ -1,8 +1,10 @@
 #include "link/link_client.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -35,15 +37,54 @@ LinkResult CLinkClient::OpenSocket(UniqueFd& socket) const
     return LinkResult::Done();
 }
 
-LinkResult CLinkClient::Connect(int socket) const
+namespace {
+
+// Sets or clears O_NONBLOCK; false when the flags cannot be read or written.
+bool SetNonBlocking(int socket, bool on)
+{
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0)
+        return false;
+    const int wanted = on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK;
+    return wanted == flags || ::fcntl(socket, F_SETFL, wanted) == 0;
+}
+
+} // namespace
+
+LinkResult CLinkClient::Connect(int socket, const GiveUp& giveUp) const
+{
+    if (!SetNonBlocking(socket, true))
+        return LinkResult::Failed(LINK_ERR_CONNECT);
+    const LinkResult connected = ConnectWithin(socket, giveUp);
+    // Every send and receive waits for its socket first and then expects the call to block.
+    if (!SetNonBlocking(socket, false))
+        return LinkResult::Failed(LINK_ERR_CONNECT);
+    return connected;
+}
+
+LinkResult CLinkClient::ConnectWithin(int socket, const GiveUp& giveUp) const
 {
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0)
         return LinkResult::Done();
-    if (errno != EINTR)
+    // The connect goes on by itself: wait for its end and take its result.
+    if (errno != EINPROGRESS && errno != EINTR)
         return LinkResult::Failed(LINK_ERR_CONNECT);
-    // An interrupted connect goes on by itself: wait for its end and take its result.
-    if (WaitForSocket(socket, POLLOUT, std::nullopt) != SocketWait::ready)
-        return LinkResult::Failed(LINK_ERR_CONNECT);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + replyWait_;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (left <= std::chrono::microseconds::zero())
+            return LinkResult::Failed(LINK_ERR_CONNECT);
+        const std::chrono::microseconds slice =
+            giveUp ? std::min<std::chrono::microseconds>(left, kGiveUpCheck) : left;
+        const SocketWait waited = WaitForSocket(socket, POLLOUT, LinkWait(slice));
+        if (waited == SocketWait::failed)
+            return LinkResult::Failed(LINK_ERR_CONNECT);
+        if (waited == SocketWait::ready)
+            break;
+        if (giveUp && giveUp())
+            return LinkResult::Failed(LINK_ERR_CONNECT);
+    }
     int result = 0;
     socklen_t size = sizeof result;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &result, &size) != 0 || result != 0)
@@ -52,12 +93,12 @@ LinkResult CLinkClient::Connect(int socket) const
 }
 
 LinkResult CLinkClient::SendRequest(int socket, int station, CommandWord command, const char* data, int length,
-                                    bool connectFirst) const
+                                    bool connectFirst, const GiveUp& giveUp) const
 {
     if (length < 0 || length > LINK_MAX_REQUEST_DATA)
         return LinkResult::Failed(LINK_ERR_FRAME_SIZE);
     if (connectFirst) {
-        const LinkResult connected = Connect(socket);
+        const LinkResult connected = Connect(socket, giveUp);
         if (!connected.Ok())
             return connected;
     }

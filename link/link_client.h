@@ -1,5 +1,7 @@
 #pragma once
 // The PC's side towards a sensor's tool port: connects and sends requests, receives replies.
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "link/link_socket.h"
@@ -20,13 +22,24 @@ public:
     // A TCP socket with the link's buffer sizes and a linger of 30 seconds. -1 with
     // LinkError 2 (no socket) or 12 (an option); on failure `socket` holds nothing.
     LinkResult OpenSocket(UniqueFd& socket) const;
-    // Connects to the stored peer; -1 with LinkError 13.
-    LinkResult Connect(int socket) const;
+    // Asked while a connect waits for the sensor: true gives the connect up.
+    using GiveUp = std::function<bool()>;
+    // How often a waiting connect asks.
+    static constexpr std::chrono::milliseconds kGiveUpCheck{50};
 
-    // Sends one request frame, connecting first when asked to. More data than a request
-    // can carry (248,047 bytes) fails with LinkError 7 and sends nothing. The bytes sent, or -1.
+    // Connects to the stored peer. The sensor's answer is waited for at most the reply wait:
+    // an address where nothing answers, or a port that drops the connection request, would
+    // otherwise hold the caller for the system's whole retry time (minutes). `giveUp`, when
+    // given, is asked after each kGiveUpCheck that passes without the answer; true ends the
+    // wait. A sensor that answers at once is never given up. -1 with LinkError 13. The
+    // socket stays blocking for the calls that follow.
+    LinkResult Connect(int socket, const GiveUp& giveUp = {}) const;
+
+    // Sends one request frame, connecting first (with `giveUp`) when asked to. More data than
+    // a request can carry (248,047 bytes) fails with LinkError 7 and sends nothing. The bytes
+    // sent, or -1.
     LinkResult SendRequest(int socket, int station, CommandWord command, const char* data, int length,
-                           bool connectFirst) const;
+                           bool connectFirst, const GiveUp& giveUp = {}) const;
 
     // Receives one reply frame, each wait limited to the reply wait.
     LinkResult ReceiveReply(int socket, LinkBuffer& buffer) const
@@ -42,6 +55,9 @@ public:
     void SetReplyWait(std::chrono::microseconds wait) { replyWait_ = wait; }
 
 private:
+    // The connect itself on a non-blocking socket, and the wait for its end.
+    LinkResult ConnectWithin(int socket, const GiveUp& giveUp) const;
+
     std::string peerText_;
     std::chrono::microseconds replyWait_{kReplyWait};
 };

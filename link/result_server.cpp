@@ -363,6 +363,10 @@ int CResultConnection::StoreResult(int32_t selector)
     }
     if (status == 0 && result.keep)
         ++context_.receivedResultCount;
+    // Images are counted as they are stored, with their result: those that an N02, the end of
+    // the connection or a result that is not stored drops were never received for the user.
+    if (status == 0)
+        context_.receivedImageCount += static_cast<int32_t>(images_.size());
     return status;
 }
 
@@ -422,8 +426,6 @@ CResultConnection::Step CResultConnection::OnImage(std::string_view data)
     image_ = Assembly{};
     imageName_.clear();
     imageRefused_ = false;
-    if (status == 0)
-        ++context_.receivedImageCount;
     return Answer("N01", status);
 }
 

@@ -45,6 +45,7 @@ constexpr FaultName kFaultNames[] = {
     {SimFault::zerototal, "zerototal", Scope::reply},
     {SimFault::shortlist, "shortlist", Scope::reply},
     {SimFault::hostile, "hostile", Scope::reply},
+    {SimFault::noclose, "noclose", Scope::reply},
     {SimFault::dupsearch, "dupsearch", Scope::run},
     {SimFault::searchdelay, "searchdelay", Scope::run},
     {SimFault::pushdrop, "pushdrop", Scope::run},

@@ -129,7 +129,8 @@ void SimAnswer::AppendData(std::string& out) const
         out.append(1, ',').append(field);
     if (hasBytes)
         out.append(1, ',').append(bytes);
-    out += ',';
+    if (closed)
+        out += ',';
 }
 
 void SimAnswer::Clear()
@@ -141,6 +142,7 @@ void SimAnswer::Clear()
     bytes.clear();
     totalField = -1;
     lengthField = -1;
+    closed = true;
 }
 
 SimAnswer SimSensor::Answer(const SimRequest& request) const
@@ -282,4 +284,6 @@ void SpoilAnswer(const SimFaultSet& faults, SimAnswer& answer)
         SetLength(answer, static_cast<long long>(answer.bytes.size()) + 1);
     if (faults.Has(SimFault::lenshort))
         SetLength(answer, static_cast<long long>(answer.bytes.size()) - 1);
+    if (faults.Has(SimFault::noclose))
+        answer.closed = false;
 }

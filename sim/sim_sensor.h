@@ -23,9 +23,10 @@ struct SimAnswer {
     std::string bytes;
     int totalField = -1;  // which field says the total parts; -1: none
     int lengthField = -1; // which field says the byte count; -1: none
+    bool closed = true;   // the comma at the end of the data
 
     // The reply's data: each field behind a comma, then the bytes behind a comma, and a comma
-    // at the end; nothing at all without fields.
+    // at the end (unless not `closed`); nothing at all without fields.
     std::string Data() const;
     void AppendData(std::string& out) const;
     // Back to a refusal without fields, keeping the room the bytes had for the next answer.

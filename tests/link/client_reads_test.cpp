@@ -173,6 +173,10 @@ const ReadCase kReadCases[] = {
      {{WN_READ_FILE, "1 system.tmp"}, {WN_READ_FILE_DONE, "100"}, {WN_READ_DONE, "0 P00-S"}}},
     {"D00", WC_READ_START, 0, "D00", {}, {{"temp/param/version.ver", "", "RDA410K ,5000717"}},
      {{WN_READ_FILE, "1 version.ver"}, {WN_READ_FILE_DONE, "100"}, {WN_READ_DONE, "0 D00"}}},
+    // A reply whose data ends without its comma keeps the version's last digit.
+    {"D00_without_closing_comma", WC_READ_START, 0, "D00", {"--fault", "noclose:D00"},
+     {{"temp/param/version.ver", "", "RDA410K ,5000717"}},
+     {{WN_READ_FILE, "1 version.ver"}, {WN_READ_FILE_DONE, "100"}, {WN_READ_DONE, "0 D00"}}},
     {"P10_whole_files", WC_IMAGE_START, 0, "P10", {"--version", "1010909"}, TypePairs(".typ", ".inf"),
      TypePairNotices("P10", ".typ", ".inf")},
     {"P10_block_mode", WC_IMAGE_START, 0, "P10", {"--version", "1010910"}, TypePairs(".typ", ".inf"),

@@ -1,5 +1,7 @@
 // The client and server sockets: addresses, options, connect, accept, and the send errors.
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
@@ -83,6 +85,71 @@ TEST(LinkClient, ConnectFailureSendsNothing)
     UniqueFd socket;
     ASSERT_EQ(client.OpenSocket(socket), LinkResult::Done());
     EXPECT_EQ(client.SendRequest(socket.Get(), 1, "D00", nullptr, 0, true), LinkResult::Failed(LINK_ERR_CONNECT));
+}
+
+bool IsNonBlocking(int socket)
+{
+    return (::fcntl(socket, F_GETFL) & O_NONBLOCK) != 0;
+}
+
+// A port that never answers the connection request: the connect ends with the reply wait, or
+// sooner when the caller gives it up; either way nothing is sent, and the connection request
+// ends with the socket.
+TEST(LinkClientConnect, ASilentPortIsGivenUp)
+{
+    const SilentPort silent;
+    ASSERT_NE(silent.Port(), 0);
+    struct Case {
+        const char* label;
+        std::chrono::microseconds replyWait;
+        int giveUpAt; // the call of giveUp that says yes; 0: none is given
+    };
+    for (const Case& c : {Case{"reply wait", 100ms, 0}, Case{"reply wait while asked", 120ms, 1000000},
+                          Case{"given up", std::chrono::hours(1), 3}}) {
+        SCOPED_TRACE(c.label);
+        CLinkClient client;
+        client.SetReplyWait(c.replyWait);
+        ASSERT_EQ(client.SetPeer("127.0.0.1", silent.Port()), LinkResult::Done());
+        UniqueFd socket;
+        ASSERT_EQ(client.OpenSocket(socket), LinkResult::Done());
+        int asked = 0;
+        CLinkClient::GiveUp giveUp;
+        if (c.giveUpAt > 0)
+            giveUp = [&] {
+                // The connection request is out and unanswered while the caller is asked.
+                EXPECT_EQ(ConnectsPending(silent.Port()), 1);
+                return ++asked == c.giveUpAt;
+            };
+        EXPECT_EQ(client.SendRequest(socket.Get(), 1, "D00", nullptr, 0, true, giveUp),
+                  LinkResult::Failed(LINK_ERR_CONNECT));
+        if (c.giveUpAt == 3) {
+            EXPECT_EQ(asked, 3);
+        }
+        EXPECT_FALSE(IsNonBlocking(socket.Get()));
+        socket.Reset();
+        EXPECT_TRUE(WaitUntilConnectsPending(silent.Port(), 0));
+    }
+}
+
+// A peer that answers is connected whatever giveUp would say, and the socket is blocking
+// again for the exchange that follows.
+TEST(LinkClientConnect, AnAnsweringPeerIsNeverGivenUp)
+{
+    CLinkServer server(0);
+    UniqueFd listener;
+    ASSERT_EQ(server.OpenListenSocket(listener), LinkResult::Done());
+    CLinkClient client;
+    client.SetReplyWait(std::chrono::hours(1));
+    ASSERT_EQ(client.SetPeer("127.0.0.1", server.Port()), LinkResult::Done());
+    UniqueFd socket;
+    ASSERT_EQ(client.OpenSocket(socket), LinkResult::Done());
+    ASSERT_EQ(client.SendRequest(socket.Get(), 2, "D00", nullptr, 0, true, [] { return true; }), LinkResult::Done(17));
+    EXPECT_FALSE(IsNonBlocking(socket.Get()));
+    UniqueFd accepted;
+    ASSERT_EQ(server.Accept(listener.Get(), accepted), LinkResult::Done());
+    auto buffer = std::make_unique<LinkBuffer>();
+    ASSERT_EQ(server.Receive(accepted.Get(), *buffer, std::nullopt), LinkResult::Done(17));
+    EXPECT_EQ(std::string(buffer->data(), 14), ":0000000f02D00");
 }
 
 TEST(LinkServer, AcceptWokenByShutdownFails)

@@ -408,6 +408,34 @@ TEST_F(ClientWriteTest, ImageGroupsWithTheirImagesAsFound)
                        {"image/rec0001/000002.bmp", TestBytes(10, 41)}}));
 }
 
+// An image folder's information file is found whatever the case of its name, and written
+// under the name the sensor keeps; its images follow it.
+class ClientWriteInfNameTest : public ClientWriteTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClientWriteInfNameTest, TheGroupIsWritten)
+{
+    const std::string inf = GetParam();
+    PutWorkFile("image/REC0001/" + inf, "image = 000001\r\n");
+    PutWorkFile("image/REC0001/000001.bmp", "bmp");
+    StartWriter();
+    EXPECT_EQ(RunWrite(TRANSFER_IMAGES, WN_WRITE_DONE),
+              (std::vector<Notice>{{WN_WRITE_FILE, "1 write"},
+                                   {WN_WRITE_FILE, "1 image\\REC0001\\" + inf},
+                                   {WN_WRITE_PROGRESS, "100"},
+                                   {WN_WRITE_FILE, "1 image\\REC0001\\000001.bmp"},
+                                   {WN_WRITE_PROGRESS, "100"},
+                                   {WN_WRITE_DONE, ""}}));
+    EXPECT_EQ(FolderFiles(DataDir()),
+              Digests({{"image/REC0001/image.inf", "image = 000001\r\n"}, {"image/REC0001/000001.bmp", "bmp"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteInfNameTest, ::testing::Values("IMAGE.INF", "Image.inf", "image.INF"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
 struct ImageFaultCase {
     const char* label;
     std::vector<std::string> simArgs;

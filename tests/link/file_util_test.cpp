@@ -274,8 +274,11 @@ TEST_F(FileUtilTest, ParseImageInf)
         const char* name;
         bool accepted;
     };
+    // The name without regard to case, as the image write finds the file.
     for (const Case& c : {Case{"image.inf", true}, Case{"image.INF", true}, Case{"images.inf", true},
-                          Case{"img.inf", false}, Case{"Image.inf", false}, Case{"image.txt", false}}) {
+                          Case{"IMAGE.INF", true}, Case{"Image.inf", true}, Case{"iMaGeS.Inf", true},
+                          Case{"img.inf", false}, Case{"IMG.INF", false}, Case{"image.txt", false},
+                          Case{"IMAGE.TXT", false}}) {
         Put(std::string("g/") + c.name, text);
         std::vector<std::string> names{"stale"};
         EXPECT_EQ(util.ParseImageInf(P(std::string("g/") + c.name), names), c.accepted) << c.name;

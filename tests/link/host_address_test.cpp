@@ -20,24 +20,33 @@ namespace {
 
 InterfaceAddress Loopback(bool up = true)
 {
-    return {.up = up, .loopback = true, .broadcast = false, .address = Ipv4Address{127, 0, 0, 1}, .broadcastAddress = std::nullopt};
+    return {.up = up, .running = up, .loopback = true, .broadcast = false, .address = Ipv4Address{127, 0, 0, 1},
+            .broadcastAddress = std::nullopt};
 }
 
 InterfaceAddress Lan(Ipv4Address address, Ipv4Address broadcast, bool up = true)
 {
-    return {.up = up, .loopback = false, .broadcast = true, .address = address, .broadcastAddress = broadcast};
+    return {.up = up, .running = up, .loopback = false, .broadcast = true, .address = address, .broadcastAddress = broadcast};
+}
+
+// An interface that is up but has no carrier: a wired port with its address and no cable, or
+// a bridge with no port in it.
+InterfaceAddress Unplugged(Ipv4Address address, Ipv4Address broadcast)
+{
+    return {.up = true, .running = false, .loopback = false, .broadcast = true, .address = address, .broadcastAddress = broadcast};
 }
 
 // A point-to-point link (a tunnel): up, but no broadcast.
 InterfaceAddress Tunnel(Ipv4Address address)
 {
-    return {.up = true, .loopback = false, .broadcast = false, .address = address, .broadcastAddress = std::nullopt};
+    return {.up = true, .running = true, .loopback = false, .broadcast = false, .address = address, .broadcastAddress = std::nullopt};
 }
 
 // An IPv6 address of an interface: no IPv4 address in the row.
 InterfaceAddress Ipv6Only(bool loopback)
 {
-    return {.up = true, .loopback = loopback, .broadcast = !loopback, .address = std::nullopt, .broadcastAddress = std::nullopt};
+    return {.up = true, .running = true, .loopback = loopback, .broadcast = !loopback, .address = std::nullopt,
+            .broadcastAddress = std::nullopt};
 }
 
 struct ChoiceCase {
@@ -58,6 +67,19 @@ const ChoiceCase kChoices[] = {
      "10.1.2.255"},
     {"a_down_interface", {Loopback(), Lan({10, 0, 0, 5}, {10, 0, 0, 255}, false), Lan({172, 16, 4, 2}, {172, 16, 4, 255})},
      {0, {172, 16, 4, 2}, std::nullopt}, "172.16.4.255"},
+    // A running interface goes before one without its carrier, wherever it stands in the list;
+    // the others follow it as the second address.
+    {"unplugged_first",
+     {Loopback(), Unplugged({10, 0, 0, 5}, {10, 0, 0, 255}), Lan({192, 168, 1, 20}, {192, 168, 1, 255})},
+     {0, {192, 168, 1, 20}, Ipv4Address{10, 0, 0, 5}}, "192.168.1.255"},
+    {"running_after_two_unplugged",
+     {Unplugged({10, 0, 0, 5}, {10, 0, 0, 255}), Unplugged({172, 16, 4, 2}, {172, 16, 4, 255}),
+      Lan({192, 168, 7, 3}, {192, 168, 7, 255}), Lan({192, 168, 8, 3}, {192, 168, 8, 255})},
+     {0, {192, 168, 7, 3}, Ipv4Address{192, 168, 8, 3}}, "192.168.7.255"},
+    // None running: the first that is up, as before, never the loopback.
+    {"only_unplugged",
+     {Loopback(), Unplugged({10, 0, 0, 5}, {10, 0, 0, 255}), Unplugged({172, 16, 4, 2}, {172, 16, 4, 255})},
+     {0, {10, 0, 0, 5}, Ipv4Address{172, 16, 4, 2}}, "10.0.0.255"},
     {"a_tunnel_first", {Tunnel({10, 8, 0, 1}), Lan({192, 168, 3, 7}, {192, 168, 3, 255})}, {0, {192, 168, 3, 7}, std::nullopt},
      "192.168.3.255"},
     {"none_but_loopback", {Ipv6Only(true), Loopback(), Lan({10, 0, 0, 5}, {10, 0, 0, 255}, false), Tunnel({10, 8, 0, 1})},

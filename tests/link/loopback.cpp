@@ -2,9 +2,12 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -103,6 +106,64 @@ int UnusedPort()
         return 0;
     ::close(listener); // the port stays free: nothing listens on it any more
     return ntohs(address.sin_port);
+}
+
+SilentPort::SilentPort()
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A backlog of 0 holds one connection; the filler takes it.
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ADD_FAILURE() << "cannot listen on loopback";
+        return;
+    }
+    filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ADD_FAILURE() << "cannot fill the backlog";
+        return;
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+SilentPort::~SilentPort()
+{
+    if (filler_ >= 0)
+        ::close(filler_);
+    if (listener_ >= 0)
+        ::close(listener_);
+}
+
+int ConnectsPending(int port)
+{
+    // Lines of "sl local_address rem_address st ...", addresses as hex address:port.
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the titles
+    char remote[32] = {};
+    std::snprintf(remote, sizeof remote, "0100007F:%04X", static_cast<unsigned>(port));
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, rem, state;
+        if (fields >> slot >> local >> rem >> state && rem == remote && state == "02")
+            ++count;
+    }
+    return count;
+}
+
+bool WaitUntilConnectsPending(int port, int count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ConnectsPending(port) == count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 pid_t CurrentThreadId()

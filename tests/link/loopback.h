@@ -33,6 +33,31 @@ int OpenDescriptorCount();
 // A free TCP port on loopback that nothing listens on.
 int UnusedPort();
 
+// A port on 127.0.0.1 that drops every connection request without an answer, as a sensor
+// behind a router that is switched off does: a listening socket without room in its backlog,
+// which one connection that is never accepted fills. A connect to it goes on trying.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    // 0 when the port could not be made (a failure has been added).
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
+
+// How many connections to 127.0.0.1 at the port are waiting for their
+// answer (SYN sent), as the kernel's table of TCP sockets lists them.
+int ConnectsPending(int port);
+// Waits until that count is `count`; false when it does not become so within a long bound.
+bool WaitUntilConnectsPending(int port, int count);
+
 // The kernel's id of the calling thread.
 pid_t CurrentThreadId();
 // Waits until the thread of this process is blocked in one of the system calls (their

@@ -431,6 +431,87 @@ INSTANTIATE_TEST_SUITE_P(
         StateChangeCase{"image_begun_unkept", SAMPLING_RESULTS, SAMPLING_RESULTS_AND_IMAGES, "N01", {20}, true, "d", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the received image count ------------------------------------------------------------------
+
+// Images are counted as their result is stored, never for images taken while collecting
+// that are then dropped: by a result not stored, by an N02 that begins the next result, or by
+// the end of the connection. Every frame here is answered 00.
+struct ImageCountCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> collected; // while results and images are collected
+    SamplingState then;
+    std::vector<std::pair<std::string, std::string>> ending;    // after the state changed
+    std::vector<std::string> storedImages;
+};
+
+class ResultServerImageCount : public ResultServerTest, public ::testing::WithParamInterface<ImageCountCase> {};
+
+TEST_P(ResultServerImageCount, CountsWhatIsStored)
+{
+    const ImageCountCase& c = GetParam();
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    RawConnection peer;
+    ASSERT_TRUE(Connect(peer));
+    const auto exchange = [&](const std::vector<std::pair<std::string, std::string>>& frames) {
+        std::string expected;
+        for (const auto& [command, data] : frames) {
+            ASSERT_TRUE(peer.Send(Request(3, command, data)));
+            expected += Reply(3, command, 0);
+        }
+        EXPECT_EQ(peer.Receive(expected.size()), expected);
+    };
+    exchange(c.collected);
+    SetSampling(c.then);
+    exchange(c.ending);
+    peer.ShutdownWrite();
+    EXPECT_EQ(peer.ReceiveToEnd(), "");
+
+    const std::vector<Stored> records = Records(context_.stores[0], 3, 5);
+    std::vector<std::string> stored;
+    for (const Stored& record : records)
+        for (const auto& image : record.images)
+            stored.push_back(image.first);
+    EXPECT_EQ(stored, c.storedImages);
+    EXPECT_EQ(context_.receivedImageCount, static_cast<int>(c.storedImages.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ResultServerImageCount,
+    ::testing::Values(
+        ImageCountCase{"result_stored",
+                       {{"N02", N02("i")}, {"N01", N01(1, 0, "A.bmp", "a")}, {"N01", N01(1, 0, "B.bmp", "b")}},
+                       SAMPLING_RESULTS_AND_IMAGES,
+                       {{"N00", N00(1, 0, 5, "d")}},
+                       {"A.bmp", "B.bmp"}},
+        // Only results are collected by the result's data: the images taken before go with it.
+        ImageCountCase{"result_stored_with_results_only",
+                       {{"N02", N02("i")}, {"N01", N01(1, 0, "A.bmp", "a")}},
+                       SAMPLING_RESULTS,
+                       {{"N00", N00(1, 0, 5, "d")}},
+                       {"A.bmp"}},
+        ImageCountCase{"sampling_stopped_before_the_result",
+                       {{"N02", N02("i")}, {"N01", N01(1, 0, "A.bmp", "a")}, {"N01", N01(1, 0, "B.bmp", "b")}},
+                       SAMPLING_STOPPED,
+                       {{"N00", N00(1, 0, 5, "d")}},
+                       {}},
+        ImageCountCase{"output_data_mode_by_the_result",
+                       {{"N02", N02("i")}, {"N01", N01(1, 0, "A.bmp", "a")}},
+                       SAMPLING_OUTPUT_DATA,
+                       {{"N00", N00(1, 0, 5, "d")}},
+                       {}},
+        ImageCountCase{"dropped_by_the_next_information",
+                       {{"N02", N02("i")}, {"N01", N01(1, 0, "A.bmp", "a")}, {"N02", N02("j")},
+                        {"N01", N01(1, 0, "B.bmp", "b")}, {"N00", N00(1, 0, 5, "d")}},
+                       SAMPLING_RESULTS_AND_IMAGES,
+                       {},
+                       {"B.bmp"}},
+        ImageCountCase{"connection_ended_before_the_result",
+                       {{"N02", N02("i")}, {"N01", N01(1, 0, "A.bmp", "a")}},
+                       SAMPLING_RESULTS_AND_IMAGES,
+                       {},
+                       {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class ResultServerImageNames : public ResultServerTest, public ::testing::WithParamInterface<std::string> {};
 
 // A file name that could leave the result folder is refused with 20 on each part that

@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::string bytes = std::string(FaultFolder::kImageInfo) + "image = ../../x\r\nimage = ";
                      return "," + std::to_string(bytes.size()) + "," + bytes + ",";
                  }},
+        DataCase{"noclose_of_the_version", "noclose:D00", {"D00", {}},
+                 [](const std::string&) { return std::string(",RDA410K ,5000717"); }},
+        DataCase{"noclose_of_a_file", "noclose", {"P13", {"0001"}},
+                 [](const std::string& f) { return ",34," + FileOf(f, "0001.inf"); }},
         // Faults that find nothing of theirs in a reply leave it.
         DataCase{"zerototal_on_a_whole_file", "zerototal", {"P13", {"0001"}},
                  [](const std::string& f) { return ",34," + FileOf(f, "0001.inf") + ","; }},
