@@ -168,6 +168,8 @@ TEST_F(Screenshots, TheMainDialogWhileSamplingInEnglishAndJapaneseIsNotBlank)
     const std::string folder = keep && *keep ? std::string(keep) + "/" : folder_.Path();
     WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_chk_ngpic=1\r\nharvmon_opt_result_savepath=" +
                     folder_.Path() + "result\r\n");
+    // The stations set up before: a start needs their settings.
+    WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
     std::map<LanguageId, QImage> pictures;
     for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
         CGleanorApp app(host_, language);
