@@ -53,17 +53,7 @@ protected:
     }
 
     // The requests the sensor's journal lists, in order (their command words).
-    std::vector<std::string> Requests()
-    {
-        std::vector<std::string> commands;
-        for (;;) {
-            const std::string line = sim_.ReadLine(std::chrono::milliseconds(200));
-            if (line.empty())
-                return commands;
-            if (line.rfind("request ", 0) == 0)
-                commands.push_back(line.substr(line.find(' ', 10) + 1, 3));
-        }
-    }
+    std::vector<std::string> Requests() { return JournalRequests(sim_, std::chrono::milliseconds(200)); }
 };
 
 TEST_F(TransferReadTest, ParametersNewPicturesAndSnapshotArriveInTheWorkAreaByteForByte)

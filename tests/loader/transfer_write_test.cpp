@@ -145,10 +145,7 @@ TEST_F(TransferWriteTest, ThePictureOptionTurnedOnInTheDialogWritesTheSelectedGr
 
     EXPECT_TRUE(pictureBoxUsable);
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
-    std::vector<std::string> commands;
-    for (std::string line; !(line = second_.ReadLine(std::chrono::milliseconds(200))).empty();)
-        if (line.rfind("request ", 0) == 0)
-            commands.push_back(line.substr(line.find(' ', 10) + 1, 3));
+    const std::vector<std::string> commands = JournalRequests(second_, std::chrono::milliseconds(200));
     EXPECT_NE(std::find(commands.begin(), commands.end(), "P01"), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "I32"), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "I34"), commands.end());

@@ -223,3 +223,13 @@ uint64_t SimPushLine::HashValue() const
 {
     return std::strtoull(hash.c_str(), nullptr, 16);
 }
+
+std::vector<std::string> JournalRequests(SimProcess& sim, std::chrono::milliseconds quiet)
+{
+    std::vector<std::string> commands;
+    for (std::string line; !(line = sim.ReadLine(quiet)).empty();) {
+        if (line.rfind("request ", 0) == 0)
+            commands.push_back(line.substr(line.find(' ', 10) + 1, 3));
+    }
+    return commands;
+}

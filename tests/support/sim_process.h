@@ -52,6 +52,10 @@ private:
 // Where the tests find rda410sim: the folder of the running test executable.
 std::string SimExecutablePath();
 
+// The command words of the requests a simulator started with "--journal -" lists, in order,
+// read until it prints nothing for `quiet` ("request C SS CMD ..." lines; others are passed).
+std::vector<std::string> JournalRequests(SimProcess& sim, std::chrono::milliseconds quiet);
+
 // The line a pushing station prints once its push ends:
 // "push SS results R images I refused M hash H", the station and the hash in hexadecimal.
 struct SimPushLine {
