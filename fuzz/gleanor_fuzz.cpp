@@ -42,7 +42,18 @@ std::string Folder(const char* name)
     return folder.string() + "/";
 }
 
+constexpr FuzzEntry kEntries[] = {
+    {"gleanor_dat", &FuzzGleanorDat},
+    {"gleanor_dsh", &FuzzGleanorDsh},
+    {"gleanor_settings", &FuzzGleanorSettings},
+};
+
 } // namespace
+
+std::span<const FuzzEntry> GleanorFuzzEntries()
+{
+    return kEntries;
+}
 
 // The input: the text of the first record's image information file (after two bytes of
 // length, little-endian), then the .dat file. The records parsed lie end to end in the file;

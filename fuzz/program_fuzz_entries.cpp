@@ -1,5 +1,7 @@
 #include "fuzz/program_fuzz_entries.h"
 
+#include <vector>
+
 namespace {
 
 constexpr FuzzEntry kEntries[] = {
@@ -10,14 +12,17 @@ constexpr FuzzEntry kEntries[] = {
     {"apx_project", &FuzzApxProject},
     {"pulsewick_settings", &FuzzPulsewickSettings},
     {"image_decoder", &FuzzImageDecoder},
-    {"gleanor_dat", &FuzzGleanorDat},
-    {"gleanor_dsh", &FuzzGleanorDsh},
-    {"gleanor_settings", &FuzzGleanorSettings},
 };
 
 } // namespace
 
 std::span<const FuzzEntry> ProgramFuzzEntries()
 {
-    return kEntries;
+    static const std::vector<FuzzEntry> entries = [] {
+        std::vector<FuzzEntry> all(std::begin(kEntries), std::end(kEntries));
+        for (const FuzzEntry& entry : GleanorFuzzEntries())
+            all.push_back(entry);
+        return all;
+    }();
+    return entries;
 }

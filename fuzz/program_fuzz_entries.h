@@ -20,7 +20,8 @@ std::string FuzzIniProfile(std::span<const uint8_t> input);
 std::string FuzzApxProject(std::span<const uint8_t> input);
 std::string FuzzPulsewickSettings(std::span<const uint8_t> input);
 std::string FuzzImageDecoder(std::span<const uint8_t> input);
-// gleanor's files (gleanor_fuzz.cpp).
+// gleanor's files (gleanor_fuzz.cpp), which gleanor's tests feed the kept inputs too.
+std::span<const FuzzEntry> GleanorFuzzEntries();
 std::string FuzzGleanorDat(std::span<const uint8_t> input);
 std::string FuzzGleanorDsh(std::span<const uint8_t> input);
 std::string FuzzGleanorSettings(std::span<const uint8_t> input);

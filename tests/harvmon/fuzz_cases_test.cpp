@@ -1,5 +1,5 @@
-// Every input a fuzz target of the programs' parsers found a fault with, fed again to the
-// target's entry function: fuzz_cases/<target>/<input>. The plain and the sanitized run both
+// Every input a fuzz target of gleanor's files found a fault with, fed again to the target's
+// entry function: fuzz_cases/<target>/<input>. The plain and the sanitized run both
 // keep the faults fixed.
 #include <gtest/gtest.h>
 
@@ -18,21 +18,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ProgramFuzzCases, EveryKeptInputPassesItsTarget)
+TEST(GleanorFuzzCases, EveryKeptInputPassesItsTarget)
 {
     std::vector<std::pair<std::string, fs::path>> kept;
-    for (const fs::directory_entry& target : fs::directory_iterator(PROGRAM_FUZZ_CASES_DIR)) {
+    for (const fs::directory_entry& target : fs::directory_iterator(GLEANOR_FUZZ_CASES_DIR)) {
         for (const fs::directory_entry& input : fs::directory_iterator(target.path()))
             kept.emplace_back(target.path().filename().string(), input.path());
     }
-    ASSERT_FALSE(kept.empty()) << "no input kept under " << PROGRAM_FUZZ_CASES_DIR;
-    // The targets that read through the conversion library bind it from the program folder,
-    // once, on their first run.
+    ASSERT_FALSE(kept.empty()) << "no input kept under " << GLEANOR_FUZZ_CASES_DIR;
+    // The targets bind the conversion library from the program folder, once, on their first
+    // run.
     ScopedProgramFolder folder;
     ASSERT_EQ(::symlink(RDA410SP_LIBRARY_PATH, (folder.Path() + EditionFileName(1)).c_str()), 0);
     for (const auto& [target, path] : kept) {
         SCOPED_TRACE(target + "/" + path.filename().string());
-        const FuzzEntry* entry = FindFuzzEntry(ProgramFuzzEntries(), target);
+        const FuzzEntry* entry = FindFuzzEntry(GleanorFuzzEntries(), target);
         ASSERT_NE(entry, nullptr) << "no fuzz target is named " << target;
         std::string bytes;
         ASSERT_TRUE(ReadWholeFile(path.string(), bytes));
