@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include <QFile>
 #include <QLineEdit>
 
 #include "link/rda410sp_ini.h"
@@ -13,6 +12,7 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "platform/files.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -33,16 +33,6 @@ constexpr CaptionEntry kPropertiesCaptions[] = {
 constexpr int kMaxEditText = 256;
 constexpr size_t kMaxPlaceAndName = 260;
 
-std::string FileSystemBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
-QString ScreenPath(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 // rda410sp.ini beside the program; none while the program folder cannot be found.
 std::unique_ptr<CRda410spIni> OpenSettings()
 {
@@ -62,12 +52,12 @@ CDlgProject::CDlgProject(CLoaderApp& app, QWidget* parent)
 
 std::string CDlgProject::NameText() const
 {
-    return FileSystemBytes(GetDlgItemText(IDC_PROJECT_NAME));
+    return ScreenToFileName(GetDlgItemText(IDC_PROJECT_NAME));
 }
 
 std::string CDlgProject::PlaceText() const
 {
-    return FileSystemBytes(GetDlgItemText(IDC_PROJECT_PLACE));
+    return ScreenToFileName(GetDlgItemText(IDC_PROJECT_PLACE));
 }
 
 bool CDlgProject::OnInitDialog()
@@ -81,7 +71,7 @@ bool CDlgProject::OnInitDialog()
     std::string place;
     if (auto ini = OpenSettings())
         place = ini->GetCommonString(COMMON_PROJECTPATH);
-    SetDlgItemText(IDC_PROJECT_PLACE, ScreenPath(place));
+    SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(place));
     SetDlgItemText(IDC_PROJECT_NAME, QString());
     EnableDlgItem(IDOK, IsInputValid());
     UpdatePreview();
@@ -163,7 +153,7 @@ void CDlgProject::OnBnClickedBrowse()
         } else if (!chosen.empty()) {
             if (chosen.back() != '/')
                 chosen += '/';
-            SetDlgItemText(IDC_PROJECT_PLACE, ScreenPath(chosen));
+            SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(chosen));
         }
     }
     OnChangeNameOrPlace();
@@ -215,7 +205,7 @@ bool CDlgPropertie::OnInitDialog()
         model = ini->GetCommonValue(COMMON_MODEL);
     CheckDlgButton(IDC_UNIT_RDA410K, model == 0);
     CheckDlgButton(IDC_UNIT_RDA430K, model == 1);
-    SetDlgItemText(IDC_PROPERTIES_NAME, ScreenPath(projectName_));
+    SetDlgItemText(IDC_PROPERTIES_NAME, FileNameToScreen(projectName_));
     setWindowTitle(App().Strings().Text(IDS_PROPERTIES_TITLE));
     SetCaptions(kPropertiesCaptions);
     return true;

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include <QAction>
-#include <QFile>
 
 #include "common/version_reader.h"
 // The section flags of the document, the second argument of OutPutCSV, as the library names them.
@@ -23,6 +22,7 @@
 #include "scribent/scribent_resources.h"
 #include "scribent/scribent_strings.h"
 #include "ui/menu.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -86,11 +86,6 @@ bool CopyWholeFile(const std::string& source, const std::string& destination)
 std::string InfoFileOf(const std::string& type)
 {
     return FindBelowNoCase(FolderOf(type), std::string(FileTitleOf(FileNameOf(type))) + ".inf");
-}
-
-QString PathText(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // The text with %1 to %9 replaced in one pass, so a '%' in a path is never taken for a place
@@ -248,7 +243,7 @@ void CScribentDlg::OnFileOpen()
         if (AllFilesExist({info}))
             types.push_back(type);
         else
-            missingInfo << PathText(info);
+            missingInfo << FileNameToScreen(info);
     }
     workFolder_ = ProgramFolder() + "param/";
     if (CopiesOntoASource(types, list.systems)) {
@@ -258,7 +253,7 @@ void CScribentDlg::OnFileOpen()
     projectPath_ = path;
     projectFolder_ = folder;
     if (CopyProjectFiles(types, list.systems)) {
-        setWindowTitle(PathText(std::string(FileTitleOf(path))));
+        setWindowTitle(FileNameToScreen(std::string(FileTitleOf(path))));
         Menu()->Item(ID_OUTPUT)->setEnabled(true);
         if (!missingInfo.empty())
             ShowPathMessage(IDS_NO_INFO_FILE, {missingInfo.join(QLatin1Char('\n'))});
@@ -289,7 +284,7 @@ bool CScribentDlg::CopiesOntoASource(const std::vector<std::string>& types, cons
         copies.emplace_back(system, workFolder_ + std::string(FileNameOf(system)));
     for (const auto& [source, copy] : copies) {
         if (SameFile(source, copy)) {
-            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {PathText(source), PathText(workFolder_)});
+            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {FileNameToScreen(source), FileNameToScreen(workFolder_)});
             return true;
         }
     }
@@ -303,17 +298,17 @@ bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const
     RemoveCopies();
     if (!CreateFolders(workFolder_) || !FolderTakesNewFiles(workFolder_)) {
         workLock_.Release();
-        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {PathText(workFolder_)});
+        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
         return false;
     }
     switch (workLock_.Take(workFolder_)) {
     case WorkFolderLock::Result::Held:
         break;
     case WorkFolderLock::Result::InUse:
-        ShowPathMessage(IDS_WORK_FOLDER_IN_USE, {PathText(workFolder_)});
+        ShowPathMessage(IDS_WORK_FOLDER_IN_USE, {FileNameToScreen(workFolder_)});
         return false;
     case WorkFolderLock::Result::Failed:
-        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {PathText(workFolder_)});
+        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
         return false;
     }
     std::string failedSource, failedCopy;
@@ -344,7 +339,7 @@ bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const
         return true;
     RemoveCopies();
     workLock_.Release();
-    ShowPathMessage(IDS_COPY_FAILED, {PathText(failedSource), PathText(failedCopy)});
+    ShowPathMessage(IDS_COPY_FAILED, {FileNameToScreen(failedSource), FileNameToScreen(failedCopy)});
     return false;
 }
 
@@ -387,7 +382,7 @@ void CScribentDlg::OnFileClose()
 
 void CScribentDlg::ShowFileError(const std::string& path, int error)
 {
-    QString text = PathText(path) + QStringLiteral(": ") +
+    QString text = FileNameToScreen(path) + QStringLiteral(": ") +
                    QString::fromLocal8Bit(std::strerror(error));
     text.truncate(kMaxErrorText);
     app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
@@ -472,7 +467,7 @@ void CScribentDlg::OnOutput()
         std::free(real);
         const std::string folder = FolderOf(target);
         if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
-            ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {PathText(outputPath_), PathText(folder),
+            ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {FileNameToScreen(outputPath_), FileNameToScreen(folder),
                                                           QString::fromLocal8Bit(std::strerror(errno))});
             return;
         }
@@ -494,7 +489,7 @@ void CScribentDlg::OnOutput()
     if (written)
         app_.MessageBoxById(this, IDS_OUTPUT_END);
     else
-        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {PathText(outputPath_)});
+        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {FileNameToScreen(outputPath_)});
 }
 
 void CScribentDlg::OnBnClickedDefault()
