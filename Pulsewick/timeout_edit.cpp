@@ -17,15 +17,7 @@ public:
     {
         if (text.isEmpty())
             return Intermediate;
-        int64_t value = 0;
-        for (const QChar c : text) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return Invalid;
-            value = value * 10 + (c.unicode() - '0');
-            if (value > upper_)
-                return Invalid;
-        }
-        return Acceptable;
+        return ParseDigitsUpTo(text.toStdString(), upper_) ? Acceptable : Invalid;
     }
 
 private:

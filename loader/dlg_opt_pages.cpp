@@ -114,17 +114,10 @@ constexpr int kMaxPort = 65535;
 // A port field's number: decimal digits only, 0 to 65535. An empty field names no port.
 bool ReadPort(const QString& text, int& port)
 {
-    if (text.isEmpty())
-        return false;
-    port = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        port = port * 10 + (c.unicode() - '0');
-        if (port > kMaxPort)
-            return false;
-    }
-    return true;
+    const std::optional<int64_t> number = ParseDigitsUpTo(text.toStdString(), kMaxPort);
+    if (number)
+        port = static_cast<int>(*number);
+    return number.has_value();
 }
 
 constexpr std::array<uint8_t, 4> kDefaultAddress{192, 168, 1, 20};

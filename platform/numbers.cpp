@@ -63,3 +63,18 @@ std::string FormatFixed6(double value)
 {
     return Format("%f", value);
 }
+
+std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper)
+{
+    if (text.empty())
+        return std::nullopt;
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > upper)
+            return std::nullopt;
+    }
+    return value;
+}

@@ -2,12 +2,17 @@
 // Number reading with the semantics of the C runtime calls that the stored texts were
 // written for, independent of the width of long and of the process locale.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // atol on a 32-bit long: leading white space, an optional sign, decimal digits; stops at
 // the first other character; saturates at INT32_MIN/INT32_MAX; no digits read 0.
 int32_t ParseLong32(std::string_view text);
+
+// A text of decimal digits alone (no sign, no blank) whose number is at most upper: that
+// number; nullopt for an empty text, any other character, or a larger number.
+std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper);
 
 // atof: strtod of the text in the C locale; text that is not a number reads 0.0.
 double ParseDouble(std::string_view text);

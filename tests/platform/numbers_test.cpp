@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,32 @@ TEST(Numbers, ParseLong32LikeA32BitAtol)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseLong32(c.text), c.value) << '"' << c.text << '"';
+}
+
+// What a digits-only field holds: nothing but digits, up to its bound; whatever else gives no
+// number, so a field is never read as 0 or as a part of what it shows.
+TEST(Numbers, ParseDigitsUpToTakesDigitsAloneWithinTheBound)
+{
+    const struct {
+        const char* text;
+        int64_t upper;
+        std::optional<int64_t> value;
+    } cases[] = {
+        {"0", 65535, 0},
+        {"065535", 65535, 65535},
+        {"65536", 65535, std::nullopt},
+        {"", 65535, std::nullopt},
+        {" 1", 65535, std::nullopt},
+        {"1 ", 65535, std::nullopt},
+        {"-5", 99999, std::nullopt},
+        {"+5", 99999, std::nullopt},
+        {"zz9", 99999, std::nullopt},
+        {"1234567", 99999, std::nullopt},
+        {"99999999999999999999999", 2147483647, std::nullopt},
+        {"2147483647", 2147483647, 2147483647},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDigitsUpTo(c.text, c.upper), c.value) << '"' << c.text << '"';
 }
 
 TEST(Numbers, DoublesAndFloats)
