@@ -113,6 +113,19 @@ constexpr ListColumn kItemColumns[] = {
 
 constexpr int kCounterControls[] = {IDC_RESULT_COUNT, IDC_PROCESS_COUNT, IDC_IMAGE_COUNT};
 
+// A modeless notice of the dialog: created and shown on its first call, then kept in its slot
+// (and only returned) until it closes.
+template <class Notice, class App, class Owner>
+Notice* ShowOnce(std::unique_ptr<Notice>& slot, App& app, Owner& owner)
+{
+    if (!slot) {
+        auto notice = std::make_unique<Notice>(app, owner, &owner);
+        if (notice->CreateAndShow())
+            slot = std::move(notice);
+    }
+    return slot.get();
+}
+
 } // namespace
 
 int CGleanorDlg::SelectedNumber(int id) const
@@ -684,42 +697,22 @@ void CGleanorDlg::DestroyStartErr()
 
 CDiscSpaceErrDlg* CGleanorDlg::ShowDiscSpaceErr()
 {
-    if (!discSpaceErr_) {
-        auto notice = std::make_unique<CDiscSpaceErrDlg>(app_, *this, this);
-        if (notice->CreateAndShow())
-            discSpaceErr_ = std::move(notice);
-    }
-    return discSpaceErr_.get();
+    return ShowOnce(discSpaceErr_, app_, *this);
 }
 
 CSaveErrDlg* CGleanorDlg::ShowSaveErr()
 {
-    if (!saveErr_) {
-        auto notice = std::make_unique<CSaveErrDlg>(app_, *this, this);
-        if (notice->CreateAndShow())
-            saveErr_ = std::move(notice);
-    }
-    return saveErr_.get();
+    return ShowOnce(saveErr_, app_, *this);
 }
 
 CLeftOutDlg* CGleanorDlg::ShowLeftOut()
 {
-    if (!leftOut_) {
-        auto notice = std::make_unique<CLeftOutDlg>(app_, *this, this);
-        if (notice->CreateAndShow())
-            leftOut_ = std::move(notice);
-    }
-    return leftOut_.get();
+    return ShowOnce(leftOut_, app_, *this);
 }
 
 CDialogOutputMsg* CGleanorDlg::ShowOutputMsg()
 {
-    if (!outputMsg_) {
-        auto notice = std::make_unique<CDialogOutputMsg>(app_, *this, this);
-        if (notice->CreateAndShow())
-            outputMsg_ = std::move(notice);
-    }
-    return outputMsg_.get();
+    return ShowOnce(outputMsg_, app_, *this);
 }
 
 // Messages of the notices.
