@@ -8,8 +8,12 @@
 
 class CIniFile {
 public:
-    // Texts read back are cut to this many characters.
+    // Texts read back are cut to this many bytes.
     static constexpr size_t kMaxText = 255;
+
+    // Whether a text written now is read back whole: a path longer than this would come
+    // back as another folder, so a dialog refuses it where it is entered.
+    static bool HoldsWhole(std::string_view text) { return text.size() <= kMaxText; }
 
     CIniFile();
     virtual ~CIniFile();
