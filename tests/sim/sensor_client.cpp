@@ -183,7 +183,11 @@ std::string SensorClient::ReadFrame(size_t smallest)
 SensorReply SensorClient::ReadReply()
 {
     SensorReply reply;
-    const std::string frame = ReadFrame(19);
+    // A connection that asked nothing for a while gets the sensor's online text first (a
+    // slow start of a test under load is enough): those frames are no reply.
+    std::string frame = ReadFrame(19);
+    while (frame.size() > 14 && frame.compare(11, 3, "O00") == 0)
+        frame = ReadFrame(19);
     if (frame.empty())
         return reply;
     reply.ok = true;
