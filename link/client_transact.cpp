@@ -91,7 +91,11 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
         if (exchangeFailed) {
             failed = true;
             // Whatever the sensor still sends for this request must not answer the next one.
-            ReopenStation();
+            // A wait that a cancel gave up keeps the connection: the sensor's session goes on
+            // for the request that closes it (a write's D41), and a late reply that comes
+            // first fails that request's echo check and no more.
+            if (!WaitGivenUp())
+                ReopenStation();
         }
         if (!failed && status != LINK_STATUS_OK && status != LINK_STATUS_BUSY)
             failed = true;
