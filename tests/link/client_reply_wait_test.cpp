@@ -82,15 +82,20 @@ protected:
         ASSERT_TRUE(WaitFor(WN_READ_DONE));
     }
     std::vector<Notice> TransferNotices() const { return Notices({WN_SEARCH_HIT, WN_TIMER_REQUEST, WN_PART_FILE}); }
+    // The case's request is out and the sensor sits on it; the time from then on.
+    Clock::time_point RequestUnanswered(const ReplyWaitCase& c)
+    {
+        StartAgainstSilentSensor();
+        PostText(c.start, c.text);
+        WaitForTheRequest();
+        return Clock::now();
+    }
 };
 
 TEST_P(ClientWorkerReplyWaitTest, ACancelEndsTheWaitAtOnce)
 {
     const ReplyWaitCase& c = GetParam();
-    StartAgainstSilentSensor();
-    PostText(c.start, c.text);
-    WaitForTheRequest();
-    const Clock::time_point cancelled = Clock::now();
+    const Clock::time_point cancelled = RequestUnanswered(c);
     PostToWorker(c.cancel);
     ASSERT_TRUE(WaitFor(c.cancelled.code));
     EXPECT_LT(Clock::now() - cancelled, kPromptly);
@@ -105,10 +110,7 @@ TEST_P(ClientWorkerReplyWaitTest, ACancelEndsTheWaitAtOnce)
 TEST_P(ClientWorkerReplyWaitTest, TheShutDownEndsTheWaitAtOnce)
 {
     const ReplyWaitCase& c = GetParam();
-    StartAgainstSilentSensor();
-    PostText(c.start, c.text);
-    WaitForTheRequest();
-    const Clock::time_point stopped = Clock::now();
+    const Clock::time_point stopped = RequestUnanswered(c);
     ASSERT_TRUE(StopWorker());
     EXPECT_LT(Clock::now() - stopped, kPromptly);
     // The thread ended on WC_QUIT, before any end of the transfer was dispatched: its own
