@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kCaptionFileListError = 3430; // "CFileList error"
-constexpr uint32_t kTextListBufferLost = 3433;
-constexpr const char* kListBufferLostText = "The list buffer was lost.";
+constexpr const char* kListBufferLostEnglish = "The list buffer was lost.";
 
 } // namespace
 
@@ -31,7 +29,7 @@ bool CFileList::ListFolder(const std::string& folder, const std::string& pattern
         if (examined == kMaxExamined) {
             if (messages_)
                 messages_->ShowMessage(
-                    {kTextListBufferLost, kCaptionFileListError, MessageOwner::None, {}, kListBufferLostText});
+                    {kListBufferLostText, kListErrorCaption, MessageOwner::None, {}, kListBufferLostEnglish});
             break;
         }
         ++examined;

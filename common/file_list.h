@@ -3,6 +3,7 @@
 // the one listing order of the suite. Folders, hidden (dot) files and anything that is no
 // regular file are left out. A listing examines at most 25,001 entries; when more remain
 // the caller is told "The list buffer was lost." and keeps what was listed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ class CFileList {
 public:
     // Entries examined by one listing: the first and 25,000 further ones, skipped ones counted.
     static constexpr int kMaxExamined = 25001;
+    // The string-table ids of the entry-limit message, which each program's table holds:
+    // "The list buffer was lost." with the caption "CFileList error".
+    static constexpr uint32_t kListBufferLostText = 3433;
+    static constexpr uint32_t kListErrorCaption = 3430;
 
     // The sink answers the entry-limit message; without one the message is dropped.
     explicit CFileList(MessageSink* messages = nullptr) : messages_(messages) {}

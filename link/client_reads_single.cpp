@@ -75,8 +75,10 @@ void CClientWorker::OnReadVersion(int station)
                       ReadVersion(nullptr, &version) == 1;
     if (read)
         Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_VERSION, station, version);
-    else
+    else if (!WaitGivenUp())
         Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, TE_UNKNOWN_STATION, station, "");
+    // A request that a cancel gave up ends with the cancel's own notice when it is
+    // dispatched; one that the shut-down gave up, with nothing.
     CloseStation();
 }
 

@@ -58,15 +58,16 @@ void CClientWorker::ReopenStation()
 int CClientWorker::SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply,
                                   bool connectFirst)
 {
-    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst,
-                           [this] { return ConnectGivenUp(); })
+    const CLinkClient::GiveUp giveUp = [this] { return WaitGivenUp(); };
+    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst, giveUp)
              .Ok())
         return -2;
     for (int attempt = 0; attempt < kReplyTries; ++attempt) {
-        const LinkResult received = link_.ReceiveReply(stationSocket_.Get(), reply);
+        const LinkResult received = link_.ReceiveReply(stationSocket_.Get(), reply, giveUp);
         if (received.Ok())
             return received.value; // the zero behind it is in place
-        if (received.error != LINK_ERR_RECEIVE_WAIT)
+        // A wait that was given up is not begun again.
+        if (received.error != LINK_ERR_RECEIVE_WAIT || WaitGivenUp())
             return -1;
     }
     return -1;
@@ -90,7 +91,11 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
         if (exchangeFailed) {
             failed = true;
             // Whatever the sensor still sends for this request must not answer the next one.
-            ReopenStation();
+            // A wait that a cancel gave up keeps the connection: the sensor's session goes on
+            // for the request that closes it (a write's D41), and a late reply that comes
+            // first fails that request's echo check and no more.
+            if (!WaitGivenUp())
+                ReopenStation();
         }
         if (!failed && status != LINK_STATUS_OK && status != LINK_STATUS_BUSY)
             failed = true;
@@ -98,7 +103,7 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
             break;
         std::this_thread::sleep_for(kBusyPause);
         Queue().Post(kOwnChannel, QUEUE_GUI, WN_BUSY);
-        if (TransferCancelQueued()) {
+        if (WaitGivenUp()) {
             failed = true;
             break;
         }
@@ -111,13 +116,20 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
 
 bool CClientWorker::TransferCancelQueued()
 {
-    // A firmware upgrade is not left half done.
-    return kind_ != TRANSFER_UPGRADE && AnyQueued({WC_READ_CANCEL, WC_WRITE_CANCEL});
+    // A firmware upgrade is not left half done; once it has ended, a later request (a
+    // version read) can be cancelled again.
+    const bool upgrading = armed_ == kTransferArmed && kind_ == TRANSFER_UPGRADE;
+    return !upgrading && AnyQueued({WC_READ_CANCEL, WC_WRITE_CANCEL});
 }
 
-bool CClientWorker::ConnectGivenUp()
+bool CClientWorker::ShutDownQueued()
 {
-    return AnyQueued({WC_QUIT}) || TransferCancelQueued();
+    return AnyQueued({WC_QUIT});
+}
+
+bool CClientWorker::WaitGivenUp()
+{
+    return ShutDownQueued() || TransferCancelQueued();
 }
 
 int CClientWorker::TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,

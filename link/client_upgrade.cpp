@@ -101,8 +101,9 @@ int CClientWorker::WriteUpgrade()
         const uint32_t count = BlockCount(static_cast<uint64_t>(size));
         const std::string countText = std::to_string(count);
         for (uint32_t index = 0; index < count; ++index) {
-            // A file that has started is finished unless the write is stopped or has failed.
-            if (AnyQueued({WC_WRITE_STOP, WC_WRITE_ERROR}))
+            // A file that has started is finished unless the write is stopped or has failed, or
+            // the program ends.
+            if (AnyQueued({WC_WRITE_STOP, WC_WRITE_ERROR, WC_QUIT}))
                 return -2;
             const uint64_t offset = static_cast<uint64_t>(index) * LINK_BLOCK_SIZE;
             const size_t length =

@@ -86,7 +86,7 @@ bool CClientWorker::AnyQueued(std::initializer_list<int32_t> codes)
 
 bool CClientWorker::ReadCancelled()
 {
-    return AnyQueued({WC_READ_CANCEL, WC_READ_STOP, WC_READ_ERROR});
+    return AnyQueued({WC_READ_CANCEL, WC_READ_STOP, WC_READ_ERROR, WC_QUIT});
 }
 
 bool CClientWorker::CancelQueued()

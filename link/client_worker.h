@@ -197,7 +197,8 @@ private:
     // Set-up by kind: 0, or the TransferError that makes the set-up fail.
     int ArmWrite();
     void RunWrite();
-    // The cancel check of the writes: a WC_WRITE_CANCEL, WC_WRITE_STOP or WC_WRITE_ERROR waits.
+    // The cancel check of the writes: a WC_WRITE_CANCEL, WC_WRITE_STOP or WC_WRITE_ERROR waits,
+    // or the shut-down.
     bool WriteCancelled();
     // A write step's failure, dispatched after the step returns. Nothing is posted while a
     // cancel, stop or error of the write waits: the transfer gets exactly one end notice.
@@ -256,13 +257,18 @@ private:
 
     // One of the codes waits on the worker's own channel (looked at, not taken).
     bool AnyQueued(std::initializer_list<int32_t> codes);
-    // The GUI's cancel of the running transfer waits (never for a firmware upgrade): it ends
-    // a busy repetition and a connect's wait.
+    // The GUI's cancel of the running transfer or version read waits (never while a firmware
+    // upgrade runs).
     bool TransferCancelQueued();
-    // A connect of a transaction waits for a sensor that does not answer: the shut-down's
-    // WC_QUIT or the transfer's cancel ends the wait, so that neither waits out the reply wait.
-    bool ConnectGivenUp();
-    // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits.
+    // The shut-down's WC_QUIT waits: every wait and every step ends, so that the thread
+    // takes it at once.
+    bool ShutDownQueued();
+    // A transaction waits for a sensor that does not answer (its connect, its request's send,
+    // each wait for its reply) or keeps answering busy: the shut-down or the transfer's cancel
+    // ends the wait, so that neither waits out the reply wait.
+    bool WaitGivenUp();
+    // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits,
+    // or the shut-down.
     bool ReadCancelled();
     // A cancel or stop of the GUI waits: it ends the transfer, so no error is posted beside it.
     bool CancelQueued();

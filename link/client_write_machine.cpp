@@ -106,7 +106,7 @@ void CClientWorker::RunWrite()
 
 bool CClientWorker::WriteCancelled()
 {
-    return AnyQueued({WC_WRITE_CANCEL, WC_WRITE_STOP, WC_WRITE_ERROR});
+    return AnyQueued({WC_WRITE_CANCEL, WC_WRITE_STOP, WC_WRITE_ERROR, WC_QUIT});
 }
 
 void CClientWorker::PostWriteError(int error)

@@ -164,8 +164,10 @@ int CClientWorker::WriteParameters()
             }
             if (error != 0)
                 return error;
+            // A reply that a cancel gave up the wait for is no refusal: the write stops there,
+            // and still closes with D41.
             if (status != LINK_STATUS_OK)
-                return kFailed;
+                return WriteCancelled() ? kStopped : kFailed;
             Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, ProgressPercent(index + 1, count));
         }
         return kSent;

@@ -8,12 +8,17 @@
 
 class CIniFile {
 public:
-    // Texts read back are cut to this many bytes.
+    // Texts read back are cut to at most this many bytes.
     static constexpr size_t kMaxText = 255;
 
     // Whether a text written now is read back whole: a path longer than this would come
     // back as another folder, so a dialog refuses it where it is entered.
     static bool HoldsWhole(std::string_view text) { return text.size() <= kMaxText; }
+
+    // The text cut to at most maxBytes bytes, never inside a character: a character that the
+    // limit falls into is left out whole. UTF-8 text is cut as UTF-8, any other as code
+    // page 932.
+    static std::string_view WholeCharactersWithin(std::string_view text, size_t maxBytes);
 
     CIniFile();
     virtual ~CIniFile();
@@ -35,7 +40,8 @@ public:
     // The key's integer value: 0, or -1 for ReadIntOrUnset, when the key is missing.
     int32_t ReadInt(std::string_view section, std::string_view key) const;
     int32_t ReadIntOrUnset(std::string_view section, std::string_view key) const;
-    // The key's text cut to kMaxText characters, empty when the key is missing.
+    // The key's text cut to kMaxText bytes (WholeCharactersWithin), empty when the key is
+    // missing.
     std::string ReadString(std::string_view section, std::string_view key) const;
 
     const std::string& FullPath() const { return fullPath_; }

@@ -1,6 +1,5 @@
 #include "link/link_client.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -69,22 +68,9 @@ LinkResult CLinkClient::ConnectWithin(int socket, const GiveUp& giveUp) const
     // The connect goes on by itself: wait for its end and take its result.
     if (errno != EINPROGRESS && errno != EINTR)
         return LinkResult::Failed(LINK_ERR_CONNECT);
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + replyWait_;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-        if (left <= std::chrono::microseconds::zero())
-            return LinkResult::Failed(LINK_ERR_CONNECT);
-        const std::chrono::microseconds slice =
-            giveUp ? std::min<std::chrono::microseconds>(left, kGiveUpCheck) : left;
-        const SocketWait waited = WaitForSocket(socket, POLLOUT, LinkWait(slice));
-        if (waited == SocketWait::failed)
-            return LinkResult::Failed(LINK_ERR_CONNECT);
-        if (waited == SocketWait::ready)
-            break;
-        if (giveUp && giveUp())
-            return LinkResult::Failed(LINK_ERR_CONNECT);
-    }
+    const SocketWait waited = WaitForSocket(socket, POLLOUT, LinkWait(replyWait_), giveUp);
+    if (waited != SocketWait::ready)
+        return LinkResult::Failed(LINK_ERR_CONNECT);
     int result = 0;
     socklen_t size = sizeof result;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &result, &size) != 0 || result != 0)
@@ -108,5 +94,5 @@ LinkResult CLinkClient::SendRequest(int socket, int station, CommandWord command
     if (length > 0)
         std::memcpy(frame.data() + LINK_REQUEST_DATA_OFFSET, data, static_cast<size_t>(length));
     PutChecksum(frame, checksumAt);
-    return SendAll(socket, frame.data(), length + LINK_REQUEST_OVERHEAD);
+    return SendAll(socket, frame.data(), length + LINK_REQUEST_OVERHEAD, giveUp);
 }

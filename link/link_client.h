@@ -22,10 +22,8 @@ public:
     // A TCP socket with the link's buffer sizes and a linger of 30 seconds. -1 with
     // LinkError 2 (no socket) or 12 (an option); on failure `socket` holds nothing.
     LinkResult OpenSocket(UniqueFd& socket) const;
-    // Asked while a connect waits for the sensor: true gives the connect up.
-    using GiveUp = std::function<bool()>;
-    // How often a waiting connect asks.
-    static constexpr std::chrono::milliseconds kGiveUpCheck{50};
+    // Asked while a connect, a send or a reply waits for the sensor: true gives the wait up.
+    using GiveUp = WaitGiveUp;
 
     // Connects to the stored peer. The sensor's answer is waited for at most the reply wait:
     // an address where nothing answers, or a port that drops the connection request, would
@@ -37,14 +35,16 @@ public:
 
     // Sends one request frame, connecting first (with `giveUp`) when asked to. More data than
     // a request can carry (248,047 bytes) fails with LinkError 7 and sends nothing. The bytes
-    // sent, or -1.
+    // sent, or -1; `giveUp` ends the send's waits as it ends the connect's.
     LinkResult SendRequest(int socket, int station, CommandWord command, const char* data, int length,
                            bool connectFirst, const GiveUp& giveUp = {}) const;
 
-    // Receives one reply frame, each wait limited to the reply wait.
-    LinkResult ReceiveReply(int socket, LinkBuffer& buffer) const
+    // Receives one reply frame, each wait limited to the reply wait. A sensor that accepted
+    // the request and stays silent holds each wait for all of it; `giveUp` is asked as the
+    // connect asks it, and true ends the receive with LinkError 8.
+    LinkResult ReceiveReply(int socket, LinkBuffer& buffer, const GiveUp& giveUp = {}) const
     {
-        return ReceiveFrame(socket, buffer, LinkWait(replyWait_));
+        return ReceiveFrame(socket, buffer, LinkWait(replyWait_), giveUp);
     }
 
     // SkipToFrameStart after a frame that failed its shape, each wait limited to the reply

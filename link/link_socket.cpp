@@ -56,7 +56,8 @@ uint8_t ByteSum(const char* data, size_t count)
 // One receive call after the wait the frame algorithm asks for. Data already waiting is
 // taken at once (the wait would return at once too); otherwise the wait comes first.
 // The bytes received, or -1 with the error code set.
-ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, LinkError& error)
+ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, const WaitGiveUp& giveUp,
+                    LinkError& error)
 {
     for (;;) {
         const ssize_t n = ::recv(socket, into, size, MSG_DONTWAIT);
@@ -76,7 +77,7 @@ ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, L
             error = LINK_ERR_RECEIVE;
             return -1;
         }
-        if (WaitForSocket(socket, POLLIN, wait) != SocketWait::ready) {
+        if (WaitForSocket(socket, POLLIN, wait, giveUp) != SocketWait::ready) {
             error = LINK_ERR_RECEIVE_WAIT;
             return -1;
         }
@@ -85,7 +86,7 @@ ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, L
 
 } // namespace
 
-LinkResult CLinkSocket::SendAll(int socket, const char* bytes, int length) const
+LinkResult CLinkSocket::SendAll(int socket, const char* bytes, int length, const WaitGiveUp& giveUp) const
 {
     int sent = 0;
     while (sent < length) {
@@ -101,21 +102,22 @@ LinkResult CLinkSocket::SendAll(int socket, const char* bytes, int length) const
             return LinkResult::Failed(LINK_ERR_SEND_WAIT); // the wait before the call would have failed
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             return LinkResult::Failed(LINK_ERR_SEND);
-        if (WaitForSocket(socket, POLLOUT, LinkWait(sendWait_)) != SocketWait::ready)
+        if (WaitForSocket(socket, POLLOUT, LinkWait(sendWait_), giveUp) != SocketWait::ready)
             return LinkResult::Failed(LINK_ERR_SEND_WAIT);
     }
     return LinkResult::Done(sent);
 }
 
 LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait,
-                                     const LinkWait& restWait) const
+                                     const LinkWait& restWait, const WaitGiveUp& giveUp) const
 {
     char* const frame = buffer.data();
     LinkError error = LINK_OK;
     size_t got = 0;
     // The header may arrive in pieces: the length is read only once all of it is in.
     while (got < LINK_HEADER_SIZE) {
-        const ssize_t n = ReceiveSome(socket, frame + got, LINK_HEADER_SIZE - got, got == 0 ? firstWait : restWait, error);
+        const ssize_t n = ReceiveSome(socket, frame + got, LINK_HEADER_SIZE - got, got == 0 ? firstWait : restWait,
+                                      giveUp, error);
         if (n < 0)
             return LinkResult::Failed(error);
         got += static_cast<size_t>(n);
@@ -125,7 +127,7 @@ LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkW
         return LinkResult::Failed(LINK_ERR_FRAME_SHAPE);
     const size_t total = lengthField + 2;
     while (got < total) {
-        const ssize_t n = ReceiveSome(socket, frame + got, total - got, restWait, error);
+        const ssize_t n = ReceiveSome(socket, frame + got, total - got, restWait, giveUp, error);
         if (n < 0)
             return LinkResult::Failed(error);
         got += static_cast<size_t>(n);
@@ -162,7 +164,7 @@ LinkResult CLinkSocket::SkipToFrameStart(int socket, const LinkWait& wait) const
         const size_t take = cr ? static_cast<size_t>(cr - chunk) + 1 : static_cast<size_t>(seen);
         LinkError error = LINK_OK;
         for (size_t taken = 0; taken < take;) {
-            const ssize_t n = ReceiveSome(socket, chunk, take - taken, wait, error);
+            const ssize_t n = ReceiveSome(socket, chunk, take - taken, wait, {}, error);
             if (n < 0)
                 return LinkResult::Failed(error);
             taken += static_cast<size_t>(n);

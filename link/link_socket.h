@@ -11,6 +11,7 @@
 
 #include "link/link_error.h"
 #include "link/link_frame.h"
+#include "link/socket_wait.h"
 
 class CLinkSocket {
 public:
@@ -29,21 +30,23 @@ public:
 
     // Sends all `length` bytes; each wait for writability allows the full send wait, so a
     // send that makes progress never times out. The length sent, or -1 with LinkError 10 or
-    // 11 (a peer that has reset the connection is 11, never a signal).
-    LinkResult SendAll(int socket, const char* bytes, int length) const;
+    // 11 (a peer that has reset the connection is 11, never a signal). A wait that `giveUp`
+    // gives up ends it with LinkError 10.
+    LinkResult SendAll(int socket, const char* bytes, int length, const WaitGiveUp& giveUp = {}) const;
 
     // Receives one frame, ':' through CR, into the buffer and puts a zero behind it.
     // `wait` is the time-out of each single wait. The frame's length, or -1 with LinkError
     // 8 (wait), 9 (receive or closed), 32 (shape, or a length field below the smallest frame
     // or beyond the buffer: such a frame is not read), 33 (checksum; its digits must be
-    // upper case).
-    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait) const
+    // upper case). A wait that `giveUp` gives up ends it with LinkError 8.
+    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& wait, const WaitGiveUp& giveUp = {}) const
     {
-        return ReceiveFrame(socket, buffer, wait, wait);
+        return ReceiveFrame(socket, buffer, wait, wait, giveUp);
     }
     // The same with one wait for the frame's first bytes and another for each wait once it
     // has begun, so that a peer may stay quiet between frames but not stall inside one.
-    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait, const LinkWait& restWait) const;
+    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait, const LinkWait& restWait,
+                            const WaitGiveUp& giveUp = {}) const;
 
     // After a frame that failed its shape: unless the next byte begins a frame (':'), drops
     // the received bytes up to and with the next CR, so that a frame whose length field was

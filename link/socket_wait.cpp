@@ -1,5 +1,6 @@
 #include "link/socket_wait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <poll.h>
@@ -19,20 +20,28 @@ int PollMilliseconds(Clock::duration left)
 
 } // namespace
 
-SocketWait WaitForSocket(int socket, short events, const LinkWait& wait)
+SocketWait WaitForSocket(int socket, short events, const LinkWait& wait, const WaitGiveUp& giveUp)
 {
     const Clock::time_point deadline = wait ? Clock::now() + *wait : Clock::time_point::max();
     for (;;) {
         pollfd entry{socket, events, 0};
-        const int timeout = wait ? PollMilliseconds(deadline - Clock::now()) : -1;
+        int timeout = wait ? PollMilliseconds(deadline - Clock::now()) : -1;
+        // A wait that can be given up looks up from it at every check.
+        if (giveUp) {
+            const int check = static_cast<int>(kGiveUpCheck.count());
+            timeout = timeout < 0 ? check : std::min(timeout, check);
+        }
         const int n = ::poll(&entry, 1, timeout);
         if (n > 0)
             return (entry.revents & POLLNVAL) ? SocketWait::failed : SocketWait::ready;
         if (n == 0) {
             // poll may wake a little early against our clock: wait out the rest.
-            if (wait && Clock::now() < deadline)
-                continue;
-            return SocketWait::timedOut;
+            const bool timeLeft = !wait || Clock::now() < deadline;
+            if (!timeLeft)
+                return SocketWait::timedOut;
+            if (giveUp && giveUp())
+                return SocketWait::givenUp;
+            continue;
         }
         if (errno != EINTR)
             return SocketWait::failed;

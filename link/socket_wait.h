@@ -2,10 +2,20 @@
 // The wait before each socket call: poll() on the one socket, so descriptor numbers have
 // no limit. A signal that interrupts the wait does not end it: it goes on for the rest of
 // its time.
+#include <chrono>
+#include <functional>
+
 #include "link/link_frame.h"
 
-enum class SocketWait { ready, timedOut, failed };
+enum class SocketWait { ready, timedOut, failed, givenUp };
+
+// Asked while a wait goes on: true gives the wait up (a cancel or the shut-down that waits
+// for the caller). None: the wait runs its full time.
+using WaitGiveUp = std::function<bool()>;
+// How often a wait that can be given up asks.
+inline constexpr std::chrono::milliseconds kGiveUpCheck{50};
 
 // `events` is POLLIN or POLLOUT. An error or hang-up on the socket counts as ready: the
-// call that follows reports it.
-SocketWait WaitForSocket(int socket, short events, const LinkWait& wait);
+// call that follows reports it. With `giveUp`, it is asked after each kGiveUpCheck that
+// passes without the socket becoming ready; a socket that is ready at once is never given up.
+SocketWait WaitForSocket(int socket, short events, const LinkWait& wait, const WaitGiveUp& giveUp = {});

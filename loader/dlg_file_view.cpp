@@ -59,7 +59,7 @@ QImage LoadSensorImage(const std::string& path)
 // ---- CDlgFileList
 
 CDlgFileList::CDlgFileList(CLoaderApp& app, QWidget* parent)
-    : CDialog(app, FileListTemplate(), parent), loaderApp_(app)
+    : CDialog(app, FileListTemplate(), parent), loaderApp_(app), messages_(app, this)
 {
 }
 

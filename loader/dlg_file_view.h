@@ -12,6 +12,7 @@
 #include "common/file_list.h"
 #include "dll/exports/exports.h"
 #include "ui/dialog.h"
+#include "ui/window_message_sink.h"
 
 class CLoaderApp;
 class QComboBox;
@@ -69,7 +70,9 @@ private:
     CLoaderApp& loaderApp_;
     std::string pattern_;
     std::string folder_;
-    CFileList files_;
+    // A folder of more files than a listing takes is shown only in part: the user is told.
+    CWindowMessageSink messages_;
+    CFileList files_{&messages_};
     bool active_ = false;
 };
 

@@ -258,6 +258,9 @@ void CDlgParamup::OnBnClickedCancel()
         break;
     }
     case TRANSFER_MODE_VERIFY:
+    case TRANSFER_MODE_VERSION:
+        // The version read-out's request is a read: its cancel ends the wait for a sensor
+        // that does not answer, and the worker's cancel notice ends the dialog.
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_READ_CANCEL);
         break;
     default:
@@ -682,6 +685,9 @@ int CDlgParamup::StepVersion()
     }
     SetInfoText(App().Strings().Text(IDS_VERSION_READING));
     queue_.PostInt2(QUEUE_GUI, QUEUE_WORKER, WC_READ_VERSION, station, 0);
+    // The version is being read: the user may give the wait for the sensor up.
+    running_ = 2;
+    EnableDlgItem(IDCANCEL, true);
     return 0;
 }
 

@@ -153,7 +153,11 @@ void CDlgProject::OnBnClickedBrowse()
         } else if (!chosen.empty()) {
             if (chosen.back() != '/')
                 chosen += '/';
-            SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(chosen));
+            // A place that rda410sp.ini would give back cut is refused where it is chosen.
+            if (CIniFile::HoldsWhole(chosen))
+                SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(chosen));
+            else
+                App().MessageBoxById(this, IDS_PROJECT_PLACE_TOO_LONG);
         }
     }
     OnChangeNameOrPlace();
@@ -170,6 +174,12 @@ void CDlgProject::OnBnClickedOk()
     }
     if (place.empty()) {
         App().MessageBoxById(this, IDS_PROJECT_PLACE_NOT_SET, caption);
+        return;
+    }
+    // The place is kept for the next project: one that would come back cut (as another
+    // folder) is refused where it was typed.
+    if (!CIniFile::HoldsWhole(place)) {
+        App().MessageBoxById(this, IDS_PROJECT_PLACE_TOO_LONG, caption);
         return;
     }
     if (auto ini = OpenSettings())

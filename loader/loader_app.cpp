@@ -24,6 +24,7 @@
 #include "ui/come_forward.h"
 #include "ui/menu.h"
 #include "ui/program_start.h"
+#include "ui/window_message_sink.h"
 
 CLoaderApp::ThreadTable CLoaderApp::WorkerThreadTable()
 {
@@ -93,7 +94,10 @@ bool CLoaderApp::InitInstance()
     modified_ = false;
     mainFrame_->ToolBar()->SetModelText(QString());
     // The work area starts empty, and the image browser shows it so.
-    CProjectFiles(programFolder_, projectName_, projectFolder_, nullptr).ClearWorkArea();
+    {
+        CWindowMessageSink sink(*this, m_pMainWnd);
+        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea();
+    }
     ResetImageBrowser(kCapturedGroups, true);
     mainFrame_->SetCommandUpdate(ID_EDIT_DELETE, [this] { return OnUpdateEditDelete(); });
     RegisterTransferCommands();
@@ -104,8 +108,10 @@ int CLoaderApp::ExitInstance()
 {
     // Only the instance that ran its window owns the work area: a later start that only
     // brought it forward leaves it alone.
-    if (mainFrame_)
-        CProjectFiles(programFolder_, projectName_, projectFolder_, nullptr).ClearWorkArea();
+    if (mainFrame_) {
+        CWindowMessageSink sink(*this, m_pMainWnd);
+        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea();
+    }
     DestroyMainFrame();
     checker_.reset();
     return CWinApp::ExitInstance();

@@ -1,5 +1,6 @@
 #include "loader/loader_strings.h"
 
+#include "common/file_list.h"
 #include "loader/project_files.h"
 
 namespace {
@@ -266,6 +267,12 @@ constexpr StringEntry kStrings[] = {
     {IDS_OPT_BROADCAST_PORT_ILLEGAL, "An illegal value is input to the broadcast.", "ブロードキャストに不正な値が入力されています。"},
     {IDS_STATION_LIST_FULL, "A station number information buffer is lacking.", "局番情報バッファが不足しています。"},
     {IDS_OPT_SAVE_FAILED, "The settings could not be written to rda410sp.ini.", "設定を rda410sp.ini に書き込めませんでした。"},
+    // The folder list's entry limit.
+    {CFileList::kListErrorCaption, "CFileList error", "CFileList エラー"},
+    {CFileList::kListBufferLostText, "The list buffer was lost.", "リストバッファが失われました。"},
+    {IDS_PROJECT_PLACE_TOO_LONG,
+     "The path of this place is too long to be kept in the settings. Choose a place with a shorter path.",
+     "この場所のパスは長すぎて設定に保存できません。より短いパスの場所を選んでください。"},
 };
 
 } // namespace

@@ -168,6 +168,8 @@ enum LoaderStringId : uint32_t {
     IDS_STATION_LIST_FULL = 3310,
     // The option sheet could not write rda410sp.ini.
     IDS_OPT_SAVE_FAILED = 61002,
+    // A project place whose path rda410sp.ini could not give back whole.
+    IDS_PROJECT_PLACE_TOO_LONG = 3471,
 };
 
 std::span<const StringEntry> LoaderStrings();

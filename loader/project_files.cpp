@@ -216,9 +216,10 @@ std::vector<std::pair<std::string, int>> GroupFolders(const std::string& workAre
 }
 
 void AddKindFolder(const std::string& workArea, const std::string& source, const std::string& target,
-                   std::vector<StoredFile>& files)
+                   std::vector<StoredFile>& files, MessageSink* messages)
 {
-    CFileList list;
+    // A folder of more files than a listing takes is saved only in part: the user is told.
+    CFileList list(messages);
     list.ListFolder(workArea + source, "*.*", false);
     std::vector<std::string> filter;
     CProjectFiles::ReadImageInfList(workArea + source, filter);
@@ -258,10 +259,10 @@ void CProjectFiles::CollectProjectFiles(std::vector<std::string>& sources, std::
 {
     const std::string workArea = WorkArea();
     std::vector<StoredFile> files;
-    AddKindFolder(workArea, "param/", "param/", files);
+    AddKindFolder(workArea, "param/", "param/", files, messages_);
     for (const auto& [name, number] : GroupFolders(workArea))
-        AddKindFolder(workArea, "image/" + name + "/", Format("image/REC%08d/", number), files);
-    AddKindFolder(workArea, "image/snapshot/", "image/snapshot/", files);
+        AddKindFolder(workArea, "image/" + name + "/", Format("image/REC%08d/", number), files, messages_);
+    AddKindFolder(workArea, "image/snapshot/", "image/snapshot/", files, messages_);
     sources.clear();
     relatives.clear();
     for (StoredFile& file : files) {
@@ -589,7 +590,8 @@ int CProjectFiles::ClearWorkArea()
         }
         if (Exists(WithoutSlash(work)) && !IsRealFolder(work))
             return false;
-        CFileList list;
+        // A folder of more files than a listing takes keeps the rest: the user is told.
+        CFileList list(messages_);
         list.ListFolder(work + relative, "*.*", false);
         for (int i = 0; i < list.GetCount(); ++i)
             ::unlink((work + relative + *list.GetName(i)).c_str());

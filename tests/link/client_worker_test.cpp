@@ -171,9 +171,10 @@ TEST_F(ClientWorkerTest, CancelDuringTheLastExchangeIsTheOnlyEnd)
               (std::vector<Notice>{{WN_READ_CANCELLED, ""}, {WN_READ_DONE, "5 after"}}));
 }
 
-// WC_QUIT while a step waits for its reply is taken after the step: the file is whole, and
-// the thread ends before the read's own end is dispatched.
-TEST_F(ClientWorkerTest, QuitDuringATransferWaitsForTheStep)
+// WC_QUIT while a step waits for its reply ends the wait (the shut-down does not wait for a
+// slow sensor): the step ends with nothing of the reply in its file, and the thread ends
+// before the read's own end is dispatched.
+TEST_F(ClientWorkerTest, QuitDuringATransferEndsTheStep)
 {
     ASSERT_TRUE(StartSim({"--fault", "late:P00", "--late-ms", "300"}));
     StartWorker();
@@ -181,7 +182,7 @@ TEST_F(ClientWorkerTest, QuitDuringATransferWaitsForTheStep)
     StartSystemFileRead();
     ASSERT_TRUE(WaitFor(WN_READ_FILE));
     ASSERT_TRUE(StopWorker());
-    EXPECT_EQ(SystemFileCopy(), kSystemFile);
+    EXPECT_EQ(SystemFileCopy(), "");
     EXPECT_TRUE(Texts(WN_READ_DONE).empty());
     EXPECT_TRUE(Texts(WN_READ_FAILED).empty());
 }

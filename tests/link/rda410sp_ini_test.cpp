@@ -1,5 +1,7 @@
 // rda410sp.ini through CRda410spIni: keys by index, defaults, ports and the stored address.
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,64 @@ TEST_F(Rda410spIniTest, ProjectPathIsReadBackCutTo255Characters)
     }
     CRda410spIni ini;
     EXPECT_EQ(Opened(ini).GetCommonString(COMMON_PROJECTPATH), path.substr(0, 255));
+}
+
+// A path written whole and read back cut never ends inside a character: the character that
+// the 255-byte limit falls into is left out whole, so the text read back is a beginning of
+// the one written, made of whole characters. UTF-8 paths are cut as UTF-8; code page 932
+// texts (whose second bytes look like UTF-8 continuation bytes) as code page 932.
+struct CutCase {
+    const char* name;
+    std::string written;
+    size_t keptBytes; // of the written text
+};
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Repeated(std::string_view piece, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+class ProjectPathCut : public Rda410spIniTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(ProjectPathCut, ReadBackInWholeCharacters)
+{
+    const CutCase& c = GetParam();
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(Opened(ini).SetCommonString(COMMON_PROJECTPATH, c.written));
+    }
+    EXPECT_FALSE(CIniFile::HoldsWhole(c.written));
+    CRda410spIni ini;
+    EXPECT_EQ(Opened(ini).GetCommonString(COMMON_PROJECTPATH), c.written.substr(0, c.keptBytes));
+}
+
+// "あ" is three bytes in UTF-8; "😀" four; "亜" in code page 932 is 0x88 0x9F.
+const CutCase kCutCases[] = {
+    {"utf8_on_a_boundary", Repeated("\xE3\x81\x82", 100), 255},                   // 85 x 3
+    {"utf8_one_byte_fits", "/a" + Repeated("\xE3\x81\x82", 100), 254},            // 2 + 84 x 3
+    {"utf8_two_bytes_fit", "/" + Repeated("\xE3\x81\x82", 100) + "/", 253},       // 1 + 84 x 3
+    {"utf8_four_byte_characters", "/" + Repeated("\xF0\x9F\x98\x80", 75), 253}, // 1 + 63 x 4
+    {"cp932_second_byte_cut", Repeated("\x88\x9F", 150), 254},                     // 127 x 2
+    {"cp932_on_a_boundary", "/" + Repeated("\x88\x9F", 150), 255},                 // 1 + 127 x 2
+};
+INSTANTIATE_TEST_SUITE_P(Texts, ProjectPathCut, ::testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exactly 85 three-byte characters fill the 255 bytes: read back whole.
+TEST_F(Rda410spIniTest, A255BytePathOfWholeCharactersComesBackWhole)
+{
+    const std::string path = Repeated("\xE3\x81\x82", 85);
+    ASSERT_TRUE(CIniFile::HoldsWhole(path));
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(Opened(ini).SetCommonString(COMMON_PROJECTPATH, path));
+    }
+    CRda410spIni ini;
+    EXPECT_EQ(Opened(ini).GetCommonString(COMMON_PROJECTPATH), path);
 }
 
 } // namespace

@@ -111,15 +111,14 @@ TEST_F(TransferEndTest, AVersionReadOutOfAFailingSensorEndsWithItsMessageAndTheP
         if (c.stopped)
             sensor.Stop();
         host_.ClearMessages();
-        bool escapeRefused = false;
+        bool cancelUsable = false;
         QueueStart([&](CDlgParamup& dialog) {
-            // While the sensor is asked, Cancel is disabled: Escape and the close box do nothing.
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            dialog.close();
-            escapeRefused = !dialog.IsEnded() && dialog.isVisible() && !dialog.GetDlgItem(IDCANCEL)->isEnabled();
+            // While the sensor is asked, Cancel is usable (what it does is the read-out
+            // cancel's own test); left alone, the read-out ends with the sensor's failure.
+            cancelUsable = !dialog.IsEnded() && dialog.isVisible() && dialog.GetDlgItem(IDCANCEL)->isEnabled();
         });
         TriggerMenuItem(ID_TRANSFER_VERSION);
-        EXPECT_TRUE(escapeRefused);
+        EXPECT_TRUE(cancelUsable);
         CDlgParamup& dialog = app_->TransferDialog();
         EXPECT_EQ(dialog.Result(), -1);
         ASSERT_EQ(host_.Messages().size(), 1u);
