@@ -51,6 +51,9 @@ int CLastTypeMap::Get(int station) const
 
 void CLastTypeMap::Set(int station, int type)
 {
+    // No station, no type of it: a line "-01_..." would name none.
+    if (station < 0)
+        return;
     for (auto& [known, shown] : pairs_) {
         if (known == station) {
             shown = type;
@@ -62,6 +65,8 @@ void CLastTypeMap::Set(int station, int type)
 
 bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, CLastTypeMap& map)
 {
+    // The folder's own types alone: none of another folder's is written back into it.
+    map.Clear();
     std::vector<std::string> lines;
     if (!ReadTextLines(folder + kTypeSettingName, lines))
         return false;

@@ -25,7 +25,8 @@ int ReadTermSetting(const std::string& folder);
 bool WriteTermSetting(int station, const std::string& folder, std::string* error = nullptr);
 
 // The type shown last per station, in the order the stations were first named (the file's
-// order, then the stations set later), so that a file read and written back is unchanged.
+// order, then the stations set later), so that a file read and written back is unchanged. A
+// negative station has no type.
 class CLastTypeMap {
 public:
     // The station's type, -1 when it has none.
@@ -38,8 +39,9 @@ private:
     std::vector<std::pair<int, int>> pairs_;
 };
 
-// Every non-empty line of typesettng.ini, "station_type", into the map (a later line of a
-// station replaces its type). False, the map unchanged, when the file cannot be read.
+// The map emptied, then every non-empty line of typesettng.ini, "station_type", into it (a
+// later line of a station replaces its type). False, the map left empty, when the file cannot
+// be read.
 bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, CLastTypeMap& map);
 bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::string* error = nullptr);
 

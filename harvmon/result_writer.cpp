@@ -97,23 +97,36 @@ uint32_t CountDataRecords(const std::string& path)
 bool MakeFolder(const std::string& folder, bool& created)
 {
     created = ::mkdir(folder.c_str(), 0755) == 0;
-    return created || FolderExists(folder);
+    if (created)
+        return true;
+    // The cause is the creation's (a read-only file system, a full disk), not the look that
+    // finds no folder there after it.
+    const int error = errno;
+    if (FolderExists(folder))
+        return true;
+    errno = error;
+    return false;
 }
 
 // Creates a file that must not exist yet and writes all of the bytes; a file left half
-// written is removed. EEXIST in errno when the name was taken.
-bool WriteNewFile(const std::string& path, std::string_view bytes)
+// written is removed. On a failure `step` and errno say what failed: EEXIST when the name was
+// taken.
+bool WriteNewFile(const std::string& path, std::string_view bytes, WriterStep& step)
 {
+    step = WriterStep::CreateFile;
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd)
         return false;
     const bool written = WriteAll(fd.Get(), bytes);
-    const int writeError = errno;
+    int error = errno;
     const bool closed = ::close(fd.Release()) == 0;
     if (written && closed)
         return true;
+    step = written ? WriterStep::CloseFile : WriterStep::WriteFile;
+    if (written)
+        error = errno;
     ::unlink(path.c_str());
-    errno = written ? EIO : writeError;
+    errno = error;
     return false;
 }
 
@@ -212,10 +225,17 @@ bool CResultWriter::CheckWriterKey(int station, int type, WriterCheckResult& res
     return true;
 }
 
-bool CResultWriter::Fail(std::string what)
+bool CResultWriter::Fail(WriterStep step, const std::string& path)
 {
-    lastFailure_ = std::move(what) + ": " + std::strerror(errno);
+    lastFailure_ = {step, path, errno};
     return false;
+}
+
+std::string WriterFailure::Text() const
+{
+    static constexpr const char* kSteps[] = {"cannot create folder", "cannot open", "cannot create",
+                                             "cannot write", "cannot close", "cannot write the count of"};
+    return Format("%s %s: %s", kSteps[static_cast<int>(step)], path.c_str(), std::strerror(error));
 }
 
 bool CResultWriter::IsNg(const ResultRecord& record) const
@@ -244,13 +264,13 @@ bool CResultWriter::WriteResultRecords(int station, int type)
             files.count = CountDataRecords(working_.dataPath);
         }
         if (!files.countFd)
-            ok = Fail("cannot open " + working_.countPath);
+            ok = Fail(WriterStep::OpenFile, working_.countPath);
     }
     // The data file of the pair is made by its first record with data.
     if (ok && !working_.dataPath.empty()) {
         files.dataFd.Reset(::open(working_.dataPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
         if (!files.dataFd && errno != ENOENT)
-            ok = Fail("cannot open " + working_.dataPath);
+            ok = Fail(WriterStep::OpenFile, working_.dataPath);
     }
 
     while (ok) {
@@ -286,9 +306,9 @@ bool CResultWriter::WriteResultRecords(int station, int type)
     // The close-down, also after a failure: what was appended stays counted.
     const std::string dataPath = working_.dataPath;
     if (!files.CloseData() && ok)
-        ok = Fail("cannot close " + dataPath);
+        ok = Fail(WriterStep::CloseFile, dataPath);
     if (!files.CloseCount() && ok)
-        ok = Fail("cannot write the count of " + working_.countPath);
+        ok = Fail(WriterStep::WriteCount, working_.countPath);
     return ok;
 }
 
@@ -298,10 +318,10 @@ bool CResultWriter::PrepareFolders(const SystemTime& time, std::string& hourFold
         Format("%s/%04d%02d%02d", WithoutSlash(settings_.resultFolder).c_str(), time.year, time.month, time.day);
     bool created = false;
     if (!MakeFolder(day, created))
-        return Fail("cannot create folder " + day);
+        return Fail(WriterStep::CreateFolder, day);
     hourFolder = Format("%s/%02d00", day.c_str(), time.hour);
     if (!MakeFolder(hourFolder, created))
-        return Fail("cannot create folder " + hourFolder);
+        return Fail(WriterStep::CreateFolder, hourFolder);
     if (created)
         settingCopyPending_ = true;
     if (!settingCopyPending_)
@@ -310,7 +330,7 @@ bool CResultWriter::PrepareFolders(const SystemTime& time, std::string& hourFold
         Format("%s/%s_%02d%02d%02d", hourFolder.c_str(), "fileformat", time.hour, time.minute, time.second);
     if (!Exists(copy)) {
         if (!MakeFolder(copy, created))
-            return Fail("cannot create folder " + copy);
+            return Fail(WriterStep::CreateFolder, copy);
         settingFolders_.push_back(copy + "/");
         CFileUtil util;
         // A copy that misses a file is counted; the results themselves still go on disk.
@@ -325,9 +345,9 @@ bool CResultWriter::TurnOver(int station, int type, const SystemTime& time, cons
                              PairFiles& files)
 {
     if (!files.CloseCount())
-        return Fail("cannot write the count of " + working_.countPath);
+        return Fail(WriterStep::WriteCount, working_.countPath);
     if (!files.CloseData())
-        return Fail("cannot close " + working_.dataPath);
+        return Fail(WriterStep::CloseFile, working_.dataPath);
     const std::string base = Format("%s/%03d_%04d_%02d%02d%02d", hourFolder.c_str(), station, type, time.hour,
                                     time.minute, time.second);
     working_.countPath = base + ".cnt";
@@ -337,7 +357,7 @@ bool CResultWriter::TurnOver(int station, int type, const SystemTime& time, cons
     files.count = CountDataRecords(working_.dataPath);
     files.countFd.Reset(::open(working_.countPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!files.countFd)
-        return Fail("cannot create " + working_.countPath);
+        return Fail(WriterStep::CreateFile, working_.countPath);
     return true;
 }
 
@@ -355,7 +375,7 @@ bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, Pai
             files.dataFd.Reset(
                 ::open(working_.dataPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!files.dataFd)
-            return Fail("cannot open " + working_.dataPath);
+            return Fail(WriterStep::OpenFile, working_.dataPath);
         std::string bytes = RecordHeader(time, record.dataLength);
         bytes.append(record.data, record.dataLength);
         const off_t before = ::lseek(files.dataFd.Get(), 0, SEEK_END);
@@ -365,7 +385,7 @@ bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, Pai
             if (before >= 0 && ::ftruncate(files.dataFd.Get(), before) != 0)
                 errno = writeError;
             errno = writeError;
-            return Fail("cannot write " + working_.dataPath);
+            return Fail(WriterStep::WriteFile, working_.dataPath);
         }
         ++files.count;
     }
@@ -404,6 +424,12 @@ bool CResultWriter::WriteRecordFiles(int station, int type, ResultRecord& record
     };
     // One sequence text for all files of the record, so they stay together; an image is never
     // appended to: when a name is taken, the record's own second and millisecond are used.
+    // A result without data takes the number of its pair's last data record, which the next
+    // one in the same second (once the count limit leaves images alone, two a second) takes
+    // as well: its files go under its second and millisecond, whole, as a pair's first result
+    // without data does, and nothing looks for them by that number. A result with data is
+    // looked for by its number (the replay finds its images so): its files written elsewhere
+    // are counted, for the user to be told.
     std::string sequence = own;
     const auto anyTaken = [&](const std::string& candidate) {
         for (const Item& item : items) {
@@ -423,14 +449,15 @@ bool CResultWriter::WriteRecordFiles(int station, int type, ResultRecord& record
             ++counts_.refusedNames;
             continue;
         }
-        if (!WriteNewFile(item.path, item.bytes)) {
+        WriterStep step = WriterStep::CreateFile;
+        if (!WriteNewFile(item.path, item.bytes, step)) {
             if (errno == EEXIST) {
                 ++counts_.collidedImages;
                 continue;
             }
-            return Fail("cannot write " + item.path);
+            return Fail(step, item.path);
         }
-        if (renamed)
+        if (renamed && record.dataLength > 0)
             ++counts_.renamedImages;
         if (item.image)
             item.image->fileName = item.path;

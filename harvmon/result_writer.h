@@ -73,11 +73,30 @@ struct WriterSettings {
     int graphTab = 0;
 };
 
+// The step of a write that failed.
+enum class WriterStep : int {
+    CreateFolder, // a day, hour or settings-copy folder
+    OpenFile,     // a pair's file kept from an earlier pass
+    CreateFile,   // a pair's count file, or an image or information file
+    WriteFile,
+    CloseFile,
+    WriteCount,   // the record count into a pair's count file
+};
+
+// What a failed write could not do, on which path, and why (the errno of that step).
+struct WriterFailure {
+    WriterStep step = WriterStep::WriteFile;
+    std::string path;
+    int error = 0;
+    // In English, for the log: "cannot create folder PATH: Read-only file system".
+    std::string Text() const;
+};
+
 // What one pass asks of the main dialog.
 struct WriterPassResult {
     bool diskLow = false;     // show CDiscSpaceErrDlg (once while it is shown)
     bool writeFailed = false; // show CSaveErrDlg (once while it is shown)
-    std::string failure;      // what could not be written, for the notice
+    WriterFailure failure;    // what could not be written, for the notice
     bool endSampling = false; // both stores were emptied: post the sampling end
     int lostRecords = 0;      // records this pass emptied from the stores unwritten
     bool rearm = false;       // set TIMER_STORE_DRAIN again
@@ -94,8 +113,9 @@ struct WriterCounts {
     int processedImages = 0;  // records with images written while images are collected
     int thinned = 0;          // dropped by a priority mode
     int refusedNames = 0;     // image or information names from the wire refused, not written
-    int renamedImages = 0;    // files of a record written under its second and millisecond,
-                              // as its own sequence text was taken
+    int renamedImages = 0;    // files of a record with data written under its second and
+                              // millisecond, as its own sequence text was taken (where the
+                              // replay looks for them lie other files)
     int collidedImages = 0;   // files not written: both sequence texts were taken
     int incompleteCopies = 0; // settings copies that missed something
     int unlistedDropped = 0;  // records of keys outside the key list, dropped
@@ -159,7 +179,7 @@ public:
         ForgetToldLeftOut();
     }
     // The last write failure, for the notice.
-    const std::string& LastFailure() const { return lastFailure_; }
+    const WriterFailure& LastFailure() const { return lastFailure_; }
 
 private:
     class PairFiles;
@@ -171,7 +191,8 @@ private:
     bool WriteRecordFiles(int station, int type, ResultRecord& record, const std::string& hourFolder,
                           uint32_t count);
     bool IsNg(const ResultRecord& record) const;
-    bool Fail(std::string what);
+    // Keeps the step, the path and errno as the failure; false.
+    bool Fail(WriterStep step, const std::string& path);
     int DropUnlistedKeys();
     int EmptyStores();
     // Marks the pass that left something out since `before`, and what of it is new.
@@ -196,7 +217,7 @@ private:
     std::vector<WriterKey> unlistedKeys_;
     unsigned toldLeftOutKinds_ = 0; // one bit per kind of WriterCounts::LeftOut told of
     size_t toldUnlistedKeys_ = 0;   // the first of unlistedKeys_ told of
-    std::string lastFailure_;
+    WriterFailure lastFailure_;
     std::string runStartText_;
     std::string runEndText_;
     int runTaken_ = 0; // results taken since the run began

@@ -588,7 +588,8 @@ void CGleanorDlg::OnSendResult(int result, int step, int station)
     lastStartResult_ = result;
     if (step != 1 && step != 2) {
         ResetCounters();
-        startFailures_.clear();
+        // The stations the start could not reach at all stay listed.
+        startFailures_ = notStarted_;
     }
     if (result < 0)
         startFailures_.push_back(station);
@@ -905,23 +906,33 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         UpdateMenuState();
         app_.displayMode = mode;
         ResetCounters();
+        // Back into the replay the output-data mode left: its station list, key, items and rows
+        // from its own settings folder again, none of the program folder's kept or saved.
+        if (mode == COLLECT_REPLAY) {
+            FillStationList();
+            ShowKeyOfFolder(replayKey_.station, replayKey_.type, view_->SettingsFolderInForce());
+        }
     } else if ((app_.displayMode == COLLECT_REPLAY && mode != COLLECT_REPLAY) ||
                (mode == COLLECT_REPLAY && app_.displayMode != COLLECT_REPLAY &&
                 !view_->SettingsFolderInForce().empty())) {
         // Replay applied again (Item Set) is no switch: the station, type and rows the user
         // chose stay shown rather than being chosen anew from the files.
         const QString selected = combo ? combo->currentText() : QString();
-        view_->SetShownStation(-1);
+        if (app_.displayMode == COLLECT_REPLAY)
+            replayKey_ = {view_->ShownStation(), view_->ShownType()};
+        // The key shown goes with its folder: nothing of it is kept, or saved into the other.
+        view_->ClearShownKey();
         if (combo)
             combo->clear();
-        view_->LoadTypeSettings(programSettingsFolder_);
         app_.displayMode = mode;
+        view_->LoadTypeSettings(ShownSettingsFolder());
         FillStationList();
-        if (combo && !selected.isEmpty()) {
+        if (combo && !selected.isEmpty())
             combo->setCurrentIndex(combo->findText(selected));
-            if (combo->currentIndex() >= 0)
-                ShowStation(ParseLong32(selected.toStdString()));
-        }
+        if (combo && combo->currentIndex() >= 0)
+            ShowStation(ParseLong32(selected.toStdString()));
+        else
+            view_->ClearItemRows();
     } else if (mode != app_.displayMode) {
         app_.displayMode = mode;
         ResetCounters();
@@ -992,6 +1003,7 @@ void CGleanorDlg::OnSamplingStart()
     if (marked == COLLECT_REPLAY)
         return;
     lastStartResult_ = 0;
+    notStarted_.clear();
     if (marked == COLLECT_OUTPUT_DATA) {
         StartOutputMode();
         return;
@@ -1008,11 +1020,9 @@ void CGleanorDlg::OnSamplingEnd()
     // it ended.
     if (marked == COLLECT_REPLAY || !IsCollecting(app_.Link()))
         return;
-    limitEndPosted_ = false;
     if (marked == COLLECT_OUTPUT_DATA) {
-        searchStart_ = SearchStart::None;
+        StopCollecting();
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
-        app_.Link().samplingState = SAMPLING_STOPPED;
         UpdateMenuState();
     } else {
         EndSampling();
@@ -1222,7 +1232,14 @@ void CGleanorDlg::LoadProgramSettings()
 
 void CGleanorDlg::SelectStationType(int station, int type, const std::string& folder)
 {
+    ShowKeyOfFolder(station, type, folder);
+    CheckShownType();
+}
+
+void CGleanorDlg::ShowKeyOfFolder(int station, int type, const std::string& folder)
+{
     view_->ClearShownKey();
+    view_->LoadTypeSettings(folder);
     auto* stations = Item<QComboBox>(IDC_STATION);
     auto* types = Item<QComboBox>(IDC_TYPE);
     int index = stations ? stations->findText(QString::fromStdString(Format("%03d", station))) : -1;
@@ -1263,7 +1280,6 @@ void CGleanorDlg::SelectStationType(int station, int type, const std::string& fo
     }
     ResetStatistics();
     RefreshDisplay(-1);
-    CheckShownType();
 }
 
 void CGleanorDlg::CheckShownType()

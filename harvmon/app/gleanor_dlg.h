@@ -299,6 +299,11 @@ private:
     // The display settings of the program's settings folder shown afresh: the station and
     // type shown last, their rows, the panes laid out and the items registered.
     void LoadProgramSettings();
+    // The key of the folder whose stations the station box lists: the station given (else
+    // the first listed) with the type given (else its type shown last, else its first), their
+    // items and rows, and the folder's types shown last; nothing of the key shown before is
+    // saved anywhere.
+    void ShowKeyOfFolder(int station, int type, const std::string& folder);
     // Message 2045 when a station is shown and its shown type has no items (or none is shown).
     void CheckShownType();
     // What was gathered for the items before: records, values and pictures emptied.
@@ -344,6 +349,8 @@ private:
     void ContinueSearchStart(int found);
     // A SEARCH start's search found a station twice: the start ends with message 3435.
     void EndSearchStartOnDuplicate();
+    // The run stopped, a SEARCH start's pending search forgotten: the first step of an end.
+    void StopCollecting();
     // The wait cursor, balanced however often its end is asked for.
     static void BeginWaitCursor();
     static void EndWaitCursor();
@@ -385,6 +392,8 @@ private:
     CDlgOptConnect* optConnect_ = nullptr;
     CsvCancelFlag csvCancel_{0};
     std::vector<int> startFailures_;
+    // The stations set up that a SEARCH start's search did not find: listed with the failures.
+    std::vector<int> notStarted_;
     int lastStartResult_ = 0;
     // The count limit has asked for the sampling end of the run: it asks once.
     bool limitEndPosted_ = false;
@@ -406,6 +415,9 @@ private:
         int type = -1;
     };
     ShownKey setupSavedKey_;
+    // The key replay showed when another mode took its place, shown again when the output-data
+    // mode gives the window back to replay.
+    ShownKey replayKey_;
     // A SEARCH start waits for the search's end before it starts the stations it found (a
     // sampling start) or the shown station's reception (the output-data mode).
     enum class SearchStart { None, Sampling, Output };

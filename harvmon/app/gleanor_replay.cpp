@@ -83,13 +83,11 @@ void CGleanorDlg::LoadRunForReplay()
     std::vector<std::string> files =
         RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
     // The last settings copy of the run is what its results were taken with.
+    // A run that made no copy (nothing written) was taken with the program's own settings,
+    // which its replay shows and keeps: no folder of an earlier replay stays in force.
     const std::vector<std::string>& copies = writer.SettingFolderList();
-    if (!copies.empty()) {
-        view_->SetSettingsFolderInForce(copies.back());
-        view_->LoadDisplaySettings(view_->SettingsFolderInForce());
-    } else {
-        view_->LoadDisplaySettings(programSettingsFolder_);
-    }
+    view_->SetSettingsFolderInForce(copies.empty() ? programSettingsFolder_ : copies.back());
+    view_->LoadDisplaySettings(view_->SettingsFolderInForce());
     LayoutPanes(app_.graphTab);
     RegisterItems();
     StartReplay(std::move(files));

@@ -9,6 +9,7 @@
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "ui/posted_work.h"
 #include "ui/win_app.h"
 
@@ -54,11 +55,6 @@ QString BreakablePath(const QString& text)
     return broken;
 }
 
-QString LostRecordsText(const CStringTable& strings, int count)
-{
-    return strings.Text(count == 1 ? IDS_RECORD_LOST : IDS_RECORDS_LOST).arg(count);
-}
-
 } // namespace
 
 void CNoticeDlg::FitText(int id, const QString& text)
@@ -81,8 +77,28 @@ void CNoticeDlg::FitText(int id, const QString& text)
     CentreOnScreen();
 }
 
+void CLostRecordsNotice::AddLostRecords(int count)
+{
+    lost_ += count;
+    ShowLost();
+}
+
+void CLostRecordsNotice::SetCause(const QString& cause)
+{
+    cause_ = cause;
+    ShowLost();
+}
+
+void CLostRecordsNotice::ShowLost()
+{
+    QString text = App().Strings().Text(lost_ == 1 ? IDS_RECORD_LOST : IDS_RECORDS_LOST).arg(lost_);
+    if (!cause_.isEmpty())
+        text += QLatin1Char('\n') + cause_;
+    FitText(IDC_LOST_RECORDS_TEXT, text);
+}
+
 CDiscSpaceErrDlg::CDiscSpaceErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
-    : CNoticeDlg(app, DiscSpaceErrDialogTemplate(), owner, parent)
+    : CLostRecordsNotice(app, DiscSpaceErrDialogTemplate(), owner, parent)
 {
 }
 
@@ -94,13 +110,8 @@ bool CDiscSpaceErrDlg::OnInitDialog()
     return true;
 }
 
-void CDiscSpaceErrDlg::ShowLostRecords(int count)
-{
-    FitText(IDC_LOST_RECORDS_TEXT, LostRecordsText(App().Strings(), count));
-}
-
 CSaveErrDlg::CSaveErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)
-    : CNoticeDlg(app, SaveErrDialogTemplate(), owner, parent)
+    : CLostRecordsNotice(app, SaveErrDialogTemplate(), owner, parent)
 {
 }
 
@@ -118,14 +129,10 @@ void CSaveErrDlg::OnOK()
     EndDialog(IDOK);
 }
 
-void CSaveErrDlg::ShowLostRecords(int count, const std::string& failure)
+void CSaveErrDlg::ShowFailure(const WriterFailure& failure)
 {
-    // The failure names a path, whose bytes are the file system's: shown as far as they are
-    // text, whole, on as many lines as it takes.
-    QString text = LostRecordsText(App().Strings(), count);
-    if (!failure.empty())
-        text += QLatin1Char('\n') + BreakablePath(QString::fromLocal8Bit(failure));
-    FitText(IDC_LOST_RECORDS_TEXT, text);
+    // The failure names a path, shown whole on as many lines as it takes.
+    SetCause(BreakablePath(WriterFailureText(App().Strings(), failure)));
 }
 
 CStartErrDlg::CStartErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent)

@@ -62,24 +62,41 @@ private:
     INoticeOwner& owner_;
 };
 
+// A notice of the saving stopped: the results emptied from the stores unwritten while it is
+// up, all of them counted, and what stopped the saving.
+class CLostRecordsNotice : public CNoticeDlg {
+public:
+    using CNoticeDlg::CNoticeDlg;
+    // `count` more results emptied unwritten (0: none more).
+    void AddLostRecords(int count);
+    int LostRecords() const { return lost_; }
+
+protected:
+    // The line below the count: what stopped the saving.
+    void SetCause(const QString& cause);
+
+private:
+    void ShowLost();
+    int lost_ = 0;
+    QString cause_;
+};
+
 // The result disk is short of space: OK and Cancel only ask the owner to remove the notice.
-class CDiscSpaceErrDlg : public CNoticeDlg {
+class CDiscSpaceErrDlg : public CLostRecordsNotice {
 public:
     CDiscSpaceErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
     bool OnInitDialog() override;
-    // The results that were emptied from the stores unwritten.
-    void ShowLostRecords(int count);
     void OnOK() override { Post(WM_DISCSPACEERR_CLOSE); }
     void OnCancel() override { Post(WM_DISCSPACEERR_CLOSE); }
 };
 
 // The result writer failed. Esc leaves the notice up; OK asks the owner to remove it.
-class CSaveErrDlg : public CNoticeDlg {
+class CSaveErrDlg : public CLostRecordsNotice {
 public:
     CSaveErrDlg(CWinApp& app, INoticeOwner& owner, QWidget* parent);
     bool OnInitDialog() override;
-    // The results that were emptied from the stores unwritten, and what could not be written.
-    void ShowLostRecords(int count, const std::string& failure);
+    // What could not be written: the step, its path and its cause.
+    void ShowFailure(const WriterFailure& failure);
     void OnOK() override;
     void OnCancel() override {}
 };

@@ -517,6 +517,9 @@ void CGleanorDlg::StartOutputMode()
         app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
         return;
     }
+    // The rows shown stay with their own folder (a replayed run's), where a return to the
+    // replay finds them, before the program folder's take their place.
+    view_->SaveDisplaySettings(ShownSettingsFolder());
     SwitchDisplayMode(COLLECT_OUTPUT_DATA);
     app_.Link().samplingState = SAMPLING_OUTPUT_DATA;
 
@@ -560,6 +563,15 @@ void CGleanorDlg::ContinueSearchStart(int found)
     std::vector<int> expected = std::move(searchStartStations_);
     searchStartStations_.clear();
     if (found > 0) {
+        // A station set up that no longer answers is not started: the start-error notice
+        // names it now, and with the stations that refuse the start once they have answered.
+        notStarted_.clear();
+        for (const int station : expected)
+            if (std::none_of(Stations().begin(), Stations().end(),
+                             [station](const StationListEntry& entry) { return entry.station == station; }))
+                notStarted_.push_back(station);
+        startFailures_ = notStarted_;
+        ShowStartFailures();
         PostSendStarts(found == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
         return;
     }
@@ -600,15 +612,24 @@ void CGleanorDlg::AbortOutputStart(uint32_t message)
     SwitchDisplayMode(modeBeforeOutput_);
 }
 
+void CGleanorDlg::StopCollecting()
+{
+    searchStart_ = SearchStart::None;
+    app_.Link().samplingState = SAMPLING_STOPPED;
+}
+
 void CGleanorDlg::EndSampling()
 {
+    // Stopped before the notices waiting are handled on the way: a count limit or a search's
+    // end among them finds the run ended and neither ends nor starts it again.
+    StopCollecting();
+    // The stations the run started; a search answer handled on the way does not change them.
+    const std::vector<StationListEntry> started(Stations().begin(), Stations().end());
     bool posted = true;
-    for (const StationListEntry& entry : Stations())
+    for (const StationListEntry& entry : started)
         posted = PostWithRoom([this, &entry] {
             return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
         }) && posted;
-    searchStart_ = SearchStart::None;
-    app_.Link().samplingState = SAMPLING_STOPPED;
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
     UpdateMenuState();
     // What the run took and is still queued is written first, so that the day history line

@@ -54,13 +54,17 @@ void CWriterTimer::OnTimer()
 
     const WriterPassResult result = writer_.RunPass(dialog_.SaveErr() != nullptr);
     dialog_.SetDlgItemText(IDC_PROCESS_COUNT, QString::number(writer_.Counts().processedResults));
-    if (result.diskLow && !dialog_.DiscSpaceErr()) {
+    // Each notice counts every result emptied unwritten while it is up, those of the passes
+    // after the one that opened it as much (the sensors push until they are stopped).
+    if (result.diskLow) {
         if (CDiscSpaceErrDlg* notice = dialog_.ShowDiscSpaceErr())
-            notice->ShowLostRecords(result.lostRecords);
-    }
-    if (result.writeFailed) {
-        if (CSaveErrDlg* notice = dialog_.ShowSaveErr())
-            notice->ShowLostRecords(result.lostRecords, result.failure);
+            notice->AddLostRecords(result.lostRecords);
+    } else if (result.writeFailed || (dialog_.SaveErr() && result.lostRecords > 0)) {
+        if (CSaveErrDlg* notice = dialog_.ShowSaveErr()) {
+            if (result.writeFailed)
+                notice->ShowFailure(result.failure);
+            notice->AddLostRecords(result.lostRecords);
+        }
     }
     // What was left out is told once of each kind and key; while the notice is up it keeps
     // counting.

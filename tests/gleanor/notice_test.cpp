@@ -117,7 +117,7 @@ TEST_F(NoticeTest, WhatWasLeftOutIsOneLinePerKindWithItsNumberAndTheKeysWithoutS
 {
     CLeftOutDlg notice(app_, owner_, nullptr);
     ASSERT_TRUE(notice.CreateAndShow());
-    EXPECT_EQ(notice.windowTitle(), "Results not saved as received");
+    EXPECT_EQ(notice.windowTitle(), "Saving of the received results");
     WriterCounts counts;
     counts.thinned = 4;
     counts.collidedImages = 1;

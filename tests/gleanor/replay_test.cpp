@@ -3,6 +3,8 @@
 // and shown; the page buttons and texts, the trend window's scroll bar, damaged files, and
 // a window that stays responsive while a page is read.
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "harvmon/app/data_read_dlg.h"
+#include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/ng_picture_dlg.h"
@@ -24,9 +27,11 @@
 #include "harvmon/app/view_histgram.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
+#include "harvmon/display_settings.h"
 #include "harvmon/replay_time.h"
 #include "harvmon/result_data_file.h"
 #include "harvmon/result_statistics.h"
+#include "link/rda410sp_ini.h"
 #include "link/result_store.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -390,6 +395,126 @@ TEST_F(ReplayMarqueeTest, ADoubleClickOnATrendPointOpensThePictureDialogAtThatPo
         }
         SetWaitAnimationPumpObserver({});
     });
+}
+
+// The files below a folder, by their paths under it, with their bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(entry.path().string(), bytes));
+        files[entry.path().string().substr(folder.size())] = bytes;
+    }
+    return files;
+}
+
+QStringList Entries(CGleanorDlg& dialog, int id)
+{
+    QStringList entries;
+    const auto* combo = dialog.Item<QComboBox>(id);
+    for (int i = 0; combo && i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
+// A Sampling start in the output-data mode from a data-read replay, which fails: the worker's
+// notices posted as it posts them (the dialog runs without the link threads). The window goes
+// back to the replay as it was shown, and no file of one settings folder goes into the other.
+TEST_F(ReplayTest, AFailedOutputStartGoesBackToTheReplayShownAndWritesNothingOfOneFolderIntoTheOther)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CMsgQueue&)> fail;
+    };
+    const Case cases[] = {
+        {"the search finds no sensor",
+         [](CMsgQueue& queue) {
+             ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_STARTED), 0);
+             ASSERT_EQ(queue.PostInt(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_DONE_OPTION, 0), 0);
+         }},
+        {"the output cannot be saved",
+         [](CMsgQueue& queue) {
+             ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_STARTED), 0);
+             ASSERT_EQ(queue.PostInt2(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_HIT, 2, 2), 0);
+             ASSERT_EQ(queue.PostInt(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_DONE_OPTION, 1), 0);
+             ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_LOG_ERROR), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(program_.Path() + "fileformat");
+        std::filesystem::remove_all(Root());
+        Prepare(0);
+        WriteLinkSettings(SELECT_METHOD_SEARCH);
+        // The replayed run's settings differ from the program's (stations 1 and 3): stations 1
+        // and 2, station 2 with its type 4 shown last.
+        const std::string copy = Hour() + "fileformat_100000/";
+        std::filesystem::remove_all(copy + "sta003");
+        ASSERT_TRUE(CreateFolders(copy + "sta002/"));
+        ASSERT_TRUE(WriteWholeFile(copy + "sta002/0004.inf",
+                                   ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n4,1,Bar,-1,Len,4,6:0\r\n"));
+        ASSERT_TRUE(WriteWholeFile(copy + kTermSettingName, "002\r\n"));
+        ASSERT_TRUE(WriteWholeFile(copy + kTypeSettingName, "001_0002\r\n002_0004\r\n"));
+        ASSERT_TRUE(WriteWholeFile(copy + "002_0004_itemsettng.ini", "1_Len_-1_65280_NoData_NoData_TRUE\r\r\n"));
+        WriteDat(2, 4, 1, 0, 0, 20);
+        const std::map<std::string, std::string> programBefore = FilesBelow(program_.Path() + "fileformat/");
+
+        // The program's library bound, as its start binds it; no link threads.
+        ASSERT_TRUE(app_->BindNewestLibrary());
+        auto dialog = std::make_unique<CGleanorDlg>(*app_);
+        ASSERT_TRUE(dialog->InitDialog());
+        DataRead(*dialog);
+        ASSERT_EQ(dialog->View().SettingsFolderInForce(), copy);
+        const QStringList stations{"001", "002"};
+        const auto showsTheReplay = [&] {
+            EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+            EXPECT_EQ(dialog->View().SettingsFolderInForce(), copy);
+            EXPECT_EQ(Entries(*dialog, IDC_STATION), stations);
+            EXPECT_EQ(dialog->ShownStation(), 2);
+            EXPECT_EQ(dialog->ShownType(), 4);
+            EXPECT_EQ(dialog->SelectedNumber(IDC_TYPE), 4);
+            EXPECT_EQ(dialog->View().ItemRows(),
+                      (std::vector<ItemSettingsRow>{{"1", "Len", "", "65280", "", "", true}}));
+            EXPECT_GE(dialog->View().FirstItemIndex(4), 0);
+            // The last types are the folder's own, none of the program's.
+            EXPECT_EQ(dialog->View().LastTypes().Pairs(), (std::vector<std::pair<int, int>>{{1, 2}, {2, 4}}));
+            EXPECT_EQ(app_->ReplayStore().GetRecordCount(2, 4), 20);
+        };
+        showsTheReplay();
+        const std::map<std::string, std::string> copyBefore = FilesBelow(copy);
+
+        TakeWorkerMessages(app_->Queue());
+        host_.ClearMessages();
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_MODE_OUTPUT));
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_EQ(app_->displayMode, COLLECT_OUTPUT_DATA);
+        // The output-data mode shows the program's own settings.
+        EXPECT_EQ(Entries(*dialog, IDC_STATION), (QStringList{"001", "003"}));
+        c.fail(app_->Queue());
+        WaitTaken(*app_);
+        EXPECT_FALSE(host_.MessageIds().empty());
+
+        showsTheReplay();
+        EXPECT_EQ(FilesBelow(copy), copyBefore);
+        EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
+
+        // What the user does next in the replay writes the replay's own settings into its own
+        // folder: no station or type of the program's, no line of no station.
+        ASSERT_NO_FATAL_FAILURE(Choose(*dialog, IDC_STATION, "001"));
+        dialog->OnDestroy();
+        dialog.reset();
+        std::string types;
+        ASSERT_TRUE(ReadWholeFile(copy + kTypeSettingName, types));
+        EXPECT_EQ(types, "001_0002\r\n002_0004\r\n");
+        std::string rows;
+        ASSERT_TRUE(ReadWholeFile(copy + "002_0004_itemsettng.ini", rows));
+        EXPECT_EQ(rows, "1_Len_-1_65280_NoData_NoData_TRUE\r\r\n");
+        EXPECT_FALSE(std::filesystem::exists(copy + "003_0001_itemsettng.ini"));
+        EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
+    }
 }
 
 TEST_F(ReplayTest, OneKeyOf2500And500RecordsReadsTheSecondFileOnlyForTheThirdPage)

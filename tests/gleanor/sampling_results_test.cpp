@@ -5,6 +5,7 @@
 // ends its run once however many notices are waiting; settings copies the user never chose
 // stop nobody when they cannot be written.
 #include <filesystem>
+#include <set>
 
 #include <QComboBox>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/display_settings.h"
+#include "harvmon/result_data_file.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -79,6 +81,8 @@ protected:
     }
 
     std::string Results() const { return result_.Path() + "tree"; }
+
+    void StartWithAStationGone(const std::vector<std::string>& others, const QStringList& listed, bool othersCollect);
 
     TempFolder data_;
     TempFolder result_;
@@ -148,6 +152,121 @@ TEST_F(SamplingResultsTest, ASearchStartThatFindsNoSensorListsTheStationsNotStar
         // Its OK removes it.
         dialog.StartErr()->OnOK();
         EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.StartErr() == nullptr; }, kWaitMs));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+// Stations 1 to 3 set up; then station 3 is switched off (the sensor serves stations 1 and 2
+// alone, `others` given to it) and a SEARCH start is clicked: the start-error notice names
+// station 3 and then the stations that refused, in `listed`; what collects says so.
+void SamplingResultsTest::StartWithAStationGone(const std::vector<std::string>& others, const QStringList& listed,
+                                                bool othersCollect)
+{
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 3, data_.Path(), {}));
+        ASSERT_EQ(sim_.Stop(), 0);
+        SimProcess two;
+        ASSERT_NO_FATAL_FAILURE(StartSim(two, 2, data_.Path(), others));
+        host_.ClearMessages();
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_DATA));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.StartErr() && ListedStations(*dialog.StartErr()) == listed; },
+                                    kWaitMs))
+            << (dialog.StartErr() ? ListedStations(*dialog.StartErr()).join(",").toStdString() : "no notice");
+        EXPECT_TRUE(dialog.StartErr()->isVisible());
+        if (othersCollect) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !DataFilesOf(Results(), 1).empty() &&
+                                                        !DataFilesOf(Results(), 2).empty(); }, kWaitMs));
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), app_->Strings().Text(IDS_UNDER_OPERATION));
+        }
+        EXPECT_TRUE(DataFilesOf(Results(), 3).empty());
+        EXPECT_TRUE(host_.MessageIds().empty());
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+TEST_F(SamplingResultsTest, ASearchStartNamesTheStationSetUpThatNoLongerAnswersWhileTheOthersCollect)
+{
+    StartWithAStationGone({}, {"3"}, true);
+}
+
+TEST_F(SamplingResultsTest, ASearchStartNamesTheStationGoneBesideTheStationsThatRefuseTheStart)
+{
+    StartWithAStationGone({"--fault", "refuse:C71"}, {"3", "1", "2"}, false);
+}
+
+// A run with a count limit and NG images: once the limit is reached only images are taken, two
+// and more of them in a second, each result's under the number of its pair's last result with
+// data. Every image lies whole in its own file, each result with data's under its own number
+// where the replay looks for it, and nothing is told as left out.
+TEST_F(SamplingResultsTest, ACountLimitRunWithImagesKeepsEveryImageAndTellsOfNothingLeftOut)
+{
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_chk_ngpic=1\r\n"
+                    "harvmon_opt_smp_numonoff=1\r\nharvmon_opt_smp_num=5\r\n"
+                    "harvmon_opt_sendinterval_onoff=1\r\nharvmon_opt_sendinterval_num=20\r\n"
+                    "harvmon_opt_result_savepath=" + Results() + "\r\n");
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 1, data_.Path(),
+                                              {"--images", "2", "--image-size", "256", "--data-size", "16"}));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_DATA));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        LinkContext& link = app_->Link();
+        // The limit leaves images alone; thirty results of them come after it.
+        ASSERT_TRUE(QTest::qWaitFor([&link] { return link.samplingState.load() == SAMPLING_IMAGES; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&link] { return link.receivedImageCount.load() >= 2 * 40; }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
+        EXPECT_EQ(dialog.LeftOut(), nullptr);
+        EXPECT_EQ(dialog.WriterTimer().Writer().Counts().LeftOut(), 0);
+        // The images the result server took, as the sensor counts them once its push ended.
+        SimPushLine pushed;
+        for (int line = 0; line < 8 && !pushed.valid; ++line)
+            pushed = ParseSimPushLine(sim_.ReadLine());
+        ASSERT_TRUE(pushed.valid);
+
+        // The files of the hour folders: each data file's results under their numbers, every
+        // image once.
+        std::set<std::string> names;
+        std::vector<std::string> hours;
+        for (const FolderEntry& day : FindFiles(Results() + "/*"))
+            for (const FolderEntry& hour : FindFiles(Results() + "/" + day.name + "/*"))
+                if (hour.isFolder)
+                    hours.push_back(Results() + "/" + day.name + "/" + hour.name + "/");
+        int images = 0;
+        int informations = 0;
+        std::vector<std::string> dataFiles;
+        for (const std::string& hour : hours) {
+            for (const FolderEntry& file : FindFiles(hour + "*")) {
+                if (file.isFolder)
+                    continue;
+                names.insert(file.name);
+                images += file.name.ends_with(".bmp");
+                informations += file.name.ends_with("_image.inf");
+                if (file.name.ends_with(".dat"))
+                    dataFiles.push_back(hour + file.name);
+            }
+        }
+        EXPECT_EQ(images, pushed.images);
+        EXPECT_EQ(informations * 2, images);
+        int withData = 0;
+        for (const std::string& path : dataFiles) {
+            std::string bytes;
+            ASSERT_TRUE(ReadWholeFile(path, bytes));
+            std::vector<StoredRecord> records;
+            ASSERT_TRUE(ParseResultDataFile(bytes, records, nullptr)) << path;
+            const std::string key(FileNameOf(path).substr(0, 8));
+            for (size_t i = 0; i < records.size(); ++i, ++withData) {
+                const SystemTime& t = records[i].arrival;
+                const std::string prefix =
+                    Format("%s_%02d%02d%02d_%06zu_", key.c_str(), t.hour, t.minute, t.second, i + 1);
+                for (const char* file : {"A001.bmp", "A002.bmp", "image.inf"})
+                    EXPECT_EQ(names.count(prefix + file), 1u) << prefix + file;
+            }
+        }
+        EXPECT_GE(withData, 5);
         dialog.EndDialog(IDOK);
     }));
 }
@@ -274,6 +393,48 @@ TEST_F(SamplingStartTest, TheCountLimitEndsTheRunOnceWhateverNoticesAreWaiting)
     // A sampling end asked for once more finds the run ended.
     dialog->OnCommand(ID_OPERATION_SAMPLING_END);
     EXPECT_TRUE(TakeWorkerMessages(queue).empty());
+    dialog->OnDestroy();
+}
+
+TEST_F(SamplingStartTest, ALimitNoticeAndASearchsEndTakenWhileTheRunStopsEndItOnceAndStartNothing)
+{
+    TempFolder results;
+    // Stations 1 and 3 set up; the SEARCH method.
+    WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                               "[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=0\r\n"));
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_smp_numonoff=1\r\nharvmon_opt_smp_num=3\r\n"
+                    "harvmon_opt_result_savepath=" + results.Path() + "tree\r\n");
+    const auto dialog = OpenDialog();
+    CMsgQueue& queue = app_->Queue();
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_MODE_DATA));
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+    ASSERT_EQ(app_->Link().samplingState.load(), SAMPLING_RESULTS);
+    EXPECT_EQ(SentCodes(TakeWorkerMessages(queue)), (std::vector<int>{WC_SEARCH}));
+    host_.ClearMessages();
+    // A message box runs the window's events while it is open, as a modal one does.
+    host_.OnMessage([](const MessageBoxRequest&) { QTest::qWait(100); });
+
+    // The user ends the run before its search has ended. The worker's search notices and a
+    // result past the limit wait in the queue, and the end handles them while it stops the
+    // stations.
+    app_->Link().receivedResultCount = 3;
+    ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_STARTED), 0);
+    ASSERT_EQ(queue.PostInt2(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_HIT, 1, 1), 0);
+    ASSERT_EQ(queue.PostInt2(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_HIT, 3, 3), 0);
+    ASSERT_EQ(queue.PostInt(QUEUE_WORKER, QUEUE_GUI, WN_SEARCH_DONE_OPTION, 2), 0);
+    ASSERT_EQ(queue.PostInt3(QUEUE_SERVER, QUEUE_GUI, WN_RESULT_STORED, 1, 2, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_END));
+    WaitTaken(*app_);
+    QTest::qWait(200);
+    host_.OnMessage({});
+
+    // One end: each station stopped once, none started, no limit told of a run that ended.
+    EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{{WC_SEND_STOP, "1"}, {WC_SEND_STOP, "3"}}));
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), app_->Strings().Text(IDS_UNDER_SUSPENSION));
+    EXPECT_TRUE(host_.MessageIds().empty());
+    EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
     dialog->OnDestroy();
 }
 

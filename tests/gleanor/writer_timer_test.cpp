@@ -3,7 +3,12 @@
 // a failed write each giving their notice once with the results they emptied and the whole
 // path at fault, the sampling ended, the timer left off; what was left out told once of each
 // kind and key; and the day history line at the run's end.
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -14,6 +19,7 @@
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "ui/window_timers.h"
 
@@ -32,7 +38,8 @@ protected:
     }
 
     // Records of station 1, type 5 (or another key) in the store the next pass drains.
-    static void Queue(CGleanorApp& app, int count, int station = 1, int type = 5)
+    static void Queue(CGleanorApp& app, int count, int station = 1, int type = 5,
+                      const SystemTime& arrival = LocalSystemTime())
     {
         LinkContext& link = app.Link();
         for (int i = 0; i < count; ++i) {
@@ -42,7 +49,7 @@ protected:
             record.data = data.data();
             record.dataLength = static_cast<uint32_t>(data.size());
             record.images = &images;
-            record.arrivalTime = LocalSystemTime();
+            record.arrivalTime = arrival;
             ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(station, type, record),
                       RESULT_STORE_OK);
         }
@@ -138,6 +145,97 @@ TEST_F(WriterTimerTest, AFailedWriteShowsTheSaveNoticeOnceAndArmsNoFurtherPass)
         EXPECT_TRUE(QTest::qWaitFor([this] { return app_->Link().samplingState.load() == SAMPLING_STOPPED; }, kWaitMs));
         dialog.EndDialog(IDOK);
     }));
+}
+
+// An empty read-only file system mounted on a folder for as long as it lives; none where this
+// process may not mount.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const std::string& folder) : folder_(folder)
+    {
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    }
+    ~ReadOnlyMount()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(WriterTimerTest, TheSaveNoticeGivesTheCauseOfTheStepThatFailedAndCountsEveryResultDiscarded)
+{
+    struct Case {
+        const char* what;
+        LanguageId language;
+        bool readOnly; // else a file lies in place of the result folder
+        const char* count2;
+        const char* count5;
+        const char* step;  // "%s" the day folder
+        const char* cause; // of the folder's creation
+    };
+    const Case cases[] = {
+        {"a read-only result folder", LanguageId::English, true, "2 results not yet saved were discarded.",
+         "5 results not yet saved were discarded.", "cannot create folder %s: ", "Read-only file system"},
+        {"a read-only result folder, in Japanese", LanguageId::Japanese, true, "保存前の結果 2 件を破棄しました。",
+         "保存前の結果 5 件を破棄しました。", "フォルダ %s を作成できません: ", "読み取り専用のファイルシステムです"},
+        {"a file in place of the result folder", LanguageId::English, false, "2 results not yet saved were discarded.",
+         "5 results not yet saved were discarded.", "cannot create folder %s: ", "Not a directory"},
+        {"a file in place of the result folder, in Japanese", LanguageId::Japanese, false,
+         "保存前の結果 2 件を破棄しました。", "保存前の結果 5 件を破棄しました。", "フォルダ %s を作成できません: ",
+         "フォルダではありません"},
+    };
+    const std::string folder = results_.Path() + "result";
+    // The records' day, whose folder the writer makes first.
+    SystemTime arrival = LocalSystemTime();
+    arrival.year = 2026;
+    arrival.month = 12;
+    arrival.day = 13;
+    const std::string day = folder + "/20261213";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::unique_ptr<ReadOnlyMount> mount;
+        if (c.readOnly) {
+            ASSERT_TRUE(CreateFolders(folder + "/"));
+            mount = std::make_unique<ReadOnlyMount>(folder);
+            if (!mount->Mounted()) {
+                std::printf("[ NOTE     ] %s: this process may not mount a file system (%s)\n", c.what,
+                            std::strerror(errno));
+                continue;
+            }
+        } else {
+            ASSERT_TRUE(WriteWholeFile(folder, "not a folder"));
+        }
+        CGleanorApp app(host_, c.language);
+        ASSERT_TRUE(RunProgram(app, [&](CGleanorDlg& dialog) {
+            Begin(dialog, app);
+            const auto shown = [&dialog] {
+                QString text = dialog.SaveErr()->GetDlgItemText(IDC_LOST_RECORDS_TEXT);
+                return text.remove(QChar(0x200B));
+            };
+            const QString failure = QString::fromUtf8(Format(c.step, day.c_str()).c_str()) + QString::fromUtf8(c.cause);
+            Queue(app, 2, 1, 5, arrival);
+            dialog.OnTimer(TIMER_STORE_DRAIN);
+            ASSERT_NE(dialog.SaveErr(), nullptr);
+            EXPECT_EQ(shown(), QString::fromUtf8(c.count2) + "\n" + failure);
+            // The sensors push until the run's end stops them: what comes meanwhile is
+            // discarded too, and counted by the same notice.
+            Queue(app, 3, 1, 5, arrival);
+            dialog.OnTimer(TIMER_STORE_DRAIN);
+            EXPECT_EQ(shown(), QString::fromUtf8(c.count5) + "\n" + failure);
+            EXPECT_TRUE(QTest::qWaitFor([&app] { return app.Link().samplingState.load() == SAMPLING_STOPPED; },
+                                        kWaitMs));
+            EXPECT_EQ(ListTree(results_.Path()).find(".dat"), std::string::npos);
+            dialog.EndDialog(IDOK);
+        }));
+    }
 }
 
 TEST_F(WriterTimerTest, TheWholePathOfAFailedWriteIsReadableAndOneResultIsOne)

@@ -77,6 +77,28 @@ TEST_F(DisplaySettingsFiles, TypeSettingsSkipEmptyLinesAndALaterLineReplaces)
     EXPECT_TRUE(untouched.Pairs().empty());
 }
 
+TEST_F(DisplaySettingsFiles, TypeSettingsOfAFolderReplaceThoseReadBeforeAndNoStationHasNone)
+{
+    // The map of another folder, and a pair set while the user worked.
+    CLastTypeMap map;
+    map.Set(3, 1);
+    map.Set(7, 9);
+    // No station, no type of it: nothing kept, nothing written.
+    map.Set(-1, 1);
+    EXPECT_EQ(map.Pairs(), (std::vector<std::pair<int, int>>{{3, 1}, {7, 9}}));
+
+    // A folder's file, with a line of no station an earlier version wrote.
+    Write(kTypeSettingName, "001_0005\r\n-01_0001\r\n002_0004\r\n");
+    ASSERT_TRUE(ReadTypeSettings(folder_.Path(), LibraryBinder(), map));
+    EXPECT_EQ(map.Pairs(), (std::vector<std::pair<int, int>>{{1, 5}, {2, 4}}));
+    ASSERT_TRUE(WriteTypeSettings(folder_.Path(), map));
+    EXPECT_EQ(ReadFile(folder_.Path() + kTypeSettingName), "001_0005\r\n002_0004\r\n");
+
+    // A folder without the file has no types shown last.
+    EXPECT_FALSE(ReadTypeSettings(folder_.Path() + "none/", LibraryBinder(), map));
+    EXPECT_TRUE(map.Pairs().empty());
+}
+
 TEST_F(DisplaySettingsFiles, ItemSettingsRoundTripByteForByteWithCrCrLf)
 {
     // Each field with values it can hold: empty labels and ranges, numbers of every form the

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -318,13 +319,22 @@ TEST_F(ResultWriterTest, ImagesAndInformationLieUnderTheirSequenceTextsAndAreNev
         record.arrival = At(5, 10, 15, 8, i);
         Add(1, 5, record);
     }
-    // An image-only record that takes the number of the last data record; its A.bmp would
-    // fall on the third record's: it is written under its own second and millisecond.
+    // Image-only records that take the number of the last data record, as after a count limit:
+    // the first of a second lies under it; in the third record's second, and a second one in
+    // the same second, each is written whole under its own second and millisecond.
     TestRecord late;
     late.images.push_back({{'l', 'a'}, "A.bmp"});
     late.images.push_back({{'l', 'c'}, "C.bmp"});
     late.arrival = At(5, 10, 15, 8, 500);
     Add(1, 5, late);
+    TestRecord next;
+    next.images.push_back({{'n', '1'}, "A.bmp"});
+    next.arrival = At(5, 10, 15, 9, 100);
+    Add(1, 5, next);
+    TestRecord again;
+    again.images.push_back({{'n', '2'}, "A.bmp"});
+    again.arrival = At(5, 10, 15, 9, 600);
+    Add(1, 5, again);
     Drain();
 
     std::map<std::string, std::string> files;
@@ -347,9 +357,37 @@ TEST_F(ResultWriterTest, ImagesAndInformationLieUnderTheirSequenceTextsAndAreNev
                           {"001_0005_101508_000003_image.inf", info},
                           {"001_0005_101508_108500_A.bmp", "la"},
                           {"001_0005_101508_108500_C.bmp", "lc"},
+                          {"001_0005_101509_000003_A.bmp", "n1"},
+                          {"001_0005_101509_109600_A.bmp", "n2"},
                       }));
+    // Every file is whole, and none that anything looks for by its number lies elsewhere:
+    // nothing to tell.
+    EXPECT_EQ(writer_.Counts().renamedImages, 0);
+    EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+    EXPECT_EQ(writer_.Counts().processedImages, 7);
+    EXPECT_EQ(writer_.Counts().collidedImages, 0);
+}
+
+TEST_F(ResultWriterTest, AResultWithDataWhoseNamesAnEarlierRunLeftIsWrittenElsewhereAndCounted)
+{
+    AddType(1, 5);
+    Start({1});
+    // The image of an earlier run's first result of that second, whose data file is gone.
+    const std::string hour = Root() + "20240305/1000/";
+    ASSERT_TRUE(CreateFolders(hour));
+    ASSERT_TRUE(WriteWholeFile(hour + "001_0005_101507_000001_A.bmp", "earlier"));
+    TestRecord record;
+    record.data = "now";
+    record.images.push_back({{'n'}, "A.bmp"});
+    record.info = ImageInfoText("OK", "2024/03/05", "10:15:07", {"A.bmp"});
+    record.arrival = At(5, 10, 15, 7, 45);
+    Add(1, 5, record);
+    Drain();
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_000001_A.bmp"), "earlier");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045_A.bmp"), "n");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045_image.inf"), record.info);
+    // The replay looks for the result's files under its number: the user is told.
     EXPECT_EQ(writer_.Counts().renamedImages, 2);
-    EXPECT_EQ(writer_.Counts().processedImages, 5);
     EXPECT_EQ(writer_.Counts().collidedImages, 0);
 }
 
@@ -408,7 +446,7 @@ TEST_F(ResultWriterTest, NamesFromTheWireStayInsideTheHourFolderOrAreRefused)
     nameless.arrival = At(5, 10, 15, 8);
     Add(1, 5, nameless);
     const WriterPassResult result = Drain();
-    EXPECT_FALSE(result.writeFailed) << writer_.LastFailure();
+    EXPECT_FALSE(result.writeFailed) << writer_.LastFailure().Text();
 
     std::map<std::string, std::string> files;
     Walk(results_.Path(), "", files);
@@ -708,7 +746,9 @@ TEST_F(ResultWriterTest, AFolderThatCannotBeMadeFailsThePassOnce)
     link_.FlipStoreSelector();
     const WriterPassResult result = writer_.RunPass(false);
     EXPECT_TRUE(result.writeFailed);
-    EXPECT_NE(result.failure.find("20240305"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.path.find("20240305"), std::string::npos) << result.failure.Text();
+    EXPECT_EQ(result.failure.step, WriterStep::CreateFolder);
+    EXPECT_EQ(result.failure.error, ENOTDIR) << result.failure.Text();
     EXPECT_TRUE(result.endSampling);
     EXPECT_FALSE(result.rearm);
     EXPECT_EQ(result.lostRecords, 2);
@@ -730,7 +770,9 @@ TEST_F(ResultWriterTest, ACountFileThatCannotBeReopenedFailsTheKey)
     writer_.RunPass(false);
     const WriterPassResult result = writer_.RunPass(false);
     EXPECT_TRUE(result.writeFailed);
-    EXPECT_NE(result.failure.find(".cnt"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.path.find(".cnt"), std::string::npos) << result.failure.Text();
+    EXPECT_EQ(result.failure.step, WriterStep::OpenFile);
+    EXPECT_EQ(result.failure.error, EISDIR) << result.failure.Text();
 }
 
 TEST_F(ResultWriterTest, ACountFileGoneBetweenPassesIsMadeAnewWithItsDataFilesRecords)
