@@ -196,8 +196,8 @@ void CDlgParamup::OnFileNotice(int op, int station, const std::string& name)
     // file: that is no file yet, so the first file proper stays beyond cancel.
     const bool announcement = mode_ == TRANSFER_MODE_UPGRADE && op == OP_FILE_WRITING && name == kPlaceholderName;
     // The first file of an upgrade cannot be cancelled, nor the switch back that ends a
-    // cancelled multisend row.
-    if (!announcement && !restoringAfterCancel_ &&
+    // cancelled multisend row; a cancel on its way is not asked for twice.
+    if (!announcement && !cancelRequested_ && !restoringAfterCancel_ &&
         (op == OP_FILE_READING || mode_ != TRANSFER_MODE_UPGRADE || running_ != 0))
         EnableDlgItem(IDCANCEL, true);
     uint32_t textId = IDS_FILE_WRITING;
@@ -479,6 +479,9 @@ void CDlgParamup::OnReadDone()
 
 void CDlgParamup::OnWriteCancelled()
 {
+    // The switch back after a cancel ends the run itself, whatever else was cancelled.
+    if (restoringAfterCancel_)
+        return;
     cancelRequested_ = false;
     if (listShown_) {
         // A sensor switched to the transfer's object type is switched back before the run
