@@ -155,7 +155,7 @@ bool CDlgOptBase::SaveStation()
 {
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
-    return ini.SetCommonValue(COMMON_TERM, ParseLong32(GetDlgItemText(IDC_OPT_STATION).toStdString()));
+    return ini.SetCommonValue(COMMON_TERM, StationNumber().value_or(0));
 }
 
 bool CDlgOptBase::Saved(bool written)
@@ -167,10 +167,14 @@ bool CDlgOptBase::Saved(bool written)
     return written;
 }
 
+std::optional<int64_t> CDlgOptBase::StationNumber() const
+{
+    return ParseDigitsUpTo(GetDlgItemText(IDC_OPT_STATION).toStdString(), kMaxStation);
+}
+
 bool CDlgOptBase::CheckStation()
 {
-    const int32_t station = ParseLong32(GetDlgItemText(IDC_OPT_STATION).toStdString());
-    if (station >= 0 && station <= kMaxStation)
+    if (StationNumber())
         return true;
     app_.MessageBoxById(this, IDS_OPT_STATION_ILLEGAL, MB_ICONEXCLAMATION);
     SetDlgItemText(IDC_OPT_STATION, QStringLiteral("0"));

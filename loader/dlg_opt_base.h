@@ -4,8 +4,10 @@
 // address set by hand and a sensor search with the stations that answered). It edits
 // rda410sp.ini; each run builds its pages anew and loads everything from the file, so what
 // an earlier run left unsaved never survives.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ui/dialog.h"
 
@@ -182,8 +184,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The station edit's number: digits alone, 0 to 255; none for an empty field or any
+    // other text.
+    std::optional<int64_t> StationNumber() const;
     // False, with the message shown and the edit back at 0 and selected, when the station
-    // lies outside 0 to 255.
+    // edit holds no station number.
     bool CheckStation();
     void ShowPortsAfterReboot();
     // False, with a message, when a save could not write rda410sp.ini: the sheet then stays

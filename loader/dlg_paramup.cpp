@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/stdio_file.h"
 #include "ui/screen_text.h"
+#include "ui/window_message_sink.h"
 
 namespace {
 
@@ -107,6 +108,10 @@ void CDlgParamup::ResetForOpening()
     verifyStage_ = 0;
     currentRow_ = 0;
     rowResult_ = 0;
+    failedRows_ = 0;
+    typeSwitched_ = cancelRequested_ = restoringAfterCancel_ = false;
+    // The write command opens the dialog only on a staging that went through.
+    stagingFailed_ = false;
     deferred_.clear();
 
     resize(kTransferTemplate.width, kTransferTemplate.height);
@@ -192,7 +197,12 @@ void CDlgParamup::OnBnClickedStart()
         return;
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
+        // Nothing whole is staged to be sent (the staging's failure has been shown).
+        if (stagingFailed_)
+            return;
         currentRow_ = 0;
+        failedRows_ = 0;
+        cancelRequested_ = restoringAfterCancel_ = false;
         if (listShown_) {
             for (int row = 0; row < RowCount(); ++row)
                 SetRowState(row, 0);
@@ -248,6 +258,10 @@ void CDlgParamup::OnBnClickedCancel()
     }
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
+        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
+        // No further step goes out: the worker's cancel notice ends the run.
+        cancelRequested_ = true;
+        break;
     case TRANSFER_MODE_UPGRADE:
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
         break;
@@ -281,19 +295,18 @@ void CDlgParamup::OnBnClickedOption()
         writeParameters_ = ini.GetWriteValue(WRITE_PARAMETER) != 0;
         writePictures_ = ini.GetWriteValue(WRITE_PICTURE) != 0;
         restorePending_ = typeReadPending_ = ini.GetWriteValue(WRITE_MULTISEND) != 0;
+        const std::string group = loaderApp_.LastParameterSelection();
         if (!writeParameters_ && !writePictures_) {
             ShowBox(IDS_NO_TRANSFER_CHOSEN);
-        } else if (writePictures_) {
-            std::string& group = loaderApp_.LastParameterSelection();
-            if (group.empty()) {
-                ShowBox(IDS_NO_SELECTED_GROUP);
-            } else {
-                CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(),
-                                    loaderApp_.ProjectFolder(), nullptr);
-                files.ClearTempFolder();
-                files.StageProjectToTemp(group);
-            }
+        } else if (writePictures_ && group.empty()) {
+            // No group, no pictures: the write goes on without them (StepWrite keeps them off).
+            writePictures_ = false;
+            ShowBox(IDS_NO_SELECTED_GROUP);
         }
+        // The group is staged for the picture write; a staging that failed before is tried
+        // again, as its setting data are gone from temp/ too.
+        if ((writePictures_ && !group.empty()) || stagingFailed_)
+            StageForWrite(writePictures_ ? group : std::string());
         wanted = ini.GetWriteValue(WRITE_MULTISEND) == 1;
     } else if (mode_ == TRANSFER_MODE_READ) {
         if (runOptionSheet)
@@ -303,6 +316,15 @@ void CDlgParamup::OnBnClickedOption()
             runOptionSheet(0);
     }
     ShowMultisendList(wanted);
+}
+
+void CDlgParamup::StageForWrite(const std::string& group)
+{
+    CWindowMessageSink sink(loaderApp_, this);
+    CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), &sink);
+    files.ClearTempFolder();
+    stagingFailed_ = !files.StageProjectToTemp(group);
+    EnableDlgItem(IDOK, !stagingFailed_);
 }
 
 void CDlgParamup::SplitAddress(int32_t packed, uint8_t address[4])
@@ -442,13 +464,17 @@ int CDlgParamup::StepWrite()
     DisableButtons();
     CRda410spIni ini;
     ini.SetFileName(RDA410SP_INI_NAME);
+    bool noSettingData = false;
     if (!writeStarted_) {
         writeStarted_ = true;
         systemReadPending_ = true;
         rowResult_ = 0;
         rowFailure_.clear();
+        typeSwitched_ = false;
         writeParameters_ = writeParameters_ || ini.GetWriteValue(WRITE_PARAMETER) != 0;
-        writePictures_ = writePictures_ || ini.GetWriteValue(WRITE_PICTURE) != 0;
+        // Pictures go only with a chosen group; without one the write goes on without them.
+        writePictures_ =
+            writePictures_ || (ini.GetWriteValue(WRITE_PICTURE) != 0 && !loaderApp_.LastParameterSelection().empty());
         if (listShown_ && writeParameters_) {
             if (ini.GetWriteValue(WRITE_MULTISEND) != 0) {
                 restorePending_ = typeReadPending_ = true;
@@ -462,6 +488,9 @@ int CDlgParamup::StepWrite()
         } else {
             restorePending_ = typeReadPending_ = false;
         }
+        // Setting data are written from the project's system file on: a project without it
+        // (a new, empty one) has none to write, whatever the sensor holds.
+        noSettingData = writeParameters_ && !FileExists(TempParamFolder() + "system.sys");
     }
     // The switch back to the sensor's own object type still follows the setting files, so
     // a pending multisend step keeps the sensor going (else it would stay switched).
@@ -471,20 +500,25 @@ int CDlgParamup::StepWrite()
         return -1;
     }
     int station = 0;
+    // Inside a multisend list a failed step only fails its row, and a sensor already switched
+    // for the transfer is switched back.
+    const bool quiet = restorePending_;
+    const auto fail = [&](int code) {
+        if (!quiet) {
+            ShowTransferError(code);
+            return -1;
+        }
+        FailRow(code);
+        return restorePending_ ? SendRestore(station) : -1;
+    };
+    // Found before anything goes to the sensor (so nothing is switched yet).
+    if (noSettingData)
+        return fail(kNoSettingDataError);
     const int chosen = ChooseSensor(0, station);
     if (chosen == 1)
         return 0;
     if (chosen < 0)
         return -1;
-    // Inside a multisend list a failed step only fails its row.
-    const bool quiet = restorePending_;
-    const auto fail = [&](int code) {
-        if (quiet)
-            FailRow(code);
-        else
-            ShowTransferError(code);
-        return -1;
-    };
     if (typeReadPending_) {
         typeReadPending_ = false;
         RequestWrite(station, TRANSFER_VALUE_READ, kPlaceholderName);
@@ -521,11 +555,16 @@ int CDlgParamup::StepWrite()
         RequestWrite(station, TRANSFER_IMAGES, kPlaceholderName);
         return 0;
     }
-    if (restorePending_) {
-        restorePending_ = false;
-        RequestWrite(station, TRANSFER_MODE_CHANGE, valueText_.empty() ? std::string("0") : valueText_);
-        return 0;
-    }
+    if (restorePending_)
+        return SendRestore(station);
+    return 0;
+}
+
+int CDlgParamup::SendRestore(int station)
+{
+    restorePending_ = false;
+    typeSwitched_ = false;
+    RequestWrite(station, TRANSFER_MODE_CHANGE, valueText_.empty() ? std::string("0") : valueText_);
     return 0;
 }
 

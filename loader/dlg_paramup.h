@@ -63,6 +63,9 @@ public:
     // The kinds 2, 7 and 10 carry no name; the worker refuses only an empty one.
     static constexpr const char* kPlaceholderName = "none";
     static constexpr const char* kSnapshotName = "image_snapshot.bmp";
+    // The dialog's own TransferError: setting data to be written, but the staged project holds
+    // no system file.
+    static constexpr int kNoSettingDataError = 48;
 
     CDlgParamup(CLoaderApp& app, CMsgQueue& queue);
 
@@ -168,7 +171,8 @@ private:
     void ClearWriteFlags();
     void SetRowState(int row, uint32_t textId);
     int RowCount() const;
-    // The row's write failed for the reason given: nothing more is sent to its sensor.
+    // The row's write failed for the reason given (the first reason stands): nothing more is
+    // sent to its sensor but the switch back to its own object type, when it was switched.
     void FailRow(const QString& why);
     void FailRow(int transferError);
     // The station and address of a multisend row; the text id of what is wrong with it, or 0.
@@ -183,6 +187,15 @@ private:
     void StartRowWrite();
     // A write or read notice of the Write mode: the next step, or the end of the sensor.
     void ContinueWrite(bool afterRead);
+    // Switches the sensor back to the object type it reported before the transfer; 0.
+    int SendRestore(int station);
+    // The end of a multisend run that was cancelled: the dialog back to idle with the box.
+    void FinishCancel();
+    // The box that ends a multisend run in which rows failed: how many of the list's.
+    void ShowRowsFailed();
+    // Stages the project (with the group; empty: none) for the write again; a failure has
+    // been shown, and Start then stays off, as nothing whole is there to send.
+    void StageForWrite(const std::string& group);
     std::string TempParamFolder() const;
 
     void OnSearchDone(int count);
@@ -221,6 +234,16 @@ private:
     int currentRow_ = 0;
     int rowResult_ = 0;
     QString rowFailure_;
+    // The rows of the current multisend run that failed.
+    int failedRows_ = 0;
+    // The current row's sensor reported its object type and was switched for the transfer.
+    bool typeSwitched_ = false;
+    // Cancel was pressed; the worker's cancel notice has not come yet.
+    bool cancelRequested_ = false;
+    // A cancelled row's sensor is being switched back before the run ends.
+    bool restoringAfterCancel_ = false;
+    // The last staging of the project failed: temp/ holds nothing to send.
+    bool stagingFailed_ = false;
     // Program-wide: the points of the busy text keep counting across transfers.
     int busyCount_ = 0;
     bool active_ = false;

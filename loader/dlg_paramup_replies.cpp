@@ -30,7 +30,7 @@ constexpr ErrorText kErrorTexts[] = {
     {20, 3230}, {21, 3231}, {22, 3232}, {23, 3245}, {24, 3305}, {25, 3306}, {26, 3307}, {27, 3308},
     {28, 3309}, {29, 3271}, {30, 3272}, {31, 3273}, {32, 3274}, {33, 3275}, {34, 3234}, {35, 3235},
     {36, 3236}, {37, 3237}, {38, 3238}, {39, 3239}, {40, 3240}, {41, 3241}, {42, 3250}, {43, 3293},
-    {44, 4109}, {45, 4110}, {46, 3233}, {47, 3246},
+    {44, 4109}, {45, 4110}, {46, 3233}, {47, 3246}, {CDlgParamup::kNoSettingDataError, IDS_WRITE_NO_SETTING_DATA},
 };
 
 // The text without the blanks (spaces and tabs) around it.
@@ -195,8 +195,10 @@ void CDlgParamup::OnFileNotice(int op, int station, const std::string& name)
     // The worker announces the upgrade's start under the write's own name before its first
     // file: that is no file yet, so the first file proper stays beyond cancel.
     const bool announcement = mode_ == TRANSFER_MODE_UPGRADE && op == OP_FILE_WRITING && name == kPlaceholderName;
-    // The first file of an upgrade cannot be cancelled.
-    if (!announcement && (op == OP_FILE_READING || mode_ != TRANSFER_MODE_UPGRADE || running_ != 0))
+    // The first file of an upgrade cannot be cancelled, nor the switch back that ends a
+    // cancelled multisend row; a cancel on its way is not asked for twice.
+    if (!announcement && !cancelRequested_ && !restoringAfterCancel_ &&
+        (op == OP_FILE_READING || mode_ != TRANSFER_MODE_UPGRADE || running_ != 0))
         EnableDlgItem(IDCANCEL, true);
     uint32_t textId = IDS_FILE_WRITING;
     if (op == OP_FILE_READING)
@@ -242,6 +244,9 @@ void CDlgParamup::ShowVersion(int version)
 void CDlgParamup::SetValueText(int value)
 {
     valueText_ = Format("%d", value);
+    // The value read switches the sensor to the transfer's object type right after.
+    if (mode_ == TRANSFER_MODE_WRITE)
+        typeSwitched_ = true;
 }
 
 void CDlgParamup::ClearWriteFlags()
@@ -328,15 +333,19 @@ bool CDlgParamup::RefuseListWithoutSensor()
 
 void CDlgParamup::FailRow(const QString& why)
 {
+    if (rowResult_ >= 0)
+        rowFailure_ = why;
     rowResult_ = -1;
-    rowFailure_ = why;
-    writeParameters_ = writePictures_ = restorePending_ = typeReadPending_ = false;
+    writeParameters_ = writePictures_ = typeReadPending_ = systemReadPending_ = false;
+    restorePending_ = restorePending_ && typeSwitched_;
 }
 
 void CDlgParamup::FinishWriteRow(bool afterRead)
 {
     if (listShown_) {
         SetRowState(currentRow_, rowResult_ >= 0 ? IDS_MULTISEND_FINISH : IDS_MULTISEND_FAILURE);
+        if (rowResult_ < 0)
+            ++failedRows_;
         ++currentRow_;
         if (currentRow_ < RowCount()) {
             if (!afterRead)
@@ -346,7 +355,9 @@ void CDlgParamup::FinishWriteRow(bool afterRead)
             return;
         }
     }
-    if (afterRead)
+    if (listShown_ && failedRows_ > 0)
+        ShowRowsFailed();
+    else if (afterRead)
         ShowBox(IDS_READ_COMPLETED, IDS_READ_COMPLETED_CAPTION);
     else
         ShowBox(IDS_WRITE_COMPLETED, IDS_WRITE_COMPLETED_CAPTION);
@@ -362,6 +373,16 @@ void CDlgParamup::FinishWriteRow(bool afterRead)
     End(IDOK);
 }
 
+void CDlgParamup::ShowRowsFailed()
+{
+    const std::string format = ScreenToCp932(App().Strings().Text(IDS_MULTISEND_ROWS_FAILED)).value_or(std::string());
+    MessageBoxRequest request;
+    request.text = Cp932ToScreen(Format(format.c_str(), failedRows_, RowCount()));
+    request.caption = App().Strings().Text(IDS_WRITE_COMPLETED_CAPTION);
+    request.textId = IDS_MULTISEND_ROWS_FAILED;
+    ShowRequest(request);
+}
+
 void CDlgParamup::StartRowWrite()
 {
     // A row that fails before anything is sent (a line naming no valid sensor) ends here.
@@ -371,6 +392,14 @@ void CDlgParamup::StartRowWrite()
 
 void CDlgParamup::ContinueWrite(bool afterRead)
 {
+    // The switch back of a cancelled row is done (or has failed): the run ends.
+    if (restoringAfterCancel_) {
+        FinishCancel();
+        return;
+    }
+    // A step that ended while its cancel was on the way: the worker's cancel notice follows.
+    if (cancelRequested_)
+        return;
     if (writeParameters_ || writePictures_ || restorePending_ || typeReadPending_) {
         const int result = StepWrite();
         rowResult_ = result < 0 ? -1 : rowResult_;
@@ -450,19 +479,39 @@ void CDlgParamup::OnReadDone()
 
 void CDlgParamup::OnWriteCancelled()
 {
-    EnableButtons(true, true, true);
+    // The switch back after a cancel ends the run itself, whatever else was cancelled.
+    if (restoringAfterCancel_)
+        return;
+    cancelRequested_ = false;
     if (listShown_) {
-        SetRowState(currentRow_, 0);
-        currentRow_ = RowCount();
-        Progress()->setValue(0);
-        EnableDlgItem(IDC_MULTISEND_COMBO, true);
-        ClearWriteFlags();
-        running_ = 0;
-        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        // A sensor switched to the transfer's object type is switched back before the run
+        // ends, else it would stay on that type (and the next run would take it for its own).
+        if (mode_ == TRANSFER_MODE_WRITE && restorePending_ && typeSwitched_) {
+            restoringAfterCancel_ = true;
+            writeParameters_ = writePictures_ = typeReadPending_ = systemReadPending_ = false;
+            if (StepWrite() == 0)
+                return;
+        }
+        FinishCancel();
         return;
     }
+    EnableButtons(true, true, true);
     ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
     End(-1);
+}
+
+void CDlgParamup::FinishCancel()
+{
+    restoringAfterCancel_ = false;
+    EnableButtons(true, true, true);
+    // A row whose switch back failed says so; otherwise the cancelled row is emptied.
+    SetRowState(currentRow_, rowResult_ < 0 ? uint32_t{IDS_MULTISEND_FAILURE} : 0u);
+    currentRow_ = RowCount();
+    Progress()->setValue(0);
+    EnableDlgItem(IDC_MULTISEND_COMBO, true);
+    ClearWriteFlags();
+    running_ = 0;
+    ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
 }
 
 void CDlgParamup::OnReadCancelled()
@@ -474,6 +523,9 @@ void CDlgParamup::OnReadCancelled()
 
 void CDlgParamup::OnError(int code)
 {
+    // A step that failed while its cancel was on the way: the worker's cancel notice follows.
+    if (cancelRequested_)
+        return;
     if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
         FailRow(code);
         OnWriteDone();

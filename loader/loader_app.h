@@ -194,6 +194,9 @@ private:
     bool WriteProject(uint32_t failedText, uint32_t caption);
     // Runs the project dialog; false (name and folder as they were) unless it ends with OK.
     bool AskProjectPlace(const QString& title);
+    // The project dialog for a save into a new place, and, when that folder holds a project
+    // file already, the question whether to overwrite it; false unless both said yes.
+    bool AskSavePlace(const QString& title);
     void ShowModelName();
     // Flips the check mark of a bar's menu item; the bar's new visibility (the bar's own
     // when the menu has no such item).

@@ -83,6 +83,16 @@ bool CLoaderApp::AskProjectPlace(const QString& title)
     return true;
 }
 
+bool CLoaderApp::AskSavePlace(const QString& title)
+{
+    if (!AskProjectPlace(title))
+        return false;
+    // A save empties the project folder: a project already there would be lost.
+    return FindFiles(projectFolder_ + "*.apx").empty() ||
+           MessageBoxById(m_pMainWnd, IDS_PROJECT_OVERWRITE_QUESTION, Strings().Text(IDS_PROJECT_SAVE_AS_CAPTION),
+                          MB_YESNO) == IDYES;
+}
+
 bool CLoaderApp::SaveModifiedProject()
 {
     if (!modified_)
@@ -93,10 +103,10 @@ bool CLoaderApp::SaveModifiedProject()
         return false;
     if (answer != IDYES)
         return true;
-    // A save that is not done (its place not given, or its write failed) keeps the work
-    // area: the command that asked stops.
+    // A save that is not done (its place not given, a project there not to be overwritten,
+    // or its write failed) keeps the work area: the command that asked stops.
     ProjectPlaceGuard place(*this);
-    if (!HasProjectPath() && !AskProjectPlace(QString()))
+    if (!HasProjectPath() && !AskSavePlace(QString()))
         return false;
     if (!WriteProject(IDS_PROJECT_SAVE_FAILED, IDS_PROJECT_SAVE_CAPTION))
         return false;
@@ -187,11 +197,7 @@ void CLoaderApp::OnProjectSave()
 void CLoaderApp::OnProjectSaveAs()
 {
     ProjectPlaceGuard place(*this);
-    if (!AskProjectPlace(Strings().Text(IDS_PROJECT_SAVE_AS_TITLE)))
-        return;
-    if (!FindFiles(projectFolder_ + "*.apx").empty() &&
-        MessageBoxById(m_pMainWnd, IDS_PROJECT_OVERWRITE_QUESTION, Strings().Text(IDS_PROJECT_SAVE_AS_CAPTION),
-                       MB_YESNO) == IDNO)
+    if (!AskSavePlace(Strings().Text(IDS_PROJECT_SAVE_AS_TITLE)))
         return;
     if (!WriteProject(IDS_PROJECT_SAVE_AS_FAILED, IDS_PROJECT_SAVE_AS_CAPTION))
         return;

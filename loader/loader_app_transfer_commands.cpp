@@ -114,11 +114,15 @@ void CLoaderApp::OnTransferWrite()
     }
     CWindowMessageSink sink(*this, m_pMainWnd);
     CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
+    bool staged = false;
     {
         CWaitCursor wait;
         files.ClearTempFolder();
-        files.StageProjectToTemp(pictures ? folder : std::string());
+        staged = files.StageProjectToTemp(pictures ? folder : std::string());
     }
+    // A staging that failed has said why and left nothing to send.
+    if (!staged)
+        return;
     TransferDialog().RunTransfer(TRANSFER_MODE_WRITE);
     CWaitCursor wait;
     files.ClearTempFolder();

@@ -75,6 +75,10 @@ enum LoaderStringId : uint32_t {
     IDS_MULTISEND_BAD_STATION = 3386,
     IDS_MULTISEND_BAD_ADDRESS = 3387,
     IDS_MULTISEND_NO_SENSOR = 3388,
+    // A multisend run in which rows failed: "%d" failed rows of "%d".
+    IDS_MULTISEND_ROWS_FAILED = 61102,
+    // Setting data to be written, but the project holds none.
+    IDS_WRITE_NO_SETTING_DATA = 61103,
     // 4000 to 4009: the busy text with 0 to 9 points.
     IDS_BUSY_FIRST = 4000,
 

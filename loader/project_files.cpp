@@ -1,9 +1,11 @@
 #include "loader/project_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,8 @@ constexpr MessageText kMessages[] = {
                                "opened, moved or deleted."},
     {IDS_PROJECT_FILES_MISSING, "The files above, listed in the project, are missing or cannot be read; the "
                                 "project was opened without them."},
+    {IDS_WRITE_STAGING_FAILED, "The project could not be copied to the temp folder for the write; nothing was "
+                               "written."},
     {IDS_READ_STORE_FAILED, "The data read could not be stored in the project (the disk is full or the folder cannot be "
                             "written); the read was not completed and the project's data are as they were."},
 };
@@ -113,10 +117,16 @@ std::string MakeScratchFolder(const std::string& parent, const char* kind)
 
 // A copy without waiting for the disk: a save syncs its whole new copy once before it
 // replaces anything, and the work area and temp/ are scratch.
-bool CopyFile(CFileUtil& util, const std::string& from, const std::string& to)
+// A failure says what went wrong with which file in `error`.
+bool CopyFile(CFileUtil& util, const std::string& from, const std::string& to, std::string* error = nullptr)
 {
+    if (!util.CreateFolderPath(to)) {
+        if (error)
+            *error = Format("cannot create the folder of '%s': %s", to.c_str(), std::strerror(errno));
+        return false;
+    }
     std::string bytes;
-    return util.CreateFolderPath(to) && ReadWholeFile(from, bytes) && WriteWholeFile(to, bytes, nullptr, false);
+    return ReadWholeFile(from, bytes, error) && WriteWholeFile(to, bytes, error, false);
 }
 
 // Waits until the files are on the disk: written first, synced after, so the disk takes
@@ -458,19 +468,29 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
 {
     const std::string temp = TempFolder();
     ClearFolderTree(temp, false);
-    CFileUtil util;
-    bool copied = true;
+    // What goes where: the setting data, then the group's files.
+    std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> files;
     CollectFolderFiles(WorkArea() + "param/", files);
     for (const std::string& file : files)
-        copied = CopyFile(util, WorkArea() + "param/" + file, temp + "param/" + file) && copied;
+        copies.emplace_back(WorkArea() + "param/" + file, temp + "param/" + file);
     if (!groupFolder.empty()) {
         const std::string group = WithSlash(groupFolder);
         CollectFolderFiles(group, files);
         for (const std::string& file : files)
-            copied = CopyFile(util, group + file, temp + "image/REC00000/" + file) && copied;
+            copies.emplace_back(group + file, temp + "image/REC00000/" + file);
     }
-    return copied;
+    CFileUtil util;
+    for (const auto& [from, to] : copies) {
+        std::string error;
+        if (CopyFile(util, from, to, &error))
+            continue;
+        // Part of a project must never reach a sensor as if it were the whole.
+        ClearFolderTree(temp, false);
+        Show(IDS_WRITE_STAGING_FAILED, 0, error + "\n");
+        return false;
+    }
+    return true;
 }
 
 bool CProjectFiles::StoreTempToProject(bool* changed)

@@ -23,6 +23,7 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_LINK_REFUSED = 3426,    // a listed file, or a folder on its way, is a symbolic link
     IDS_PROJECT_FILES_MISSING = 3427,   // the project opened without listed files it could not read
     IDS_READ_STORE_FAILED = 3428,       // the data read could not be stored; the work area is unchanged
+    IDS_WRITE_STAGING_FAILED = 61101,   // the project could not be staged for a write; nothing was sent
 };
 
 class CProjectFiles {
@@ -50,7 +51,9 @@ public:
     int OpenProjectFile(const std::string& path);
 
     // Fills temp/ for a write: the work area's setting data, and the files of the group
-    // folder (with '/'; empty: none) as temp/image/REC00000/. False when a copy failed.
+    // folder (with '/'; empty: none) as temp/image/REC00000/. False when a copy failed: the
+    // user is told which file and why, and temp/ is emptied again, so that no part of the
+    // project is left there to be sent as if it were the whole.
     bool StageProjectToTemp(const std::string& groupFolder);
     // Stores what a read left in temp/ into the work area: setting data (replacing the old
     // ones when any came), a snapshot under a free "snHHMMSS.bmp" name, and received groups

@@ -197,6 +197,36 @@ TEST_F(OptionSheetTest, AStationOutsideTheRangeIsRefusedAndNothingIsWritten)
     }
 }
 
+// A Station No. emptied by the user names no station: OK and Apply refuse it as they refuse
+// one out of range (message 5004, the field back at 0 and selected, the sheet open), and
+// nothing is written - no station 0 in its place.
+TEST_F(OptionSheetTest, AnEmptiedStationIsRefusedOnOkAndApply)
+{
+    SetIni("rda_opt_common_term=4\r\n");
+    const std::string before = IniText();
+    for (const int button : {int(IDOK), int(IDC_OPT_APPLY)}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Apply");
+        host_.ClearMessages();
+        Run(kOptPageWrite, [button](CDlgOptBase& sheet) {
+            auto* edit = sheet.Item<QLineEdit>(IDC_OPT_STATION);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            ASSERT_TRUE(edit->text().isEmpty());
+            ClickButton(sheet, button);
+            EXPECT_FALSE(sheet.IsEnded());
+            EXPECT_EQ(edit->text(), QStringLiteral("0"));
+            EXPECT_EQ(edit->selectedText(), QStringLiteral("0"));
+            EXPECT_TRUE(Enabled(sheet, IDC_OPT_APPLY));
+            ClickButton(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_STATION_ILLEGAL});
+        EXPECT_EQ(host_.Messages().at(0).type, unsigned{MB_ICONEXCLAMATION});
+        EXPECT_EQ(IniText(), before);
+    }
+}
+
 TEST_F(OptionSheetTest, APortOutsideTheRangeIsResetNamedAndNothingIsSaved)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,6 +377,66 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionWithoutAProjectAsksForItsPlaceAndACan
     app_->OnProjectClose();
     EXPECT_EQ(ListTree(WorkArea()), "");
     EXPECT_EQ(Read(projects_.Path() + "kept/kept.apx").substr(0, 15), "param\\0001.typ\n");
+}
+
+// Every file below the folder with its bytes, by relative path.
+std::map<std::string, std::string> Contents(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = Read(entry.path().string());
+    return files;
+}
+
+// The save question's Yes without a project asks for the place; when the place chosen holds a
+// project already, it asks, as Save As does, before that project is written over. No keeps
+// that project byte for byte and stops the command with the unsaved work kept.
+TEST_F(ProjectCommandsTest, TheSaveQuestionAsksBeforeWritingOverAProjectAtThePlaceChosen)
+{
+    struct Case {
+        const char* label;
+        int command;
+    };
+    const Case cases[] = {
+        {"Exit", ID_APP_EXIT},
+        {"Close", ID_PROJECT_CLOSE},
+        {"New", ID_FILE_NEW},
+        {"Open", ID_PROJECT_OPEN},
+    };
+    const std::string folder = SavedProject("p1");
+    const std::map<std::string, std::string> saved = Contents(folder);
+    ASSERT_EQ(saved.count("p1.apx"), 1u);
+    app_->OnProjectClose();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Put(WorkArea() + "param/0001.typ", std::string(300, '\x5A'));
+        app_->SetModified(true);
+        const std::string workArea = ListTree(WorkArea());
+        host_.ClearMessages();
+        host_.QueueMessageAnswer(IDYES);
+        AnswerProjectDialog("p1", projects_.Path());
+        host_.QueueMessageAnswer(IDNO);
+        TriggerMenuItem(c.command);
+        ASSERT_EQ(host_.MessageIds(),
+                  (std::vector<uint32_t>{IDS_PROJECT_OVERWRITE_QUESTION, IDS_PROJECT_OVERWRITE_QUESTION}));
+        EXPECT_EQ(host_.Messages()[1].caption, QStringLiteral("A project is newly saved."));
+        EXPECT_EQ(host_.Messages()[1].type & 0x0F, static_cast<unsigned>(MB_YESNO));
+        EXPECT_EQ(Contents(folder), saved);
+        // The command stopped: the unsaved work is still there, and no project was set.
+        EXPECT_TRUE(app_->MainFrame()->isVisible());
+        EXPECT_EQ(ListTree(WorkArea()), workArea);
+        EXPECT_TRUE(app_->IsModified());
+        EXPECT_TRUE(app_->ProjectName().empty());
+    }
+    // Yes writes the work over it.
+    host_.ClearMessages();
+    host_.QueueMessageAnswer(IDYES);
+    AnswerProjectDialog("p1", projects_.Path());
+    host_.QueueMessageAnswer(IDYES);
+    TriggerMenuItem(ID_PROJECT_CLOSE);
+    EXPECT_EQ(Read(folder + "param/0001.typ"), std::string(300, '\x5A'));
+    EXPECT_FALSE(app_->IsModified());
 }
 
 TEST_F(ProjectCommandsTest, SaveAsIntoAFolderHoldingAnotherProjectFileAsks)

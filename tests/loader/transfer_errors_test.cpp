@@ -69,6 +69,7 @@ TEST_F(TransferErrorsTest, EachTransferErrorShowsItsMessageAndEndsTheDialog)
         {43, "Verification went wrong.", "The notice of the completion of verification"},
         {44, "未知のバージョンを検出しました。転送を中止します。", "error"},
         {47, "The forword to differ system data.", "error"},
+        {48, "The project holds no setting data (system.sys) to write.", "error"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
@@ -84,7 +85,7 @@ TEST_F(TransferErrorsTest, EachTransferErrorShowsItsMessageAndEndsTheDialog)
         EXPECT_EQ(app_->TransferState(), 0);
     }
     // Every code the worker or the dialog gives has a text of its own.
-    for (int code = 1; code <= 47; ++code) {
+    for (int code = 1; code <= CDlgParamup::kNoSettingDataError; ++code) {
         if (code != 10 && code != 13 && code != 14) {
             EXPECT_NE(CDlgParamup::TransferErrorText(code), IDS_ERROR_UNDEFINED) << code;
         }
@@ -121,6 +122,8 @@ TEST_F(TransferErrorsTest, ANoticeWhileABoxIsOpenRunsOnceAfterItCloses)
     SetWrite(WRITE_PARAMETER, 0);
     SetWrite(WRITE_PICTURE, 1);
     SetWrite(WRITE_MULTISEND, 1);
+    // Pictures are written only with a group chosen.
+    app_->LastParameterSelection() = WorkArea() + "image/REC00000001/";
     app_->SetTransferState(2);
     QString atBox;
     // The completion box of the list: the list stays open, and a busy notice comes meanwhile.

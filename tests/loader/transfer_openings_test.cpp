@@ -142,14 +142,14 @@ TEST_F(TransferOpeningsTest, AComboBoxThatStartDisabledIsEnabledAtTheNextOpening
     CMsgQueue& queue = app_->Link().queue;
     bool disabledByStart = false;
     // Start disables the combo box. The only sensor of the list is of another model: its row
-    // fails at the check after its system file came in, and the dialog closes on that read.
+    // fails at the check after its system file came in, and the dialog closes on that read
+    // (its object-type step reported no type, so there is none to switch it back to).
     host_.QueueModal([&](CDialog& dialog) {
         auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
         ClickButton(transfer, IDOK);
         disabledByStart = !transfer.MultisendCombo()->isEnabled();
-        // The sensor's object type is read, then its system file.
+        // The sensor's object-type step, then its system file.
         queue.PostIntStr(QUEUE_WORKER, QUEUE_GUI, WN_VALUE_READ_START, kStation, "none");
-        queue.PostInt(QUEUE_WORKER, QUEUE_GUI, WN_VALUE, 3);
         queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_WRITE_DONE);
         EXPECT_TRUE(QTest::qWaitFor([&] { return app_->Link().queue.HasMessage(QUEUE_WORKER, WC_READ_START) == 1; },
                                     kWait));
@@ -161,7 +161,8 @@ TEST_F(TransferOpeningsTest, AComboBoxThatStartDisabledIsEnabledAtTheNextOpening
     TriggerMenuItem(ID_TRANSFER_WRITE);
     EXPECT_TRUE(disabledByStart);
     EXPECT_EQ(app_->TransferDialog().Result(), IDOK);
-    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
+    // The row failed: the end says so rather than that the transfer completed.
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_MULTISEND_ROWS_FAILED});
     EXPECT_FALSE(app_->TransferDialog().MultisendCombo()->isEnabled()) << "the case this test is about";
     TakeWorkerPosts();
 

@@ -11,6 +11,7 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 
@@ -236,14 +237,14 @@ TEST_F(MultisendTest, TheSecondSensorDownFailsOnlyItsRowAndTheDialogStaysOpen)
     std::vector<QString> first;
     std::vector<QString> second;
     bool stayedOpen = false;
-    Script({}, [&](CDlgParamup&) { return Count(IDS_WRITE_COMPLETED) == 1; },
+    Script({}, [&](CDlgParamup&) { return Count(IDS_MULTISEND_ROWS_FAILED) == 1; },
            [&](CDlgParamup& dialog) {
                first = States(dialog);
                stayedOpen = !dialog.IsEnded() && dialog.GetDlgItem(IDOK)->isEnabled() &&
                             dialog.MultisendCombo()->isEnabled();
                // Start runs the rows again.
                dialog.OnBnClickedStart();
-               EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_WRITE_COMPLETED) == 2; }, kWait));
+               EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_MULTISEND_ROWS_FAILED) == 2; }, kWait));
                second = States(dialog);
                dialog.OnBnClickedCancel();
            });
@@ -252,6 +253,10 @@ TEST_F(MultisendTest, TheSecondSensorDownFailsOnlyItsRowAndTheDialogStaysOpen)
     EXPECT_EQ(first, expected);
     EXPECT_EQ(second, expected);
     EXPECT_TRUE(stayedOpen);
+    // The end of each run says that a row failed, not that the write was completed.
+    EXPECT_EQ(Count(IDS_WRITE_COMPLETED), 0u);
+    EXPECT_EQ(host_.Messages().back().text,
+              QStringLiteral("The write-in failed for 1 of the 3 sensors of the list (the rows marked \"Failure\")."));
     for (const int i : {0, 2})
         for (const std::string& name : ProjectParams())
             EXPECT_EQ(FileBytes(folders_[i]->Path() + name), FileBytes(WorkArea() + "param/" + name)) << i << name;
@@ -267,7 +272,7 @@ TEST_F(MultisendTest, LinesNamingNoValidSensorAreRefusedAndNeverSentTo)
                                "1x,127.0.0.21\r\n22,127.0.0.022\r\n21,383.0.0.21\r\n22,127.0.0.22.5\r\n"
                                "256,127.0.0.22\r\n23,127.0.0.23\r\n"));
     std::vector<QString> states;
-    Script({}, [&](CDlgParamup&) { return Count(IDS_WRITE_COMPLETED) == 1; },
+    Script({}, [&](CDlgParamup&) { return Count(IDS_MULTISEND_ROWS_FAILED) == 1; },
            [&](CDlgParamup& dialog) {
                states = States(dialog);
                dialog.OnBnClickedCancel();
@@ -320,7 +325,7 @@ TEST_F(MultisendTest, BlanksAroundTheFieldsAreTakenAwayAndAFailedRowSaysWhy)
     std::vector<QString> states;
     std::vector<QString> reasons;
     QString firstRow[2];
-    Script({}, [&](CDlgParamup&) { return Count(IDS_WRITE_COMPLETED) == 1; },
+    Script({}, [&](CDlgParamup&) { return Count(IDS_MULTISEND_ROWS_FAILED) == 1; },
            [&](CDlgParamup& dialog) {
                states = States(dialog);
                for (int row = 0; row < dialog.MultisendList()->topLevelItemCount(); ++row)
@@ -401,6 +406,111 @@ TEST_F(MultisendTest, AListWithoutAValidRowIsAFailureAndNothingIsSent)
         EXPECT_TRUE(idle);
         RemoveFile(file);
     }
+}
+
+// A run in which every row failed (no sensor listens at the rows' addresses) ends with how
+// many rows failed, never with the write completion.
+TEST_F(MultisendTest, ARunInWhichEveryRowFailsSaysHowManyInsteadOfCompletion)
+{
+    ReadProject();
+    // The tool port of the sensor just stopped: nothing listens there at .21 and .22.
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 1);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend05.ini", "21,127.0.0.21\r\n22,127.0.0.22\r\n"));
+    std::vector<QString> states;
+    Script({}, [&](CDlgParamup&) { return Count(IDS_MULTISEND_ROWS_FAILED) == 1; },
+           [&](CDlgParamup& dialog) {
+               states = States(dialog);
+               ClickButton(dialog, IDCANCEL);
+           });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    EXPECT_EQ(states, (std::vector<QString>{QStringLiteral("Failure"), QStringLiteral("Failure")}));
+    EXPECT_EQ(Count(IDS_WRITE_COMPLETED), 0u);
+    ASSERT_FALSE(host_.Messages().empty());
+    EXPECT_EQ(host_.Messages().back().text,
+              QStringLiteral("The write-in failed for 2 of the 2 sensors of the list (the rows marked \"Failure\")."));
+}
+
+// The data of the C01 requests (object-type switches) a journaling simulator received, in
+// order, read until it prints nothing for a while.
+std::vector<std::string> TypeSwitches(SimProcess& sim)
+{
+    std::vector<std::string> switches;
+    for (std::string line; !(line = sim.ReadLine(std::chrono::milliseconds(300))).empty();) {
+        // "request C SS CMD STATUS BYTES FIELDS"
+        std::vector<std::string> words;
+        size_t start = 0;
+        while (words.size() < 6 && start <= line.size()) {
+            const size_t end = line.find(' ', start);
+            words.push_back(line.substr(start, end - start));
+            start = end == std::string::npos ? line.size() + 1 : end + 1;
+        }
+        if (words.size() == 6 && words[0] == "request" && words[3] == "C01")
+            switches.push_back(start <= line.size() ? line.substr(start) : std::string());
+    }
+    return switches;
+}
+
+// Cancel pressed while a row writes its setting data, after its sensor was switched to the
+// transfer's object type: the sensor is still switched back to its own type (7) before the run
+// ends, so the next run finds it on that type and restores it there again.
+TEST_F(MultisendTest, ACancelAfterTheTypeSwitchStillSwitchesTheSensorBack)
+{
+    ReadProject();
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 1);
+    folders_[0].emplace();
+    folders_[1].emplace();
+    int port = 0;
+    for (int i = 0; i < 2; ++i) {
+        Put(folders_[i]->Path(), "system.sys", SystemFile("5000717", "RDA410K ", 40 + i));
+        // The system file's write answers late: a window for Cancel.
+        std::vector<std::string> arguments = {"--tool-addr", "127.0.0." + std::to_string(21 + i), "--station",
+                                              std::to_string(21 + i), "--objtype", std::to_string(7 + i),
+                                              "--fault", "late:P01", "--late-ms", "600", "--journal", "-"};
+        if (port != 0)
+            arguments.insert(arguments.end(), {"--tool-port", std::to_string(port)});
+        ASSERT_TRUE(StartSim(sims_[i], folders_[i]->Path(), arguments));
+        port = sims_[i].ToolPort();
+    }
+    SetEther(ETHER_TOOLPORT, port);
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend06.ini", "21,127.0.0.21\r\n22,127.0.0.22\r\n"));
+    std::vector<QString> states;
+    bool idle = false;
+    std::vector<std::string> firstRun;
+    std::vector<std::string> secondRow;
+    std::vector<QString> rerun;
+    Script({},
+           [&](CDlgParamup& dialog) {
+               const bool writingSettings =
+                   dialog.GetDlgItemText(IDC_TRANSFER_INFO).startsWith(QStringLiteral("Transmitting a file"));
+               if (writingSettings && dialog.Running() != 0 && dialog.GetDlgItem(IDCANCEL)->isEnabled() &&
+                   Count(IDS_TRANSFER_CANCELLED) == 0)
+                   ClickButton(dialog, IDCANCEL);
+               return Count(IDS_TRANSFER_CANCELLED) == 1;
+           },
+           [&](CDlgParamup& dialog) {
+               states = States(dialog);
+               idle = !dialog.IsEnded() && dialog.Running() == 0 && dialog.GetDlgItem(IDOK)->isEnabled();
+               firstRun = TypeSwitches(sims_[0]);
+               secondRow = TypeSwitches(sims_[1]);
+               // The next run reads the sensor's own type again.
+               ClickButton(dialog, IDOK);
+               EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_WRITE_COMPLETED) == 1; }, kWait));
+               rerun = States(dialog);
+               ClickButton(dialog, IDCANCEL);
+           });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    EXPECT_EQ(states, (std::vector<QString>{QString(), QString()}));
+    EXPECT_TRUE(idle);
+    // Switched for the transfer, then back to its own type before the run ended.
+    EXPECT_EQ(firstRun, (std::vector<std::string>{",31,", ",7,"}));
+    EXPECT_EQ(secondRow, std::vector<std::string>{});
+    EXPECT_EQ(rerun, (std::vector<QString>{QStringLiteral("Finish"), QStringLiteral("Finish")}));
+    EXPECT_EQ(TypeSwitches(sims_[0]), (std::vector<std::string>{",31,", ",7,"}));
+    EXPECT_EQ(TypeSwitches(sims_[1]), (std::vector<std::string>{",31,", ",8,"}));
 }
 
 TEST(MultisendTarget, OnlyAStationAndFourFieldsOf0To255Pass)

@@ -599,6 +599,45 @@ TEST_F(ProjectFilesTest, StagingCopiesTheSettingDataAndTheChosenGroupAsRec00000)
     EXPECT_EQ(ListTree(Temp()), "param\nparam/0001.typ\nparam/system.sys\n");
 }
 
+// A staging that cannot copy a file (the disk takes no more) leaves nothing in temp/ that a
+// write could send as if it were the whole project, and says which file and why; the setting
+// data or the group's files alike.
+TEST_F(ProjectFilesTest, AStagingThatRunsOutOfRoomLeavesTempEmptyAndNamesTheFile)
+{
+    struct Case {
+        const char* label;
+        const char* big; // the work-area file that does not fit
+        bool withGroup;
+    };
+    const Case cases[] = {
+        {"setting data", "param/0012.typ", false},
+        {"group", "image/REC00000001/000002", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StageWorkArea();
+        Put(Work() + c.big, Bytes(17, 200000));
+        const std::string group = c.withGroup ? Work() + "image/REC00000001/" : std::string();
+        EXPECT_EQ(RunWithFileSizeLimit(65536,
+                                       [&] {
+                                           const bool staged = files.StageProjectToTemp(group);
+                                           const bool told = Shown() == std::vector<uint32_t>{IDS_WRITE_STAGING_FAILED};
+                                           const std::string said = told ? sink.shown[0].EnglishMessage() : "";
+                                           const std::string file = std::string(c.big).substr(std::string(c.big).rfind('/') + 1);
+                                           const bool named = said.find(file) != std::string::npos &&
+                                                              said.find("File too large") != std::string::npos;
+                                           return !staged && told && named && ListTree(Temp()).empty() ? 0 : 1;
+                                       }),
+                  0)
+            << "the staging must fail, empty temp/ and name the file and the cause";
+        // With room the same staging goes through.
+        EXPECT_TRUE(files.StageProjectToTemp(group));
+        EXPECT_EQ(Read(Temp() + (c.withGroup ? "image/REC00000/000002" : "param/0012.typ")), Bytes(17, 200000));
+        ASSERT_EQ(files.ClearWorkArea(), 0);
+        files.ClearTempFolder();
+    }
+}
+
 TEST_F(ProjectFilesTest, ReceivedGroupsAreNumberedAfterTheHighest)
 {
     Put(Work() + "image/REC00000001/a", "1");
