@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "Pulsewick/loaded_timeout.h"
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/serial_link.h"
@@ -156,6 +157,7 @@ bool CComSettingDlg::LoadFromSetting()
     SelectItemData(Item<QComboBox>(IDC_BITLENGTH), setting.m_Bitlength);
     SelectItemData(Item<QComboBox>(IDC_PARITY), setting.m_Parity);
     SelectItemData(Item<QComboBox>(IDC_STOPBIT), setting.m_Stopbit);
+    BringLoadedTimeoutIntoRange(*this, setting.m_Timeout, kTimeoutMax);
     ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), setting.m_Timeout, kTimeoutMax);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "Pulsewick/ethernet_link.h"
+#include "Pulsewick/loaded_timeout.h"
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/timeout_edit.h"
@@ -45,6 +46,7 @@ bool CEthernetSettingDlg::OnDeltaPos(int spinId, int delta)
 
 bool CEthernetSettingDlg::LoadFromSetting()
 {
+    BringLoadedTimeoutIntoRange(*this, link_.GetSetting().m_Timeout, kTimeoutMax);
     ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), link_.GetSetting().m_Timeout, kTimeoutMax);
     return true;
 }

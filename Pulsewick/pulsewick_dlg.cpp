@@ -1,8 +1,10 @@
 #include "Pulsewick/pulsewick_dlg.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "Pulsewick/program_icon.h"
 #include "Pulsewick/pulsewick_about_dlg.h"
 #include "Pulsewick/pulsewick_app.h"
 #include "Pulsewick/pulsewick_resources.h"
@@ -38,6 +40,7 @@ bool CPulsewickDlg::OnInitDialog()
 {
     if (const QString about = app_.Strings().Text(IDS_ABOUTBOX); !about.isEmpty())
         AddSystemMenuItem(IDM_ABOUTBOX, about);
+    setWindowIcon(PulsewickProgramIcon());
     Menu()->SetPopupText(0, app_.Strings().Text(IDS_SETTING));
     Menu()->SetItemText(ID_COMMUNICATION_SETTING, app_.Strings().Text(IDS_COMMUNICATION_SETTING));
     SetCaptions(kCaptions);
@@ -61,7 +64,7 @@ void CPulsewickDlg::OnCommand(int id)
 
 void CPulsewickDlg::OnSysCommand(int id)
 {
-    if (id != IDM_ABOUTBOX)
+    if (id != IDM_ABOUTBOX || exchanging_)
         return;
     CPulsewickAboutDlg about(app_, GetOwnProductVersion(), app_.LibraryNumberText(), this);
     about.DoModal();
@@ -81,12 +84,25 @@ void CPulsewickDlg::OnCloseButton()
 
 void CPulsewickDlg::OnCommunicationSetting()
 {
+    if (exchanging_)
+        return;
     CSignalSetDlg settings(app_, this);
     if (settings.DoModal() != IDOK)
         return;
     std::string partner;
     manager_->GetPartnerText(partner);
     SetDlgItemCp932(IDC_PARTNER, partner);
+}
+
+// Send, the settings and the about box are greyed while a command is exchanged.
+void CPulsewickDlg::SetExchanging(bool exchanging)
+{
+    exchanging_ = exchanging;
+    EnableDlgItem(IDC_SEND, !exchanging);
+    if (CMenu* menu = Menu())
+        for (const int command : {static_cast<int>(ID_COMMUNICATION_SETTING), static_cast<int>(IDM_ABOUTBOX)})
+            if (QAction* item = menu->Item(command))
+                item->setEnabled(!exchanging);
 }
 
 void CPulsewickDlg::ShowStatus(int status)
@@ -122,12 +138,12 @@ void CPulsewickDlg::OnSend()
     SetDlgItemCp932(IDC_FRAME, frame);
 
     // The status callback lets window events through while the exchange runs: a second
-    // Send must not start inside the first, and a dialog gone meanwhile is not touched.
-    exchanging_ = true;
+    // Send must not start inside the first, a modal dialog must not hold the exchange up
+    // with the port open, and a dialog gone meanwhile is not touched.
     QWidget* sendButton = GetDlgItem(IDC_SEND);
     // Disabling the button moves the focus on; it comes back when the button does.
     const bool sendHadFocus = focusWidget() == sendButton;
-    EnableDlgItem(IDC_SEND, false);
+    SetExchanging(true);
     const QPointer<CPulsewickDlg> self(this);
     std::vector<uint8_t> answer;
     const bool done = manager_->Send(frame, answer, [self](int status) {
@@ -136,8 +152,7 @@ void CPulsewickDlg::OnSend()
     });
     if (!self)
         return;
-    exchanging_ = false;
-    EnableDlgItem(IDC_SEND, true);
+    SetExchanging(false);
     if (sendHadFocus)
         sendButton->setFocus();
 

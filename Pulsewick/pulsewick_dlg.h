@@ -31,6 +31,7 @@ private:
     void OnSend();
     void OnCloseButton();
     ChecksumMode SelectedChecksumMode() const;
+    void SetExchanging(bool exchanging);
 
     static const CommandEntry<CPulsewickDlg> kCommandMap[];
 

@@ -28,6 +28,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_EXECUTING, ".exe is executing", ".exe が実行中です"},
     {IDS_COMMAND_NOT_SENDABLE, "The command holds a character that cannot be sent.",
      "コマンドに送信できない文字が含まれています。"},
+    {IDS_TIMEOUT_OUT_OF_RANGE, "The time-out of %1 ms that was read is outside the range of 0 to %2 ms: it is changed to %3 ms.",
+     "読み込んだタイムアウト %1 ms は 0～%2 ms の範囲外のため、%3 ms に変更します。"},
     {IDS_PARTNER, "Communication Partner", "通信相手"},
     {IDS_CHECKSUM, "CheckSum", "チェックサム"},
     {IDS_AUTO, "Auto", "自動"},

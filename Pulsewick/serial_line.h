@@ -2,6 +2,7 @@
 // What a serial exchange needs of a port and of time. The port is opened anew for every
 // command; tests put a scripted line and clock under the link.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,10 @@ public:
     // Opens the port for reading and writing, without sharing, and changes only its baud
     // rate, data bits, parity and stop bits; false when any of it fails.
     virtual bool Open(const std::string& port, const ComSettingData& settings) = 0;
-    // Writes every byte of the text and waits until they have left; false when any of it
-    // fails.
-    virtual bool Write(std::string_view bytes) = 0;
+    // Writes every byte of the text and waits until they have left, within the time the
+    // bytes take at the line's speed and a margin; false when any of it fails or the time
+    // runs out. `between` runs after each short wait, so that a window stays alive meanwhile.
+    virtual bool Write(std::string_view bytes, const std::function<void()>& between) = 0;
     // Makes every read return at once with what has arrived.
     virtual bool SetReadReturnsAtOnce() = 0;
     // Waits up to the time for input. A line that cannot wait answers `unchecked` at once,

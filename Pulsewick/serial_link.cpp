@@ -45,7 +45,8 @@ bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer,
         return false;
     bool done = false;
     Report(status, kStatusTransmitting);
-    if (!line_->Write(frame)) {
+    // The window breathes between the write's waits as it does while the answer comes.
+    if (!line_->Write(frame, [this] { clock_->Breathe(); })) {
         Report(status, kStatusSendFailed);
     } else {
         Report(status, kStatusAwaitingResponse);

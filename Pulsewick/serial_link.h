@@ -24,8 +24,9 @@ public:
 
     // Sends the frame and collects the answer; true after a complete exchange, with the
     // answer's bytes. Each step reports its status; a failing one its failure status: a
-    // hang-up is a failed read (105), a first byte that does not come within m_Timeout
-    // after the pause, or bytes that are still coming then, a time-out (106).
+    // write the line does not finish in the bytes' time is a failed send (109), a hang-up
+    // is a failed read (105), a first byte that does not come within m_Timeout after the
+    // pause, or bytes that are still coming then, a time-out (106).
     bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status);
 
     static constexpr int kAnswerChunk = 1024; // read size and growth step of the answer

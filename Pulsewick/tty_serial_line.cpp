@@ -1,5 +1,8 @@
 #include "Pulsewick/tty_serial_line.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Pulsewick/setting_data.h"
 
 bool CTtySerialLine::Open(const std::string& port, const ComSettingData& settings)
@@ -10,19 +13,27 @@ bool CTtySerialLine::Open(const std::string& port, const ComSettingData& setting
         error_ = port + ": no such serial port";
         return false;
     }
-    const SerialSettings wanted{settings.m_Baudrate, settings.m_Bitlength, settings.m_Parity, settings.m_Stopbit};
-    if (!device_.Open(*path, &error_) || !device_.Apply(wanted, &error_)) {
+    settings_ = {settings.m_Baudrate, settings.m_Bitlength, settings.m_Parity, settings.m_Stopbit};
+    if (!device_.Open(*path, &error_) || !device_.Apply(settings_, &error_)) {
         device_.Close();
         return false;
     }
-    // A line that takes nothing for as long as an answer may take has stalled.
-    stallMs_ = settings.m_Timeout;
     return true;
 }
 
-bool CTtySerialLine::Write(std::string_view bytes)
+int CTtySerialLine::WriteLimitMs(const SerialSettings& settings, size_t bytes)
 {
-    return device_.WriteAll(bytes, stallMs_);
+    // One and a half stop bits count as two.
+    const int64_t stopBits = settings.stopBits == kStopBitsOne ? 1 : 2;
+    const int64_t bitsPerCharacter = 1 + settings.dataBits + (settings.parity == kParityNone ? 0 : 1) + stopBits;
+    const int64_t baud = std::max(settings.baudRate, 1);
+    const int64_t limit = (static_cast<int64_t>(bytes) * bitsPerCharacter * 1000 + baud - 1) / baud + kWriteMarginMs;
+    return static_cast<int>(std::min<int64_t>(limit, std::numeric_limits<int>::max()));
+}
+
+bool CTtySerialLine::Write(std::string_view bytes, const std::function<void()>& between)
+{
+    return device_.WriteAll(bytes, WriteLimitMs(settings_, bytes.size()), between);
 }
 
 LineInput CTtySerialLine::WaitForInput(int milliseconds)

@@ -12,7 +12,8 @@ public:
     explicit CTtySerialLine(const SerialPortSources& sources) : sources_(sources) {}
 
     bool Open(const std::string& port, const ComSettingData& settings) override;
-    bool Write(std::string_view bytes) override;
+    // The write is bounded by the bytes' time on the line, never by the answer's time-out.
+    bool Write(std::string_view bytes, const std::function<void()>& between) override;
     bool SetReadReturnsAtOnce() override { return device_.IsOpen(); }
     LineInput WaitForInput(int milliseconds) override;
     int Read(uint8_t* buffer, int capacity) override { return device_.Read(buffer, capacity); }
@@ -21,9 +22,15 @@ public:
     // Why the last open failed, for a person reading a log.
     const std::string& LastError() const { return error_; }
 
+    // The longest a write of that many bytes may take: their time at the line's speed (a
+    // start bit, the data bits, the parity bit and the stop bits each) and a margin for the
+    // machine and the port's own buffers.
+    static int WriteLimitMs(const SerialSettings& settings, size_t bytes);
+    static constexpr int kWriteMarginMs = 500;
+
 private:
     const SerialPortSources& sources_;
     CSerialDevice device_;
-    int stallMs_ = 0;
+    SerialSettings settings_;
     std::string error_;
 };

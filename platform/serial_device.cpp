@@ -117,48 +117,48 @@ bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error)
     return true;
 }
 
-bool CSerialDevice::WriteAll(std::string_view bytes, int stallMs)
+bool CSerialDevice::WriteAll(std::string_view bytes, int limitMs, const std::function<void()>& between)
 {
     if (!fd_)
         return false;
-    auto progress = Clock::now();
+    const auto start = Clock::now();
+    const auto left = [&] { return std::max(0, limitMs - MillisecondsSince(start)); };
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
-            progress = Clock::now();
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left() == 0)
             return false;
         short revents = 0;
-        const int ready = PollFor(fd_.Get(), POLLOUT, std::max(0, stallMs - MillisecondsSince(progress)), revents);
-        if (ready <= 0 || (revents & (POLLERR | POLLHUP | POLLNVAL)))
+        const int ready = PollFor(fd_.Get(), POLLOUT, std::min(left(), kWriteSliceMs), revents);
+        if (ready < 0 || (revents & (POLLERR | POLLHUP | POLLNVAL)))
             return false;
+        if (between)
+            between();
     }
-    return WaitUntilSent(stallMs);
+    return WaitUntilSent(left(), between);
 }
 
 // tcdrain alone would wait without end for output that a flow control holds back: the
 // queue is watched until it is empty, and only the last characters are left to tcdrain.
-bool CSerialDevice::WaitUntilSent(int stallMs)
+bool CSerialDevice::WaitUntilSent(int limitMs, const std::function<void()>& between)
 {
-    auto progress = Clock::now();
-    int queued = -1;
+    const auto start = Clock::now();
     for (;;) {
-        int now = 0;
-        if (::ioctl(fd_.Get(), TIOCOUTQ, &now) != 0)
+        int queued = 0;
+        if (::ioctl(fd_.Get(), TIOCOUTQ, &queued) != 0)
             return false;
-        if (now == 0)
+        if (queued == 0)
             break;
-        if (queued < 0 || now < queued)
-            progress = Clock::now();
-        else if (MillisecondsSince(progress) > stallMs)
+        if (MillisecondsSince(start) > limitMs)
             return false;
-        queued = now;
         ::poll(nullptr, 0, kOutputCheckMs);
+        if (between)
+            between();
     }
     while (::ioctl(fd_.Get(), TCSBRK, 1) != 0)
         if (errno != EINTR)

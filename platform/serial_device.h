@@ -3,6 +3,7 @@
 // four settings checked as the line took them, written in full and read without waiting
 // where nothing has arrived.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,9 +35,11 @@ public:
     // reports back a setting it did not take.
     bool Apply(const SerialSettings& settings, std::string* error = nullptr);
 
-    // Writes every byte, then waits until they have left. False when the line fails, hangs
-    // up, or takes nothing more for `stallMs`.
-    bool WriteAll(std::string_view bytes, int stallMs);
+    // Writes every byte, then waits until they have left, all within `limitMs`. False when
+    // the line fails, hangs up, or the time runs out. No wait is longer than kWriteSliceMs:
+    // `between` runs after each, so that a program's window stays alive during the write.
+    bool WriteAll(std::string_view bytes, int limitMs, const std::function<void()>& between = {});
+    static constexpr int kWriteSliceMs = 50;
 
     // Waits up to the time for input.
     SerialWait WaitForInput(int milliseconds);
@@ -50,7 +53,7 @@ public:
     bool IsOpen() const { return fd_.IsOpen(); }
 
 private:
-    bool WaitUntilSent(int stallMs);
+    bool WaitUntilSent(int limitMs, const std::function<void()>& between);
 
     UniqueFd fd_;
     bool framesCharacters_ = true;

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/program_folder.h"
+#include "scribent/program_icon.h"
 #include "scribent/project_list.h"
 #include "scribent/scribent_about_dlg.h"
 #include "scribent/scribent_app.h"
@@ -150,6 +151,7 @@ bool CScribentDlg::OnInitDialog()
     Menu()->SetPopupText(2, strings.Text(IDS_MENU_HELP));
     Menu()->SetItemText(ID_APP_ABOUT, strings.Text(IDS_MENU_ABOUT));
     SetCaptions();
+    setWindowIcon(ScribentProgramIcon());
     // Under X11 the window menu is the window manager's: the Help menu's About item serves.
 
     CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, IDC_RADIO_NO_OUTPUT);

@@ -23,6 +23,7 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/program_icon.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
@@ -273,6 +274,7 @@ bool CGleanorDlg::OnInitDialog()
     SetCaptions(kCaptions);
     if (const QString about = app_.Strings().Text(IDS_ABOUTBOX); !about.isEmpty())
         AddSystemMenuItem(IDM_ABOUTBOX, about);
+    setWindowIcon(GleanorProgramIcon());
     if (QAction* saveImage = Menu()->Item(ID_FILE_SAVE_IMAGE))
         saveImage->setVisible(false);
     for (const ModeItem& item : kModeItems)

@@ -7,6 +7,7 @@
 #include "common/version_reader.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/support/menu_walk.h"
+#include "tests/support/program_icon_check.h"
 #include "ui/menu.h"
 
 namespace {
@@ -35,6 +36,11 @@ TEST_F(MainDialog, StartsWithTheNewestLibraryAndTheStoredSettings)
     EXPECT_EQ(setting.m_Bitlength, 7);
     EXPECT_EQ(setting.m_Parity, 9);
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+TEST_F(MainDialog, CarriesTheProgramsIcon)
+{
+    EXPECT_TRUE(RunProgram([](CPulsewickDlg& dialog) { ExpectProgramIcon(dialog.windowIcon()); }));
 }
 
 TEST_F(MainDialog, TheLibraryNumberHasThreeDigitsUpTo999)

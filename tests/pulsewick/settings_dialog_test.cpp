@@ -481,12 +481,14 @@ void ClickArrow(CDialog& page, int delta)
 }
 
 // Time-outs the edits cannot show as they stand (below 0, longer than the COM edit): the
-// edits show them brought into their range, typing stays digits only, the arrows stay at 0
-// and above, OK stores exactly what the edits show, and a save and load give those again.
-TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsStayDigitsOnlyAndOkStoresWhatIsShown)
+// user is told of each page's, the edits show them brought into their range, typing stays
+// digits only, the arrows stay at 0 and above, OK stores exactly what the edits show, and a
+// save and load give those again.
+TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsAreToldStayDigitsOnlyAndOkStoresWhatIsShown)
 {
     const struct {
         const char* loaded;
+        std::vector<std::string> told;
         const char* comShown;
         const char* comTyped; // after "zz9" and "abc" are typed at the end
         const char* comUp;    // after a click on the upper arrow
@@ -494,8 +496,13 @@ TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsStayDigitsOnlyAndOkStoresWha
         const char* ethernetTyped;
         const char* ethernetDown; // after two clicks on the lower arrow
     } cases[] = {
-        {"-5", "0", "09", "10", "0", "09", "0"},
-        {"1234567", "99999", "99999", "99999", "1234567", "12345679", "12345400"},
+        {"-5",
+         {"The time-out of -5 ms that was read is outside the range of 0 to 99999 ms: it is changed to 0 ms.",
+          "The time-out of -5 ms that was read is outside the range of 0 to 2147483647 ms: it is changed to 0 ms."},
+         "0", "09", "10", "0", "09", "0"},
+        {"1234567",
+         {"The time-out of 1234567 ms that was read is outside the range of 0 to 99999 ms: it is changed to 99999 ms."},
+         "99999", "99999", "99999", "1234567", "12345679", "12345400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loaded);
@@ -514,6 +521,14 @@ TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsStayDigitsOnlyAndOkStoresWha
             d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
             CEthernetSettingDlg& ethernet = *d.EthernetPage();
             CComSettingDlg& com = *d.ComPage();
+            std::vector<std::string> told;
+            for (const MessageBoxRequest& m : host_.Messages()) {
+                told.push_back(m.text.toStdString());
+                EXPECT_EQ(m.textId, IDS_TIMEOUT_OUT_OF_RANGE);
+                EXPECT_TRUE(m.owner == &com || m.owner == &ethernet);
+            }
+            EXPECT_EQ(told, c.told);
+            host_.ClearMessages();
             ASSERT_EQ(d.ShownPage(), &ethernet);
             EXPECT_EQ(ethernet.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.ethernetShown));
             EXPECT_EQ(com.GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.comShown));
@@ -557,6 +572,45 @@ TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsStayDigitsOnlyAndOkStoresWha
             EXPECT_EQ(Pages(d), pages);
             d.Item<QPushButton>(IDCANCEL)->click();
         });
+    }
+}
+
+// A time-out in the settings store that the COM edit cannot show is told once when the
+// dialog opens, in the program's language, and shown brought into range; Cancel leaves the
+// settings in force as they were.
+TEST_F(SettingsDialog, AStoredTimeOutOutsideTheEditIsToldOnceWhenTheDialogOpens)
+{
+    const struct {
+        LanguageId language;
+        const char* stored;
+        const char* shown;
+        const char* told;
+    } cases[] = {
+        {LanguageId::English, "100000", "99999",
+         "The time-out of 100000 ms that was read is outside the range of 0 to 99999 ms: it is changed to 99999 ms."},
+        {LanguageId::Japanese, "-1", "0", "読み込んだタイムアウト -1 ms は 0～99999 ms の範囲外のため、0 ms に変更します。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        host_.ClearMessages();
+        StoreText(std::string("[ComSettingData]\r\nm_Timeout=") + c.stored + "\r\n");
+        app_ = MakeApp(c.language);
+        app_->SetRegistryKey(kPulsewickRegistryKey);
+        app_->SignalManager().LoadFromRegistry(app_->Profile());
+        EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
+                      EXPECT_EQ(d.ComPage()->GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.shown));
+                      d.Item<QPushButton>(IDCANCEL)->click();
+                  }),
+                  IDCANCEL);
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text.toStdString(), c.told);
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Timeout, std::atoi(c.stored));
+        // Within the range, nothing is told.
+        host_.ClearMessages();
+        StoreText("[ComSettingData]\r\nm_Timeout=99999\r\n");
+        app_->SignalManager().LoadFromRegistry(app_->Profile());
+        RunSettings([](CSignalSetDlg& d) { d.Item<QPushButton>(IDCANCEL)->click(); });
+        EXPECT_TRUE(host_.Messages().empty());
     }
 }
 

@@ -50,9 +50,11 @@ public:
         openedWith = settings;
         return opens;
     }
-    bool Write(std::string_view bytes) override
+    bool Write(std::string_view bytes, const std::function<void()>& between) override
     {
         ++writeCalls;
+        if (between)
+            between();
         written.append(bytes);
         return writes;
     }

@@ -1,10 +1,13 @@
 #pragma once
 // A pseudo terminal held in this process, its tty published under a port name in a port
-// folder: a serial line whose far end stays silent and unread unless the holder acts.
+// folder: a serial line whose far end stays silent and unread unless the holder acts, and
+// which the holder can clog.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 class PseudoTerminal {
@@ -28,6 +31,40 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     bool Published() const { return published_; }
+
+    // Fills the way from the tty to the far end, which never reads: a write on the line
+    // then finds no room. False when the tty cannot be opened or did not fill.
+    bool Clog() const
+    {
+        const int fd = ::open(ttyPath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        // Raw, as the line is used: a cooked tty stops short of the room a raw write finds.
+        termios raw{};
+        bool full = ::tcgetattr(fd, &raw) == 0;
+        ::cfmakeraw(&raw);
+        full = full && ::tcsetattr(fd, TCSANOW, &raw) == 0;
+        // Blocks while they fit, then single bytes into what is left; the kernel moves what
+        // was written on to the far end's buffer a little later, which makes room again, so
+        // this goes on until a round after a pause takes nothing.
+        const std::string block(4096, 'x');
+        for (bool took = true; full && took;) {
+            took = false;
+            for (const size_t size : {block.size(), size_t{1}}) {
+                for (;;) {
+                    const ssize_t n = ::write(fd, block.data(), size);
+                    if (n > 0)
+                        took = true;
+                    else if (n < 0 && errno != EINTR)
+                        break;
+                }
+                full = full && errno == EAGAIN;
+            }
+            ::usleep(50000);
+        }
+        ::close(fd);
+        return full;
+    }
     const std::string& TtyPath() const { return ttyPath_; }
 
 private:

@@ -1,17 +1,21 @@
 // Pulsewick as it starts for real, on the machine's serial line (the program's own line
 // and window clock), with the real library through the binder, talking to the simulated
 // sensor's serial peer: frames, a long answer in pieces, the settings page's choice on the
-// line, hostile port names from the settings store, and a window that stays alive while an
-// exchange waits.
+// line, hostile port names from the settings store, a window that stays alive while an
+// exchange waits or a write stalls, and the commands that are greyed while a command is
+// exchanged.
+#include <QAction>
 #include <QComboBox>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 #include "Pulsewick/pulsewick_strings.h"
 #include "platform/format.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/serial/pseudo_terminal.h"
 #include "tests/serial/serial_peer.h"
 
 namespace {
@@ -190,6 +194,88 @@ TEST_F(PulsewickOnASerialLine, TheWindowStaysAliveWhileAnExchangeWaits)
             return s.exchanging && !s.inNestedLoop && s.status == awaiting;
         });
         EXPECT_NE(inWait, samples.end()) << "no timer ran in the wait for the answer";
+    });
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+}
+
+// The settings and the about box would hold the exchange up with the port open, and its
+// answer would be lost: they are greyed with Send while a command is exchanged, and a
+// choice of them then opens nothing.
+TEST_F(PulsewickOnASerialLine, TheSettingsAndAboutAreGreyedWhileACommandIsExchanged)
+{
+    ASSERT_TRUE(peer_.Start());
+    RunProgram([&](CPulsewickDlg& dialog) {
+        QAction* setting = dialog.Menu()->Item(ID_COMMUNICATION_SETTING);
+        QAction* about = dialog.Menu()->Item(IDM_ABOUTBOX);
+        ASSERT_NE(setting, nullptr);
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(setting->isEnabled());
+        EXPECT_TRUE(about->isEnabled());
+
+        struct Sample {
+            bool send;
+            bool setting;
+            bool about;
+        };
+        std::vector<Sample> during;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.IsExchanging())
+                return;
+            during.push_back({dialog.GetDlgItem(IDC_SEND)->isEnabled(), setting->isEnabled(), about->isEnabled()});
+            setting->trigger();
+            about->trigger();
+        });
+        timer.start(CSerialLink::kWaitSliceMs / 5);
+        Send(dialog, QStringLiteral("01D00"));
+        timer.stop();
+        EXPECT_EQ(Status(dialog), "The transmission is standing by.");
+        EXPECT_FALSE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+        ASSERT_FALSE(during.empty()) << "no timer ran during the exchange";
+        for (const Sample& s : during) {
+            EXPECT_FALSE(s.send);
+            EXPECT_FALSE(s.setting);
+            EXPECT_FALSE(s.about);
+        }
+
+        // After the exchange both open their dialogs again.
+        EXPECT_TRUE(setting->isEnabled());
+        EXPECT_TRUE(about->isEnabled());
+        for (QAction* item : {setting, about}) {
+            host_.QueueModal([](CDialog& opened) { opened.OnCommand(IDCANCEL); });
+            item->trigger();
+        }
+    });
+    EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_PULSEWICK_DIALOG, IDD_SIGNAL_SET, IDD_ABOUTBOX}));
+    EXPECT_TRUE(host_.Messages().empty());
+    EXPECT_EQ(peer_.Frames().size(), 1u);
+}
+
+// A line that takes nothing fails the send after the bytes' time on the line, however long
+// the answer may take, and the window stays alive while the write waits.
+TEST_F(PulsewickOnASerialLine, AStalledWriteFailsAfterTheBytesTimeWithTheWindowAlive)
+{
+    PseudoTerminal unread(ports_.Path(), "COM1");
+    ASSERT_TRUE(unread.Published());
+    ASSERT_TRUE(unread.Clog());
+    StoreText("[ComSettingData]\r\nm_Timeout=99999\r\n");
+    RunProgram([&](CPulsewickDlg& dialog) {
+        const std::string transmitting = "The command is being transmitted. ";
+        int samplesInWrite = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.IsExchanging() && Status(dialog) == transmitting)
+                ++samplesInWrite;
+        });
+        timer.start(CSerialLink::kWaitSliceMs / 5);
+        const auto start = std::chrono::steady_clock::now();
+        Send(dialog, QStringLiteral("01D00"));
+        const auto took = std::chrono::steady_clock::now() - start;
+        timer.stop();
+        EXPECT_EQ(Status(dialog), "The error occurred when the command was transmitted. ");
+        EXPECT_GT(samplesInWrite, 0) << "no timer ran while the write waited";
+        // A hang check only: the answer's time-out is far beyond.
+        EXPECT_LT(took, std::chrono::seconds(20));
     });
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
 }

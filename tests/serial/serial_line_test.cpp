@@ -279,23 +279,67 @@ TEST_F(SerialLine, AFrameLongerThanTheLineTakesAtOnceIsWrittenWhole)
     EXPECT_EQ(frames[0].frame, frame.substr(0, frame.size() - 1) + "\\r");
 }
 
-TEST(SerialLineStall, AWriteTheLineNeverTakesGives109)
+TEST_F(SerialLine, ASendAt1200BaudWithATimeOutOf0IsWritten)
+{
+    ASSERT_TRUE(peer_.Start());
+    Choose(1200, 7, 0, 0);
+    Setting().m_Timeout = 0;
+    Transact();
+    // The frame went out whole; how the answer fares with no time to wait is another matter.
+    ASSERT_GE(statuses_.size(), 3u);
+    EXPECT_EQ((std::vector<int>(statuses_.begin(), statuses_.begin() + 3)), (std::vector<int>{10, 11, 12}));
+    const auto frames = peer_.Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].frame, ":0000000F01D009B\\r");
+    EXPECT_EQ(frames[0].check, "ok");
+    EXPECT_EQ(frames[0].baud, 1200);
+}
+
+// A write is allowed the bytes' time on the line and a margin, whatever the answer's
+// time-out: a start bit, the data bits, a parity bit and the stop bits per byte (one and a
+// half counted as two).
+TEST(SerialWriteLimit, IsTheBytesTimeAtTheLinesSpeedAndAMargin)
+{
+    const struct {
+        SerialSettings settings;
+        size_t bytes;
+        int bytesMs; // rounded up
+    } cases[] = {
+        {{1200, 7, kParityNone, kStopBitsOne}, 15, 113},      // 9 bits: 112.5 ms
+        {{1200, 8, kParityEven, kStopBitsTwo}, 15, 150},      // 12 bits
+        {{1200, 8, kParityNone, kStopBitsOneAndHalf}, 1, 10}, // 11 bits: 9.2 ms
+        {{9600, 8, kParityOdd, kStopBitsOne}, 9600, 11000},   // 11 bits
+        {{256000, 7, kParityNone, kStopBitsOne}, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTtySerialLine::WriteLimitMs(c.settings, c.bytes), c.bytesMs + CTtySerialLine::kWriteMarginMs)
+            << c.settings.baudRate << " " << c.bytes;
+}
+
+TEST(SerialLineStall, AWriteTheLineDoesNotTakeGives109AfterTheBytesTimeNotTheAnswersTimeOut)
 {
     TempFolder ports;
     PseudoTerminal unread(ports.Path(), "COM1");
     ASSERT_TRUE(unread.Published());
+    ASSERT_TRUE(unread.Clog());
     SerialPortSources sources;
     sources.portFolder = ports.Path();
     CTtySerialLine line(sources);
     CSteadyLinkClock clock;
     CSerialLink link;
     link.Attach(&line, &clock);
-    link.GetSetting().m_Timeout = 200;
+    ComSettingData& setting = link.GetSetting();
+    setting.m_Timeout = 99999;
     std::vector<uint8_t> answer;
     std::vector<int> statuses;
-    const std::string frame = BuildSignalFrame(std::string(400000, 'x'), ChecksumMode::Manual);
-    EXPECT_FALSE(link.Transact(frame, answer, [&](int s) { statuses.push_back(s); }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link.Transact(kVersionFrame, answer, [&](int s) { statuses.push_back(s); }));
+    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(statuses, (std::vector<int>{10, 11, 109}));
+    const SerialSettings lineSettings{setting.m_Baudrate, setting.m_Bitlength, setting.m_Parity, setting.m_Stopbit};
+    EXPECT_GE(took, std::chrono::milliseconds(CTtySerialLine::WriteLimitMs(lineSettings, kVersionFrame.size())));
+    // A hang check only: the answer's time-out is far beyond.
+    EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 } // namespace
