@@ -1,6 +1,7 @@
 #include "scribent/project_list.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/names.h"
@@ -44,24 +45,39 @@ std::string FindBelowNoCase(const std::string& folder, std::string_view relative
 
 namespace {
 
-// A line that names a file outside the project folder.
-bool LeavesFolder(std::string_view relative)
+// A line that names its file by an absolute path or a drive, not below the project folder.
+bool IsAbsoluteLine(std::string_view line)
 {
-    if (relative.starts_with('/') || (relative.size() >= 2 && relative[1] == ':'))
-        return true;
-    size_t start = 0;
-    while (start <= relative.size()) {
-        size_t end = relative.find('/', start);
-        if (end == std::string_view::npos)
-            end = relative.size();
-        if (relative.substr(start, end - start) == "..")
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return line.starts_with('/') || (line.size() >= 2 && line[1] == ':');
 }
 
 } // namespace
+
+ProjectLinePath SplitProjectLine(const std::string& folder, std::string_view relative)
+{
+    namespace fs = std::filesystem;
+    ProjectLinePath split{folder, {}};
+    fs::path up(folder);
+    size_t ups = 0;
+    fs::path below;
+    for (const fs::path& part : fs::path(std::string(relative)).lexically_normal()) {
+        // After lexical normalisation a ".." stands only at the start, for each folder the line
+        // climbs above the project folder.
+        if (below.empty() && part == "..") {
+            up /= "..";
+            ++ups;
+        } else {
+            below /= part;
+        }
+    }
+    if (ups > 0) {
+        split.folder = up.lexically_normal().string();
+        if (split.folder.empty() || split.folder.back() != '/')
+            split.folder += '/';
+    }
+    split.relative = below.string();
+    return split;
+}
 
 bool ReadProjectFileList(const std::string& projectPath, const std::string& projectFolder, ProjectFileList& list)
 {
@@ -79,15 +95,18 @@ bool ReadProjectFileList(const std::string& projectPath, const std::string& proj
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
             line.pop_back();
         std::replace(line.begin(), line.end(), '\\', '/');
-        const bool type = HasExtensionNoCase(line, ".typ");
-        const bool system = HasExtensionNoCase(line, ".sys");
+        const bool absolute = IsAbsoluteLine(line);
+        const ProjectLinePath path =
+            absolute ? ProjectLinePath{projectFolder, line} : SplitProjectLine(projectFolder, line);
+        const bool type = HasExtensionNoCase(path.relative, ".typ");
+        const bool system = HasExtensionNoCase(path.relative, ".sys");
         if (!type && !system)
             continue;
-        if (LeavesFolder(line)) {
+        if (absolute) {
             (type ? list.typeRefused : list.systemRefused) = true;
             continue;
         }
-        (type ? list.types : list.systems).push_back(FindBelowNoCase(projectFolder, line));
+        (type ? list.types : list.systems).push_back(FindBelowNoCase(path.folder, path.relative));
     }
     return true;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The setting files a project file lists: its object-type files (".typ") and system files
-// (".sys"), each found below the project folder.
+// (".sys"), each named by a path relative to the project folder (which may climb out of it
+// with "..").
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct ProjectFileList {
-    std::vector<std::string> types; // paths below the project folder
+    std::vector<std::string> types; // paths the lines name from the project folder
     std::vector<std::string> systems;
-    // A listed file of that kind whose line leaves the project folder (an absolute path or a ".."
-    // component): it counts as missing.
+    // A listed file of that kind whose line is an absolute path or names a drive: it counts as
+    // missing.
     bool typeRefused = false;
     bool systemRefused = false;
 };
@@ -22,6 +23,17 @@ bool HasExtensionNoCase(std::string_view path, std::string_view extension);
 // component found without regard to case as the project's files were named on another file
 // system; a component not found stays as written.
 std::string FindBelowNoCase(const std::string& folder, std::string_view relative);
+
+// The folder a project line starts from and the line's path below it, with "." and ".." taken
+// lexically, as the system that wrote the project takes them: "param/../param/system.sys" is
+// "param/system.sys" below the project folder, and "../other/param/0002.typ" is
+// "other/param/0002.typ" below the folder that holds the project folder. relative has '/'
+// separators; folder ends with '/'.
+struct ProjectLinePath {
+    std::string folder;
+    std::string relative;
+};
+ProjectLinePath SplitProjectLine(const std::string& folder, std::string_view relative);
 
 // Reads the project file: one path relative to the project folder per line, backslashes as
 // separators, the last line also without a line end. False when the file cannot be read.

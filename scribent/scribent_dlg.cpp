@@ -248,7 +248,7 @@ void CScribentDlg::OnFileOpen()
             missingInfo << FileNameToScreen(info);
     }
     workFolder_ = ProgramFolder() + "param/";
-    if (CopiesOntoASource(types, list.systems)) {
+    if (CopiesCollide(types, list.systems)) {
         update();
         return;
     }
@@ -275,8 +275,9 @@ bool CScribentDlg::AllFilesExist(const std::vector<std::string>& paths)
     return true;
 }
 
-bool CScribentDlg::CopiesOntoASource(const std::vector<std::string>& types, const std::vector<std::string>& systems)
+bool CScribentDlg::CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems)
 {
+    // Each copy is named by its file's name alone, whatever folder the project's line named.
     std::vector<std::pair<std::string, std::string>> copies;
     for (const std::string& type : types) {
         copies.emplace_back(type, workFolder_ + std::string(FileNameOf(type)));
@@ -288,6 +289,18 @@ bool CScribentDlg::CopiesOntoASource(const std::vector<std::string>& types, cons
         if (SameFile(source, copy)) {
             ShowPathMessage(IDS_COPY_ONTO_SOURCE, {FileNameToScreen(source), FileNameToScreen(workFolder_)});
             return true;
+        }
+    }
+    // Two listed files of one name from different folders ("param\0002.typ" and
+    // "..\other\param\0002.typ"): one copy would replace the other and the document would
+    // show one of them twice. One file listed twice is copied twice onto itself, as listed.
+    for (size_t i = 0; i < copies.size(); ++i) {
+        for (size_t k = 0; k < i; ++k) {
+            if (copies[k].second == copies[i].second && !SameFile(copies[k].first, copies[i].first)) {
+                ShowPathMessage(IDS_COPY_NAME_TWICE, {FileNameToScreen(copies[k].first),
+                                                      FileNameToScreen(copies[i].first), FileNameToScreen(workFolder_)});
+                return true;
+            }
         }
     }
     return false;

@@ -67,8 +67,9 @@ private:
     // nothing else: a file put in a copy's place since is left alone.
     void RemoveCopies();
     // True when a listed file and the place of its copy are one file (the project lies in the
-    // work folder): that file is named and nothing is copied.
-    bool CopiesOntoASource(const std::vector<std::string>& types, const std::vector<std::string>& systems);
+    // work folder), or two listed files would be copied to one name: the files are named and
+    // nothing is copied.
+    bool CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     void ShowFileError(const std::string& path, int error);
     // A message of the string table whose %1, %2 and %3 name files, folders or causes.
     void ShowPathMessage(uint32_t textId, const QStringList& arguments);

@@ -52,10 +52,20 @@ template <typename Read>
 int ConvertObjectFiles(const std::string& source, const std::string& work, ObjectFileNames names,
                        CRecordConv& conv, uint8_t swap, Read read)
 {
+    const std::vector<FolderEntry> sources = FindFiles(source + "*" + names.extension);
+    // Two sources whose titles are one ("0001.inf" and "0001.INF") would write one text, the
+    // later over the earlier: refused before either is written.
+    std::vector<std::string> textNames;
+    textNames.reserve(sources.size());
+    for (const FolderEntry& entry : sources)
+        textNames.push_back(std::string(FileTitleOf(entry.name)) + names.textSuffix);
+    if (AnyNameTwice(textNames))
+        return kResultTextFileFailed;
     std::string bytes;
     std::vector<uint8_t> record(names.recordSize);
-    for (const FolderEntry& entry : FindFiles(source + "*" + names.extension)) {
-        const std::string textPath = work + std::string(FileTitleOf(entry.name)) + names.textSuffix;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const FolderEntry& entry = sources[i];
+        const std::string textPath = work + textNames[i];
         if (!TextFolderWritable(work))
             return kResultTextFileFailed;
         std::fill(record.begin(), record.end(), 0);

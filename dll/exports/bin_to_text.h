@@ -22,6 +22,7 @@ int PrepareTextFolder(const std::string& work);
 // kind's extension) as a text in work, each read into a zeroed record and written in the
 // byte order that swap names; a .bif is read in the layout of the data version whose
 // VersionNO text is version. Returns 0, 2, 4 or 6; the first file that fails ends the call
-// and leaves no text of its name.
+// and leaves no text of its name. Two files whose names differ only in the case of their
+// extension would write one text: 6, before any text of the kind is written.
 int ObjectFilesToText(ObjectFileKind kind, const std::string& sourceFolder, const std::string& work,
                       const std::string& version, uint8_t swap);

@@ -1,5 +1,7 @@
 #include "dll/exports/object_files.h"
 
+#include <algorithm>
+
 #include "dll/exports/setting_texts.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
@@ -15,4 +17,10 @@ ObjectFileNames NamesOf(ObjectFileKind kind)
         break;
     }
     return {".bif", kBifTextSuffix, kRefImgInfSize};
+}
+
+bool AnyNameTwice(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
 }

@@ -2,6 +2,8 @@
 // The object files of a setting folder beside its system.sys, and the texts they become in
 // the working folder.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 enum class ObjectFileKind { ObjectInf, Objtype, RefImgInf };
 
@@ -16,3 +18,7 @@ struct ObjectFileNames {
 };
 
 ObjectFileNames NamesOf(ObjectFileKind kind);
+
+// True when a name occurs twice among the names of files a conversion is about to write: two
+// of its inputs would become one file, the later written over the earlier.
+bool AnyNameTwice(std::vector<std::string> names);

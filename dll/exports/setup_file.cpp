@@ -10,6 +10,7 @@
 
 #include "dll/exports/csv_field.h"
 #include "platform/cp932_chars.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/stdio_file.h"
 
@@ -106,9 +107,13 @@ ResultItemDef MakeRecord(std::string_view line, const ColumnNumbers& columns, si
 
 int ReadInto(const char* path, ResultItemList& items)
 {
-    CStdioFile file;
-    if (!file.Open(path, CStdioFile::modeRead))
+    // Read as every other file of the exports is read: without blocking, a regular file only,
+    // so a named pipe or a device in the file's place is no file instead of a wait for ever.
+    std::string contents;
+    if (!ReadWholeFile(path, contents))
         return 0;
+    CStdioFile file;
+    file.OpenMemoryRead(std::move(contents));
     std::string header;
     std::vector<std::string> dataLines;
     std::string line;

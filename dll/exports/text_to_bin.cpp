@@ -46,16 +46,37 @@ int WriteBinary(const std::string& path, const void* record, size_t size, const 
     return kResultOk;
 }
 
-// Every text of the working folder that ends in suffix, each read into a zeroed record.
+// The texts of one kind in the working folder, in the order of the folder search.
+std::vector<FolderEntry> ObjectTexts(const std::string& work, ObjectFileNames names)
+{
+    std::vector<FolderEntry> texts = FindFiles(work + "*" + names.textSuffix);
+    std::erase_if(texts, [](const FolderEntry& entry) { return entry.isFolder; });
+    return texts;
+}
+
+// True when two texts would write one binary file ("0001_inf.txt" and "0001_v2_inf.txt" both
+// give "0001.inf").
+bool BinaryNameTwice(const std::vector<FolderEntry>& texts, ObjectFileNames names)
+{
+    std::vector<std::string> binaries;
+    binaries.reserve(texts.size());
+    for (const FolderEntry& entry : texts)
+        binaries.push_back(BinaryNameOf(entry.name, names.extension));
+    return AnyNameTwice(std::move(binaries));
+}
+
+// Every text of the working folder that ends in suffix, each read into a zeroed record. Two
+// texts that would write one binary file are refused before any file of the kind is written.
 template <typename Convert>
 int ConvertObjectTexts(const std::string& work, const std::string& destination, ObjectFileNames names,
                        Convert convert)
 {
+    const std::vector<FolderEntry> texts = ObjectTexts(work, names);
+    if (BinaryNameTwice(texts, names))
+        return kResultDestNotCreatable;
     const size_t size = names.recordSize;
     std::vector<uint8_t> record(size);
-    for (const FolderEntry& entry : FindFiles(work + "*" + names.textSuffix)) {
-        if (entry.isFolder)
-            continue;
+    for (const FolderEntry& entry : texts) {
         const std::string textPath = work + entry.name;
         std::fill(record.begin(), record.end(), 0);
         if (const int result = convert(textPath, record.data()); result != kResultOk)
@@ -178,6 +199,12 @@ int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
     ParamKeyMap map;
     if (!ReadSettingText(systemText, map))
         return kResultTextFileFailed;
+    // A set in which two texts would write one binary file is refused before anything is
+    // written: no file of the destination is half converted, and every text stays.
+    for (const ObjectFileKind kind : kObjectFileKinds) {
+        if (BinaryNameTwice(ObjectTexts(work, NamesOf(kind)), NamesOf(kind)))
+            return kResultDestNotCreatable;
+    }
     std::array<uint8_t, kSystemSize> system{};
     CSystemConv systemConv;
     // Index 0 takes the byte order from the text's Endian line; -1 keeps PC order.

@@ -135,6 +135,8 @@ TEST_F(HostileFolder, OddNamesGiveACodeAndWriteOnlyWhereTheyMay)
              ASSERT_TRUE(WriteWholeFile(s + ".hidden", "x"));
          },
          {0, 0, 0, 0}},
+        // 0001.typ and 0001.TYP would write one text: BinToText refuses them (and the texts of
+        // the kinds before stay for TextToBin); the byte-order pass writes each under its own name.
         {"names that differ only in case",
          [](const std::string& s) {
              std::string typ;
@@ -143,7 +145,7 @@ TEST_F(HostileFolder, OddNamesGiveACodeAndWriteOnlyWhereTheyMay)
              ASSERT_TRUE(WriteWholeFile(s + "0001.Bmp", "BM other"));
              ASSERT_TRUE(WriteWholeFile(s + "SYSTEM.SYS", "not the system file"));
          },
-         {0, 0, 0, 0}},
+         {6, 0, 0, 0}},
         {"3,000 small files",
          [](const std::string& s) {
              for (int i = 0; i < 3000; ++i) {

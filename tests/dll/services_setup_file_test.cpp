@@ -1,6 +1,13 @@
 // The column-definition file read through the ReadSetupFile export of the loaded library.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +106,29 @@ TEST_F(ColumnDefinitionFile, MissingFileOrListReadsNothing)
     const std::string path = folder_.Path() + "setfile.csv";
     ASSERT_TRUE(WriteWholeFile(path, ";NAME\r\nA\r\n"));
     EXPECT_EQ(exports_.readSetupFile(path.c_str(), nullptr), 0);
+}
+
+// A named pipe in the file's place is no file: the call returns at once with 0 instead of
+// waiting for a writer. Should it wait, the test opens the pipe's other end after a generous
+// bound, so that the wait ends and the test fails instead of hanging.
+TEST_F(ColumnDefinitionFile, ANamedPipeInTheFilesPlaceReturnsAtOnce)
+{
+    const std::string pipe = folder_.Path() + "setfile.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    items_.assign(1, ResultItemDef{});
+    std::promise<int> done;
+    std::future<int> result = done.get_future();
+    std::thread reader([&] { done.set_value(exports_.readSetupFile(pipe.c_str(), &items_)); });
+    const bool returned = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    reader.join();
+    EXPECT_TRUE(returned) << "ReadSetupFile waited on the pipe";
+    EXPECT_EQ(result.get(), 0);
+    EXPECT_TRUE(items_.empty());
 }
 
 // A text longer than its 63-character field is cut, on a character boundary.

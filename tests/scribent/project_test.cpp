@@ -115,6 +115,7 @@ TEST_F(ScribentProject, FindsListedFilesWithoutRegardToCaseAndMatchesOnlyTheExte
 TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
 {
     const std::string path = MakeProject("first", {1});
+    MakeProject("second", {2});
     const std::string other = projects_.Path() + "other/";
     ASSERT_FALSE(WriteDemoProject(other, "other", {2}).empty());
     const auto project = [&](const std::string& name, const std::string& lines) {
@@ -129,11 +130,13 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
         {other + "missing.apx", IDS_FILE_OPEN_FAILED},
         {project("gone type.apx", "param\\0002.typ\nparam\\0009.typ\nparam\\system.sys\n"), IDS_NO_TYPE_FILE},
         {project("gone system.apx", "param\\0002.typ\nparam\\other.sys\n"), IDS_NO_SYSTEM_FILE},
-        {project("up.apx", "..\\first\\param\\0001.typ\n"), IDS_NO_TYPE_FILE},
         {project("absolute.apx", "param\\0002.typ\n" + projects_.Path() + "first/param/system.sys\n"),
          IDS_NO_SYSTEM_FILE},
         {project("drive.apx", "C:\\param\\0002.typ\n"), IDS_NO_TYPE_FILE},
-        {project("inner up.apx", "param\\..\\param\\system.sys\n"), IDS_NO_SYSTEM_FILE},
+        {project("up to nothing.apx", "param\\0002.typ\n..\\first\\param\\0009.typ\n"), IDS_NO_TYPE_FILE},
+        {project("same name.apx", "param\\0002.typ\n..\\second\\param\\0002.typ\nparam\\system.sys\n"),
+         IDS_COPY_NAME_TWICE},
+        {project("same system.apx", "param\\system.sys\n..\\first\\param\\system.sys\n"), IDS_COPY_NAME_TWICE},
     };
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, path);
@@ -150,6 +153,52 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
         }
     });
     ASSERT_FALSE(host_.Messages().empty());
+}
+
+// Lines that climb with "..": each names the file that the project folder followed by the line
+// names, and its copy lands in the work folder under the file's name alone.
+TEST_F(ScribentProject, ReadsLinesThatClimbWithTwoDotsAndCopiesByFileNameAlone)
+{
+    MakeProject("first", {1});
+    const std::string other = projects_.Path() + "other/";
+    ASSERT_FALSE(WriteDemoProject(other, "other", {2}).empty());
+    ASSERT_TRUE(WriteWholeFile(projects_.Path() + "0005.typ", "a type beside the projects"));
+    ASSERT_TRUE(WriteWholeFile(projects_.Path() + "0005.inf", "its object info"));
+    const std::string path = other + "climbing.apx";
+    ASSERT_TRUE(WriteWholeFile(path, "..\\first\\param\\0001.typ\r\n"
+                                     "param\\..\\param\\system.sys\r\n"
+                                     "nothing\\..\\param\\0002.typ\r\n"
+                                     "param\\..\\..\\0005.typ"));
+    const std::string projectsBefore = ListTree(projects_.Path());
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        EXPECT_TRUE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("climbing"));
+        EXPECT_EQ(dialog.TypeCopies(),
+                  (CStringList{WorkFolder() + "0001.typ", WorkFolder() + "0002.typ", WorkFolder() + "0005.typ"}));
+        EXPECT_EQ(dialog.SystemCopies(), CStringList{WorkFolder() + "system.sys"});
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+    // Every copy holds its source's bytes, and nothing was written beside the sources.
+    const struct {
+        std::string copy, source;
+    } copies[] = {
+        {"0001.typ", projects_.Path() + "first/param/0001.typ"},
+        {"0001.inf", projects_.Path() + "first/param/0001.inf"},
+        {"0002.typ", other + "param/0002.typ"},
+        {"0002.inf", other + "param/0002.inf"},
+        {"0005.typ", projects_.Path() + "0005.typ"},
+        {"0005.inf", projects_.Path() + "0005.inf"},
+        {"system.sys", other + "param/system.sys"},
+    };
+    for (const auto& c : copies) {
+        std::string copy, source;
+        EXPECT_TRUE(ReadWholeFile(WorkFolder() + c.copy, copy)) << c.copy;
+        EXPECT_TRUE(ReadWholeFile(c.source, source)) << c.source;
+        EXPECT_EQ(copy, source) << c.copy;
+    }
+    EXPECT_EQ(ListTree(WorkFolder()), "0001.inf\n0001.typ\n0002.inf\n0002.typ\n0005.inf\n0005.typ\nsystem.sys\n");
+    EXPECT_EQ(ListTree(projects_.Path()), projectsBefore);
 }
 
 TEST_F(ScribentProject, ASecondProjectLeavesNoCopyOfTheFirstAndCloseEmptiesTheWorkFolder)
