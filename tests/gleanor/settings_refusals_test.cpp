@@ -9,10 +9,7 @@
 #include "harvmon/app/dlg_opt_connect.h"
 #include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_strings.h"
-#include "harvmon/harvmon_ini.h"
-#include "link/rda410sp_ini.h"
-#include "platform/files.h"
-#include "tests/gleanor/gleanor_fixture.h"
+#include "tests/gleanor/option_dialogs_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -32,35 +29,9 @@ std::string PathOfBytes(size_t bytes)
     return "/d" + std::string(bytes - 2, 'x');
 }
 
-class SettingsRefusals : public GleanorTest {
+class SettingsRefusals : public OptionDialogs {
 protected:
-    // Runs the dialog with the script, then Cancel when the script left it open.
-    void Run(CDialog& dialog, const std::function<void(CDialog&)>& script)
-    {
-        host_.QueueModal([&script](CDialog& d) {
-            script(d);
-            if (!d.IsEnded())
-                d.EndDialog(IDCANCEL);
-        });
-        dialog.DoModal();
-    }
     static void Click(CDialog& d, int id) { d.Item<QPushButton>(id)->click(); }
-    std::string File(const char* name) const
-    {
-        std::string text;
-        ReadWholeFile(program_.Path() + name, text);
-        return text;
-    }
-    static std::string Text(const CDialog& d, int id) { return d.GetDlgItemText(id).toStdString(); }
-    static void Set(CDialog& d, int id, const std::string& text) { d.SetDlgItemText(id, QString::fromStdString(text)); }
-    static std::string Stored(int option)
-    {
-        CHarvMonIni ini;
-        EXPECT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
-        std::string text;
-        ini.GetString(option, text);
-        return text;
-    }
 };
 
 TEST_F(SettingsRefusals, AnEmptiedPortIsRefusedWithItsMessageAndNothingIsSaved)
@@ -132,7 +103,7 @@ TEST_F(SettingsRefusals, AKeyTheFileRefusesLeavesHarvmonIniByteForByte)
     const std::string saved = File(HARVMON_INI_NAME);
     EXPECT_EQ(saved.rfind("; the user's own note\r\n[HarvMon]\r\nharvmon_opt_chk_result=1\r\n", 0), 0u) << saved;
     EXPECT_NE(saved.find("\r\n[Other]\r\nkept = yes\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(Stored(HARVMON_OUTPUT_SAVEPATH), "/data/output");
+    EXPECT_EQ(String(HARVMON_OUTPUT_SAVEPATH), "/data/output");
     EXPECT_EQ(ListTree(program_.Path()), tree);
 }
 
@@ -162,7 +133,7 @@ TEST_F(SettingsRefusals, AFolderTheSettingsFileCannotGiveBackWholeIsRefusedWhere
         host_.ClearMessages();
         CDlgOptSampling dialog(*app_);
         Run(dialog, [&](CDialog& d) {
-            Set(d, c.control, c.path);
+            Set(d, c.control, c.path.c_str());
             Click(d, IDOK);
             EXPECT_EQ(d.IsEnded(), !c.refused);
             if (c.refused) {
@@ -176,7 +147,7 @@ TEST_F(SettingsRefusals, AFolderTheSettingsFileCannotGiveBackWholeIsRefusedWhere
         if (c.refused)
             EXPECT_EQ(File(HARVMON_INI_NAME), before);
         else
-            EXPECT_EQ(Stored(c.option), c.path) << "read back whole";
+            EXPECT_EQ(String(c.option), c.path) << "read back whole";
     }
 }
 
@@ -208,7 +179,6 @@ TEST_F(SettingsRefusals, AChosenFolderTooLongIsRefusedAndTheEditKeepsItsFolder)
 // files are rebuilt, is what harvmon.ini keeps for the next opening.
 TEST_F(SettingsRefusals, TheReplaySourceRefusesAHistoryPathTooLong)
 {
-    ASSERT_TRUE(app_->BindNewestLibrary());
     WriteHarvMonIni("harvmon_opt_result_roadpath=/data/result/20240305.dsh\r\n");
     const std::string before = File(HARVMON_INI_NAME);
     host_.QueueFile(LongJapanesePath() + "/20240305.dsh");
