@@ -1,5 +1,6 @@
 #include "harvmon/result_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <ctime>
@@ -20,6 +21,8 @@ void AppendValueText(std::string& out, double value, int width, int decimals)
         width = 4;
         decimals = 1;
     }
+    width = std::min(width, kMaxValueDigits);
+    decimals = std::min(decimals, kMaxValueDigits);
     // printf's "%*.*f" without its cost per call: to_chars gives the same exactly rounded
     // digits, whatever the process locale; what does not fit the buffer goes through Format.
     char text[128];

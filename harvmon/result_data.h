@@ -98,8 +98,15 @@ void WalkResultData(std::span<const ResultItemDef> items, std::span<const char> 
     }
 }
 
-// The value's text as the item's format numbers give it ("%W.Df"); "%4.1f" when the width or
-// the decimals are negative (not given in the column definition), as the graph labels do.
+// Far wider fields or finer decimals than this are no number format a sensor gives: a column
+// definition asking for more (its width and decimals are whatever the file says) is held to
+// it, so that a value's text stays small.
+inline constexpr int kMaxValueDigits = 64;
+
+// The value's text as the item's format numbers give it ("%W.Df", each number held to
+// kMaxValueDigits); "%4.1f" when the width or the decimals are negative (not given in the
+// column definition), as the graph labels do. Every text of a value by its column definition
+// (panes, pictures, CSV files) is made here.
 void AppendValueText(std::string& out, double value, int width, int decimals);
 std::string ValueText(double value, int width, int decimals);
 

@@ -11,6 +11,7 @@
 #include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/settings_paths.h"
 #include "harvmon/data_read.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/history_create.h"
@@ -207,6 +208,11 @@ void CDataReadDlg::OnBnClickedReference()
     const std::optional<std::string> chosen = app_.Host().ChooseFile(request);
     if (!chosen)
         return;
+    // harvmon.ini keeps the file for the next opening.
+    if (!CIniFile::HoldsWhole(*chosen)) {
+        app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     SetHistoryPath(*chosen);
     SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_HISTORY));
     LoadHistoryList(historyPath_);
@@ -218,6 +224,11 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
     if (ChooseFolder(app_, this, app_.Strings().Text(IDS_DATA_READ_HISTORY_CREATE), historyFolder_, folder) !=
         CHOOSE_FOLDER_CHOSEN)
         return;
+    // Its newest day history file becomes the one harvmon.ini keeps.
+    if (!ResultFolderHeldWhole(folder)) {
+        app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const HistoryCreateResult result = CreateHistoryFiles(app_.Binder(), folder);
     if (!result.errors.empty()) {
         QString list;

@@ -1,6 +1,7 @@
 #include "harvmon/app/dlg_opt_connect.h"
 
 #include <array>
+#include <optional>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/settings_rewrite.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
@@ -81,6 +83,12 @@ constexpr const char* kMethods[] = {"SEARCH", "MANUAL", "SELECT"};
 int Number(const CDialog& dialog, int control)
 {
     return ParseLong32(dialog.GetDlgItemText(control).toStdString());
+}
+
+// A port field's number: decimal digits alone, 0 to 65535. An empty field names no port.
+std::optional<int64_t> PortNumber(const CDialog& dialog, int control)
+{
+    return ParseDigitsUpTo(dialog.GetDlgItemText(control).toStdString(), kMaxPort);
 }
 
 } // namespace
@@ -228,8 +236,7 @@ void CDlgOptConnect::OnSearchHit(int station, int lastIpByte)
 bool CDlgOptConnect::CheckPorts()
 {
     for (const PortRow& port : kPorts) {
-        const int value = Number(*this, port.control);
-        if (value >= 0 && value <= kMaxPort)
+        if (PortNumber(*this, port.control))
             continue;
         OptionMessageBox(app_, this, port.outOfRange, IDS_OPT_COMM_CAPTION, MB_OK);
         for (const PortRow& reset : kPorts)
@@ -241,18 +248,24 @@ bool CDlgOptConnect::CheckPorts()
 
 bool CDlgOptConnect::SaveSettings()
 {
-    CRda410spIni ini;
-    if (!ini.SetFileName(RDA410SP_INI_NAME))
-        return false;
-    bool saved = true;
-    for (const PortRow& port : kPorts)
-        saved = ini.SetEtherValue(port.option, Number(*this, port.control)) && saved;
-    saved = ini.SetEtherValue(ETHER_SELECT_METHOD_IP, ChosenMethod()) && saved;
+    std::array<int, std::size(kPorts)> ports{};
+    for (size_t i = 0; i < std::size(kPorts); ++i) {
+        const std::optional<int64_t> port = PortNumber(*this, kPorts[i].control);
+        if (!port)
+            return false; // CheckPorts refuses it first
+        ports[i] = static_cast<int>(*port);
+    }
     std::array<uint8_t, 4> address{};
     if (auto* control = Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS))
         control->GetAddress(address);
-    saved = ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address)) && saved;
-    return ini.SetCommonValue(COMMON_TERM, Number(*this, IDC_CONNECT_STATION)) && saved;
+    return WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, [&](CRda410spIni& ini) {
+        for (size_t i = 0; i < std::size(kPorts); ++i)
+            if (!ini.SetEtherValue(kPorts[i].option, ports[i]))
+                return false;
+        return ini.SetEtherValue(ETHER_SELECT_METHOD_IP, ChosenMethod()) &&
+               ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address)) &&
+               ini.SetCommonValue(COMMON_TERM, Number(*this, IDC_CONNECT_STATION));
+    });
 }
 
 CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()

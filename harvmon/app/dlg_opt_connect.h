@@ -52,7 +52,7 @@ public:
     void LoadSettings();
     bool SaveSettings();
     // False, with the port's message shown and all four ports back at their defaults, when a
-    // port lies outside 0 to 65535.
+    // port field holds no number from 0 to 65535 (an emptied field included).
     bool CheckPorts();
     void ShowIpMethod();
     void OnBnClickedRdSearch();

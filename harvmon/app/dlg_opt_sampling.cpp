@@ -9,6 +9,8 @@
 #include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/settings_paths.h"
+#include "harvmon/app/settings_rewrite.h"
 #include "harvmon/harvmon_ini.h"
 #include "platform/numbers.h"
 #include "ui/screen_text.h"
@@ -121,6 +123,13 @@ std::string UnderCurrentFolder(const char* name)
 int Number(const CDialog& dialog, int control)
 {
     return ParseLong32(dialog.GetDlgItemText(control).toStdString());
+}
+
+// The folder of a path edit comes back whole from harvmon.ini (the result folder with its day
+// history files).
+bool HeldWhole(int control, const std::string& folder)
+{
+    return control == IDC_SAMPLING_RESULT_PATH ? ResultFolderHeldWhole(folder) : CIniFile::HoldsWhole(folder);
 }
 
 } // namespace
@@ -294,6 +303,10 @@ bool CDlgOptSampling::CheckSettings()
             app_.MessageBoxById(this, IDS_OPT_PATH_CHARACTERS);
             return false;
         }
+        if (!HeldWhole(id, ScreenToFileName(GetDlgItemText(id)))) {
+            app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
     }
     if (const int lines = Number(*this, IDC_SAMPLING_LINES);
         enabled(IDC_SAMPLING_LINES) && (lines < kMinLines || lines > kMaxLines)) {
@@ -306,27 +319,25 @@ bool CDlgOptSampling::CheckSettings()
 
 bool CDlgOptSampling::SaveSettings()
 {
-    CHarvMonIni ini;
-    if (!ini.SetFileName(HARVMON_INI_NAME))
-        return false;
     const auto text = [this](int id) { return ScreenToFileName(GetDlgItemText(id)); };
-    bool saved = ini.SetValue(HARVMON_CHK_RESULT, IsDlgButtonChecked(IDC_SAMPLING_RESULT));
-    saved = ini.SetValue(HARVMON_CHK_NGPIC, IsDlgButtonChecked(IDC_SAMPLING_IMAGE)) && saved;
-    saved = ini.SetValue(HARVMON_SENDINTERVAL_ONOFF, IsDlgButtonChecked(IDC_SAMPLING_INTERVAL_ON)) && saved;
-    saved = ini.SetValue(HARVMON_SENDINTERVAL_NUM, Number(*this, IDC_SAMPLING_INTERVAL)) && saved;
-    saved = ini.SetValue(HARVMON_SMP_NUMONOFF, IsDlgButtonChecked(IDC_SAMPLING_WITH_LIMIT)) && saved;
-    if (GetDlgItem(IDC_SAMPLING_COUNT)->isEnabled())
-        saved = ini.SetValue(HARVMON_SMP_NUM, Number(*this, IDC_SAMPLING_COUNT)) && saved;
-    saved = ini.SetValue(HARVMON_BYTE_RESULT, Number(*this, IDC_SAMPLING_CAPACITY)) && saved;
-    saved = ini.SetString(HARVMON_RESULT_SAVEPATH, text(IDC_SAMPLING_RESULT_PATH)) && saved;
-    saved = ini.SetValue(HARVMON_CHK_CSVHISTGRAM, 0) && saved;
-    saved = ini.SetValue(HARVMON_CHK_CSVTRENDGRAPH, 0) && saved;
-    saved = ini.SetString(HARVMON_CSV_SAVEPATH, text(IDC_SAMPLING_CSV_PATH)) && saved;
-    saved = ini.SetString(HARVMON_OUTPUT_SAVEPATH, text(IDC_SAMPLING_OUTPUT_PATH)) && saved;
-    saved = ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING, IsDlgButtonChecked(IDC_SAMPLING_TIMING_LINES)) && saved;
+    const bool countShown = GetDlgItem(IDC_SAMPLING_COUNT)->isEnabled();
     const int unit = IsDlgButtonChecked(IDC_SAMPLING_UNIT_DAY) ? 1 : IsDlgButtonChecked(IDC_SAMPLING_UNIT_HOUR) ? 2 : 0;
-    saved = ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_TIME, unit) && saved;
-    return ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT, Number(*this, IDC_SAMPLING_LINES)) && saved;
+    return WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [&](CHarvMonIni& ini) {
+        return ini.SetValue(HARVMON_CHK_RESULT, IsDlgButtonChecked(IDC_SAMPLING_RESULT)) &&
+               ini.SetValue(HARVMON_CHK_NGPIC, IsDlgButtonChecked(IDC_SAMPLING_IMAGE)) &&
+               ini.SetValue(HARVMON_SENDINTERVAL_ONOFF, IsDlgButtonChecked(IDC_SAMPLING_INTERVAL_ON)) &&
+               ini.SetValue(HARVMON_SENDINTERVAL_NUM, Number(*this, IDC_SAMPLING_INTERVAL)) &&
+               ini.SetValue(HARVMON_SMP_NUMONOFF, IsDlgButtonChecked(IDC_SAMPLING_WITH_LIMIT)) &&
+               (!countShown || ini.SetValue(HARVMON_SMP_NUM, Number(*this, IDC_SAMPLING_COUNT))) &&
+               ini.SetValue(HARVMON_BYTE_RESULT, Number(*this, IDC_SAMPLING_CAPACITY)) &&
+               ini.SetString(HARVMON_RESULT_SAVEPATH, text(IDC_SAMPLING_RESULT_PATH)) &&
+               ini.SetValue(HARVMON_CHK_CSVHISTGRAM, 0) && ini.SetValue(HARVMON_CHK_CSVTRENDGRAPH, 0) &&
+               ini.SetString(HARVMON_CSV_SAVEPATH, text(IDC_SAMPLING_CSV_PATH)) &&
+               ini.SetString(HARVMON_OUTPUT_SAVEPATH, text(IDC_SAMPLING_OUTPUT_PATH)) &&
+               ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING, IsDlgButtonChecked(IDC_SAMPLING_TIMING_LINES)) &&
+               ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_TIME, unit) &&
+               ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT, Number(*this, IDC_SAMPLING_LINES));
+    });
 }
 
 bool CDlgOptSampling::CheckAndSave()
@@ -361,6 +372,10 @@ void CDlgOptSampling::OnReference(int edit, uint32_t title)
     const std::string start = ScreenToFileName(GetDlgItemText(edit));
     if (ChooseFolder(app_, this, app_.Strings().Text(title), start, folder) != CHOOSE_FOLDER_CHOSEN)
         return;
+    if (!HeldWhole(edit, folder)) {
+        app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     SetDlgItemText(edit, FileNameToScreen(folder));
     EnableDlgItem(IDC_SAMPLING_APPLY, true);
 }

@@ -72,6 +72,8 @@ enum GleanorString : uint32_t {
     IDS_OPT_COUNT_RANGE = 2021,
     IDS_OPT_CAPACITY_RANGE = 2022,
     IDS_OPT_PATH_CHARACTERS = 2029,
+    // A folder whose path the settings file cannot give back whole.
+    IDS_OPT_PATH_TOO_LONG = 7141,
     IDS_OPT_COMM_TITLE = 2100,
     IDS_OPT_PORT_SETTING = 2101,
     IDS_OPT_CONNECTION_RD = 2102,
@@ -167,6 +169,8 @@ enum GleanorString : uint32_t {
     IDS_GRAPH_PICTURE_JUDGEMENT = 2313,
     IDS_GRAPH_VALUE_SETTING = 2315,
     IDS_GRAPH_RANGE_ORDER = 2318,
+    // A display bound that is not a number.
+    IDS_GRAPH_RANGE_NOT_NUMBER = 7140,
     IDS_GRAPH_DISPLAY_UNIT = 2233,
     // The NG picture dialog.
     IDS_PICTURE_TITLE = 5001,
@@ -198,6 +202,10 @@ enum GleanorString : uint32_t {
     IDS_DATA_REMOVE = 5010,
     IDS_DISC_ERROR_TITLE = 6001,
     IDS_DISC_ERROR = 6002,
+    // The running-program check: the program's own lock cannot be taken, and another program
+    // runs (its name in front).
+    IDS_EXECUTION_ERROR = 6003,
+    IDS_EXECUTING = 6004,
     IDS_OUTPUT_TITLE = 6005,
     IDS_OUTPUT_CANCEL_HINT = 6006,
     IDS_OUTPUT_CANCEL = 6007,

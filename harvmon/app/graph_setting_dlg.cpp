@@ -6,10 +6,13 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/result_data.h"
 #include "harvmon/result_item_list.h"
 #include "platform/numbers.h"
 #include "ui/screen_text.h"
@@ -105,6 +108,44 @@ int FindExact(const QComboBox* combo, const QString& text)
     return combo ? combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
 }
 
+// A display bound as the graphs read it: an optional minus, then digits with at most one
+// decimal point, at least one digit. While it is typed, a beginning of one is let through.
+enum class BoundText { Number, Beginning, Other };
+
+BoundText ClassifyBound(std::string_view text)
+{
+    size_t at = text.starts_with('-') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        if (text[at] >= '0' && text[at] <= '9')
+            digits = true;
+        else if (text[at] == '.' && !point)
+            point = true;
+        else
+            return BoundText::Other;
+    }
+    return digits ? BoundText::Number : BoundText::Beginning;
+}
+
+// Keeps anything but a bound, or the beginning of one, out of the range edits.
+class CBoundValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        switch (ClassifyBound(Utf8(input))) {
+        case BoundText::Number:
+            return Acceptable;
+        case BoundText::Beginning:
+            return Intermediate;
+        case BoundText::Other:
+            break;
+        }
+        return Invalid;
+    }
+};
+
 } // namespace
 
 CGraphSettingDlg::CGraphSettingDlg(CWinApp& app, const CResultItemList& items, QTreeWidget& ownerList,
@@ -124,9 +165,11 @@ std::string CGraphSettingDlg::GraphItemKey(const std::string& module, const std:
 std::string CGraphSettingDlg::MakeRangeLimit(int integerDigits, int decimals, bool isSigned, bool maximum)
 {
     const char digit = maximum || isSigned ? '9' : '0';
-    // A zero is written once however many digits it stands for.
+    // A zero is written once however many digits it stands for; the digits are held to what a
+    // value's text shows of a column definition.
     const auto part = [digit](int count) {
-        return std::string(static_cast<size_t>(std::max(0, digit == '0' ? std::min(count, 1) : count)), digit);
+        const int digits = std::clamp(count, 0, digit == '0' ? 1 : kMaxValueDigits);
+        return std::string(static_cast<size_t>(digits), digit);
     };
     std::string text = !maximum && isSigned ? "-" : "";
     text += part(integerDigits);
@@ -177,6 +220,8 @@ bool CGraphSettingDlg::OnInitDialog()
             TakeModel();
             UpdateButtons();
         });
+        for (const int id : {IDC_MIN_EDIT, IDC_MAX_EDIT})
+            Item<QLineEdit>(id)->setValidator(new CBoundValidator(Item<QLineEdit>(id)));
         auto* swatch = Item<QLabel>(IDC_SWATCH);
         swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
         swatch->installEventFilter(this);
@@ -374,6 +419,14 @@ bool CGraphSettingDlg::TakeEntryTexts(std::vector<std::string>& texts)
 {
     const std::string minimum = IsDlgButtonChecked(IDC_MIN_CHECK) ? Utf8(GetDlgItemText(IDC_MIN_EDIT)) : "";
     const std::string maximum = IsDlgButtonChecked(IDC_MAX_CHECK) ? Utf8(GetDlgItemText(IDC_MAX_EDIT)) : "";
+    // An empty bound is no bound; what the validator let through half typed, or a row's text
+    // from the settings files, is refused.
+    for (const std::string* bound : {&minimum, &maximum}) {
+        if (!bound->empty() && ClassifyBound(*bound) != BoundText::Number) {
+            App().MessageBoxById(this, IDS_GRAPH_RANGE_NOT_NUMBER);
+            return false;
+        }
+    }
     if (!minimum.empty() && !maximum.empty() && ParseDouble(minimum) >= ParseDouble(maximum)) {
         App().MessageBoxById(this, IDS_GRAPH_RANGE_ORDER);
         return false;

@@ -124,8 +124,8 @@ private:
     };
     std::string ComboText(int id) const;
     int SelectedRow() const;
-    // The texts of the combos and range edits; false (after message 2318) when both bounds are
-    // given and the minimum is not below the maximum.
+    // The texts of the combos and range edits; false, after its message, when a bound given is
+    // not a number, or when both are given and the minimum is not below the maximum (2318).
     bool TakeEntryTexts(std::vector<std::string>& texts);
     void WriteRow(int row, const std::vector<std::string>& texts);
     void PaintSwatch();

@@ -11,15 +11,13 @@
 #include <QToolTip>
 
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/result_data.h"
 #include "harvmon/result_statistics.h"
 #include "platform/format.h"
 #include "ui/string_table.h"
 
 namespace {
 
-// Far wider fields or finer decimals than these are no number format a sensor gives; they
-// are held here so that a hostile settings file cannot ask for huge texts.
-constexpr int kMaxFormatDigits = 64;
 // A tenth of the range, as printed, never gives more bars than this; a range that would is
 // refused rather than stepped through.
 constexpr int kMaxBars = 256;
@@ -30,14 +28,9 @@ constexpr double kGridTolerance = 1e-6;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-int Clamped(int digits)
-{
-    return std::clamp(digits, -kMaxFormatDigits, kMaxFormatDigits);
-}
-
 double Resolution(int decimals)
 {
-    return decimals < 0 ? 1.0 : std::pow(10.0, -std::min(decimals, kMaxFormatDigits));
+    return decimals < 0 ? 1.0 : std::pow(10.0, -std::min(decimals, kMaxValueDigits));
 }
 
 QString ToQString(const std::string& text)
@@ -61,8 +54,7 @@ double BarPlace(double value, double low, double step, double tolerance)
 
 std::string FormatItemField(double value, int width, int decimals)
 {
-    return width < 0 || decimals < 0 ? Format("%4.1f", value)
-                                     : Format("%*.*f", Clamped(width), Clamped(decimals), value);
+    return ValueText(value, width, decimals);
 }
 
 std::string FormatItemValue(double value, int width, int decimals)
@@ -75,8 +67,7 @@ std::string FormatItemValue(double value, int width, int decimals)
 double AxisStep(double start, double end, int width, int decimals)
 {
     const double exact = (end - start) / 10;
-    const std::string printed =
-        decimals < 0 ? Format("%f", exact) : Format("%*.*f", Clamped(width), Clamped(decimals), exact);
+    const std::string printed = decimals < 0 ? Format("%f", exact) : ValueText(exact, std::max(width, 0), decimals);
     double step = std::strtod(printed.c_str(), nullptr);
     if (step < exact)
         step += Resolution(decimals);

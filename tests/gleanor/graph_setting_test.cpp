@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +428,72 @@ TEST_F(MainItemList, ItemSetOkShowsEveryRowsColourInTheMainListAtOnce)
         EXPECT_EQ(PaintedColour(*list, 2, kCell), QColor(255, 255, 0));
         dialog.EndDialog(IDOK);
     }));
+}
+
+// A column definition may ask for any number of digits; the prefilled limits hold them to what a
+// value's text shows.
+TEST(GraphSettingRange, AHugeColumnDefinitionGivesLimitsHeldToTheirBound)
+{
+    const std::string nines(64, '9');
+    EXPECT_EQ(G::MakeRangeLimit(999999999, 2, true, false), "-" + nines + ".99");
+    EXPECT_EQ(G::MakeRangeLimit(9, 1000000000, false, true), "999999999." + nines);
+    EXPECT_EQ(G::MakeRangeLimit(1000000000, 1000000000, false, false), "0.0");
+}
+
+// The display bounds are numbers the graphs read: a minus, digits and one decimal point, as the
+// prefilled limits are. Other keys are not taken; a text that came in otherwise (half typed,
+// or a row of the settings files) is refused when the row is added or changed.
+TEST_F(GraphSetting, TheRangeEditsTakeNumbersAlone)
+{
+    Run([&](G& d) {
+        Entry(d, "003 (Blob)", "Width", "2");
+        for (const int check : {G::IDC_MIN_CHECK, G::IDC_MAX_CHECK}) {
+            d.CheckDlgButton(check, true);
+            d.OnCommand(check);
+        }
+        auto* minimum = d.Item<QLineEdit>(G::IDC_MIN_EDIT);
+        ASSERT_TRUE(minimum->isEnabled());
+        const std::pair<const char*, const char*> typed[] = {
+            {"abc", ""}, {"5x", "5"}, {"-1.5", "-1.5"}, {"1.2.3", "1.23"}, {"--2", "-2"}, {"3-", "3"}, {"1e3", "13"},
+        };
+        for (const auto& [keys, shown] : typed) {
+            minimum->clear();
+            QTest::keyClicks(minimum, QString::fromLatin1(keys));
+            EXPECT_EQ(minimum->text(), QString::fromLatin1(shown)) << keys;
+        }
+
+        for (const char* refused : {"abc", "5x", "-", ".", "1e3", " 5"}) {
+            for (const bool asMinimum : {true, false}) {
+                SCOPED_TRACE(refused);
+                host_.ClearMessages();
+                if (asMinimum)
+                    Range(d, refused, "9");
+                else
+                    Range(d, "1", refused);
+                d.OnCommand(G::IDC_ADD);
+                EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_GRAPH_RANGE_NOT_NUMBER});
+                EXPECT_EQ(List(d)->topLevelItemCount(), 2) << "nothing added";
+            }
+        }
+        SelectRow(d, 0);
+        Range(d, "0.5", "9.5x");
+        host_.ClearMessages();
+        d.OnCommand(G::IDC_CHANGE);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_GRAPH_RANGE_NOT_NUMBER});
+        EXPECT_EQ(Row(List(d), 0)[G::COL_MAX], QStringLiteral("9.5")) << "the row as it was";
+
+        List(d)->clearSelection();
+        Entry(d, "003 (Blob)", "Width", "2");
+        Range(d, "-1.5", ".5");
+        host_.ClearMessages();
+        d.OnCommand(G::IDC_ADD);
+        EXPECT_TRUE(host_.Messages().empty());
+        ASSERT_EQ(List(d)->topLevelItemCount(), 3);
+        d.OnCommand(IDOK);
+    });
+    ASSERT_EQ(owner_.topLevelItemCount(), 3);
+    EXPECT_EQ(owner_.topLevelItem(2)->text(G::OWNER_MIN), QStringLiteral("-1.5"));
+    EXPECT_EQ(owner_.topLevelItem(2)->text(G::OWNER_MAX), QStringLiteral(".5"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
-#include "tests/gleanor/gleanor_fixture.h"
+#include "tests/gleanor/option_dialogs_fixture.h"
 #include "tests/support/read_only_folder.h"
 #include "ui/ip_address_ctrl.h"
 
@@ -29,30 +29,6 @@ std::string CurrentFolder()
     char buffer[4096] = {};
     return ::getcwd(buffer, sizeof(buffer)) ? buffer : "";
 }
-
-class OptionDialogs : public GleanorTest {
-protected:
-    OptionDialogs() { EXPECT_TRUE(app_->BindNewestLibrary()); }
-
-    // Runs the dialog with the script; what DoModal returned.
-    int Run(CDialog& dialog, const std::function<void(CDialog&)>& script)
-    {
-        host_.QueueModal(script);
-        return dialog.DoModal();
-    }
-    std::string File(const char* name) const
-    {
-        std::string text;
-        ReadWholeFile(program_.Path() + name, text);
-        return text;
-    }
-    void WriteLink(const std::string& text) const
-    {
-        ASSERT_TRUE(WriteWholeFile(program_.Path() + RDA410SP_INI_NAME, "[Rda410sp]\r\n" + text));
-    }
-    static void Set(CDialog& dialog, int id, const char* text) { dialog.SetDlgItemText(id, QString::fromUtf8(text)); }
-    static std::string Text(const CDialog& dialog, int id) { return dialog.GetDlgItemText(id).toStdString(); }
-};
 
 constexpr int kPortControls[] = {IDC_CONNECT_RECEIVE_PORT, IDC_CONNECT_TOOL_PORT, IDC_CONNECT_HARVMON_PORT,
                                  IDC_CONNECT_BROADCAST_PORT};
@@ -275,14 +251,6 @@ protected:
         d.CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES, IDC_SAMPLING_TIMING_LINES);
         d.OnCommand(IDC_SAMPLING_TIMING_LINES);
         Set(d, IDC_SAMPLING_LINES, lines);
-    }
-    static std::string String(int option)
-    {
-        CHarvMonIni ini;
-        EXPECT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
-        std::string text;
-        ini.GetString(option, text);
-        return text;
     }
 };
 

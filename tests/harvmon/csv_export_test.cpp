@@ -11,6 +11,7 @@
 #include "common/little_endian.h"
 #include "harvmon/csv_export.h"
 #include "harvmon/replay_pages.h"
+#include "harvmon/result_item_list.h"
 #include "harvmon/trend_data.h"
 #include "link/result_store.h"
 #include "platform/cp932.h"
@@ -367,6 +368,50 @@ TEST_F(CsvExport, AFullTargetFailsAndKeepsTheOldFile)
             << "the oversized file must fail, trend " << trend;
         EXPECT_EQ(ReadFile(path), old);
         EXPECT_EQ(ListTree(folder_.Path()), before);
+    }
+}
+
+// A column definition asking for a field of 1,000,000,000 places or 999,999,999 decimals: both
+// exports end and write each value held to 64 places, so neither the export thread nor the
+// file grows with the numbers asked.
+TEST_F(CsvExport, HugeColumnDefinitionsGiveValuesHeldToTheirBound)
+{
+    TempFolder settings;
+    const std::string definitions = ColumnDefinitionPath(settings.Path(), kStation, kType);
+    ASSERT_TRUE(CreateFolders(definitions.substr(0, definitions.rfind('/'))));
+    ASSERT_TRUE(WriteWholeFile(definitions, ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n"
+                                            "2,3,Area,-1,Size,2,9:999999999\r\n"
+                                            "2,3,Area,M1,Count,1,1000000000:2\r\n"));
+    CResultItemList read;
+    ASSERT_EQ(AppendColumnDefinitions(read, LibraryBinder(), settings.Path(), kStation, kType), 2);
+    items_[1] = read.Items()[0];
+    items_[2] = read.Items()[1];
+
+    const std::string zeros(64, '0');
+    const auto size = [&zeros](int value) { return std::to_string(value) + "." + zeros; };
+    const auto count = [](int value) {
+        const std::string text = std::to_string(value) + ".00";
+        return std::string(64 - text.size(), ' ') + text;
+    };
+    const std::string histogram = "Sampling Period:2024/03/01 10:00:00 - 2024/03/01 10:00:04\r\n"
+                                  "Modure3 Model No Area-Size\r\n" +
+                                  size(5) + ",2\r\n" + size(120) + ",2\r\n" + size(65535) + ",1\r\n\r\n" +
+                                  "Modure3 M1 Area-Count\r\n" + count(0) + ",1\r\n" + count(7) + ",2\r\n" + count(8) +
+                                  ",1\r\n" + count(255) + ",1\r\n\r\n";
+    std::string trend = ",,Modure3,Modure3,\r\n,,Model No,M1,\r\nResult Date,Result Time,Area-Size,Area-Count,\r\n";
+    std::vector<Value> values = kFirstFile;
+    values.insert(values.end(), kSecondFile.begin(), kSecondFile.end());
+    for (size_t i = 0; i < values.size(); ++i)
+        trend += Format("2024/03/01,10:00:%02d,", static_cast<int>(i)) + size(values[i].size) + "," +
+                 count(values[i].count) + ",\r\n";
+
+    for (const bool trendExport : {false, true}) {
+        SCOPED_TRACE(trendExport);
+        store_.RemoveAll();
+        StartReplay({WriteDat(kType, "100000", kFirstFile, 0), WriteDat(kType, "100003", kSecondFile, 3)}, 1000);
+        EXPECT_EQ(Run(trendExport, Request("huge.csv")), CSV_EXPORT_SAVED);
+        EXPECT_EQ(ReadFile(folder_.Path() + "huge.csv"), trendExport ? trend : histogram);
+        RemoveFile(folder_.Path() + "huge.csv");
     }
 }
 

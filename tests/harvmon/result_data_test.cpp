@@ -1,5 +1,6 @@
 // Reading values from result data: the sizes, the bounds, the walk over module blocks, the
 // value texts and the order of arrival times.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,8 +119,8 @@ TEST(ResultData, ValueTexts)
     for (const Case& c : cases)
         EXPECT_EQ(ValueText(c.value, c.width, c.decimals), c.text) << c.value << " " << c.width << " " << c.decimals;
 
-    // Every text is printf's "%W.Df", for values of every magnitude, halfway cases, negative
-    // zero, NaN and formats wider than any buffer.
+    // Every text is printf's "%W.Df" with each number held to kMaxValueDigits, for values of
+    // every magnitude, halfway cases, negative zero, NaN and formats wider than the bound.
     std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-300, 5e-324, 1e300, -1e300,
                                   std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(),
                                   -std::numeric_limits<double>::quiet_NaN(), inf, 4294967295.0, 123456.789};
@@ -137,7 +138,8 @@ TEST(ResultData, ValueTexts)
     for (double value : values)
         for (const auto& [width, decimals] : formats) {
             char expected[1024];
-            std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, value);
+            std::snprintf(expected, sizeof expected, "%*.*f", std::min(width, kMaxValueDigits),
+                          std::min(decimals, kMaxValueDigits), value);
             ASSERT_EQ(ValueText(value, width, decimals), expected) << value << " " << width << "." << decimals;
         }
 }

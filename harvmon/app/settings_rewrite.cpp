@@ -1,0 +1,33 @@
+#include "harvmon/app/settings_rewrite.h"
+
+#include "platform/files.h"
+#include "platform/program_folder.h"
+
+CSettingsCopy::CSettingsCopy(const std::string& fileName) : name_("." + fileName + ".saving")
+{
+    const std::string folder = ProgramFolder();
+    if (folder.empty())
+        return;
+    filePath_ = folder + fileName;
+    copyPath_ = folder + name_;
+    // A copy left behind by a save that never ended is no part of this one.
+    RemoveFile(copyPath_);
+    if (!FileExists(filePath_)) {
+        made_ = !FileExists(copyPath_);
+        return;
+    }
+    std::string contents;
+    made_ = ReadWholeFile(filePath_, contents) && WriteWholeFile(copyPath_, contents, nullptr, false);
+}
+
+CSettingsCopy::~CSettingsCopy()
+{
+    if (!copyPath_.empty())
+        RemoveFile(copyPath_);
+}
+
+bool CSettingsCopy::Replace() const
+{
+    std::string contents;
+    return made_ && ReadWholeFile(copyPath_, contents) && WriteWholeFile(filePath_, contents);
+}
