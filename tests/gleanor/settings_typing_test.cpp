@@ -3,6 +3,7 @@
 // OK and Apply, and the digits-only edits held to digits whatever the files put into them.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "link/rda410sp_ini.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/keyboard_typing.h"
+#include "tests/support/saved_address.h"
 #include "ui/ip_address_ctrl.h"
 
 namespace {
@@ -46,12 +49,6 @@ protected:
         }));
         return result;
     }
-    static std::array<uint8_t, 4> SavedAddress()
-    {
-        CRda410spIni ini;
-        EXPECT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
-        return UnpackIpAddress(ini.GetEtherValue(ETHER_RD_IPADDRESS));
-    }
     static void Click(CDialog& dialog, int id)
     {
         ASSERT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
@@ -62,11 +59,9 @@ protected:
     {
         auto* address = dialog.Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS);
         EXPECT_TRUE(address->isEnabled()) << "MANUAL";
-        QTest::mouseClick(address->Field(0), Qt::LeftButton);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
+        StartTyping(address->Field(0));
         return *address;
     }
-    static void Type(const QString& keys) { QTest::keyClicks(static_cast<QWidget*>(nullptr), keys); }
 };
 
 TEST_F(SettingsTyping, ATypedOrPastedDottedAddressIsSavedAsItReads)
@@ -75,11 +70,11 @@ TEST_F(SettingsTyping, ATypedOrPastedDottedAddressIsSavedAsItReads)
     EXPECT_EQ(RunSettings(ID_SETTING_COMMUNICATION,
                           [](CDialog& dialog) {
                               StartAddress(dialog);
-                              Type(QStringLiteral("192.168.1.20"));
+                              TypeKeys(QStringLiteral("192.168.1.20"));
                               Click(dialog, IDOK);
                           }),
               IDOK);
-    EXPECT_EQ(SavedAddress(), (std::array<uint8_t, 4>{192, 168, 1, 20}));
+    EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{192, 168, 1, 20}));
 
     QApplication::clipboard()->setText(QStringLiteral("10.0.0.99"));
     EXPECT_EQ(RunSettings(ID_SETTING_COMMUNICATION,
@@ -88,11 +83,11 @@ TEST_F(SettingsTyping, ATypedOrPastedDottedAddressIsSavedAsItReads)
                               dialog.Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS)->GetAddress(shown);
                               EXPECT_EQ(shown, (std::array<uint8_t, 4>{192, 168, 1, 20})) << "as saved";
                               StartAddress(dialog);
-                              QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
+                              PressKey(Qt::Key_V, Qt::ControlModifier);
                               Click(dialog, IDOK);
                           }),
               IDOK);
-    EXPECT_EQ(SavedAddress(), (std::array<uint8_t, 4>{10, 0, 0, 99}));
+    EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{10, 0, 0, 99}));
     EXPECT_TRUE(host_.MessageIds().empty());
 }
 
@@ -104,26 +99,18 @@ TEST_F(SettingsTyping, AnAddressWithABlankFieldIsRefused)
     WriteLinkSettings(SELECT_METHOD_MANUAL);
     const int result = RunSettings(ID_SETTING_COMMUNICATION, [this](CDialog& dialog) {
         CIpAddressCtrl& address = StartAddress(dialog);
-        Type(QStringLiteral("192.168.1."));
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete);
+        TypeKeys(QStringLiteral("192.168.1."));
+        PressKey(Qt::Key_Delete);
         ASSERT_EQ(address.BlankField(), 3);
-        for (const int button : {int(IDOK), int(IDC_CONNECT_APPLY)}) {
-            host_.ClearMessages();
-            Click(dialog, button);
-            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED}) << button;
-            EXPECT_FALSE(dialog.IsEnded()) << button;
-            EXPECT_EQ(QApplication::focusWidget(), address.Field(3)) << button;
-            EXPECT_TRUE(dialog.GetDlgItem(IDC_CONNECT_APPLY)->isEnabled()) << button;
-        }
-        std::string text;
-        ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, text));
-        EXPECT_EQ(text.find("rda_opt_rd_ipaddress"), std::string::npos) << text;
-        Type(QStringLiteral("30"));
+        for (const int button : {int(IDOK), int(IDC_CONNECT_APPLY)})
+            ExpectBlankAddressRefused(host_, dialog, button, IDC_CONNECT_APPLY, IDS_STATION_ADDRESS_REFUSED, address);
+        EXPECT_EQ(SavedSensorAddress(), std::nullopt);
+        TypeKeys(QStringLiteral("30"));
         host_.ClearMessages();
         Click(dialog, IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(SavedAddress(), (std::array<uint8_t, 4>{192, 168, 1, 30}));
+    EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{192, 168, 1, 30}));
 }
 
 // Numbers the files hold as no user could type them are shown as they stand, and typing
@@ -141,10 +128,10 @@ TEST_F(SettingsTyping, DigitsOnlyEditsTakeNoTypedLetterWhateverTheFilesHeld)
         EXPECT_EQ(station->text(), QStringLiteral("-5"));
         QTest::mouseClick(station, Qt::LeftButton);
         station->end(false);
-        Type(QStringLiteral("x.9"));
+        TypeKeys(QStringLiteral("x.9"));
         EXPECT_EQ(station->text(), QStringLiteral("-5"));
         station->selectAll();
-        Type(QStringLiteral("1a2"));
+        TypeKeys(QStringLiteral("1a2"));
         EXPECT_EQ(station->text(), QStringLiteral("12"));
         Click(dialog, IDCANCEL);
     });
@@ -156,7 +143,7 @@ TEST_F(SettingsTyping, DigitsOnlyEditsTakeNoTypedLetterWhateverTheFilesHeld)
         EXPECT_EQ(count->text(), QStringLiteral("-3"));
         QTest::mouseClick(count, Qt::LeftButton);
         count->end(false);
-        Type(QStringLiteral("q7"));
+        TypeKeys(QStringLiteral("q7"));
         EXPECT_EQ(count->text(), QStringLiteral("-3"));
         Click(dialog, IDCANCEL);
     });

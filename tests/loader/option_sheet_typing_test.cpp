@@ -4,6 +4,7 @@
 // sheet's tabs the same at every opening.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "loader/loader_strings.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/keyboard_typing.h"
+#include "tests/support/saved_address.h"
 #include "ui/ip_address_ctrl.h"
 
 namespace {
@@ -30,18 +33,10 @@ class OptionSheetTyping : public LoaderTest {
 protected:
     void SetUp() override { ASSERT_TRUE(Start(LanguageId::English, NoThreads())); }
 
-    std::string IniPath() const { return program_.Path() + "rda410sp.ini"; }
-    std::string IniText() const
+    // rda410sp.ini with these lines.
+    void SetIni(const std::string& lines) const
     {
-        std::string text;
-        return ReadWholeFile(IniPath(), text) ? text : std::string("<missing>");
-    }
-    void SetIni(const std::string& text) const { ASSERT_TRUE(WriteWholeFile(IniPath(), "[Rda410sp]\r\n" + text)); }
-    static std::array<uint8_t, 4> SavedAddress()
-    {
-        CRda410spIni ini;
-        EXPECT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
-        return UnpackIpAddress(ini.GetEtherValue(ETHER_RD_IPADDRESS));
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + RDA410SP_INI_NAME, "[Rda410sp]\r\n" + lines));
     }
 
     // The Option command from the menu, the sheet shown and active for the script; the
@@ -70,11 +65,9 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kOptPageEther).center());
         auto* address = sheet.EtherPage()->Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS);
         EXPECT_TRUE(address->isEnabled()) << "MANUAL";
-        QTest::mouseClick(address->Field(0), Qt::LeftButton);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
+        StartTyping(address->Field(0));
         return *address;
     }
-    static void Type(const QString& keys) { QTest::keyClicks(static_cast<QWidget*>(nullptr), keys); }
 };
 
 // Typed with its points, the address is saved as it reads; it opens so again next time.
@@ -92,12 +85,12 @@ TEST_F(OptionSheetTyping, ATypedDottedAddressIsSavedAsItReads)
     for (const auto& c : cases) {
         EXPECT_EQ(RunOptions([&](CDlgOptBase& sheet) {
                       StartAddress(sheet);
-                      Type(QString::fromLatin1(c.typed));
+                      TypeKeys(QString::fromLatin1(c.typed));
                       ClickButton(sheet, IDOK);
                   }),
                   IDOK)
             << c.typed;
-        EXPECT_EQ(SavedAddress(), c.saved) << c.typed;
+        EXPECT_EQ(SavedSensorAddress(), c.saved) << c.typed;
         RunOptions([&](CDlgOptBase& sheet) {
             std::array<uint8_t, 4> shown{};
             EXPECT_EQ(sheet.EtherPage()->Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS)->GetAddress(shown), 4);
@@ -115,14 +108,14 @@ TEST_F(OptionSheetTyping, APastedDottedAddressFillsAllFourFields)
     QApplication::clipboard()->setText(QStringLiteral("10.20.30.40"));
     EXPECT_EQ(RunOptions([](CDlgOptBase& sheet) {
                   CIpAddressCtrl& address = StartAddress(sheet);
-                  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
+                  PressKey(Qt::Key_V, Qt::ControlModifier);
                   for (int i = 0; i < 4; ++i)
                       EXPECT_EQ(address.Field(i)->text(), QString::number((i + 1) * 10)) << i;
                   EXPECT_TRUE(sheet.GetDlgItem(IDC_OPT_APPLY)->isEnabled());
                   ClickButton(sheet, IDOK);
               }),
               IDOK);
-    EXPECT_EQ(SavedAddress(), (std::array<uint8_t, 4>{10, 20, 30, 40}));
+    EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{10, 20, 30, 40}));
 }
 
 // An address with a blank field is none: OK and Apply refuse it with the address message,
@@ -132,36 +125,27 @@ TEST_F(OptionSheetTyping, AnAddressWithABlankFieldIsRefused)
     SetIni("rda_opt_select_method_ip=1\r\n");
     const int result = RunOptions([&](CDlgOptBase& sheet) {
         CIpAddressCtrl& address = StartAddress(sheet);
-        Type(QStringLiteral("192.168.1."));
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete);
+        TypeKeys(QStringLiteral("192.168.1."));
+        PressKey(Qt::Key_Delete);
         EXPECT_EQ(address.BlankField(), 3);
-        for (const int button : {int(IDOK), int(IDC_OPT_APPLY)}) {
-            host_.ClearMessages();
-            ClickButton(sheet, button);
-            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_MULTISEND_BAD_ADDRESS}) << button;
-            EXPECT_FALSE(sheet.IsEnded()) << button;
-            EXPECT_EQ(QApplication::focusWidget(), address.Field(3)) << button;
-            EXPECT_TRUE(sheet.GetDlgItem(IDC_OPT_APPLY)->isEnabled()) << button;
-        }
+        for (const int button : {int(IDOK), int(IDC_OPT_APPLY)})
+            ExpectBlankAddressRefused(host_, sheet, button, IDC_OPT_APPLY, IDS_MULTISEND_BAD_ADDRESS, address);
         // A blank field in the middle is refused as well.
-        QTest::mouseClick(address.Field(1), Qt::LeftButton);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete);
-        host_.ClearMessages();
-        ClickButton(sheet, IDOK);
-        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_MULTISEND_BAD_ADDRESS});
-        EXPECT_EQ(QApplication::focusWidget(), address.Field(1));
-        EXPECT_EQ(IniText().find("rda_opt_rd_ipaddress"), std::string::npos) << IniText();
+        StartTyping(address.Field(1));
+        PressKey(Qt::Key_Delete);
+        EXPECT_EQ(address.BlankField(), 1);
+        ExpectBlankAddressRefused(host_, sheet, IDOK, IDC_OPT_APPLY, IDS_MULTISEND_BAD_ADDRESS, address);
+        EXPECT_EQ(SavedSensorAddress(), std::nullopt);
 
-        Type(QStringLiteral("168"));
+        TypeKeys(QStringLiteral("168"));
         QTest::mouseClick(address.Field(3), Qt::LeftButton);
-        Type(QStringLiteral("7"));
+        TypeKeys(QStringLiteral("7"));
         host_.ClearMessages();
         ClickButton(sheet, IDOK);
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_PORTS_AFTER_REBOOT});
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(SavedAddress(), (std::array<uint8_t, 4>{192, 168, 1, 7}));
+    EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{192, 168, 1, 7}));
 }
 
 // The station the file holds may be no number a user could type; typing never adds to it
@@ -174,17 +158,17 @@ TEST_F(OptionSheetTyping, TheStationEditTakesNoTypedLetterWhateverTheFileHeld)
         EXPECT_EQ(station->text(), QStringLiteral("-5"));
         QTest::mouseClick(station, Qt::LeftButton);
         station->end(false);
-        Type(QStringLiteral("abc.9"));
+        TypeKeys(QStringLiteral("abc.9"));
         EXPECT_EQ(station->text(), QStringLiteral("-5"));
         QTest::keyClick(station, Qt::Key_Home);
         QTest::keyClick(station, Qt::Key_Delete);
-        Type(QStringLiteral("x1"));
+        TypeKeys(QStringLiteral("x1"));
         EXPECT_EQ(station->text(), QStringLiteral("15"));
         auto* port = sheet.EtherPage()->Item<QLineEdit>(IDC_OPT_TOOL_PORT);
         port->setText(QStringLiteral("20 01"));
         port->setFocus();
         port->end(false);
-        Type(QStringLiteral("z"));
+        TypeKeys(QStringLiteral("z"));
         EXPECT_EQ(port->text(), QStringLiteral("20 01"));
         ClickButton(sheet, IDCANCEL);
     });

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/keyboard_typing.h"
 #include "tests/ui/test_dialogs.h"
 #include "ui/dialog.h"
 #include "ui/ip_address_ctrl.h"
@@ -94,12 +95,6 @@ QStringList FieldTexts(const CIpAddressCtrl& control)
     return texts;
 }
 
-// Keys typed go where the keyboard focus is, as the user's do.
-void TypeKeys(const QString& keys)
-{
-    QTest::keyClicks(static_cast<QWidget*>(nullptr), keys);
-}
-
 // A point typed after a field's number moves on to the next field; one typed right after a
 // third digit moved on, or into a blank field, is the separator and moves nowhere.
 TEST_F(IpAddressCtrl, APointTypedMovesOnToTheNextField)
@@ -160,7 +155,7 @@ TEST_F(IpAddressCtrl, APastedDottedAddressFillsTheFields)
         changes = 0;
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         control_->FocusField(c.field);
-        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_V, Qt::ControlModifier);
+        PressKey(Qt::Key_V, Qt::ControlModifier);
         std::array<uint8_t, 4> address{};
         EXPECT_EQ(control_->GetAddress(address), c.filled) << c.pasted;
         EXPECT_EQ(address, c.address) << c.pasted;
