@@ -39,7 +39,6 @@ void CFrameWnd::PlaceNewChild(QMdiSubWindow* child)
         return;
     child->setProperty(kPlaced, true);
     const QRect area = mdiArea_->viewport()->rect();
-    child->resize(child->size().boundedTo(area.size()));
     const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
     QRect placed(area.topLeft(), child->size());
     if (lastPlaced_ && lastPlaced_ != child && lastPlaced_->isVisible()) {

@@ -63,8 +63,8 @@ public:
     QMdiArea* MdiArea() const { return mdiArea_; }
     // Puts a child window that was never placed inside the client area, before it is first
     // shown: one caption height right of and below the child placed last (while that one is
-    // shown), or at the top-left corner when there is none or the child would not fit there; a
-    // child larger than the area is made the area's size. A child placed before stays put.
+    // shown), or at the top-left corner when there is none or the child would not fit there
+    // (a child larger than the area keeps its size there). A child placed before stays put.
     void PlaceNewChild(QMdiSubWindow* child);
 
     void LoadMenu(const MenuTemplate& menu);

@@ -276,8 +276,8 @@ TEST_F(FrameWindow, AKeyItemOrButtonOfADisabledCommandGivesNothing)
 }
 
 // New child windows lie inside the client area: each one a caption height below and right of
-// the one before, back at the top-left when the next would not fit, one larger than the area
-// made its size; a child placed before stays where it is.
+// the one before, back at the top-left when the next would not fit (one larger than the area
+// keeps its size there); a child placed before stays where it is.
 TEST_F(FrameWindow, NewChildWindowsArePlacedInsideTheClientArea)
 {
     frame_.resize(640, 480);
@@ -316,8 +316,8 @@ TEST_F(FrameWindow, NewChildWindowsArePlacedInsideTheClientArea)
     EXPECT_TRUE(wrapped) << "sixteen steps of a caption's height do not fit in " << client.height() << " pixels";
 
     QMdiSubWindow* large = open(QSize(2000, 1500));
-    EXPECT_TRUE(client.contains(large->geometry()));
     EXPECT_EQ(large->pos(), QPoint(0, 0));
+    EXPECT_EQ(large->size(), QSize(2000, 1500));
 
     // Placed once: moved by the user, it stays where it was put again.
     children[3]->move(40, 50);
