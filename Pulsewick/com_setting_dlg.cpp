@@ -15,6 +15,7 @@
 #include "Pulsewick/timeout_edit.h"
 #include "platform/names.h"
 #include "platform/serial_ports.h"
+#include "ui/digits_edit.h"
 #include "ui/list_controls.h"
 #include "ui/screen_text.h"
 #include "ui/spin_button.h"
@@ -100,7 +101,7 @@ bool CComSettingDlg::OnInitDialog()
         for (const ChoiceEntry& c : choices)
             Item<QComboBox>(id)->addItem(c.text ? QString::fromUtf8(c.text) : App().Strings().Text(c.stringId), c.itemData);
     Item<QLineEdit>(IDC_TIMEOUT)->setMaxLength(kTimeoutDigits);
-    LimitTimeoutEdit(Item<QLineEdit>(IDC_TIMEOUT), kTimeoutMax);
+    Item<CDigitsEdit>(IDC_TIMEOUT)->SetUpper(kTimeoutMax);
     SetDlgItemText(IDC_TIMEOUT, QStringLiteral("2000"));
 
     LoadFromSetting();

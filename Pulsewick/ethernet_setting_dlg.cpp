@@ -10,6 +10,7 @@
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/timeout_edit.h"
+#include "ui/digits_edit.h"
 #include "ui/win_app.h"
 
 namespace {
@@ -28,7 +29,7 @@ CEthernetSettingDlg::CEthernetSettingDlg(CWinApp& app, CEthernetLink& link, QWid
 bool CEthernetSettingDlg::OnInitDialog()
 {
     SetDlgItemText(IDC_TIMEOUT_LABEL, App().Strings().Text(IDS_TIMEOUT));
-    LimitTimeoutEdit(Item<QLineEdit>(IDC_TIMEOUT), kTimeoutMax);
+    Item<CDigitsEdit>(IDC_TIMEOUT)->SetUpper(kTimeoutMax);
     SetDlgItemText(IDC_TIMEOUT, QStringLiteral("2000"));
     return LoadFromSetting();
 }

@@ -3,35 +3,8 @@
 #include <algorithm>
 
 #include <QLineEdit>
-#include <QValidator>
 
 #include "platform/numbers.h"
-
-namespace {
-
-class DigitsUpTo : public QValidator {
-public:
-    DigitsUpTo(int32_t upper, QObject* parent) : QValidator(parent), upper_(upper) {}
-
-    State validate(QString& text, int&) const override
-    {
-        if (text.isEmpty())
-            return Intermediate;
-        return ParseDigitsUpTo(text.toStdString(), upper_) ? Acceptable : Invalid;
-    }
-
-private:
-    int32_t upper_;
-};
-
-} // namespace
-
-void LimitTimeoutEdit(QLineEdit* edit, int32_t upper)
-{
-    const QValidator* before = edit->validator();
-    edit->setValidator(new DigitsUpTo(upper, edit));
-    delete before;
-}
 
 void ShowTimeout(QLineEdit* edit, int64_t value, int32_t upper)
 {

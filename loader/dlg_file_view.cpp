@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -118,7 +117,7 @@ void CDlgFileList::AddThumbnail(const std::string& path, int index)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(0, 0, kThumbWidth, kThumbHeight), image);
     }
-    const QString label = QFile::decodeName(QByteArray::fromStdString(*files_.GetName(index)));
+    const QString label = FileNameToScreen(*files_.GetName(index));
     auto* item = new QListWidgetItem(QIcon(thumbnail), label);
     item->setData(Qt::UserRole, index);
     List()->insertItem(index, item);

@@ -21,7 +21,7 @@ constexpr ControlTemplate kBaseControls[] = {
     {IDC_OPT_STATION, NumberEdit, 24, 30, 64, 24},
     {IDC_OPT_STATION_SPIN, SpinButton, 88, 30, 18, 24, "", kSpinSetBuddyInt | kSpinWrap},
     {IDC_OPT_COMM_GROUP, GroupBox, 10, 70, 470, 370, "Communication conditions"},
-    {IDC_OPT_TAB, TabControl, 20, 94, 450, 336},
+    {IDC_OPT_TAB, TabControl, 20, 94, 450, 336, "", 0, [](QWidget* parent) -> QWidget* { return new CPageTabCtrl(parent); }},
     {IDOK, PushButton, 190, 450, 90, 28, "OK"},
     {IDCANCEL, PushButton, 290, 450, 90, 28, "Cancel"},
     {IDC_OPT_APPLY, PushButton, 390, 450, 90, 28, "Apply"},
@@ -61,12 +61,12 @@ int CDlgOptBase::RunAtPage(int page)
 
 CPageTabCtrl* CDlgOptBase::Tab() const
 {
-    return static_cast<CPageTabCtrl*>(Item<CTabControl>(IDC_OPT_TAB));
+    return Item<CPageTabCtrl>(IDC_OPT_TAB);
 }
 
 bool CDlgOptBase::OnInitDialog()
 {
-    CTabControl* tab = Item<CTabControl>(IDC_OPT_TAB);
+    CPageTabCtrl* tab = Tab();
     if (!tab)
         return false;
     // Every run starts from fresh pages: nothing an earlier run left unsaved survives.
@@ -198,7 +198,7 @@ void CDlgOptBase::OnOK()
         return;
     if (!CheckStation())
         return;
-    if (ether_->ValidatePorts() != 0)
+    if (ether_->ValidatePorts() != 0 || ether_->ValidateAddress() != 0)
         return;
     bool written = write_->SaveOptions();
     written = read_->SaveOptions() && written;
@@ -240,7 +240,7 @@ void CDlgOptBase::OnBnClickedApply()
         break;
     case kOptPageEther:
         // A refused port ends Apply with the station already written and Apply still enabled.
-        if (ether_->ValidatePorts() != 0)
+        if (ether_->ValidatePorts() != 0 || ether_->ValidateAddress() != 0)
             return;
         written = ether_->SaveOptions() && written;
         break;

@@ -130,6 +130,9 @@ public:
     // 0 when the four ports lie in 0 to 65535; else the first one outside is set to its
     // default, selected and named in a message, and the result is -1.
     int ValidatePorts();
+    // 0 when the address control holds an address; -1, with a message and the first blank
+    // field focused, when a field is blank (saving would put a 0 there).
+    int ValidateAddress();
     // The found list from the application's station list: " %7d, %7d" of the address's last
     // byte and the station.
     void RefreshFoundList();

@@ -449,6 +449,17 @@ int CDlgOptEther::ValidatePorts()
     return 0;
 }
 
+int CDlgOptEther::ValidateAddress()
+{
+    auto* control = Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS);
+    const int blank = control ? control->BlankField() : -1;
+    if (blank < 0)
+        return 0;
+    app_.MessageBoxById(this, IDS_MULTISEND_BAD_ADDRESS, MB_ICONEXCLAMATION);
+    control->FocusField(blank);
+    return -1;
+}
+
 void CDlgOptEther::RefreshFoundList()
 {
     auto* list = Item<QListWidget>(IDC_OPT_FOUND_LIST);

@@ -19,6 +19,7 @@
 #include "loader/main_doc.h"
 #include "loader/main_frame.h"
 #include "loader/main_view.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool CLoaderApp::OpenImageWindow(const std::string& path)
         frame = new CChildFrame(*this);
         main->MdiArea()->addSubWindow(frame);
         frame->hide();
-        frame->setWindowTitle(QString::fromLocal8Bit(path.c_str()));
+        frame->setWindowTitle(FileNameToScreen(path));
         imageWindows_.push_back({path, &frame->Document(), frame});
     }
     if (!frame->Document().LoadFromFile(path)) {
@@ -69,6 +70,7 @@ bool CLoaderApp::OpenImageWindow(const std::string& path)
     const int height = std::min(image.height() + borders.top() + borders.bottom() + 4, kMaxWindowHeight);
     if (!frame->isMaximized())
         frame->resize(width, height);
+    main->PlaceNewChild(frame);
 
     frame->show();
     frame->raise();

@@ -18,11 +18,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+#include "ui/digits_edit.h"
 #include "ui/ip_address_ctrl.h"
 #include "ui/menu.h"
 #include "ui/screen_text.h"
@@ -195,16 +195,15 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         widget->hide();
         break;
     case ControlKind::Edit:
-    case ControlKind::NumberEdit:
     case ControlKind::ReadOnlyEdit: {
         auto* edit = new QLineEdit(text, this);
         edit->setReadOnly(control.kind == ControlKind::ReadOnlyEdit);
-        // Only typing is held to digits; a text set by the program stands as it is.
-        if (control.kind == ControlKind::NumberEdit)
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         widget = edit;
         break;
     }
+    case ControlKind::NumberEdit:
+        widget = new CDigitsEdit(text, this);
+        break;
     case ControlKind::MultiLineEdit: {
         auto* edit = new QPlainTextEdit(text, this);
         edit->setReadOnly(true);
@@ -276,7 +275,7 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         break;
     }
     case ControlKind::TabControl:
-        widget = new CTabControl(this);
+        widget = control.create ? control.create(this) : new CTabControl(this);
         break;
     case ControlKind::HorizontalScrollBar:
         widget = new QScrollBar(Qt::Horizontal, this);
@@ -442,7 +441,13 @@ void CDialog::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
         event->accept();
-        OnCommand(IDCANCEL);
+        if (!template_.child) {
+            OnCommand(IDCANCEL);
+        } else if (CDialog* holder = HoldingDialog()) {
+            // A page's Escape is the Cancel of the dialog that holds it, which closes as its
+            // Cancel button does; a page held by no dialog takes it without effect.
+            holder->OnCommand(IDCANCEL);
+        }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -452,6 +457,14 @@ void CDialog::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+CDialog* CDialog::HoldingDialog() const
+{
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget())
+        if (auto* dialog = dynamic_cast<CDialog*>(above); dialog && !dialog->template_.child)
+            return dialog;
+    return nullptr;
 }
 
 void CDialog::PressDefaultButton()

@@ -5,7 +5,8 @@
 // and OnCancel, which a dialog may leave empty so that neither key closes it. Enter presses
 // the focused push button, else the OK button only while it is enabled. It runs modally
 // through the application's dialog host, above the dialog it was opened from, or lives as a
-// page inside another window.
+// page inside another window: Esc on a page is the IDCANCEL of the dialog that holds it (a
+// page that must not let it through filters the key itself), Enter the page's own IDOK.
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,9 @@ private:
     // Enter: the focused push button, or the OK button when it is there and enabled; a
     // dialog without an OK button gets the command IDOK.
     void PressDefaultButton();
+    // The nearest dialog above a page that is no page itself; none for a page held by
+    // another kind of window.
+    CDialog* HoldingDialog() const;
     void FocusFirstControl();
     QWidget* CreateControl(const ControlTemplate& control, QWidget* previous);
     void EnsureMenuBar();

@@ -5,13 +5,14 @@
 #include <span>
 
 struct MenuTemplate;
+class QWidget;
 
 enum class ControlKind {
     Static,        // a text
     GroupBox,      // a framed title
     Frame,         // an invisible static that marks an area
     Edit,          // one line of typed text
-    NumberEdit,    // one line that takes typed digits only
+    NumberEdit,    // one line that takes typed digits only (CDigitsEdit)
     ReadOnlyEdit,  // one line shown, not typed
     MultiLineEdit, // lines shown, not typed
     PushButton,
@@ -49,6 +50,8 @@ struct ControlTemplate {
     int x, y, width, height;
     const char* text = "";
     unsigned style = 0;
+    // A tab control of the program's own class (derived from CTabControl), made in its place.
+    QWidget* (*create)(QWidget* parent) = nullptr;
 };
 
 struct DialogTemplate {

@@ -32,9 +32,27 @@ CFrameWnd::~CFrameWnd()
     commandUpdates_.clear();
 }
 
+void CFrameWnd::PlaceNewChild(QMdiSubWindow* child)
+{
+    static constexpr const char* kPlaced = "placedInArea";
+    if (child->property(kPlaced).toBool() || child->isMaximized())
+        return;
+    child->setProperty(kPlaced, true);
+    const QRect area = mdiArea_->viewport()->rect();
+    const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+    QRect placed(area.topLeft(), child->size());
+    if (lastPlaced_ && lastPlaced_ != child && lastPlaced_->isVisible()) {
+        const QRect next = placed.translated(lastPlaced_->pos() + QPoint(step, step) - area.topLeft());
+        if (area.contains(next))
+            placed = next;
+    }
+    child->move(placed.topLeft());
+    lastPlaced_ = child;
+}
+
 void CFrameWnd::LoadMenu(const MenuTemplate& menu)
 {
-    menu_ = std::make_unique<CMenu>(menu, this, [this](int id) { OnCommand(id); });
+    menu_ = std::make_unique<CMenu>(menu, this, [this](int id) { RunCommand(id); });
     setMenuBar(menu_->Bar());
     for (QAction* popup : menu_->Bar()->actions())
         if (popup->menu())
@@ -49,7 +67,7 @@ QToolBar* CFrameWnd::CreateToolBar(QToolBar* toolBar, std::span<const ToolButton
             continue;
         }
         QAction* action = toolBar->addAction(style()->standardIcon(button.picture), QString());
-        connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
+        connect(action, &QAction::triggered, this, [this, id = button.id] { RunCommand(id); });
         toolButtons_[button.id] = action;
     }
     addToolBar(Qt::TopToolBarArea, toolBar);
@@ -68,7 +86,7 @@ void CFrameWnd::LoadAccelerators(std::span<const AcceleratorTemplate> accelerato
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(accelerator.key));
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, id = accelerator.id] { OnCommand(id); });
+        connect(action, &QAction::triggered, this, [this, id = accelerator.id] { RunCommand(id); });
         addAction(action);
         accelerators_.emplace_back(accelerator.id, action);
     }
@@ -171,6 +189,19 @@ void CFrameWnd::SetCommandUpdate(int id, std::function<bool()> enabled)
 {
     commandUpdates_[id] = std::move(enabled);
     UpdateCommandUI();
+}
+
+void CFrameWnd::RunCommand(int id)
+{
+    // The rule is asked afresh: what it says may have changed since the items were last set.
+    if (IsCommandEnabled(id))
+        OnCommand(id);
+}
+
+bool CFrameWnd::IsCommandEnabled(int id) const
+{
+    const auto rule = commandUpdates_.find(id);
+    return rule == commandUpdates_.end() || rule->second();
 }
 
 void CFrameWnd::UpdateCommandUI()

@@ -1,8 +1,8 @@
 #pragma once
 // A main window with child windows (QMainWindow around a QMdiArea): its menu bar from a
 // menu template, a toolbar of buttons by command id, status bar panes by id, accelerators
-// as shortcuts of the window, timers by id and docking bars. Every command goes to
-// OnCommand, every timer to OnTimer.
+// as shortcuts of the window, timers by id and docking bars. Every command that its
+// enabling rule allows goes to OnCommand, every timer to OnTimer.
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStyle>
 
 #include "ui/key_locks.h"
@@ -21,6 +22,7 @@ class CWinApp;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -59,6 +61,11 @@ public:
 
     CWinApp& App() const { return app_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // Puts a child window that was never placed inside the client area, before it is first
+    // shown: one caption height right of and below the child placed last (while that one is
+    // shown), or at the top-left corner when there is none or the child would not fit there
+    // (a child larger than the area keeps its size there). A child placed before stays put.
+    void PlaceNewChild(QMdiSubWindow* child);
 
     void LoadMenu(const MenuTemplate& menu);
     CMenu* Menu() const { return menu_.get(); }
@@ -86,6 +93,8 @@ public:
     // active (UpdateCommandUI runs them all).
     void SetCommandUpdate(int id, std::function<bool()> enabled);
     void UpdateCommandUI();
+    // The command's enabling rule asked now (a command without one is always enabled).
+    bool IsCommandEnabled(int id) const;
 
     virtual void OnCommand(int /*id*/) {}
     virtual void OnTimer(int /*id*/) {}
@@ -93,6 +102,12 @@ public:
     // The bars are shown and hidden by the program's own commands, whose menu items carry
     // their marks: no menu of Qt's own offers to hide them behind those marks' backs.
     QMenu* createPopupMenu() override { return nullptr; }
+
+protected:
+    // What a menu item, toolbar button or accelerator key gives: the command, unless its
+    // enabling rule says it is disabled now (a key or a stale item gives nothing then, as a
+    // greyed item does).
+    void RunCommand(int id);
 
 private:
     void FitPane(int id);
@@ -107,5 +122,6 @@ private:
     std::function<KeyLocks()> keyLocks_ = CurrentKeyLocks;
     QTimer* keyLockTimer_ = nullptr;
     std::map<int, std::function<bool()>> commandUpdates_;
+    QPointer<QMdiSubWindow> lastPlaced_;
     CWindowTimers timers_;
 };

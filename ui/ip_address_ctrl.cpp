@@ -2,14 +2,48 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace {
 
+constexpr int kFields = 4;
 constexpr int kMaxByte = 255;
+constexpr int kMaxDigits = 3;
+
+// A field's text: up to three digits; and, pasted or dropped, a dotted run of such numbers
+// for this field and as many of those after it as there are. Blanks around it are dropped.
+class FieldValidator : public QValidator {
+public:
+    FieldValidator(int fieldsAfter, QObject* parent) : QValidator(parent), fieldsAfter_(fieldsAfter) {}
+
+    State validate(QString& text, int& pos) const override
+    {
+        const QString trimmed = text.trimmed();
+        if (trimmed != text) {
+            pos = std::min(pos, static_cast<int>(trimmed.size()));
+            text = trimmed;
+        }
+        const QStringList parts = text.split(QLatin1Char('.'));
+        if (parts.size() > fieldsAfter_ + 1)
+            return Invalid;
+        for (const QString& part : parts) {
+            if (part.size() > kMaxDigits)
+                return Invalid;
+            for (const QChar c : part)
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    int fieldsAfter_;
+};
 
 } // namespace
 
@@ -18,28 +52,68 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (int index = 0; index < 4; ++index) {
+    for (int index = 0; index < kFields; ++index) {
         if (index > 0)
             layout->addWidget(new QLabel(QStringLiteral("."), this));
         auto* field = new QLineEdit(this);
         field->setAlignment(Qt::AlignCenter);
-        field->setMaxLength(3);
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
+        // The validator holds a typed field to three digits; a pasted address is longer.
+        field->setValidator(new FieldValidator(kFields - 1 - index, field));
         field->setObjectName(QStringLiteral("field%1").arg(index));
+        field->installEventFilter(this);
         layout->addWidget(field, 1);
         fields_[static_cast<size_t>(index)] = field;
-        connect(field, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-            // The third digit finishes a field, as a point typed after it would.
-            if (text.size() == 3 && index < 3) {
-                ClampField(index);
-                fields_[static_cast<size_t>(index) + 1]->setFocus();
-                fields_[static_cast<size_t>(index) + 1]->selectAll();
-            }
-            if (onChange_)
-                onChange_();
-        });
+        connect(field, &QLineEdit::textEdited, this,
+                [this, index](const QString& text) { OnFieldEdited(index, text); });
         connect(field, &QLineEdit::editingFinished, this, [this, index] { ClampField(index); });
     }
+}
+
+void CIpAddressCtrl::OnFieldEdited(int index, const QString& text)
+{
+    if (text.contains(QLatin1Char('.'))) {
+        // A dotted address: its numbers into this field and the ones after it.
+        const QStringList parts = text.split(QLatin1Char('.'));
+        int last = index;
+        for (qsizetype part = 0; part < parts.size(); ++part) {
+            last = index + static_cast<int>(part);
+            fields_[static_cast<size_t>(last)]->setText(parts[part]);
+            ClampField(last);
+        }
+        Field(last)->setFocus();
+        Field(last)->end(false);
+    } else if (text.size() == kMaxDigits && index < kFields - 1) {
+        // The third digit finishes a field, as a point typed after it would.
+        MoveOn(index);
+        movedOnTo_ = index + 1;
+    }
+    if (onChange_)
+        onChange_();
+}
+
+void CIpAddressCtrl::MoveOn(int from)
+{
+    ClampField(from);
+    FocusField(from + 1);
+}
+
+bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto found = std::find(fields_.begin(), fields_.end(), watched);
+    if (found == fields_.end())
+        return QWidget::eventFilter(watched, event);
+    const int index = static_cast<int>(found - fields_.begin());
+    const bool justMovedOn = movedOnTo_ == index;
+    movedOnTo_ = -1;
+    if (static_cast<QKeyEvent*>(event)->text() != QStringLiteral("."))
+        return QWidget::eventFilter(watched, event);
+    // A point ends a field that holds a number; in a blank field, or as the separator after
+    // a third digit that moved on already, it is taken without moving.
+    if (!justMovedOn && !Field(index)->text().isEmpty() && index < kFields - 1)
+        MoveOn(index);
+    return true;
 }
 
 void CIpAddressCtrl::ClampField(int index)
@@ -50,6 +124,12 @@ void CIpAddressCtrl::ClampField(int index)
         if (onChange_)
             onChange_();
     }
+}
+
+void CIpAddressCtrl::FocusField(int index)
+{
+    Field(index)->setFocus();
+    Field(index)->selectAll();
 }
 
 void CIpAddressCtrl::SetAddress(const std::array<uint8_t, 4>& address)
@@ -78,8 +158,12 @@ void CIpAddressCtrl::ClearAddress()
 
 bool CIpAddressCtrl::IsBlank() const
 {
-    for (const QLineEdit* field : fields_)
-        if (!field->text().isEmpty())
-            return false;
-    return true;
+    return std::all_of(fields_.begin(), fields_.end(), [](const QLineEdit* field) { return field->text().isEmpty(); });
+}
+
+int CIpAddressCtrl::BlankField() const
+{
+    const auto blank =
+        std::find_if(fields_.begin(), fields_.end(), [](const QLineEdit* field) { return field->text().isEmpty(); });
+    return blank == fields_.end() ? -1 : static_cast<int>(blank - fields_.begin());
 }

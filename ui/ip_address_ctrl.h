@@ -1,7 +1,9 @@
 #pragma once
 // The four-field IPv4 address control: four number fields of 0 to 255 between dots, each
-// taking up to three digits; a typed number above 255 becomes 255 when the field is left,
-// and typing the third digit or a point moves on to the next field.
+// taking up to three digits; a typed number above 255 becomes 255 when the field is left.
+// Typing the third digit, or a point after a field's number, moves on to the next field (a
+// point right after the third digit moved on is the separator already passed); a dotted
+// address pasted into a field fills it and the fields after it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,15 +22,26 @@ public:
     int GetAddress(std::array<uint8_t, 4>& address) const;
     void ClearAddress();
     bool IsBlank() const;
+    // The first field that holds no number, -1 when all four do: such an address is not one.
+    int BlankField() const;
+    // Gives the field the keyboard focus with its text selected.
+    void FocusField(int index);
 
     // Called whenever the user changes a field.
     void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
     QLineEdit* Field(int index) const { return fields_[static_cast<size_t>(index)]; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ClampField(int index);
+    void OnFieldEdited(int index, const QString& text);
+    void MoveOn(int from);
 
     std::array<QLineEdit*, 4> fields_{};
     std::function<void()> onChange_;
+    // The field the third digit of the one before moved on to, until the next key.
+    int movedOnTo_ = -1;
 };

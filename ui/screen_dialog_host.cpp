@@ -1,7 +1,6 @@
 #include "ui/screen_dialog_host.h"
 
 #include <QColorDialog>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -9,6 +8,7 @@
 
 #include "ui/color.h"
 #include "ui/dialog.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest
         chooser.selectFile(request.defaultFileName);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(chooser.selectedFiles().front()).toStdString();
+    return ScreenToFileName(chooser.selectedFiles().front());
 }
 
 std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogRequest& request)
@@ -111,10 +111,10 @@ std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogReq
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly, !request.includeFiles);
     if (!request.initialFolder.empty())
-        chooser.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.initialFolder)));
+        chooser.setDirectory(FileNameToScreen(request.initialFolder));
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(chooser.selectedFiles().front()).toStdString();
+    return ScreenToFileName(chooser.selectedFiles().front());
 }
 
 int CScreenDialogHost::RunModal(CDialog& dialog)

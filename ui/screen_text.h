@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QString>
+#include <QUrl>
 
 // The text as the screen shows it. A byte that code page 932 does not define shows as
 // U+FFFD instead of losing the rest of the text.
@@ -16,9 +17,14 @@ std::optional<std::string> ScreenToCp932(const QString& text);
 
 // A file or folder name as the file system holds its bytes, as the screen shows it; and the
 // shown name back in the file system's bytes. Names are never code page 932 text: they stay
-// the bytes the system gave, so that a name chosen or typed opens the same file again.
+// the bytes the system gave, so that a name chosen or typed opens the same file again. The
+// names are UTF-8; a byte that is no part of a UTF-8 character is shown as a character of
+// its own (a lone surrogate, U+DC80 to U+DCFF, drawn as a replacement mark) that turns back
+// into that byte, so that such a name, too, is shown and opens the file it names.
 QString FileNameToScreen(std::string_view name);
 std::string ScreenToFileName(const QString& text);
+// The name as a file URL for other programs (a drag): its bytes, percent-encoded.
+QUrl FileNameToUrl(std::string_view name);
 
 // A multi-line edit holds its lines with CR LF between them, as the texts set into it do;
 // the screen breaks lines at LF alone.

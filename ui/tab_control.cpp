@@ -13,12 +13,24 @@ CTabControl::CTabControl(QWidget* parent) : QTabWidget(parent)
 
 int CTabControl::AddPage(QWidget* page, const QString& text)
 {
-    enabled_.push_back(true);
     addTab(page, text);
     if (count() == 1)
         previous_ = 0;
     Recolour();
     return count();
+}
+
+void CTabControl::tabInserted(int index)
+{
+    enabled_.insert(enabled_.begin() + index, true);
+    QTabWidget::tabInserted(index);
+}
+
+void CTabControl::tabRemoved(int index)
+{
+    if (index >= 0 && index < static_cast<int>(enabled_.size()))
+        enabled_.erase(enabled_.begin() + index);
+    QTabWidget::tabRemoved(index);
 }
 
 bool CTabControl::IsPageEnabled(int index) const

@@ -32,6 +32,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The enabled flags follow the tabs, however they come and go (a page deleted takes its
+    // tab with it).
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
 
 private:
     void OnCurrentChanged(int index);

@@ -282,6 +282,12 @@ CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
     }
     if (!CheckPorts())
         return Check::PortsRefused;
+    // An address with a blank field is none: it is refused instead of saved with a 0 there.
+    if (auto* address = Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS); address && address->BlankField() >= 0) {
+        OptionMessageBox(app_, this, IDS_STATION_ADDRESS_REFUSED, IDS_OPT_COMM_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+        address->FocusField(address->BlankField());
+        return Check::AddressRefused;
+    }
     if (!SaveSettings()) {
         ReportSettingsNotWritten(app_, this, RDA410SP_INI_NAME, IDS_OPT_COMM_CAPTION);
         return Check::NotWritten;
@@ -302,7 +308,7 @@ void CDlgOptConnect::OnApply()
 {
     const Check check = CheckAndSave();
     // Apply stays for another try while the file could not be written.
-    if (check == Check::StationRefused || check == Check::NotWritten)
+    if (check == Check::StationRefused || check == Check::AddressRefused || check == Check::NotWritten)
         return;
     if (check == Check::Saved)
         portsChanged_ = 0;

@@ -64,7 +64,7 @@ public:
     int ChosenMethod() const;
 
 private:
-    enum class Check { StationRefused, PortsRefused, NotWritten, Saved };
+    enum class Check { StationRefused, PortsRefused, AddressRefused, NotWritten, Saved };
     Check CheckAndSave();
     void OnPortEdited();
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "ui/dib_picture.h"
+#include "ui/screen_text.h"
 #include "ui/wait_cursor.h"
 #include "ui/win_app.h"
 
@@ -145,7 +145,7 @@ std::unique_ptr<QMimeData> CViewPicture::BuildDragData() const
         return nullptr;
     QList<QUrl> urls;
     for (const std::string& name : names)
-        urls.push_back(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(name))));
+        urls.push_back(FileNameToUrl(name));
     auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
     return data;

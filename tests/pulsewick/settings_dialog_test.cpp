@@ -457,14 +457,13 @@ TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)
     EXPECT_EQ(app_->SignalManager().GetSelectType(), kSignalSerial);
 }
 
-TEST_F(SettingsDialog, EnterAndEscInsideAPageDoNothing)
+// Enter inside a page does nothing (Escape there is the dialog's Cancel: settings_escape_test).
+TEST_F(SettingsDialog, EnterInsideAPageDoesNothing)
 {
     RunSettings([](CSignalSetDlg& d) {
         for (CDialog* page : {static_cast<CDialog*>(d.ComPage()), static_cast<CDialog*>(d.EthernetPage())}) {
-            for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-                QTest::keyClick(page->GetDlgItem(IDC_TIMEOUT), key);
-                QTest::keyClick(page, key);
-            }
+            QTest::keyClick(page->GetDlgItem(IDC_TIMEOUT), Qt::Key_Return);
+            QTest::keyClick(page, Qt::Key_Return);
             EXPECT_FALSE(page->IsEnded());
         }
         EXPECT_FALSE(d.IsEnded());

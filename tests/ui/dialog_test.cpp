@@ -1,6 +1,7 @@
 // Dialogs built from their templates: controls by id, commands, Enter and Esc, the close
 // box, pages inside a window, spin buttons and menus.
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/test_dialogs.h"
+#include "ui/digits_edit.h"
 #include "ui/list_controls.h"
 #include "ui/scripted_dialog_host.h"
 #include "ui/screen_dialog_host.h"
@@ -111,12 +113,72 @@ TEST_F(Dialog, NumberEditTakesTypedDigitsOnly)
 {
     RecordingDialog dialog(app_, kPlain);
     dialog.Create();
-    auto* number = dialog.Item<QLineEdit>(kNumber);
+    auto* number = dialog.Item<CDigitsEdit>(kNumber);
+    ASSERT_NE(number, nullptr);
     number->clear();
     QTest::keyClicks(number, QStringLiteral("1a2-3"));
     EXPECT_EQ(number->text(), QStringLiteral("123"));
     dialog.SetDlgItemText(kNumber, QStringLiteral("-5")); // what the program sets stands
     EXPECT_EQ(number->text(), QStringLiteral("-5"));
+}
+
+// Whatever text the program put in, the user's typing, pasting and undoing never bring a
+// character other than a digit in: a change that does is refused, one that only takes
+// characters away is taken, and a bound refuses numbers above it.
+TEST_F(Dialog, NumberEditHoldsTheUserToDigitsWhateverTheProgramPutIn)
+{
+    RecordingDialog dialog(app_, kPlain);
+    dialog.Create();
+    dialog.show();
+    auto* number = dialog.Item<CDigitsEdit>(kNumber);
+    ASSERT_NE(number, nullptr);
+    number->setFocus();
+    const struct {
+        const char* set;   // by the program
+        const char* typed; // then by the user, at the end
+        const char* shown;
+    } cases[] = {
+        {"-5x", "abc", "-5x"}, {"-5x", "9", "-5x"}, {"12 3", ".", "12 3"}, {"", "4a5", "45"}, {"07", "x8", "078"},
+    };
+    for (const auto& c : cases) {
+        dialog.SetDlgItemText(kNumber, QString::fromLatin1(c.set));
+        number->end(false);
+        QTest::keyClicks(number, QString::fromLatin1(c.typed));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown)) << c.set << " + " << c.typed;
+    }
+
+    // Taking characters away is taken; what stays is held to digits as before.
+    dialog.SetDlgItemText(kNumber, QStringLiteral("-5x"));
+    number->end(false);
+    QTest::keyClick(number, Qt::Key_Backspace);
+    EXPECT_EQ(number->text(), QStringLiteral("-5"));
+    // An undo that would bring the 'x' back is refused as typing it would be.
+    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(number->text(), QStringLiteral("-5"));
+    QTest::keyClicks(number, QStringLiteral("q"));
+    EXPECT_EQ(number->text(), QStringLiteral("-5"));
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("42"));
+    EXPECT_EQ(number->text(), QStringLiteral("42"));
+
+    // A pasted text is held to the same rule.
+    for (const char* pasted : {"7b", "-1", "3"}) {
+        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        number->end(false);
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(number->text(), QStringLiteral("423"));
+
+    // With a bound, a number above it is refused too.
+    number->SetUpper(500);
+    dialog.SetDlgItemText(kNumber, QString());
+    QTest::keyClicks(number, QStringLiteral("4999"));
+    EXPECT_EQ(number->text(), QStringLiteral("499"));
+    dialog.SetDlgItemText(kNumber, QStringLiteral("9000")); // the program's number stands
+    EXPECT_EQ(number->text(), QStringLiteral("9000"));
+    QTest::keyClicks(number, QStringLiteral("1"));
+    EXPECT_EQ(number->text(), QStringLiteral("9000"));
+    dialog.hide();
 }
 
 TEST_F(Dialog, RadioButtonsFormOneGroupAndCanBeUnchecked)
@@ -367,7 +429,9 @@ TEST_F(Dialog, TheCloseBoxIsTheCancelCommand)
     EXPECT_FALSE(stays.IsEnded());
 }
 
-TEST_F(Dialog, APageSwallowsEnterAndEscape)
+// Escape pressed on a page (in one of its edits, say) is the Cancel of the dialog that holds
+// it, through a page inside a page too; Enter stays the page's own, which may do nothing.
+TEST_F(Dialog, EscapeOnAPageIsTheCancelOfTheDialogHoldingIt)
 {
     RecordingDialog window(app_, kPlain);
     window.Create();
@@ -379,11 +443,39 @@ TEST_F(Dialog, APageSwallowsEnterAndEscape)
     EXPECT_FALSE(page.isWindow());
     EXPECT_EQ(page.parentWidget(), &window);
 
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return})
-        QTest::keyClick(page.Item<QLineEdit>(kEdit), key);
-    EXPECT_EQ(page.commands, (std::vector<int>{IDCANCEL, IDOK}));
+    QTest::keyClick(page.Item<QLineEdit>(kEdit), Qt::Key_Return);
+    EXPECT_EQ(page.commands, std::vector<int>{IDOK});
     EXPECT_TRUE(window.commands.empty());
     EXPECT_FALSE(window.IsEnded());
+
+    RecordingDialog inner(app_, kPage, &page);
+    inner.keysDoNothing = true;
+    ASSERT_TRUE(inner.Create());
+    for (RecordingDialog* pressed : {&page, &inner}) {
+        window.commands.clear();
+        window.InitDialog();
+        QTest::keyClick(pressed->Item<QLineEdit>(kEdit), Qt::Key_Escape);
+        EXPECT_EQ(window.commands, std::vector<int>{IDCANCEL});
+        EXPECT_TRUE(window.IsEnded());
+        EXPECT_EQ(window.Result(), IDCANCEL);
+    }
+    EXPECT_EQ(page.commands, std::vector<int>{IDOK}) << "the page's own Cancel is not asked";
+    EXPECT_TRUE(inner.commands.empty());
+}
+
+// A page that no dialog holds (one in a docking bar of a main window) takes Escape without
+// effect, and Enter as its own.
+TEST_F(Dialog, APageHeldByNoDialogTakesEscapeWithoutEffect)
+{
+    QWidget holder;
+    RecordingDialog page(app_, kPage, &holder);
+    page.keysDoNothing = true;
+    ASSERT_TRUE(page.Create());
+    holder.show();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return})
+        QTest::keyClick(page.Item<QLineEdit>(kEdit), key);
+    EXPECT_EQ(page.commands, std::vector<int>{IDOK});
+    EXPECT_FALSE(page.IsEnded());
 }
 
 TEST_F(Dialog, SpinButtonStepsItsBuddyWithinItsRange)

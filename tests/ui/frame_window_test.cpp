@@ -1,11 +1,13 @@
 // A main window from the window layer: menus with submenus relabelled, checked and cut by
-// id or position, toolbar buttons and accelerators giving their commands, status panes by
-// id, timers reaching OnTimer, and the MDI area in the middle.
+// id or position, toolbar buttons and accelerators giving their commands (none while the
+// command's rule disables it), status panes by id, timers reaching OnTimer, and the MDI area
+// in the middle with its new child windows placed inside it.
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QtTest/QTest>
@@ -237,6 +239,91 @@ TEST_F(FrameWindow, MenuItemsAndButtonsFollowTheirEnablingRules)
     on = false;
     frame_.UpdateCommandUI();
     EXPECT_FALSE(frame_.Menu()->Item(41)->isEnabled());
+}
+
+// A key, an item or a button whose command the rule disables gives nothing, even while the
+// item still shows the state of the last look (no pop-up opened since the rule changed).
+TEST_F(FrameWindow, AKeyItemOrButtonOfADisabledCommandGivesNothing)
+{
+    frame_.LoadMenu(kFrameMenu);
+    frame_.CreateToolBar(new QToolBar(&frame_), kButtons);
+    frame_.LoadAccelerators(kKeys);
+    bool on = true;
+    frame_.SetCommandUpdate(41, [&] { return on; });
+    frame_.SetCommandUpdate(31, [&] { return on; });
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+    const auto giveAll = [this] {
+        QTest::keyClick(&frame_, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(&frame_, Qt::Key_C, Qt::ControlModifier);
+        frame_.Menu()->Item(41)->trigger();
+        frame_.ToolButton(41)->trigger();
+    };
+    giveAll();
+    EXPECT_EQ(frame_.commands, (std::vector<int>{41, 31, 41, 41}));
+
+    frame_.commands.clear();
+    on = false;
+    EXPECT_TRUE(frame_.Menu()->Item(41)->isEnabled()) << "not looked at again yet";
+    EXPECT_FALSE(frame_.IsCommandEnabled(41));
+    EXPECT_TRUE(frame_.IsCommandEnabled(51)) << "no rule";
+    giveAll();
+    EXPECT_TRUE(frame_.commands.empty());
+
+    // A command without a rule still comes.
+    frame_.ToolButton(51)->trigger();
+    EXPECT_EQ(frame_.commands, std::vector<int>{51});
+}
+
+// New child windows lie inside the client area: each one a caption height below and right of
+// the one before, back at the top-left when the next would not fit (one larger than the area
+// keeps its size there); a child placed before stays where it is.
+TEST_F(FrameWindow, NewChildWindowsArePlacedInsideTheClientArea)
+{
+    frame_.resize(640, 480);
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    QMdiArea* area = frame_.MdiArea();
+    const QRect client = area->viewport()->rect();
+    const auto open = [&](QSize size) {
+        auto* child = new QMdiSubWindow;
+        child->setWidget(new QWidget);
+        area->addSubWindow(child);
+        child->hide();
+        child->resize(size);
+        frame_.PlaceNewChild(child);
+        child->show();
+        return child;
+    };
+    std::vector<QMdiSubWindow*> children;
+    for (int i = 0; i < 16; ++i)
+        children.push_back(open(QSize(300, 300)));
+    const int step = children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children[0]);
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(children[0]->pos(), QPoint(0, 0));
+    EXPECT_EQ(children[1]->pos(), QPoint(step, step));
+    bool wrapped = false;
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_TRUE(client.contains(children[i]->geometry())) << i;
+        if (i > 0 && children[i]->pos() == QPoint(0, 0)) {
+            wrapped = true;
+            // Only because the next step would have left the area.
+            EXPECT_FALSE(client.contains(children[i - 1]->geometry().translated(step, step))) << i;
+        } else if (i > 0) {
+            EXPECT_EQ(children[i]->pos(), children[i - 1]->pos() + QPoint(step, step)) << i;
+        }
+    }
+    EXPECT_TRUE(wrapped) << "sixteen steps of a caption's height do not fit in " << client.height() << " pixels";
+
+    QMdiSubWindow* large = open(QSize(2000, 1500));
+    EXPECT_EQ(large->pos(), QPoint(0, 0));
+    EXPECT_EQ(large->size(), QSize(2000, 1500));
+
+    // Placed once: moved by the user, it stays where it was put again.
+    children[3]->move(40, 50);
+    frame_.PlaceNewChild(children[3]);
+    EXPECT_EQ(children[3]->pos(), QPoint(40, 50));
+    frame_.hide();
 }
 
 } // namespace

@@ -1,9 +1,13 @@
-// The four-field address control in a dialog, and a spin button that wraps.
+// The four-field address control in a dialog (typed and pasted dotted addresses, blank
+// fields), and a spin button that wraps.
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/keyboard_typing.h"
 #include "tests/ui/test_dialogs.h"
 #include "ui/dialog.h"
 #include "ui/ip_address_ctrl.h"
@@ -74,6 +78,104 @@ TEST_F(IpAddressCtrl, TypedFieldsTakeDigitsOnlyAndNoMoreThan255)
     EXPECT_EQ(address, (std::array<uint8_t, 4>{255, 7, 0, 0}));
     dialog_.EnableDlgItem(kAddress, false);
     EXPECT_FALSE(control_->Field(3)->isEnabled());
+}
+
+std::array<uint8_t, 4> Bytes(const CIpAddressCtrl& control)
+{
+    std::array<uint8_t, 4> address{};
+    control.GetAddress(address);
+    return address;
+}
+
+QStringList FieldTexts(const CIpAddressCtrl& control)
+{
+    QStringList texts;
+    for (int i = 0; i < 4; ++i)
+        texts << control.Field(i)->text();
+    return texts;
+}
+
+// A point typed after a field's number moves on to the next field; one typed right after a
+// third digit moved on, or into a blank field, is the separator and moves nowhere.
+TEST_F(IpAddressCtrl, APointTypedMovesOnToTheNextField)
+{
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    const struct {
+        const char* before; // the fields' texts, '|' between them
+        const char* typed;  // from the first field, all of it selected
+        const char* after;
+        int focused;
+    } cases[] = {
+        {"|||", "192.168.1.20", "192|168|1|20", 3},
+        {"10|0|0|1", "192.168.1.20", "192|168|1|20", 3},
+        {"192|168|1|20", "10.0.0.1", "10|0|0|1", 3},
+        {"|||", "1.2.3.4", "1|2|3|4", 3},
+        {"|||", "5..6", "5|6||", 1},
+        {"|||", "1.2.3.4.5", "1|2|3|45", 3},
+        {"|||", "300.1", "255|1||", 1},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = QString::fromLatin1(c.before).split(QLatin1Char('|'));
+        for (int i = 0; i < 4; ++i)
+            control_->Field(i)->setText(before[i]);
+        control_->FocusField(0);
+        TypeKeys(QString::fromLatin1(c.typed));
+        EXPECT_EQ(FieldTexts(*control_).join(QLatin1Char('|')), QString::fromLatin1(c.after)) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget(), control_->Field(c.focused)) << c.typed;
+    }
+    EXPECT_EQ(control_->BlankField(), 2);
+}
+
+// A dotted address pasted into a field fills it and the fields after it; one with more
+// numbers than there are fields from there, or with anything else, is refused.
+TEST_F(IpAddressCtrl, APastedDottedAddressFillsTheFields)
+{
+    int changes = 0;
+    control_->SetChangeHandler([&changes] { ++changes; });
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    const struct {
+        const char* pasted;
+        int field; // pasted into, its text selected
+        std::array<uint8_t, 4> address;
+        int filled;
+    } cases[] = {
+        {"172.16.254.3", 0, {172, 16, 254, 3}, 4},
+        {" 10.20.30.40\n", 0, {10, 20, 30, 40}, 4},
+        {"7.8", 2, {10, 20, 7, 8}, 4},
+        {"1.2.3", 2, {10, 20, 7, 8}, 4},
+        {"1.2.3.4.5", 0, {10, 20, 7, 8}, 4},
+        {"a.b.c.d", 0, {10, 20, 7, 8}, 4},
+        {"300.1.1.1", 0, {255, 1, 1, 1}, 4},
+        {"9.", 1, {255, 9, 0, 1}, 3}, // a number left out leaves its field blank
+        {"1..2", 1, {255, 1, 0, 2}, 3},
+    };
+    for (const auto& c : cases) {
+        changes = 0;
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        control_->FocusField(c.field);
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        std::array<uint8_t, 4> address{};
+        EXPECT_EQ(control_->GetAddress(address), c.filled) << c.pasted;
+        EXPECT_EQ(address, c.address) << c.pasted;
+    }
+    EXPECT_EQ(control_->BlankField(), 2);
+    EXPECT_EQ(Bytes(*control_), (std::array<uint8_t, 4>{255, 1, 0, 2}));
+    EXPECT_GT(changes, 0) << "a paste is a change of the user's";
+}
+
+TEST_F(IpAddressCtrl, ReportsItsFirstBlankField)
+{
+    EXPECT_EQ(control_->BlankField(), 0);
+    control_->SetAddress({192, 168, 1, 20});
+    EXPECT_EQ(control_->BlankField(), -1);
+    for (const int blank : {3, 1}) {
+        control_->Field(blank)->clear();
+        EXPECT_EQ(control_->BlankField(), blank);
+    }
+    control_->FocusField(1);
+    EXPECT_EQ(dialog_.focusWidget(), control_->Field(1));
 }
 
 TEST_F(IpAddressCtrl, AWrappingSpinButtonGoesRoundItsRange)

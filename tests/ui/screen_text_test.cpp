@@ -1,4 +1,5 @@
-// Code page 932 at the screen and back.
+// Code page 932 at the screen and back; file names at the screen and back, whatever bytes
+// they hold.
 #include <gtest/gtest.h>
 
 #include "ui/screen_text.h"
@@ -38,6 +39,55 @@ TEST(ScreenText, MultiLineTextKeepsItsCrLf)
     const QString reply = QStringLiteral("a\rb,A5\r");
     EXPECT_FALSE(CrLfToScreenLines(reply).contains(QChar(u'\n')));
     EXPECT_EQ(ScreenLinesToCrLf(CrLfToScreenLines(reply)), reply);
+}
+
+// A name is shown as its UTF-8 text; a byte that is no part of a UTF-8 character shows as a
+// character of its own, and every name comes back as the very bytes it was.
+TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
+{
+    const QChar standIn = QChar(u'\xdc00' + 0xff);
+    const struct {
+        const char* what;
+        std::string name;
+        QString shown; // empty: not checked beyond the round trip
+    } cases[] = {
+        {"plain", "/tmp/a_b.bmp", QStringLiteral("/tmp/a_b.bmp")},
+        {"UTF-8", "/tmp/\xe7\x94\xbb\xe5\x83\x8f.bmp", QString::fromUtf8("/tmp/画像.bmp")},
+        {"outside the basic plane", "\xf0\x9f\x98\x80", QString::fromUtf8("😀")},
+        {"stray byte", "a\xff" "b.bmp", QStringLiteral("a") + standIn + QStringLiteral("b.bmp")},
+        {"code page 932", "\x93\xfa\x96\x7b.bmp", {}},
+        {"cut short at the end", "abc\xe7\x94", {}},
+        {"overlong slash", "\xc0\xaf", {}},
+        {"encoded surrogate", "\xed\xa0\x80", {}},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", {}},
+        {"a NUL inside", std::string("a\0b", 3), {}},
+        {"empty", "", QString()},
+    };
+    for (const auto& c : cases) {
+        const QString shown = FileNameToScreen(c.name);
+        if (!c.shown.isNull() || c.name.empty()) {
+            EXPECT_EQ(shown, c.shown) << c.what;
+        }
+        EXPECT_EQ(ScreenToFileName(shown), c.name) << c.what;
+    }
+    // Every single byte, alone and between letters.
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string name = "x" + std::string(1, static_cast<char>(byte)) + "y";
+        EXPECT_EQ(ScreenToFileName(FileNameToScreen(name)), name) << byte;
+    }
+    // A typed name is its UTF-8.
+    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("結果/ä")), std::string("\xe7\xb5\x90\xe6\x9e\x9c/\xc3\xa4"));
+}
+
+TEST(ScreenText, AFileNameAsAUrlKeepsItsBytes)
+{
+    const std::string name = "/tmp/r sult/a\xff_\xe7\x94\xbb%.bmp";
+    const QUrl url = FileNameToUrl(name);
+    EXPECT_TRUE(url.isValid());
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url.toEncoded(), QByteArray("file:///tmp/r%20sult/a%FF_%E7%94%BB%25.bmp"));
+    EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(), name);
+    EXPECT_EQ(FileNameToUrl("/tmp/plain.bmp").toLocalFile(), QStringLiteral("/tmp/plain.bmp"));
 }
 
 } // namespace

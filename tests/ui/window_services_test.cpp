@@ -128,6 +128,36 @@ TEST(TabControl, PagesShowOneAtATimeAndDisabledPagesCannotBeSelected)
     EXPECT_EQ(tabs.currentIndex(), 0);
 }
 
+// The enabled flags belong to the tabs: a page deleted takes its tab and its flag with it, so
+// the pages added after are enabled as they come and no flag is left without a tab.
+TEST(TabControl, TheEnabledFlagsFollowTheTabsAsPagesComeAndGo)
+{
+    CTabControl tabs;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<QLabel*> pages;
+        for (int i = 0; i < 3; ++i) {
+            pages.push_back(new QLabel);
+            EXPECT_EQ(tabs.AddPage(pages.back(), QString::number(i)), i + 1);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(tabs.IsPageEnabled(i)) << round << ' ' << i;
+        EXPECT_FALSE(tabs.IsPageEnabled(3)) << round;
+        EXPECT_FALSE(tabs.SelectPage(3)) << round;
+
+        // The disabled page moves up with its tab when the one before it goes.
+        tabs.SetPageEnabled(1, false);
+        delete pages[0];
+        ASSERT_EQ(tabs.count(), 2);
+        EXPECT_FALSE(tabs.IsPageEnabled(0));
+        EXPECT_TRUE(tabs.IsPageEnabled(1));
+        EXPECT_FALSE(tabs.IsPageEnabled(2));
+        delete pages[1];
+        delete pages[2];
+        EXPECT_EQ(tabs.count(), 0);
+        EXPECT_FALSE(tabs.IsPageEnabled(0));
+    }
+}
+
 TEST(TabControl, TabTextColours)
 {
     CTabControl tabs;
