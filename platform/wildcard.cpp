@@ -4,52 +4,9 @@
 
 #include "platform/cp932_chars.h"
 #include "platform/names.h"
+#include "platform/utf8_chars.h"
 
 namespace {
-
-// The length of the well-formed UTF-8 character that begins at pos, or 0 when the bytes
-// there are none (a stray continuation byte, an overlong form, a surrogate, a value beyond
-// U+10FFFF, a sequence cut short).
-size_t Utf8CharLength(std::string_view text, size_t pos)
-{
-    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[pos + k]); };
-    const unsigned char lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() - pos < length || at(1) < low || at(1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if (at(k) < 0x80 || at(k) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-bool IsUtf8(std::string_view text)
-{
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t length = Utf8CharLength(text, pos);
-        if (length == 0)
-            return false;
-        pos += length;
-    }
-    return true;
-}
 
 std::vector<std::string_view> Characters(std::string_view text)
 {

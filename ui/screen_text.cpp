@@ -4,6 +4,7 @@
 
 #include "platform/cp932.h"
 #include "platform/cp932_chars.h"
+#include "platform/utf8_chars.h"
 
 QString Cp932ToScreen(std::string_view cp932)
 {
@@ -28,40 +29,6 @@ namespace {
 
 // The stand-in of a byte that begins no UTF-8 character: U+DC00 plus the byte.
 constexpr char16_t kByteStandIn = 0xDC00;
-
-// The length of the UTF-8 character at the position and its code point; 0 when the bytes
-// there are none (a stray continuation byte, a sequence cut short, an overlong form, a
-// surrogate or a point beyond U+10FFFF).
-size_t Utf8CharAt(std::string_view text, size_t pos, char32_t& point)
-{
-    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(pos);
-    size_t length = 0;
-    char32_t lowest = 0;
-    if (lead < 0x80) {
-        point = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, lowest = 0x80, point = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, lowest = 0x800, point = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, lowest = 0x10000, point = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size())
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0u) != 0x80u)
-            return 0;
-        point = (point << 6) | (byte(pos + i) & 0x3Fu);
-    }
-    if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-        return 0;
-    return length;
-}
 
 } // namespace
 
