@@ -72,9 +72,11 @@ std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper)
     for (const char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > upper)
+        // Compared before it grows, so no text, however long, takes the number past the bound.
+        const int digit = c - '0';
+        if (upper < digit || value > (upper - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
     }
     return value;
 }

@@ -1,6 +1,9 @@
 #include "platform/stdio_file.h"
 
 #include <cstring>
+#include <fcntl.h>
+
+#include "platform/files.h"
 
 CStdioFile::~CStdioFile()
 {
@@ -10,7 +13,17 @@ CStdioFile::~CStdioFile()
 bool CStdioFile::Open(const std::string& path, Mode mode)
 {
     Close();
-    file_ = std::fopen(path.c_str(), mode == modeRead ? "rbe" : mode == modeWrite ? "wbe" : "wbxe");
+    // Through the platform's open, so a named pipe or a device in a file's place is refused
+    // at once; created files get the mode fopen would give them.
+    const int flags = mode == modeRead    ? O_RDONLY
+                      : mode == modeWrite ? O_WRONLY | O_CREAT | O_TRUNC
+                                          : O_WRONLY | O_CREAT | O_EXCL;
+    UniqueFd fd = OpenRegularFile(path, flags, 0666);
+    if (fd) {
+        file_ = ::fdopen(fd.Get(), mode == modeRead ? "rb" : "wb");
+        if (file_)
+            static_cast<void>(fd.Release()); // the stream owns it now
+    }
     good_ = file_ != nullptr;
     return good_;
 }
