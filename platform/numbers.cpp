@@ -59,6 +59,27 @@ bool ScanFloat(std::string_view text, float& value)
     return true;
 }
 
+bool ParseDateTimeText(std::string_view text, std::array<int, 6>& fields)
+{
+    static constexpr char kSeparators[] = "//  ::";
+    std::array<int, 6> read{};
+    size_t at = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (i > 0 && (at == text.size() || text[at++] != kSeparators[i]))
+            return false;
+        const size_t most = i == 0 ? 4 : 2;
+        size_t digits = 0;
+        for (; digits < most && at < text.size() && text[at] >= '0' && text[at] <= '9'; ++digits)
+            read[i] = read[i] * 10 + (text[at++] - '0');
+        if (digits == 0)
+            return false;
+    }
+    if (at != text.size())
+        return false;
+    fields = read;
+    return true;
+}
+
 std::string FormatFixed6(double value)
 {
     return Format("%f", value);
