@@ -611,6 +611,9 @@ void CDlgParamup::OnWriteCancelled()
 void CDlgParamup::FinishCancel()
 {
     NoteRowLeftSwitched();
+    // The note that the switch back goes on is over with the run.
+    if (restoringAfterCancel_)
+        SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
     restoringAfterCancel_ = false;
     EnableButtons(true, true, true);
     // A row whose switch back failed says so; otherwise the cancelled row is emptied.

@@ -193,6 +193,7 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
     Journal first(sims_[0]);
     struct Seen {
         QString info;
+        QString infoAfter;
         bool cancelEnabled = false;
         std::vector<QString> states;
         std::vector<uint32_t> messages;
@@ -215,6 +216,7 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
             now.cancelEnabled = dialog.GetDlgItem(IDCANCEL)->isEnabled();
             EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_TRANSFER_CANCELLED) == 1; }, kWait));
             now.states = States(dialog);
+            now.infoAfter = dialog.GetDlgItemText(IDC_TRANSFER_INFO);
             now.messages = host_.MessageIds();
             first.Drain();
             now.switches = first.Switches(from);
@@ -231,6 +233,8 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
                                                "The transmission is canceled after that.\n"
                                                "Press \"Cancel\" again to leave it on objtype 31."));
         EXPECT_TRUE(seen[i].cancelEnabled);
+        // The run over, the dialog shows its hint again.
+        EXPECT_TRUE(seen[i].infoAfter.startsWith(QStringLiteral("When the transmisson starts"))) << seen[i].infoAfter.toStdString();
         EXPECT_EQ(seen[i].messages, std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
         EXPECT_EQ(seen[i].states, (std::vector<QString>{QString(), QString()}));
         EXPECT_EQ(seen[i].switches, (std::vector<std::string>{",31,", ",7,"}));
