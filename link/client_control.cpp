@@ -63,7 +63,7 @@ int CClientWorker::ReadValue()
         return -1;
     }
     Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_VALUE, value);
-    const std::string_view objectType = "31";
+    const std::string_view objectType = kTransferObjectType;
     TransactFields("C01", {&objectType, 1}, status, *reply_);
     if (status != LINK_STATUS_OK) {
         PostWriteError(TE_WRITE_REQUEST);

@@ -122,6 +122,8 @@ public:
     // How long the search collects answers.
     static constexpr int kSearchMs = 1000;
     static constexpr int kMaxName = 255; // read and write names
+    // The object type a value read (kind 10) switches a sensor to for a multi-sensor write.
+    static constexpr const char* kTransferObjectType = "31";
 
     explicit CClientWorker(LinkContext& context, ClientWorkerOptions options = {});
     // Posts WN_ONLINE_STOPPED, which the GUIs expect at the worker's end.

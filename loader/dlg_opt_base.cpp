@@ -10,6 +10,7 @@
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
 #include "platform/numbers.h"
+#include "platform/settings_rewrite.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -151,15 +152,14 @@ void CDlgOptBase::LoadAll()
     ether_->LoadOptions();
 }
 
-bool CDlgOptBase::SaveStation()
+bool CDlgOptBase::SaveStation(CRda410spIni& ini)
 {
-    CRda410spIni ini;
-    ini.SetFileName(RDA410SP_INI_NAME);
     return ini.SetCommonValue(COMMON_TERM, StationNumber().value_or(0));
 }
 
-bool CDlgOptBase::Saved(bool written)
+bool CDlgOptBase::Save(const std::function<bool(CRda410spIni&)>& write)
 {
+    const bool written = WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, write);
     if (!written) {
         EnableApply(true);
         app_.MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
@@ -200,11 +200,10 @@ void CDlgOptBase::OnOK()
         return;
     if (ether_->ValidatePorts() != 0 || ether_->ValidateAddress() != 0)
         return;
-    bool written = write_->SaveOptions();
-    written = read_->SaveOptions() && written;
-    written = ether_->SaveOptions() && written;
-    written = SaveStation() && written;
-    if (!Saved(written))
+    const bool saved = Save([this](CRda410spIni& ini) {
+        return write_->SaveOptions(ini) && read_->SaveOptions(ini) && ether_->SaveOptions(ini) && SaveStation(ini);
+    });
+    if (!saved)
         return;
     EnableApply(false);
     if (etherChanged_)
@@ -230,25 +229,28 @@ void CDlgOptBase::OnBnClickedApply()
 {
     if (!CheckStation())
         return;
-    bool written = SaveStation();
-    switch (Tab()->currentIndex()) {
-    case kOptPageWrite:
-        written = write_->SaveOptions() && written;
-        break;
-    case kOptPageRead:
-        written = read_->SaveOptions() && written;
-        break;
-    case kOptPageEther:
-        // A refused port ends Apply with the station already written and Apply still enabled.
-        if (ether_->ValidatePorts() != 0 || ether_->ValidateAddress() != 0)
-            return;
-        written = ether_->SaveOptions() && written;
-        break;
-    default:
-        break;
+    const int page = Tab()->currentIndex();
+    if (page == kOptPageEther && (ether_->ValidatePorts() != 0 || ether_->ValidateAddress() != 0)) {
+        // A refused port ends Apply with the station written all the same and Apply still enabled.
+        Save([this](CRda410spIni& ini) { return SaveStation(ini); });
+        return;
     }
-    written = SaveStation() && written;
-    if (!Saved(written))
+    // The station and the shown page alone.
+    const bool saved = Save([this, page](CRda410spIni& ini) {
+        if (!SaveStation(ini))
+            return false;
+        switch (page) {
+        case kOptPageWrite:
+            return write_->SaveOptions(ini);
+        case kOptPageRead:
+            return read_->SaveOptions(ini);
+        case kOptPageEther:
+            return ether_->SaveOptions(ini);
+        default:
+            return true;
+        }
+    });
+    if (!saved)
         return;
     EnableApply(false);
     if (etherChanged_) {

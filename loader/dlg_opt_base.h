@@ -14,6 +14,7 @@
 class CDlgOptBase;
 class CLoaderApp;
 class CPageTabCtrl;
+class CRda410spIni;
 
 enum DlgOptResource : int {
     IDD_OPT_READ = 167,
@@ -93,9 +94,10 @@ public:
     // A box is set from its key only while what it would send exists: parameter files in the
     // work area, an image group in the image browser, a multisend list beside the program.
     void LoadOptions();
-    // Each box as 1 or 0, disabled and hidden ones included. The saves give false when
-    // rda410sp.ini could not be written.
-    bool SaveOptions();
+    // Each box as 1 or 0, disabled and hidden ones included. The saves write into the settings
+    // object that the sheet gives (the copy of rda410sp.ini that takes the file's place once
+    // every key is in) and give false at the first key that could not be written.
+    bool SaveOptions(CRda410spIni& ini);
     void SetDefaults();
     void OnBnClickedParameter();
     void OnCheckChanged();
@@ -109,7 +111,7 @@ public:
     void OnCommand(int id) override;
 
     void LoadOptions();
-    bool SaveOptions();
+    bool SaveOptions(CRda410spIni& ini);
     // Parameters and new pictures checked, all pictures and the snapshot unchecked.
     void SetDefaults();
 };
@@ -122,7 +124,8 @@ public:
     void OnCommand(int id) override;
 
     void LoadOptions();
-    bool SaveOptions();
+    // The address is kept as stored while the method is SEARCH and a field is blank.
+    bool SaveOptions(CRda410spIni& ini);
     void SetDefaults();
     // "SEARCH" (a text beginning with it): the address disabled, the found list and the search
     // button enabled; "MANUAL" the other way round; any other text changes nothing.
@@ -130,8 +133,9 @@ public:
     // 0 when the four ports lie in 0 to 65535; else the first one outside is set to its
     // default, selected and named in a message, and the result is -1.
     int ValidatePorts();
-    // 0 when the address control holds an address; -1, with a message and the first blank
-    // field focused, when a field is blank (saving would put a 0 there).
+    // 0 when the address control holds an address, or when the method does not use it
+    // (SEARCH); -1, with a message and the first blank field focused, when a field is blank
+    // (saving would put a 0 there).
     int ValidateAddress();
     // The found list from the application's station list: " %7d, %7d" of the address's last
     // byte and the station.
@@ -173,7 +177,7 @@ public:
     void EnableMainControls(bool enable);
     void EnableApply(bool enable);
     void LoadAll();
-    bool SaveStation();
+    bool SaveStation(CRda410spIni& ini);
     void SetEtherChanged() { etherChanged_ = true; }
     bool EtherChanged() const { return etherChanged_; }
 
@@ -194,9 +198,10 @@ private:
     // edit holds no station number.
     bool CheckStation();
     void ShowPortsAfterReboot();
-    // False, with a message, when a save could not write rda410sp.ini: the sheet then stays
-    // open with Apply enabled, so that nothing looks saved that is not.
-    bool Saved(bool written);
+    // Writes the keys through `write` into rda410sp.ini together: all of them, or none and
+    // the file as it was. False, with a message, when that failed: the sheet then stays open
+    // with Apply enabled, so that nothing looks saved that is not.
+    bool Save(const std::function<bool(CRda410spIni&)>& write);
     // The main window's search notices go to the EtherNet page while the sheet is open; what
     // they went to before is given back at its end.
     void HookSearchNotices();

@@ -219,13 +219,11 @@ void CDlgOptWrite::LoadOptions()
     EnableDlgItem(IDC_OPT_WRITE_MULTISEND, multisend);
 }
 
-bool CDlgOptWrite::SaveOptions()
+bool CDlgOptWrite::SaveOptions(CRda410spIni& ini)
 {
-    CRda410spIni ini;
-    ini.SetFileName(RDA410SP_INI_NAME);
-    bool written = ini.SetWriteValue(WRITE_PARAMETER, IsDlgButtonChecked(IDC_OPT_WRITE_PARAMETER) ? 1 : 0);
-    written = ini.SetWriteValue(WRITE_PICTURE, IsDlgButtonChecked(IDC_OPT_WRITE_PICTURE) ? 1 : 0) && written;
-    return ini.SetWriteValue(WRITE_MULTISEND, IsDlgButtonChecked(IDC_OPT_WRITE_MULTISEND) ? 1 : 0) && written;
+    return ini.SetWriteValue(WRITE_PARAMETER, IsDlgButtonChecked(IDC_OPT_WRITE_PARAMETER) ? 1 : 0) &&
+           ini.SetWriteValue(WRITE_PICTURE, IsDlgButtonChecked(IDC_OPT_WRITE_PICTURE) ? 1 : 0) &&
+           ini.SetWriteValue(WRITE_MULTISEND, IsDlgButtonChecked(IDC_OPT_WRITE_MULTISEND) ? 1 : 0);
 }
 
 void CDlgOptWrite::SetDefaults()
@@ -295,14 +293,12 @@ void CDlgOptRead::LoadOptions()
         CheckDlgButton(box.control, ini.GetReadValue(box.option) != 0);
 }
 
-bool CDlgOptRead::SaveOptions()
+bool CDlgOptRead::SaveOptions(CRda410spIni& ini)
 {
-    CRda410spIni ini;
-    ini.SetFileName(RDA410SP_INI_NAME);
-    bool written = true;
     for (const ReadBox& box : kReadBoxes)
-        written = ini.SetReadValue(box.option, IsDlgButtonChecked(box.control) ? 1 : 0) && written;
-    return written;
+        if (!ini.SetReadValue(box.option, IsDlgButtonChecked(box.control) ? 1 : 0))
+            return false;
+    return true;
 }
 
 void CDlgOptRead::SetDefaults()
@@ -381,24 +377,23 @@ void CDlgOptEther::LoadOptions()
         control->SetAddress(address);
 }
 
-bool CDlgOptEther::SaveOptions()
+bool CDlgOptEther::SaveOptions(CRda410spIni& ini)
 {
-    CRda410spIni ini;
-    ini.SetFileName(RDA410SP_INI_NAME);
-    bool written = true;
     for (const PortRow& port : kPorts)
-        written = ini.SetEtherValue(port.option, ParseLong32(GetDlgItemText(port.control).toStdString())) && written;
+        if (!ini.SetEtherValue(port.option, ParseLong32(GetDlgItemText(port.control).toStdString())))
+            return false;
     const QString method = GetDlgItemText(IDC_OPT_IP_METHOD);
-    if (method.startsWith(kSearch))
-        written = ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_SEARCH) && written;
-    else if (method.startsWith(kManual))
-        written = ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL) && written;
-    if (const auto* control = Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS)) {
-        std::array<uint8_t, 4> address{};
-        control->GetAddress(address);
-        written = ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address)) && written;
-    }
-    return written;
+    if (method.startsWith(kSearch) && !ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_SEARCH))
+        return false;
+    if (method.startsWith(kManual) && !ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL))
+        return false;
+    const auto* control = Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS);
+    // An address with a blank field is none; SEARCH does not use it, and it stays as stored.
+    if (!control || control->BlankField() >= 0)
+        return true;
+    std::array<uint8_t, 4> address{};
+    control->GetAddress(address);
+    return ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address));
 }
 
 void CDlgOptEther::SetDefaults()
@@ -451,6 +446,10 @@ int CDlgOptEther::ValidatePorts()
 
 int CDlgOptEther::ValidateAddress()
 {
+    // The search finds the sensor's address: the address control then counts for nothing
+    // (and, disabled, could not be mended).
+    if (GetDlgItemText(IDC_OPT_IP_METHOD).startsWith(kSearch))
+        return 0;
     auto* control = Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS);
     const int blank = control ? control->BlankField() : -1;
     if (blank < 0)

@@ -91,6 +91,9 @@ int CDlgParamup::RunTransfer(int mode)
     loaderApp_.SetTransferState(mode == TRANSFER_MODE_UPGRADE ? 1 : 2);
     active_ = true;
     const int result = DoModal();
+    // A run the dialog did not end itself was ended from outside.
+    if (!IsEnded())
+        FinishRunOnClose();
     active_ = false;
     // However the dialog ended, no transfer runs any more.
     loaderApp_.SetTransferState(0);
@@ -111,7 +114,8 @@ void CDlgParamup::ResetForOpening()
     currentRow_ = 0;
     rowResult_ = 0;
     failedRows_ = 0;
-    typeSwitched_ = cancelRequested_ = restoringAfterCancel_ = false;
+    typeSwitched_ = cancelRequested_ = restoringAfterCancel_ = switchingBack_ = closing_ = false;
+    leftSwitched_.clear();
     // The write command opens the dialog only on a staging that went through.
     stagingFailed_ = false;
     deferred_.clear();
@@ -205,6 +209,7 @@ void CDlgParamup::OnBnClickedStart()
         currentRow_ = 0;
         failedRows_ = 0;
         cancelRequested_ = restoringAfterCancel_ = false;
+        leftSwitched_.clear();
         if (listShown_) {
             for (int row = 0; row < RowCount(); ++row)
                 SetRowState(row, 0);
@@ -260,6 +265,13 @@ void CDlgParamup::OnBnClickedCancel()
     }
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
+        // A sensor being switched back to its own object type is not left on the transfer's:
+        // the run ends after its switch back, and only a further Cancel cuts that short.
+        if (switchingBack_ && !restoringAfterCancel_) {
+            restoringAfterCancel_ = true;
+            ShowSwitchBackNote(switched_.station);
+            return;
+        }
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
         // No further step goes out: the worker's cancel notice ends the run.
         cancelRequested_ = true;
@@ -565,7 +577,8 @@ int CDlgParamup::StepWrite()
 int CDlgParamup::SendRestore(int station)
 {
     restorePending_ = false;
-    typeSwitched_ = false;
+    // The sensor counts as switched until the worker reports the switch back done.
+    switchingBack_ = true;
     RequestWrite(station, TRANSFER_MODE_CHANGE, valueText_.empty() ? std::string("0") : valueText_);
     return 0;
 }

@@ -3,6 +3,7 @@
 // multisend list, a row of sensors) in one of six modes. It never touches a socket: each step
 // posts one request to the client worker and returns; the worker's notices come back through
 // the main frame as OnWorkerReply operations, which send the next request or end the mode.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -66,6 +67,9 @@ public:
     // The dialog's own TransferError: setting data to be written, but the staged project holds
     // no system file.
     static constexpr int kNoSettingDataError = 48;
+    // How long the end of the session waits for a multisend run to switch its sensor back:
+    // the switch back itself takes about 10 s.
+    static constexpr std::chrono::milliseconds kCloseWait{20000};
 
     CDlgParamup(CLoaderApp& app, CMsgQueue& queue);
 
@@ -144,6 +148,8 @@ public:
     QTreeWidget* MultisendList() const;
     QComboBox* MultisendCombo() const;
     bool IsListShown() const { return listShown_; }
+    // A sensor of the list is being switched back to its own object type.
+    bool SwitchingBack() const { return switchingBack_; }
     int Running() const { return running_; }
     int BusyCounter() const { return busyCount_; }
 
@@ -193,6 +199,17 @@ private:
     void FinishCancel();
     // The box that ends a multisend run in which rows failed: how many of the list's.
     void ShowRowsFailed();
+    // The current row is over: its sensor, when it was switched for the transfer and its
+    // switch back has not been completed, joins the sensors the run's end names.
+    void NoteRowLeftSwitched();
+    // Names the sensors of the run left on the transfer's object type (a box; on the way out
+    // of the program, where nobody answers a box, the standard error), then forgets them.
+    void ShowLeftSwitched();
+    // The dialog's modal run was ended from outside (the end of the session) while a multisend
+    // run went on: a switched sensor is still switched back, as far as kCloseWait allows, and
+    // what is left is named.
+    void FinishRunOnClose();
+    void ShowSwitchBackNote(int station);
     // Stages the project (with the group; empty: none) for the write again; a failure has
     // been shown, and Start then stays off, as nothing whole is there to send.
     void StageForWrite(const std::string& group);
@@ -236,11 +253,26 @@ private:
     QString rowFailure_;
     // The rows of the current multisend run that failed.
     int failedRows_ = 0;
-    // The current row's sensor reported its object type and was switched for the transfer.
+    // The current row's sensor reported its object type and was switched for the transfer;
+    // it stays set until its switch back has been completed.
     bool typeSwitched_ = false;
+    // The current row's sensor as it was switched: station, address and its own object type.
+    struct SwitchedSensor {
+        int station = 0;
+        QString address;
+        std::string ownType;
+    };
+    SwitchedSensor switched_;
+    // The switch back (the write of kind 9) has been sent and has not ended yet.
+    bool switchingBack_ = false;
+    // The sensors of this run whose switch back was not completed.
+    std::vector<SwitchedSensor> leftSwitched_;
+    // The modal run has been ended from outside: no box is shown, no further row is started.
+    bool closing_ = false;
     // Cancel was pressed; the worker's cancel notice has not come yet.
     bool cancelRequested_ = false;
-    // A cancelled row's sensor is being switched back before the run ends.
+    // The run ends once the current row's sensor has been switched back (a Cancel came
+    // during the row or its switch back); a further Cancel cuts the switch back short.
     bool restoringAfterCancel_ = false;
     // The last staging of the project failed: temp/ holds nothing to send.
     bool stagingFailed_ = false;

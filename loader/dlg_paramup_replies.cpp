@@ -1,6 +1,9 @@
 // The transfer dialog's side of the worker's notices: the operations, the end of each mode
 // with its boxes, the messages of the transfer errors, and the multisend list.
+#include <cstdio>
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -69,6 +72,9 @@ uint32_t CDlgParamup::TransferErrorText(int code)
 
 int CDlgParamup::ShowRequest(MessageBoxRequest request)
 {
+    // On the way out of the program nobody answers a box.
+    if (closing_)
+        return IDOK;
     request.owner = this;
     ++boxesOpen_;
     const int answer = App().Host().MessageBox(request);
@@ -195,9 +201,10 @@ void CDlgParamup::OnFileNotice(int op, int station, const std::string& name)
     // The worker announces the upgrade's start under the write's own name before its first
     // file: that is no file yet, so the first file proper stays beyond cancel.
     const bool announcement = mode_ == TRANSFER_MODE_UPGRADE && op == OP_FILE_WRITING && name == kPlaceholderName;
-    // The first file of an upgrade cannot be cancelled, nor the switch back that ends a
-    // cancelled multisend row; a cancel on its way is not asked for twice.
-    if (!announcement && !cancelRequested_ && !restoringAfterCancel_ &&
+    // The first file of an upgrade cannot be cancelled; a cancel on its way is not asked for
+    // twice. After a Cancel only the switch back that ends the run can still be cut short.
+    const bool switchBackAfterCancel = restoringAfterCancel_ && switchingBack_ && op == OP_COMMAND_SENDING;
+    if (!announcement && !cancelRequested_ && (!restoringAfterCancel_ || switchBackAfterCancel) &&
         (op == OP_FILE_READING || mode_ != TRANSFER_MODE_UPGRADE || running_ != 0))
         EnableDlgItem(IDCANCEL, true);
     uint32_t textId = IDS_FILE_WRITING;
@@ -212,8 +219,18 @@ void CDlgParamup::OnFileNotice(int op, int station, const std::string& name)
                                  ? Format(format.c_str(), station, name.c_str())
                                  : Format(format.c_str(), station);
     SetInfoText(Cp932ToScreen(text));
+    if (switchBackAfterCancel)
+        ShowSwitchBackNote(station);
     if (!announcement)
         running_ = op == OP_FILE_READING ? 2 : 1;
+}
+
+void CDlgParamup::ShowSwitchBackNote(int station)
+{
+    const std::string format =
+        ScreenToCp932(App().Strings().Text(IDS_SWITCH_BACK_BEFORE_END)).value_or(std::string());
+    SetInfoText(Cp932ToScreen(Format(format.c_str(), station, switched_.ownType.c_str(),
+                                     CClientWorker::kTransferObjectType)));
 }
 
 void CDlgParamup::OnBusy()
@@ -245,8 +262,15 @@ void CDlgParamup::SetValueText(int value)
 {
     valueText_ = Format("%d", value);
     // The value read switches the sensor to the transfer's object type right after.
-    if (mode_ == TRANSFER_MODE_WRITE)
+    if (mode_ == TRANSFER_MODE_WRITE && listShown_) {
         typeSwitched_ = true;
+        switched_ = SwitchedSensor{};
+        uint8_t bytes[4] = {};
+        RowTarget(currentRow_, switched_.station, bytes);
+        if (QTreeWidgetItem* row = MultisendList()->topLevelItem(currentRow_))
+            switched_.address = row->text(MULTISEND_ADDRESS);
+        switched_.ownType = valueText_;
+    }
 }
 
 void CDlgParamup::ClearWriteFlags()
@@ -343,11 +367,13 @@ void CDlgParamup::FailRow(const QString& why)
 void CDlgParamup::FinishWriteRow(bool afterRead)
 {
     if (listShown_) {
+        NoteRowLeftSwitched();
         SetRowState(currentRow_, rowResult_ >= 0 ? IDS_MULTISEND_FINISH : IDS_MULTISEND_FAILURE);
         if (rowResult_ < 0)
             ++failedRows_;
         ++currentRow_;
-        if (currentRow_ < RowCount()) {
+        // On the way out of the program no further sensor is started.
+        if (currentRow_ < RowCount() && !closing_) {
             if (!afterRead)
                 Progress()->setValue(0);
             ClearWriteFlags();
@@ -361,6 +387,7 @@ void CDlgParamup::FinishWriteRow(bool afterRead)
         ShowBox(IDS_READ_COMPLETED, IDS_READ_COMPLETED_CAPTION);
     else
         ShowBox(IDS_WRITE_COMPLETED, IDS_WRITE_COMPLETED_CAPTION);
+    ShowLeftSwitched();
     SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
     EnableButtons(true, true, true);
     if (listShown_ && !afterRead) {
@@ -378,9 +405,79 @@ void CDlgParamup::ShowRowsFailed()
     const std::string format = ScreenToCp932(App().Strings().Text(IDS_MULTISEND_ROWS_FAILED)).value_or(std::string());
     MessageBoxRequest request;
     request.text = Cp932ToScreen(Format(format.c_str(), failedRows_, RowCount()));
-    request.caption = App().Strings().Text(IDS_WRITE_COMPLETED_CAPTION);
+    request.caption = App().Strings().Text(IDS_MULTISEND_ROWS_FAILED_CAPTION);
     request.textId = IDS_MULTISEND_ROWS_FAILED;
+    request.type = MB_OK | MB_ICONEXCLAMATION;
     ShowRequest(request);
+}
+
+void CDlgParamup::NoteRowLeftSwitched()
+{
+    if (!typeSwitched_)
+        return;
+    typeSwitched_ = false;
+    switchingBack_ = false;
+    leftSwitched_.push_back(switched_);
+}
+
+void CDlgParamup::ShowLeftSwitched()
+{
+    if (leftSwitched_.empty())
+        return;
+    const std::string lineFormat =
+        ScreenToCp932(App().Strings().Text(IDS_MULTISEND_LEFT_LINE)).value_or(std::string());
+    std::string lines;
+    for (const SwitchedSensor& sensor : leftSwitched_) {
+        if (!lines.empty())
+            lines += "\n";
+        lines += Format(lineFormat.c_str(), sensor.station,
+                        ScreenToCp932(sensor.address).value_or(std::string("?")).c_str(),
+                        CClientWorker::kTransferObjectType, sensor.ownType.c_str());
+    }
+    leftSwitched_.clear();
+    const std::string format =
+        ScreenToCp932(App().Strings().Text(IDS_MULTISEND_LEFT_SWITCHED)).value_or(std::string());
+    const QString text = Cp932ToScreen(Format(format.c_str(), lines.c_str()));
+    if (closing_) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+        return;
+    }
+    MessageBoxRequest request;
+    request.text = text;
+    request.caption = App().Strings().Text(IDS_MULTISEND_LEFT_CAPTION);
+    request.textId = IDS_MULTISEND_LEFT_SWITCHED;
+    request.type = MB_OK | MB_ICONEXCLAMATION;
+    ShowRequest(request);
+}
+
+void CDlgParamup::FinishRunOnClose()
+{
+    // Only a multisend run switches sensors.
+    if (mode_ != TRANSFER_MODE_WRITE || !listShown_ || running_ == 0 ||
+        !(restorePending_ || typeSwitched_ || switchingBack_ || restoringAfterCancel_))
+        return;
+    closing_ = true;
+    if (!cancelRequested_ && !restoringAfterCancel_) {
+        if (switchingBack_) {
+            restoringAfterCancel_ = true;
+        } else {
+            // The step under way is cancelled; the cancel's road switches the sensor back.
+            queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
+            cancelRequested_ = true;
+        }
+    }
+    // The worker's notices come through the main window as ever; the user's input waits.
+    const auto deadline = std::chrono::steady_clock::now() + kCloseWait;
+    while (running_ != 0 && std::chrono::steady_clock::now() < deadline) {
+        queue_.WaitForMessage(QUEUE_GUI, std::chrono::milliseconds(50));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (running_ != 0) {
+        NoteRowLeftSwitched();
+        ShowLeftSwitched();
+    }
+    closing_ = false;
 }
 
 void CDlgParamup::StartRowWrite()
@@ -392,14 +489,14 @@ void CDlgParamup::StartRowWrite()
 
 void CDlgParamup::ContinueWrite(bool afterRead)
 {
+    // A step that ended while its cancel was on the way: the worker's cancel notice follows.
+    if (cancelRequested_)
+        return;
     // The switch back of a cancelled row is done (or has failed): the run ends.
     if (restoringAfterCancel_) {
         FinishCancel();
         return;
     }
-    // A step that ended while its cancel was on the way: the worker's cancel notice follows.
-    if (cancelRequested_)
-        return;
     if (writeParameters_ || writePictures_ || restorePending_ || typeReadPending_) {
         const int result = StepWrite();
         rowResult_ = result < 0 ? -1 : rowResult_;
@@ -413,6 +510,9 @@ void CDlgParamup::OnWriteDone()
 {
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
+        // The sensor is back on its own object type.
+        if (switchingBack_)
+            switchingBack_ = typeSwitched_ = false;
         ContinueWrite(false);
         return;
     case TRANSFER_MODE_READ:
@@ -479,11 +579,19 @@ void CDlgParamup::OnReadDone()
 
 void CDlgParamup::OnWriteCancelled()
 {
-    // The switch back after a cancel ends the run itself, whatever else was cancelled.
-    if (restoringAfterCancel_)
+    // The switch back after a cancel ends the run itself: a cancel notice that nobody waits
+    // for (a late one of an earlier cancel) leaves it running.
+    if (restoringAfterCancel_ && !cancelRequested_)
         return;
     cancelRequested_ = false;
     if (listShown_) {
+        // The switch back itself was cut short: the sensor stays on the transfer's type, and
+        // the run's end says so.
+        if (restoringAfterCancel_ || switchingBack_) {
+            switchingBack_ = false;
+            FinishCancel();
+            return;
+        }
         // A sensor switched to the transfer's object type is switched back before the run
         // ends, else it would stay on that type (and the next run would take it for its own).
         if (mode_ == TRANSFER_MODE_WRITE && restorePending_ && typeSwitched_) {
@@ -502,6 +610,10 @@ void CDlgParamup::OnWriteCancelled()
 
 void CDlgParamup::FinishCancel()
 {
+    NoteRowLeftSwitched();
+    // The note that the switch back goes on is over with the run.
+    if (restoringAfterCancel_)
+        SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
     restoringAfterCancel_ = false;
     EnableButtons(true, true, true);
     // A row whose switch back failed says so; otherwise the cancelled row is emptied.
@@ -512,6 +624,7 @@ void CDlgParamup::FinishCancel()
     ClearWriteFlags();
     running_ = 0;
     ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+    ShowLeftSwitched();
 }
 
 void CDlgParamup::OnReadCancelled()
@@ -527,6 +640,8 @@ void CDlgParamup::OnError(int code)
     if (cancelRequested_)
         return;
     if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
+        // A switch back that failed leaves its sensor switched (named at the run's end).
+        switchingBack_ = false;
         FailRow(code);
         OnWriteDone();
         return;

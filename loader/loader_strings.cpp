@@ -106,6 +106,20 @@ constexpr StringEntry kStrings[] = {
      "書き込みに失敗したセンサが%d台あります(リストの%d台中、「失敗」の行)。"},
     {IDS_WRITE_NO_SETTING_DATA, "The project holds no setting data (system.sys) to write.",
      "プロジェクトに書き込む設定データ(system.sys)がありません。"},
+    {IDS_MULTISEND_ROWS_FAILED_CAPTION, "The notice of write-in failure", "書き込み失敗の通知"},
+    {IDS_SWITCH_BACK_BEFORE_END,
+     "Station number(%d) is being switched back to its objtype %s...\nThe transmission is canceled after that.\n"
+     "Press \"Cancel\" again to leave it on objtype %s.",
+     "局番(%d)を元の品種%sに戻しています...\n戻した後で送信を中止します。\n"
+     "もう一度「キャンセル」を押すと品種%sのままになります。"},
+    {IDS_MULTISEND_LEFT_SWITCHED,
+     "The switch back to their own objtype was cut short or failed for these sensors; they may still be on "
+     "another objtype:\n%s\nCheck the objtype of each on the sensor.",
+     "次のセンサは元の品種に戻す途中で中止されたか失敗したため、別の品種のままの可能性があります:\n%s\n"
+     "センサで品種を確認してください。"},
+    {IDS_MULTISEND_LEFT_LINE, "Station number(%d) %s: objtype %s (its own objtype: %s)",
+     "局番(%d) %s: 品種%s(元の品種: %s)"},
+    {IDS_MULTISEND_LEFT_CAPTION, "The notice of objtype", "品種の通知"},
     {3211, "Acquisition of a host name went wrong.", "ホスト名の取得に失敗しました。"},
     {3212, "Acquisition of a host number went wrong.", "ホスト番号の取得に失敗しました。"},
     {3213, "Acquisition of a host address went wrong.", "ホストアドレスの取得に失敗しました。"},

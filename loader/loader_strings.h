@@ -79,6 +79,16 @@ enum LoaderStringId : uint32_t {
     IDS_MULTISEND_ROWS_FAILED = 61102,
     // Setting data to be written, but the project holds none.
     IDS_WRITE_NO_SETTING_DATA = 61103,
+    // The caption of the box that ends a multisend run in which rows failed.
+    IDS_MULTISEND_ROWS_FAILED_CAPTION = 61120,
+    // A Cancel during a sensor's switch back to its own object type: station "%d", its own
+    // type "%s", the transfer's type "%s".
+    IDS_SWITCH_BACK_BEFORE_END = 61121,
+    // Sensors of a multisend run whose switch back was not completed: one line each ("%s").
+    IDS_MULTISEND_LEFT_SWITCHED = 61122,
+    // One of those lines: station "%d", address "%s", the transfer's type "%s", its own "%s".
+    IDS_MULTISEND_LEFT_LINE = 61123,
+    IDS_MULTISEND_LEFT_CAPTION = 61124,
     // 4000 to 4009: the busy text with 0 to 9 points.
     IDS_BUSY_FIRST = 4000,
 

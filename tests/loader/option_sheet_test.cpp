@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@
 #include "loader/main_frame.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/picture_ink.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ip_address_ctrl.h"
@@ -354,6 +357,60 @@ TEST_F(OptionSheetTest, ASettingsFileThatCannotBeWrittenKeepsTheSheetOpen)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_SAVE_FAILED, IDS_OPT_SAVE_FAILED}));
     EXPECT_TRUE(std::filesystem::is_empty(IniPath()));
+}
+
+// A save that fails part way (a disk that takes the file's size and no more, so the new
+// address key does not fit) or at once (a program folder the user may not write) leaves
+// rda410sp.ini byte for byte as it was, the changed port included, and is told; OK and the
+// EtherNet page's Apply alike.
+TEST_F(OptionSheetTest, AFailedSaveLeavesTheSettingsFileAsItWasAndIsTold)
+{
+    // Every key the sheet writes but the address, with values of the length they keep.
+    {
+        Settings settings;
+        for (const int option : {WRITE_PARAMETER, WRITE_PICTURE, WRITE_MULTISEND})
+            ASSERT_TRUE(settings->SetWriteValue(option, 0));
+        for (const int option : {READ_PARAMETER, READ_NEWPICTURE, READ_ALLPICTURE, READ_COPY})
+            ASSERT_TRUE(settings->SetReadValue(option, 0));
+        ASSERT_TRUE(settings->SetEtherValue(ETHER_RDAPORT, 2000));
+        ASSERT_TRUE(settings->SetEtherValue(ETHER_TOOLPORT, 2001));
+        ASSERT_TRUE(settings->SetEtherValue(ETHER_HARVMON, 2002));
+        ASSERT_TRUE(settings->SetEtherValue(ETHER_BROADCASTPORT, 2010));
+        ASSERT_TRUE(settings->SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL));
+        ASSERT_TRUE(settings->SetCommonValue(COMMON_TERM, 1));
+    }
+    const std::string before = IniText();
+    struct Case {
+        const char* label;
+        bool readOnlyFolder;
+    };
+    for (const Case c : {Case{"disk full", false}, Case{"read-only program folder", true}}) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        Run(kOptPageEther, [&](CDlgOptBase& sheet) {
+            CDlgOptEther& ether = *sheet.EtherPage();
+            ether.SetDlgItemText(IDC_OPT_RECEIVE_PORT, QStringLiteral("3000"));
+            ether.Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS)->SetAddress({10, 1, 2, 3});
+            std::optional<ScopedFileSizeLimit> full;
+            std::optional<ReadOnlyFolder> readOnly;
+            if (c.readOnlyFolder) {
+                readOnly.emplace(program_.Path());
+                ASSERT_TRUE(readOnly->RefusesNewFile());
+            } else {
+                full.emplace(before.size());
+            }
+            for (const int command : {int(IDOK), int(IDC_OPT_APPLY)}) {
+                sheet.OnCommand(command);
+                EXPECT_FALSE(sheet.IsEnded()) << command;
+                EXPECT_TRUE(Enabled(sheet, IDC_OPT_APPLY)) << command;
+            }
+            full.reset();
+            readOnly.reset();
+            sheet.OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_SAVE_FAILED, IDS_OPT_SAVE_FAILED}));
+        EXPECT_EQ(IniText(), before);
+    }
 }
 
 // Each run loads everything again: what an earlier run left unsaved is gone.

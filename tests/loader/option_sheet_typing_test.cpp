@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QtTest/QTest>
@@ -146,6 +147,41 @@ TEST_F(OptionSheetTyping, AnAddressWithABlankFieldIsRefused)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{192, 168, 1, 7}));
+}
+
+// The search finds the sensor's address, so the address control counts for nothing under
+// SEARCH (disabled, the focus cannot reach it): a field blanked under MANUAL does not keep OK
+// or Apply from saving once SEARCH is chosen, and the stored address stays as it was.
+TEST_F(OptionSheetTyping, ABlankFieldIsNoHindranceUnderSearch)
+{
+    for (const int button : {int(IDOK), int(IDC_OPT_APPLY)}) {
+        SCOPED_TRACE(button);
+        SetIni("rda_opt_select_method_ip=1\r\nrda_opt_rd_ipaddress=167772161\r\n"); // 10.0.0.1
+        host_.ClearMessages();
+        bool applied = false;
+        const int result = RunOptions([&](CDlgOptBase& sheet) {
+            CIpAddressCtrl& address = StartAddress(sheet);
+            PressKey(Qt::Key_Delete);
+            ASSERT_EQ(address.BlankField(), 0);
+            // SEARCH chosen from the method's list with the keyboard.
+            auto* method = sheet.EtherPage()->Item<QComboBox>(IDC_OPT_IP_METHOD);
+            method->setFocus();
+            PressKey(Qt::Key_Home);
+            ASSERT_EQ(method->currentText(), QStringLiteral("SEARCH"));
+            EXPECT_FALSE(address.isEnabled());
+            ClickButton(sheet, button);
+            applied = !sheet.GetDlgItem(IDC_OPT_APPLY)->isEnabled();
+            if (!sheet.IsEnded())
+                ClickButton(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(result, button == IDOK ? IDOK : IDCANCEL);
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_PORTS_AFTER_REBOOT});
+        CRda410spIni ini;
+        ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+        EXPECT_EQ(ini.GetEtherValue(ETHER_SELECT_METHOD_IP), SELECT_METHOD_SEARCH);
+        EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{10, 0, 0, 1}));
+    }
 }
 
 // The station the file holds may be no number a user could type; typing never adds to it

@@ -294,11 +294,16 @@ TEST_F(MultisendTest, CancelDuringTheSecondRowEmptiesItAndLeavesTheDialogIdle)
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend03.ini", "21,127.0.0.21\n22,127.0.0.22\n23,127.0.0.23\n"));
     std::vector<QString> states;
     bool idle = false;
+    bool cancelled = false;
     Script({},
            [&](CDlgParamup& dialog) {
-               if (dialog.MultisendList()->topLevelItem(1)->text(MULTISEND_STATE) == QStringLiteral("Sending.") &&
-                   dialog.Running() != 0 && dialog.GetDlgItem(IDCANCEL)->isEnabled())
+               // One Cancel: a further one would cut short the switch back that ends the row.
+               if (!cancelled &&
+                   dialog.MultisendList()->topLevelItem(1)->text(MULTISEND_STATE) == QStringLiteral("Sending.") &&
+                   dialog.Running() != 0 && dialog.GetDlgItem(IDCANCEL)->isEnabled()) {
                    dialog.OnBnClickedCancel();
+                   cancelled = true;
+               }
                return Count(IDS_TRANSFER_CANCELLED) == 1;
            },
            [&](CDlgParamup& dialog) {
