@@ -910,12 +910,12 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
     auto* combo = Item<QComboBox>(IDC_STATION);
     if (app_.displayMode == COLLECT_OUTPUT_DATA && mode != COLLECT_OUTPUT_DATA) {
         // The mode is left before the stop is posted: a notice handled on the way finds it
-        // over.
+        // over. The menus follow while the output-data mode is still the display mode.
         link.samplingState = SAMPLING_STOPPED;
+        UpdateMenuState();
         app_.displayMode = mode;
         if (!PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); }))
             app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
-        UpdateMenuState();
         ResetCounters();
         // Back into the replay the output-data mode left: its station list, key, items and rows
         // from its own settings folder again, none of the program folder's kept or saved.
