@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 
 #include <QComboBox>
@@ -36,15 +37,20 @@ std::string Cp932Of(const QString& text)
     return ScreenToCp932(text).value_or(text.toStdString());
 }
 
-// Chooses the entry of the number in the combo box; the number when it is listed, else -1
-// and no entry chosen.
-int SelectListed(QComboBox* combo, const char* format, int number)
+// Chooses the entry of the first number wanted that the combo box lists, else its first entry;
+// the number chosen, -1 (and no entry chosen) when the box lists none.
+int SelectListedOrFirst(QComboBox* combo, const char* format, std::initializer_list<int> wanted)
 {
     if (!combo)
-        return number;
-    const int index = number < 0 ? -1 : combo->findText(QString::fromStdString(Format(format, number)));
+        return -1;
+    int index = -1;
+    for (const int number : wanted)
+        if (index < 0 && number >= 0)
+            index = combo->findText(QString::fromStdString(Format(format, number)));
+    if (index < 0 && combo->count() > 0)
+        index = 0;
     combo->setCurrentIndex(index);
-    return index < 0 ? -1 : number;
+    return index < 0 ? -1 : ParseLong32(combo->itemText(index).toStdString());
 }
 
 } // namespace
@@ -85,22 +91,45 @@ void CDisplaySettingsView::LoadDisplaySettings(const std::string& folder, int st
 {
     if (station == -1) {
         LoadStationFolders(folder);
-        station = SelectListed(dialog_.Item<QComboBox>(IDC_STATION), "%03d", ReadTermSetting(folder));
-        shownStation_ = station;
-        LoadTypeSettings(folder);
+        ShowListedKey(folder, ReadTermSetting(folder), type);
+        return;
     }
-    if (type == -1) {
-        LoadTypeList(station, folder);
-        type = SelectListed(dialog_.Item<QComboBox>(IDC_TYPE), "%04d", GetLastType(station));
-        shownType_ = type;
-        SelectTypeItem(folder, station, type);
-    }
+    if (type == -1)
+        type = ShowTypeOf(folder, station, -1);
     // No rows of an earlier key stay beside a key that is not whole.
     if (station < 0 || type < 0) {
         ClearItemRows();
         return;
     }
     LoadItemSettings(station, type, folder);
+}
+
+void CDisplaySettingsView::ShowListedKey(const std::string& folder, int station, int type)
+{
+    ClearShownKey();
+    LoadTypeSettings(folder);
+    shownStation_ = SelectListedOrFirst(dialog_.Item<QComboBox>(IDC_STATION), "%03d", {station});
+    if (shownStation_ < 0) {
+        if (auto* types = dialog_.Item<QComboBox>(IDC_TYPE))
+            types->clear();
+        ClearItemRows();
+        return;
+    }
+    const int shown = ShowTypeOf(folder, shownStation_, type);
+    if (shown < 0) {
+        ClearItemRows();
+        return;
+    }
+    LoadItemSettings(shownStation_, shown, folder);
+}
+
+int CDisplaySettingsView::ShowTypeOf(const std::string& folder, int station, int type)
+{
+    LoadTypeList(station, folder);
+    shownType_ = SelectListedOrFirst(dialog_.Item<QComboBox>(IDC_TYPE), "%04d", {type, GetLastType(station)});
+    if (shownType_ >= 0)
+        SelectTypeItem(folder, station, shownType_);
+    return shownType_;
 }
 
 bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int type, int station)

@@ -41,11 +41,18 @@ public:
     // and the items registered.
     std::function<void()> onItemRowsLoaded;
 
-    // -1 for the station: the station folders are listed and the station shown last is
-    // chosen; -1 for the type: the station's types are listed and its type shown last is
-    // chosen. A station that is not listed is not shown, and neither is a type that is not.
-    // Then the key's item rows are loaded; without a whole key the list is emptied.
+    // One rule chooses every key shown from a folder: the station wanted when the station box
+    // lists it, else the box's first (none when it lists none), the box showing it; then its
+    // types listed, and the type wanted when listed, else the station's type shown last when
+    // listed, else its first (none when it has none). Then the key's item rows are loaded;
+    // without a whole key the list is emptied.
+    // -1 for the station: the folder's station folders are listed into the box and the
+    // station shown last is wanted; -1 for the type: the station's types are listed and its
+    // type shown last is wanted.
     void LoadDisplaySettings(const std::string& folder, int station = -1, int type = -1);
+    // The key of the stations the box lists as it stands (-1 wants none in particular), with
+    // the folder's types shown last read first; nothing of the key shown before is kept.
+    void ShowListedKey(const std::string& folder, int station, int type);
     // -1 takes the shown one. A given station is written as the station shown last, a given
     // type as the station's last type; the item rows in every case. False (every file still
     // tried) when one could not be written; the user is told which when the folder is the
@@ -114,6 +121,8 @@ public:
 
 private:
     void ResetCurrentItem();
+    // The station's types listed and one chosen by the rule above; the type shown, -1 for none.
+    int ShowTypeOf(const std::string& folder, int station, int type);
     bool Saved(bool written, const std::string& why);
     void ReportSaveError();
 

@@ -10,11 +10,13 @@
 #include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
-#include "platform/settings_rewrite.h"
+#include "harvmon/station_address.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
+#include "platform/settings_rewrite.h"
+#include "ui/dialog_host.h"
 #include "ui/ip_address_ctrl.h"
 #include "ui/spin_button.h"
 
@@ -80,9 +82,10 @@ constexpr std::array<uint8_t, 4> kDefaultAddress{192, 168, 1, 20};
 // The drop list's texts by method number; SELECT only while setfile.ini named stations.
 constexpr const char* kMethods[] = {"SEARCH", "MANUAL", "SELECT"};
 
-int Number(const CDialog& dialog, int control)
+// The station field's number: one to three digits, 0 to 255. An empty field names no station.
+std::optional<int> StationNumber(const CDialog& dialog)
 {
-    return ParseLong32(dialog.GetDlgItemText(control).toStdString());
+    return ParseStationNumber(dialog.GetDlgItemText(IDC_CONNECT_STATION).toStdString());
 }
 
 // A port field's number: decimal digits alone, 0 to 65535. An empty field names no port.
@@ -255,23 +258,30 @@ bool CDlgOptConnect::SaveSettings()
             return false; // CheckPorts refuses it first
         ports[i] = static_cast<int>(*port);
     }
+    const std::optional<int> station = StationNumber(*this);
+    if (!station)
+        return false; // CheckAndSave refuses it first
     std::array<uint8_t, 4> address{};
-    if (auto* control = Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS))
+    const auto* control = Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS);
+    // An address with a blank field is none: where the method does not use it (and it is
+    // not checked), the address stored stays.
+    const bool whole = control && control->BlankField() < 0;
+    if (whole)
         control->GetAddress(address);
     return WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, [&](CRda410spIni& ini) {
         for (size_t i = 0; i < std::size(kPorts); ++i)
             if (!ini.SetEtherValue(kPorts[i].option, ports[i]))
                 return false;
         return ini.SetEtherValue(ETHER_SELECT_METHOD_IP, ChosenMethod()) &&
-               ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address)) &&
-               ini.SetCommonValue(COMMON_TERM, Number(*this, IDC_CONNECT_STATION));
+               (!whole || ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address))) &&
+               ini.SetCommonValue(COMMON_TERM, *station);
     });
 }
 
 CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
 {
-    const int station = Number(*this, IDC_CONNECT_STATION);
-    if (station < 0 || station > kMaxStation) {
+    // An emptied field is no station: it is refused, not saved as 0.
+    if (!StationNumber(*this)) {
         app_.MessageBoxById(this, IDS_OPT_STATION_ILLEGAL, MB_OK | MB_ICONEXCLAMATION);
         SetDlgItemText(IDC_CONNECT_STATION, QStringLiteral("0"));
         if (auto* edit = Item<QLineEdit>(IDC_CONNECT_STATION)) {
@@ -282,10 +292,20 @@ CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
     }
     if (!CheckPorts())
         return Check::PortsRefused;
-    // An address with a blank field is none: it is refused instead of saved with a 0 there.
-    if (auto* address = Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS); address && address->BlankField() >= 0) {
-        OptionMessageBox(app_, this, IDS_STATION_ADDRESS_REFUSED, IDS_OPT_COMM_CAPTION, MB_OK | MB_ICONEXCLAMATION);
-        address->FocusField(address->BlankField());
+    // An address with a blank field is none: where the method uses it (MANUAL), it is refused
+    // instead of saved with a 0 there, and the user is told which field is blank.
+    if (auto* address = Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS);
+        address && ChosenMethod() == SELECT_METHOD_MANUAL && address->BlankField() >= 0) {
+        const int blank = address->BlankField();
+        MessageBoxRequest request;
+        request.owner = this;
+        request.text =
+            QString::asprintf(app_.Strings().Text(IDS_OPT_ADDRESS_FIELD_BLANK).toUtf8().constData(), blank + 1);
+        request.caption = app_.Strings().Text(IDS_OPT_COMM_CAPTION);
+        request.type = MB_OK | MB_ICONEXCLAMATION;
+        request.textId = IDS_OPT_ADDRESS_FIELD_BLANK;
+        app_.Host().MessageBox(request);
+        address->FocusField(blank);
         return Check::AddressRefused;
     }
     if (!SaveSettings()) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include "harvmon/app/choose_folder.h"
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
@@ -18,6 +19,7 @@
 #include "harvmon/result_statistics.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
+#include "platform/settings_rewrite.h"
 #include "ui/wait_cursor.h"
 
 namespace {
@@ -427,19 +429,23 @@ void CGleanorDlg::OnItemSet()
     }
     if (result != IDOK)
         return;
+    pictures_ = {settings.pictureCount, settings.showOk, settings.showNg, settings.showEr};
+    displayNumber_ = settings.displayUnit;
+    // The picture settings go into harvmon.ini together or not at all; when they cannot be
+    // written the user is told, and they are shown all the same.
+    const bool written = WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [this](CHarvMonIni& ini) {
+        return ini.SetValue(HARVMON_SET_IMAGECOUNT, pictures_.count) &&
+               ini.SetValue(HARVMON_CHK_IMAGEOK, pictures_.showOk) &&
+               ini.SetValue(HARVMON_CHK_IMAGENG, pictures_.showNg) &&
+               ini.SetValue(HARVMON_CHK_IMAGEER, pictures_.showEr) &&
+               ini.SetValue(HARVMON_SET_DISPLAYNUM, displayNumber_);
+    });
+    if (!written)
+        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_GRAPH_SETTING_TITLE);
     CWaitCursor wait;
     const bool replay = app_.displayMode == COLLECT_REPLAY;
     if (replay)
         BeginWaitAnimation(app_);
-    pictures_ = {settings.pictureCount, settings.showOk, settings.showNg, settings.showEr};
-    displayNumber_ = settings.displayUnit;
-    if (CHarvMonIni ini; ini.SetFileName(HARVMON_INI_NAME)) {
-        ini.SetValue(HARVMON_SET_IMAGECOUNT, pictures_.count);
-        ini.SetValue(HARVMON_CHK_IMAGEOK, pictures_.showOk);
-        ini.SetValue(HARVMON_CHK_IMAGENG, pictures_.showNg);
-        ini.SetValue(HARVMON_CHK_IMAGEER, pictures_.showEr);
-        ini.SetValue(HARVMON_SET_DISPLAYNUM, displayNumber_);
-    }
     // The rows as the dialog left them are the key's item settings. When they cannot be written
     // the user is told, and they stay shown all the same.
     view_->SaveShownItemRows(ShownSettingsFolder());

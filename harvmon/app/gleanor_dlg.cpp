@@ -648,6 +648,12 @@ void CGleanorDlg::OnLogError()
         return;
     logErrorShown_ = true;
     app_.MessageBoxById(this, IDS_OUTPUT_SAVE_ERROR);
+    // Told after the output-data mode was left (its stop on the way): there is no mode to
+    // go back from.
+    if (app_.displayMode != COLLECT_OUTPUT_DATA) {
+        logErrorShown_ = false;
+        return;
+    }
     const int mode = modeBeforeOutput_;
     if (mode == COLLECT_REPLAY) {
         BeginWaitCursor();
@@ -903,10 +909,13 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
     EnableDlgItem(IDC_TREND_SCROLL, false);
     auto* combo = Item<QComboBox>(IDC_STATION);
     if (app_.displayMode == COLLECT_OUTPUT_DATA && mode != COLLECT_OUTPUT_DATA) {
-        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+        // The mode is left before the stop is posted: a notice handled on the way finds it
+        // over. The menus follow while the output-data mode is still the display mode.
         link.samplingState = SAMPLING_STOPPED;
         UpdateMenuState();
         app_.displayMode = mode;
+        if (!PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); }))
+            app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
         ResetCounters();
         // Back into the replay the output-data mode left: its station list, key, items and rows
         // from its own settings folder again, none of the program folder's kept or saved.
@@ -919,7 +928,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
                 !view_->SettingsFolderInForce().empty())) {
         // Replay applied again (Item Set) is no switch: the station, type and rows the user
         // chose stay shown rather than being chosen anew from the files.
-        const QString selected = combo ? combo->currentText() : QString();
+        const int selected = SelectedNumber(IDC_STATION);
         if (app_.displayMode == COLLECT_REPLAY)
             replayKey_ = {view_->ShownStation(), view_->ShownType()};
         // The key shown goes with its folder: nothing of it is kept, or saved into the other.
@@ -927,14 +936,9 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         if (combo)
             combo->clear();
         app_.displayMode = mode;
-        view_->LoadTypeSettings(ShownSettingsFolder());
         FillStationList();
-        if (combo && !selected.isEmpty())
-            combo->setCurrentIndex(combo->findText(selected));
-        if (combo && combo->currentIndex() >= 0)
-            ShowStation(ParseLong32(selected.toStdString()));
-        else
-            view_->ClearItemRows();
+        // The station selected is shown again when the other folder lists it.
+        ShowKeyOfFolder(selected, -1, ShownSettingsFolder());
     } else if (mode != app_.displayMode) {
         app_.displayMode = mode;
         ResetCounters();
@@ -1024,7 +1028,9 @@ void CGleanorDlg::OnSamplingEnd()
         return;
     if (marked == COLLECT_OUTPUT_DATA) {
         StopCollecting();
-        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+        // Refused, it is not told here: the switch to replay below posts the stop again and
+        // tells the user when that one is refused too.
+        PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });
         UpdateMenuState();
     } else {
         EndSampling();
@@ -1093,16 +1099,22 @@ void CGleanorDlg::OnStationChange()
     LinkContext& link = app_.Link();
     // In SELECT mode, choosing another station while collecting moves the collection to it.
     const bool switching = SelectMethod() == SELECT_METHOD_SELECT && IsCollecting(link);
+    const bool output = app_.displayMode == COLLECT_OUTPUT_DATA;
+    bool stopped = true;
     if (switching) {
+        // Stopped before the notices waiting are handled on the way, as a sampling end does.
+        StopCollecting();
         if (lastStartResult_ >= 0) {
-            if (app_.displayMode == COLLECT_OUTPUT_DATA) {
-                queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
+            if (output) {
+                stopped = PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });
             } else {
-                for (const StationListEntry& entry : Stations())
-                    queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
+                const std::vector<StationListEntry> started(Stations().begin(), Stations().end());
+                for (const StationListEntry& entry : started)
+                    stopped = PostWithRoom([this, &entry] {
+                        return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
+                    }) && stopped;
             }
         }
-        link.samplingState = SAMPLING_STOPPED;
     }
     ShowStation(station);
     if (app_.displayMode == COLLECT_REPLAY)
@@ -1113,6 +1125,15 @@ void CGleanorDlg::OnStationChange()
     }
 
     DestroyStartErr();
+    // A sensor whose stop was lost may still push: no other one is started beside it, and the
+    // user is told.
+    if (!stopped) {
+        if (output)
+            AbortOutputStart();
+        else
+            AbortSamplingStart(0);
+        return;
+    }
     StationAddress address{};
     if (!SelectedStationAddress(station, address)) {
         // A refused address is never used: the collection stays stopped.
@@ -1121,8 +1142,7 @@ void CGleanorDlg::OnStationChange()
         CheckShownType();
         return;
     }
-    const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
-                                        address[2], address[3], station) == 0;
+    const bool posted = PostStationAddress(address, station);
     stationList_[0] = {address[3], station};
     stationCount_ = 1;
     setupIndex_ = 0;
@@ -1131,7 +1151,7 @@ void CGleanorDlg::OnStationChange()
     // Both end with the last step's answer (notice 2027).
     BeginWaitCursor();
     BeginWaitAnimation(app_);
-    if (app_.displayMode == COLLECT_OUTPUT_DATA) {
+    if (output) {
         link.samplingState = SAMPLING_OUTPUT_DATA;
         EnableDlgItem(IDC_TYPE, false);
         if (!posted || !PostOnlineStart(station, kLastStartStep)) {
@@ -1240,46 +1260,7 @@ void CGleanorDlg::SelectStationType(int station, int type, const std::string& fo
 
 void CGleanorDlg::ShowKeyOfFolder(int station, int type, const std::string& folder)
 {
-    view_->ClearShownKey();
-    view_->LoadTypeSettings(folder);
-    auto* stations = Item<QComboBox>(IDC_STATION);
-    auto* types = Item<QComboBox>(IDC_TYPE);
-    int index = stations ? stations->findText(QString::fromStdString(Format("%03d", station))) : -1;
-    // The first station listed stands in for one that is not (the box shows it).
-    if (index < 0 && stations && stations->count() > 0) {
-        index = 0;
-        station = ParseLong32(stations->itemText(0).toStdString());
-        type = view_->GetLastType(station);
-    }
-    if (stations)
-        stations->setCurrentIndex(index);
-    if (index < 0) {
-        if (types)
-            types->setCurrentIndex(-1);
-        view_->ClearItemRows();
-        ResetStatistics();
-        RefreshDisplay(-1);
-        return;
-    }
-    view_->SetShownStation(station);
-    view_->LoadTypeList(station, folder);
-    int typeIndex = -1;
-    if (types) {
-        for (const int wanted : {type, view_->GetLastType(station)})
-            if (typeIndex < 0 && wanted >= 0)
-                typeIndex = types->findText(QString::fromStdString(Format("%04d", wanted)));
-        if (typeIndex < 0 && types->count() > 0)
-            typeIndex = 0;
-        types->setCurrentIndex(typeIndex);
-    }
-    if (typeIndex >= 0) {
-        const int shown = ParseLong32(types->itemText(typeIndex).toStdString());
-        view_->SetShownType(shown);
-        view_->SelectTypeItem(folder, station, shown);
-        view_->LoadDisplaySettings(folder, station, shown);
-    } else {
-        view_->ClearItemRows();
-    }
+    view_->ShowListedKey(folder, station, type);
     ResetStatistics();
     RefreshDisplay(-1);
 }

@@ -299,10 +299,9 @@ private:
     // The display settings of the program's settings folder shown afresh: the station and
     // type shown last, their rows, the panes laid out and the items registered.
     void LoadProgramSettings();
-    // The key of the folder whose stations the station box lists: the station given (else
-    // the first listed) with the type given (else its type shown last, else its first), their
-    // items and rows, and the folder's types shown last; nothing of the key shown before is
-    // saved anywhere.
+    // The key of the folder whose stations the station box lists, chosen by the one rule of
+    // the display settings (CDisplaySettingsView::ShowListedKey), its panes emptied; nothing of
+    // the key shown before is saved anywhere.
     void ShowKeyOfFolder(int station, int type, const std::string& folder);
     // Message 2045 when a station is shown and its shown type has no items (or none is shown).
     void CheckShownType();
@@ -335,9 +334,12 @@ private:
     void FinishSetup(bool lastWasSkip);
     bool PostSetupRead();
     bool PostSendStarts(int step);
-    // A post to the worker after the notices waiting have been handled, tried again once
-    // after a refusal; false when it was refused each time.
+    // Every request to the worker while collecting goes this way: posted after the notices
+    // waiting have been handled, tried again once after a refusal; false when it was refused
+    // each time (the caller tells the user).
     bool PostWithRoom(const std::function<int()>& post);
+    bool PostSearch();
+    bool PostStationAddress(const StationAddress& address, int station);
     static constexpr int kPostAttempts = 2;
     // `message` 0: the caller tells the user itself.
     void AbortSamplingStart(size_t started, uint32_t message = IDS_WORKER_POST_FAILED);

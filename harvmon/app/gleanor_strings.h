@@ -124,6 +124,8 @@ enum GleanorString : uint32_t {
     IDS_OPT_REFERENCE = 2219,
     // An option dialog's settings file could not be written; its path follows.
     IDS_OPT_SETTINGS_NOT_WRITTEN = 7120,
+    // The sensor's address has a blank field; its number (1 to 4) is put in.
+    IDS_OPT_ADDRESS_FIELD_BLANK = 7121,
     // A display settings file could not be written; the files follow.
     IDS_DISPLAY_SETTINGS_NOT_SAVED = 7101,
     IDS_TAB_HISTOGRAM = 2200,

@@ -407,8 +407,7 @@ void CGleanorDlg::StartSampling()
         if (const auto* combo = Item<QComboBox>(IDC_STATION))
             for (int i = 0; i < combo->count(); ++i)
                 searchStartStations_.push_back(ParseLong32(combo->itemText(i).toStdString()));
-        if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
-                               kSearchProgram) != 0) {
+        if (!PostSearch()) {
             searchStart_ = SearchStart::None;
             AbortSamplingStart(0);
             return;
@@ -419,8 +418,7 @@ void CGleanorDlg::StartSampling()
             BeginWaitCursor();
             BeginWaitAnimation(app_);
         }
-        const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
-                                            address[2], address[3], station) == 0;
+        const bool posted = PostStationAddress(address, station);
         stationList_[0] = {address[3], station};
         stationCount_ = 1;
         setupIndex_ = 0;
@@ -478,13 +476,31 @@ bool CGleanorDlg::PostWithRoom(const std::function<int()>& post)
     return false;
 }
 
+bool CGleanorDlg::PostSearch()
+{
+    return PostWithRoom([this] {
+        return queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
+                                  kSearchProgram);
+    });
+}
+
+bool CGleanorDlg::PostStationAddress(const StationAddress& address, int station)
+{
+    return PostWithRoom([&] {
+        return queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1], address[2],
+                               address[3], station);
+    });
+}
+
 // A start the worker did not take, or one without a station: the stations started so far are
 // stopped again and the run ends before it began.
 void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
 {
-    for (size_t i = 0; i < started; ++i)
-        queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, stationList_[i].station);
+    // Stopped first, as a sampling end is: a notice handled on the way finds the run ended.
     app_.Link().samplingState = SAMPLING_STOPPED;
+    const std::vector<StationListEntry> stop(stationList_.begin(), stationList_.begin() + static_cast<ptrdiff_t>(started));
+    for (const StationListEntry& entry : stop)
+        PostWithRoom([this, &entry] { return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station); });
     EnableDlgItem(IDC_STATION, true);
     EndWaitAnimation();
     EndWaitCursor();
@@ -504,7 +520,8 @@ void CGleanorDlg::StartOutputMode()
     }
     modeBeforeOutput_ = app_.displayMode;
     const int method = SelectMethod();
-    if (method == SELECT_METHOD_SEARCH && view_->ShownStation() < 0) {
+    // SEARCH and SELECT receive from the station shown.
+    if (method != SELECT_METHOD_MANUAL && view_->ShownStation() < 0) {
         app_.MessageBoxById(this, IDS_STATION_NOT_CHOSEN);
         if (QWidget* combo = GetDlgItem(IDC_STATION))
             combo->setFocus();
@@ -528,8 +545,7 @@ void CGleanorDlg::StartOutputMode()
         // the worker knows the station's address only then.
         searchStart_ = SearchStart::Output;
         searchStartStation_ = station;
-        if (queue_.PostInt3Str(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchMode, kSearchDuplicateRule, 0,
-                               kSearchProgram) != 0) {
+        if (!PostSearch()) {
             searchStart_ = SearchStart::None;
             AbortOutputStart();
             return;
@@ -538,8 +554,7 @@ void CGleanorDlg::StartOutputMode()
         return;
     }
     const int step = method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL;
-    const bool posted = queue_.PostInt5(QUEUE_GUI, QUEUE_WORKER, WC_SET_STATION_IP, address[0], address[1],
-                                        address[2], address[3], station) == 0;
+    const bool posted = PostStationAddress(address, station);
     stationList_[0] = {address[3], station};
     stationCount_ = 1;
     if (!posted || !PostOnlineStart(station, step)) {
@@ -601,9 +616,11 @@ bool CGleanorDlg::PostOnlineStart(int station, int step)
 {
     // The worker's search answers come in before the reception starts.
     std::this_thread::sleep_for(std::chrono::milliseconds(kStartPauseMs));
-    return queue_.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, station, sampling_.outputChangeTiming,
-                              sampling_.outputChangeTime, sampling_.outputChangeCount, step,
-                              Format("\"%s\"", sampling_.outputFolder.c_str())) == 0;
+    const std::string folder = Format("\"%s\"", sampling_.outputFolder.c_str());
+    return PostWithRoom([&] {
+        return queue_.PostInt5Str(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_START, station, sampling_.outputChangeTiming,
+                                  sampling_.outputChangeTime, sampling_.outputChangeCount, step, folder);
+    });
 }
 
 void CGleanorDlg::AbortOutputStart(uint32_t message)

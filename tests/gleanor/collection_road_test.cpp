@@ -41,16 +41,6 @@ constexpr int kStations = 4;
 // Results received before the sampling end.
 constexpr int kEnough = 1000;
 
-// The simulator's next line, the program's events handled meanwhile: the link threads post to
-// the GUI, whose queue must not fill while the test waits.
-std::string PumpedLine(SimProcess& sim)
-{
-    std::string line;
-    static_cast<void>(
-        QTest::qWaitFor([&] { return !(line = sim.ReadLine(std::chrono::milliseconds(20))).empty(); }, 30000));
-    return line;
-}
-
 class CollectionRoadTest : public GleanorTest {
 protected:
     CollectionRoadTest()
@@ -74,7 +64,7 @@ protected:
     {
         int pushed = 0;
         for (int i = 0; i < stations; ++i) {
-            const SimPushLine line = ParseSimPushLine(PumpedLine(sim_));
+            const SimPushLine line = ParseSimPushLine(PumpedLineStartingWith(sim_, ""));
             EXPECT_TRUE(line.valid);
             pushed += static_cast<int>(line.results);
         }

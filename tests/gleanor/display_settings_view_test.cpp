@@ -186,30 +186,48 @@ TEST_F(DisplaySettingsView, ASaveThatFailsIsReportedForTheProgramsOwnFolderOnly)
     }
 }
 
-TEST_F(DisplaySettingsView, AStationOrTypeThatIsNotListedIsNotShownAndLeavesNoRows)
+// One rule for the key a folder shows: the station or type wanted when the box lists it, else
+// the box's first entry, the box showing what is shown; none only when the box lists none.
+TEST_F(DisplaySettingsView, AStationOrTypeThatIsNotListedGivesWayToTheFirstListed)
 {
     WriteFolder();
     view_.LoadDisplaySettings(folder_.Path());
     ASSERT_EQ(List()->topLevelItemCount(), 2);
 
-    // The station shown last has no folder any more.
+    // The station shown last has no folder any more; the first station's type shown last.
     Write(kTermSettingName, "007\r\n");
     view_.LoadDisplaySettings(folder_.Path());
-    EXPECT_EQ(view_.ShownStation(), -1);
-    EXPECT_EQ(view_.ShownType(), -1);
-    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_STATION)->currentIndex(), -1);
-    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_TYPE)->count(), 0);
-    EXPECT_EQ(List()->topLevelItemCount(), 0) << "no row of the key shown before stays";
+    EXPECT_EQ(view_.ShownStation(), 1);
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_STATION), QStringLiteral("001"));
+    EXPECT_EQ(view_.ShownType(), 2);
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
+    EXPECT_EQ(List()->topLevelItemCount(), 2);
 
-    // The station's type shown last is not one of its types.
+    // The station's type shown last is not one of its types: its first.
     Write(kTermSettingName, "001\r\n");
     Write(kTypeSettingName, "001_0009\r\n");
     view_.LoadDisplaySettings(folder_.Path());
     EXPECT_EQ(view_.ShownStation(), 1);
+    EXPECT_EQ(view_.ShownType(), 2);
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
+    EXPECT_EQ(List()->topLevelItemCount(), 2);
+
+    // A station chosen in the box without a type shown last shows its first as well.
+    Write(kTypeSettingName, "");
+    view_.LoadTypeSettings(folder_.Path());
+    view_.LoadDisplaySettings(folder_.Path(), 3);
+    EXPECT_EQ(view_.ShownType(), 1);
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0001"));
+    EXPECT_EQ(layouts_, 4) << "the panes follow each change of rows";
+
+    // A folder without stations shows none, and no rows of the key shown before stay.
+    TempFolder empty;
+    view_.LoadDisplaySettings(empty.Path());
+    EXPECT_EQ(view_.ShownStation(), -1);
     EXPECT_EQ(view_.ShownType(), -1);
-    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_TYPE)->currentIndex(), -1);
+    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_STATION)->currentIndex(), -1);
+    EXPECT_EQ(dialog_.Item<QComboBox>(IDC_TYPE)->count(), 0);
     EXPECT_EQ(List()->topLevelItemCount(), 0);
-    EXPECT_EQ(layouts_, 3) << "the panes follow each change of rows";
 }
 
 TEST_F(DisplaySettingsView, TheSettingCopiesOfARunTakeTheDisplaySettingsAndTheShownStation)

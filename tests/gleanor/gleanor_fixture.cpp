@@ -160,6 +160,32 @@ void WriteDisplaySettingsFolder(const std::string& folder)
     write("sta003/0001.inf", ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n1,1,Pos,-1,X,8,9:2\r\n");
 }
 
+std::string PumpedLineStartingWith(SimProcess& sim, const std::string& prefix)
+{
+    std::string found;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            const std::string line = sim.ReadLine(std::chrono::milliseconds(20));
+            if (line.rfind(prefix, 0) == 0)
+                found = line;
+            return !found.empty();
+        },
+        30000));
+    return found;
+}
+
+std::string LineWord(const std::string& line, size_t index)
+{
+    size_t begin = 0;
+    for (size_t i = 0; i < index; ++i) {
+        begin = line.find(' ', begin);
+        if (begin == std::string::npos)
+            return {};
+        ++begin;
+    }
+    return line.substr(begin, line.find(' ', begin) - begin);
+}
+
 std::vector<SentMessage> TakeWorkerMessages(CMsgQueue& queue)
 {
     std::vector<SentMessage> sent;

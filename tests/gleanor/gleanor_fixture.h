@@ -82,6 +82,13 @@ struct SentMessage {
 // The item settings files are each test's own.
 void WriteDisplaySettingsFolder(const std::string& folder);
 
+// The simulator's next line that begins with `prefix`, the program's events handled meanwhile
+// (the link threads post to the GUI, whose queue must not fill while the test waits); empty when
+// none comes within a long wait.
+std::string PumpedLineStartingWith(SimProcess& sim, const std::string& prefix);
+// The word at `index` of a line (0: the first), split at blanks; empty when it has fewer.
+std::string LineWord(const std::string& line, size_t index);
+
 // Takes every message of channel 1 (for a dialog run without the link threads).
 std::vector<SentMessage> TakeWorkerMessages(CMsgQueue& queue);
 

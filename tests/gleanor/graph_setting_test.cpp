@@ -4,6 +4,7 @@
 // the owner; the colour list painting a row's colour number in the cell before it, and the
 // main dialog's item list showing the colours that Item Set's OK wrote.
 #include <cstring>
+#include <optional>
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,9 +18,11 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/graph_setting_dlg.h"
+#include "harvmon/harvmon_ini.h"
 #include "harvmon/result_item_list.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "ui/scripted_dialog_host.h"
 #include "ui/win_app.h"
 
@@ -426,6 +429,61 @@ TEST_F(MainItemList, ItemSetOkShowsEveryRowsColourInTheMainListAtOnce)
         EXPECT_EQ(PaintedColour(*list, 0, kCell), QColor(0, 255, 0));
         EXPECT_EQ(PaintedColour(*list, 1, kCell), QColor(0, 0, 255));
         EXPECT_EQ(PaintedColour(*list, 2, kCell), QColor(255, 255, 0));
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+// Item Set's picture settings go into harvmon.ini whole or not at all: a file that cannot be
+// written is told with its path and left as it was byte for byte; the same OK afterwards
+// writes every key.
+TEST_F(MainItemList, ItemSetOkThatCannotWriteHarvmonIniIsToldAndLeavesItAsItWas)
+{
+    const std::string path = program_.Path() + HARVMON_INI_NAME;
+    const std::string before = "[HarvMon]\r\nharvmon_opt_set_imagecount=4\r\nharvmon_opt_chk_imageok=1\r\n"
+                               "harvmon_opt_chk_imageng=1\r\nharvmon_opt_chk_imageer=1\r\nharvmon_opt_set_displaynum=0\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, before));
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        // Nine pictures, NG ones only, the second display unit.
+        const auto choose = [](CDialog& d) {
+            d.Item<QComboBox>(CGraphSettingDlg::IDC_PICTURE_COUNT)->setCurrentIndex(2);
+            d.Item<QComboBox>(CGraphSettingDlg::IDC_DISPLAY_UNIT)->setCurrentIndex(1);
+            d.CheckDlgButton(CGraphSettingDlg::IDC_SHOW_OK, false);
+            d.CheckDlgButton(CGraphSettingDlg::IDC_SHOW_ER, false);
+        };
+        std::optional<ReadOnlyFolder> readOnly;
+        host_.QueueModal([&](CDialog& d) {
+            choose(d);
+            // The program folder as a user without write access to it meets it, from the OK on
+            // (the dialog's owner writes on this thread once it has closed).
+            readOnly.emplace(program_.Path());
+            ASSERT_TRUE(readOnly->RefusesNewFile());
+            d.Item<QPushButton>(IDOK)->click();
+        });
+        dialog.Item<QPushButton>(IDC_ITEM_SET)->click();
+        readOnly.reset();
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
+        EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Graph Setting"));
+        EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
+            << host_.Messages()[0].text.toStdString();
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(path, after));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(dialog.PictureDisplay().count, 9) << "shown all the same";
+
+        host_.ClearMessages();
+        host_.QueueModal([&](CDialog& d) {
+            choose(d);
+            d.Item<QPushButton>(IDOK)->click();
+        });
+        dialog.Item<QPushButton>(IDC_ITEM_SET)->click();
+        EXPECT_TRUE(host_.Messages().empty());
+        CHarvMonIni ini;
+        ASSERT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+        EXPECT_EQ(ini.GetValue(HARVMON_SET_IMAGECOUNT), 9);
+        EXPECT_EQ(ini.GetValue(HARVMON_CHK_IMAGEOK), 0);
+        EXPECT_EQ(ini.GetValue(HARVMON_CHK_IMAGENG), 1);
+        EXPECT_EQ(ini.GetValue(HARVMON_CHK_IMAGEER), 0);
+        EXPECT_EQ(ini.GetValue(HARVMON_SET_DISPLAYNUM), 1);
         dialog.EndDialog(IDOK);
     }));
 }

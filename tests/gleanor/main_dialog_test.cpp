@@ -259,6 +259,9 @@ TEST_F(GleanorTest, SetupAsksBeforeOverwritingSettingsAndSwitchesToTheMarkedMode
     ASSERT_TRUE(CreateFolders(program_.Path() + "fileformat/sta003"));
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "fileformat/sta003/0001.inf", "x"));
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        // Station 3 is shown from the start; its one type has no items.
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TYPE_WITHOUT_ITEMS});
+        host_.ClearMessages();
         host_.QueueMessageAnswer(IDCANCEL);
         dialog.OnCommand(ID_OPERATION_SETUP);
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETUP_OVERWRITES});

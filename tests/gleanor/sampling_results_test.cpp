@@ -89,7 +89,7 @@ protected:
     SimProcess sim_;
 };
 
-TEST_F(SamplingResultsTest, ASelectSwitchToAStationWithoutALastTypeWritesItsResultsAsTheyCome)
+TEST_F(SamplingResultsTest, ASelectSwitchToAStationWithoutALastTypeShowsItsFirstTypeAndWritesItsResultsAsTheyCome)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         // Stations 1 and 2 found by the search, then chosen by their addresses (SELECT).
@@ -105,13 +105,13 @@ TEST_F(SamplingResultsTest, ASelectSwitchToAStationWithoutALastTypeWritesItsResu
         ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
         ASSERT_TRUE(QTest::qWaitFor([this] { return !DataFilesOf(Results(), 1).empty(); }, kWaitMs));
 
-        // Station 2 has never been shown: it has no type shown last, which the user is told
-        // while it already collects. The user reads the message for a while.
+        // Station 2 has never been shown: without a type shown last it shows its first type,
+        // as a station listed shows whenever none is wanted, and nothing is asked of the user.
         host_.ClearMessages();
-        host_.OnMessage([](const MessageBoxRequest&) { QTest::qWait(300); });
         ASSERT_NO_FATAL_FAILURE(Choose(dialog, IDC_STATION, "002"));
-        host_.OnMessage({});
-        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TYPE_WITHOUT_ITEMS});
+        ASSERT_FALSE(dialog.View().Types().empty());
+        EXPECT_EQ(dialog.ShownType(), dialog.View().Types().front());
+        EXPECT_TRUE(host_.MessageIds().empty());
 
         // Its results are counted and written while the run goes on, not at its end.
         const int processed = dialog.WriterTimer().Writer().Counts().processedResults;

@@ -91,9 +91,9 @@ TEST_F(SettingsTyping, ATypedOrPastedDottedAddressIsSavedAsItReads)
     EXPECT_TRUE(host_.MessageIds().empty());
 }
 
-// An address with a blank field is none: OK and Apply refuse it with the address message,
-// write no address and leave the blank field to be filled, Apply still enabled; filled, it
-// is saved.
+// An address with a blank field is none: under MANUAL, which uses it, OK and Apply refuse it
+// with a message that names the blank field, write no address and leave that field to be
+// filled, Apply still enabled; filled, it is saved.
 TEST_F(SettingsTyping, AnAddressWithABlankFieldIsRefused)
 {
     WriteLinkSettings(SELECT_METHOD_MANUAL);
@@ -102,8 +102,13 @@ TEST_F(SettingsTyping, AnAddressWithABlankFieldIsRefused)
         TypeKeys(QStringLiteral("192.168.1."));
         PressKey(Qt::Key_Delete);
         ASSERT_EQ(address.BlankField(), 3);
-        for (const int button : {int(IDOK), int(IDC_CONNECT_APPLY)})
-            ExpectBlankAddressRefused(host_, dialog, button, IDC_CONNECT_APPLY, IDS_STATION_ADDRESS_REFUSED, address);
+        for (const int button : {int(IDOK), int(IDC_CONNECT_APPLY)}) {
+            ExpectBlankAddressRefused(host_, dialog, button, IDC_CONNECT_APPLY, IDS_OPT_ADDRESS_FIELD_BLANK, address);
+            EXPECT_EQ(host_.Messages()[0].text,
+                      QStringLiteral("Field 4 of the IP address is blank.\nEnter a number from 0 to 255 in each of its "
+                                     "four fields."));
+            EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Communication setting"));
+        }
         EXPECT_EQ(SavedSensorAddress(), std::nullopt);
         TypeKeys(QStringLiteral("30"));
         host_.ClearMessages();
@@ -111,6 +116,67 @@ TEST_F(SettingsTyping, AnAddressWithABlankFieldIsRefused)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{192, 168, 1, 30}));
+}
+
+// SEARCH and SELECT do not use the address: one left with a blank field under MANUAL is not
+// checked once another method is chosen, and the address stored stays as it was.
+TEST_F(SettingsTyping, ABlankAddressFieldIsNotCheckedWhereTheMethodDoesNotUseIt)
+{
+    WriteLinkSettings(SELECT_METHOD_MANUAL);
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+        ASSERT_TRUE(ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress({10, 0, 0, 5})));
+    }
+    const int result = RunSettings(ID_SETTING_COMMUNICATION, [](CDialog& dialog) {
+        CIpAddressCtrl& address = StartAddress(dialog);
+        PressKey(Qt::Key_Delete);
+        ASSERT_EQ(address.BlankField(), 0);
+        GleanorTest::Choose(dialog, IDC_CONNECT_METHOD, QStringLiteral("SEARCH"));
+        EXPECT_FALSE(address.isEnabled());
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(host_.MessageIds().empty());
+    CRda410spIni ini;
+    ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+    EXPECT_EQ(ini.GetEtherValue(ETHER_SELECT_METHOD_IP), SELECT_METHOD_SEARCH);
+    EXPECT_EQ(SavedSensorAddress(), (std::array<uint8_t, 4>{10, 0, 0, 5}));
+}
+
+// An emptied Station No. names no station: OK and Apply refuse it as they refuse 256, and the
+// file keeps its station.
+TEST_F(SettingsTyping, AnEmptiedStationIsRefused)
+{
+    WriteLinkSettings(SELECT_METHOD_MANUAL);
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+        ASSERT_TRUE(ini.SetCommonValue(COMMON_TERM, 7));
+    }
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, before));
+    const int result = RunSettings(ID_SETTING_COMMUNICATION, [&](CDialog& dialog) {
+        auto* station = dialog.Item<QLineEdit>(IDC_CONNECT_STATION);
+        for (const int button : {int(IDC_CONNECT_APPLY), int(IDOK)}) {
+            SCOPED_TRACE(button);
+            QTest::mouseClick(station, Qt::LeftButton);
+            PressKey(Qt::Key_A, Qt::ControlModifier);
+            PressKey(Qt::Key_Backspace);
+            ASSERT_TRUE(station->text().isEmpty());
+            host_.ClearMessages();
+            Click(dialog, button);
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_STATION_ILLEGAL});
+            EXPECT_FALSE(dialog.IsEnded());
+            EXPECT_EQ(station->text(), QStringLiteral("0"));
+            EXPECT_EQ(QApplication::focusWidget(), station);
+            std::string after;
+            ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, after));
+            EXPECT_EQ(after, before);
+        }
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 // Numbers the files hold as no user could type them are shown as they stand, and typing

@@ -86,12 +86,14 @@ TEST_F(StationChangeTest, WhileCollectingTheCollectionMovesToTheChosenStation)
 TEST_F(StationChangeTest, AStationWithoutAnAddressIsReachedAtTheDefaultOne)
 {
     const auto dialog = OpenDialog();
+    // The first station listed is shown from the start.
+    ASSERT_EQ(dialog->ShownStation(), 5);
     CMsgQueue& queue = app_->Queue();
     app_->Link().samplingState = SAMPLING_RESULTS;
-    ChooseStation(*dialog, "005");
+    ChooseStation(*dialog, "012");
     EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{
-                                             {WC_SET_STATION_IP, "192 168 1 20 5"},
-                                             {WC_SEND_START, "5 1 100 5"},
+                                             {WC_SET_STATION_IP, "192 168 1 20 12"},
+                                             {WC_SEND_START, "12 1 100 5"},
                                          }));
     EndWaitAnimation();
     app_->Link().samplingState = SAMPLING_STOPPED;

@@ -274,6 +274,9 @@ TEST_F(WriterTimerTest, TheWholePathOfAFailedWriteIsReadableAndOneResultIsOne)
 TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOnceOfEachKeyAndCountedWhileShown)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        // Station 1 is shown from the start; its one type has no items.
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TYPE_WITHOUT_ITEMS});
+        host_.ClearMessages();
         Begin(dialog, *app_);
         const auto shown = [&dialog] {
             return dialog.LeftOut() ? dialog.LeftOut()->GetDlgItemText(IDC_LEFT_OUT_TEXT) : QString();
