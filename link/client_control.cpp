@@ -1,11 +1,12 @@
 // The control commands: the mode change and the value read (write kinds 9 and 10), the
 // result sending switched on and off (C72, C71), and D10 and D11 on request.
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "link/client_reads.h"
 #include "link/client_worker.h"
+#include "link/socket_wait.h"
 #include "link/wire_fields.h"
 #include "link/worker_code.h"
 
@@ -28,28 +29,44 @@ bool FirstDecimalField(std::string_view data, int& value)
 
 int CClientWorker::ChangeMode()
 {
-    LinkStatus status = 0;
+    // The write's cancel or the shut-down ends every pause: what the sensor has not been
+    // sent yet is left unsent, and the cancel that waits ends the write.
+    const WaitGiveUp cut = [this] { return WriteCancelled(); };
     bool failed = false;
-    for (const std::string_view field : kModeChangeFields) {
-        std::this_thread::sleep_for(options_.pauses.modeStep);
-        TransactFields("C50", {&field, 1}, status, *reply_);
-        if (status != LINK_STATUS_OK) {
+    for (size_t step = 0; step < std::size(kModeChangeFields); ++step) {
+        const std::chrono::milliseconds held = options_.pauses.modeStepAt[step];
+        if (!PauseUnlessGivenUp(held != held.zero() ? held : options_.pauses.modeStep, cut))
+            return -1;
+        if (!ModeChangeRequest("C50", kModeChangeFields[step])) {
             failed = true;
             break;
         }
     }
     // The sensor needs the time to change its mode, also when the sequence broke off.
-    std::this_thread::sleep_for(options_.pauses.modeSettle);
-    if (!failed) {
-        const std::string_view name = writeName_;
-        TransactFields("C01", {&name, 1}, status, *reply_);
-        failed = status != LINK_STATUS_OK;
-    }
+    if (!PauseUnlessGivenUp(options_.pauses.modeSettle, cut))
+        return -1;
+    if (!failed)
+        failed = !ModeChangeRequest("C01", writeName_);
     if (failed) {
         PostWriteError(TE_WRITE_REQUEST);
         return -1;
     }
     return 0;
+}
+
+bool CClientWorker::ModeChangeRequest(CommandWord command, std::string_view field)
+{
+    LinkStatus status = 0;
+    TransactFields(command, {&field, 1}, status, *reply_);
+    ModeChangeProgress& progress = modeChange_ ? *modeChange_ : modeChange_.emplace();
+    if (status == LINK_STATUS_OK) {
+        ++progress.accepted;
+        return true;
+    }
+    // A wait that a cancel or the shut-down gave up: the request went out, and no one knows
+    // whether the sensor took it. A refusal or a busy answer it did not.
+    progress.unanswered = status == LINK_STATUS_NO_REPLY && WaitGivenUp();
+    return false;
 }
 
 int CClientWorker::ReadValue()

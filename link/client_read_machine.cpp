@@ -184,6 +184,7 @@ void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
     if (armed_ != 0 || stationSocket_)
         EndTransfer();
     setupStart_ = start;
+    modeChange_.reset();
     setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
     currentStation_ = ArgInt(args, 0) & 0xff;
     kind_ = ArgInt(args, 1);

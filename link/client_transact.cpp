@@ -1,9 +1,9 @@
 // The station socket and the request/reply transaction with its busy repetition.
 #include <sys/socket.h>
-#include <thread>
 
 #include "link/client_worker.h"
 #include "link/rda410sp_ini.h"
+#include "link/socket_wait.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
 
@@ -75,7 +75,10 @@ int CClientWorker::SendAndReceive(CommandWord command, const char* data, int len
 
 int CClientWorker::Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply)
 {
-    std::this_thread::sleep_for(kTransactPause);
+    const WaitGiveUp giveUp = [this] { return WaitGivenUp(); };
+    // The request goes out even when the pause was given up: a write that a cancel stops
+    // still closes with its last request.
+    PauseUnlessGivenUp(kTransactPause, giveUp);
     bool failed = false;
     for (;;) {
         status = LINK_STATUS_OK;
@@ -101,7 +104,7 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
             failed = true;
         if (status != LINK_STATUS_BUSY)
             break;
-        std::this_thread::sleep_for(kBusyPause);
+        PauseUnlessGivenUp(kBusyPause, giveUp);
         Queue().Post(kOwnChannel, QUEUE_GUI, WN_BUSY);
         if (WaitGivenUp()) {
             failed = true;

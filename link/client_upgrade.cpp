@@ -2,12 +2,12 @@
 // command, upgrade.inf last, which makes the sensor take what it was sent.
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/client_reads.h"
 #include "link/client_worker.h"
 #include "link/file_util.h"
+#include "link/socket_wait.h"
 #include "link/worker_code.h"
 #include "platform/find_files.h"
 
@@ -91,7 +91,9 @@ int CClientWorker::WriteUpgrade()
         }
         const std::string path = folder + name;
         const std::string shown = "versionup\\" + name;
-        std::this_thread::sleep_for(options_.pauses.upgradeFile);
+        // A cancel during the pause comes before the file has started.
+        if (!PauseUnlessGivenUp(options_.pauses.upgradeFile, [this] { return WriteCancelled(); }))
+            return -1;
         Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_WRITE_FILE, currentStation_, shown);
         const int64_t size = files.GetFileSize64(path);
         if (size < 0) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,11 +98,22 @@ struct TransferList {
 };
 
 // The pauses of the firmware upgrade and the mode change, which give a sensor time to take
-// what it was sent; tests shorten them.
+// what it was sent; tests shorten them, or hold a mode change before one of its C50. A
+// cancel or the shut-down ends each of them at once.
 struct ControlPauses {
     std::chrono::milliseconds upgradeFile{100}; // before each upgrade file
     std::chrono::milliseconds modeStep{400};    // before each C50 of a mode change
     std::chrono::milliseconds modeSettle{8000}; // after the C50 sequence, before C01
+    // The pause before the C50 of that place in the sequence, where not zero, in place of modeStep.
+    std::array<std::chrono::milliseconds, 6> modeStepAt{};
+};
+
+// How far a mode change came: the number of its requests in order (six C50, then C01) that
+// the sensor accepted, and whether the request after them went out and the cut came while
+// its answer was awaited (the sensor may have taken it).
+struct ModeChangeProgress {
+    int32_t accepted = 0;
+    bool unanswered = false;
 };
 
 // The worker's settings that are not the programs' to change: tests shorten the reply wait
@@ -224,6 +236,8 @@ private:
     // connection inside one dispatch.
     int WriteUpgrade(); // kind 7: the files of versionup/, upgrade.inf last
     int ChangeMode();   // kind 9: six C50, then C01 with the write name
+    // One request of the mode change, counted in modeChange_: true when the sensor accepted it.
+    bool ModeChangeRequest(CommandWord command, std::string_view field);
     int ReadValue();    // kind 10: C00 into WN_VALUE, then C01 "31"
     void OnSendControl(const QueueMessage& message, Args args); // WC_SEND_START, WC_SEND_STOP
     // One C71 or C72 exchange on a fresh connection, without pause or busy handling: true when
@@ -348,6 +362,9 @@ private:
     // later start replaced runs nothing.
     int32_t setupNumber_ = 0;
     int32_t setupStart_ = 0; // WC_READ_START, WC_IMAGE_START or WC_WRITE_START of the set-up
+    // From the set-up of a mode change until its end notice: how far it came, for the
+    // notice of its cancel.
+    std::optional<ModeChangeProgress> modeChange_;
     // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
     std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
 

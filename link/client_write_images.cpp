@@ -2,11 +2,11 @@
 // it lists, block by block.
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "link/client_reads.h"
 #include "link/client_worker.h"
 #include "link/file_util.h"
+#include "link/socket_wait.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -48,6 +48,8 @@ int CClientWorker::WriteImages()
     std::vector<char> request(LINK_MAX_REQUEST_DATA);
     LinkStatus status = 0;
     bool failed = false;
+    // A cancel that ends a pause ends the write, as the check before each group does.
+    const WaitGiveUp cut = [this] { return WriteCancelled(); };
     for (const FolderEntry& group : groups) {
         if (WriteCancelled())
             return -1;
@@ -80,7 +82,8 @@ int CClientWorker::WriteImages()
             Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, 100);
         else
             failed = true;
-        std::this_thread::sleep_for(kImagePause);
+        if (!PauseUnlessGivenUp(kImagePause, cut))
+            return -1;
         if (!infSent)
             continue;
         for (const std::string& name : names) {
@@ -116,7 +119,8 @@ int CClientWorker::WriteImages()
                 }
                 Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, ProgressPercent(index + 1, count));
             }
-            std::this_thread::sleep_for(kImagePause);
+            if (!PauseUnlessGivenUp(kImagePause, cut))
+                return -1;
         }
     }
     if (failed) {

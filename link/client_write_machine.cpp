@@ -48,17 +48,26 @@ void CClientWorker::WriteState(const QueueMessage& message, Args args)
         // A write that an error or a cancel has ended already is not reported done.
         if (armed_ != 0) {
             EndTransfer();
+            modeChange_.reset();
             Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_DONE);
         }
         break;
     case WC_WRITE_CANCEL:
         currentStation_ = 0;
         EndTransfer();
-        Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED);
+        // A mode change tells how far it came, so that the GUI knows the type the sensor is
+        // left on.
+        if (modeChange_)
+            Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED, modeChange_->accepted,
+                             modeChange_->unanswered ? 1 : 0);
+        else
+            Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED);
+        modeChange_.reset();
         break;
     case WC_WRITE_STOP:
     case WC_WRITE_ERROR: {
         EndTransfer();
+        modeChange_.reset();
         const int error = message.code == WC_WRITE_STOP ? TE_STOPPED : ArgInt(args, 0);
         Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, error, currentStation_, writeName_);
         currentStation_ = 0;
@@ -72,6 +81,8 @@ void CClientWorker::WriteState(const QueueMessage& message, Args args)
 int CClientWorker::ArmWrite()
 {
     armed_ = kTransferArmed;
+    if (kind_ == TRANSFER_MODE_CHANGE)
+        modeChange_.emplace();
     return 0;
 }
 

@@ -6,14 +6,12 @@
 #include "platform/program_folder.h"
 #include "platform/utf8_chars.h"
 
-namespace {
-
-bool IsContinuation(unsigned char c)
+IniTextFit CIniFile::Fit(std::string_view text)
 {
-    return (c & 0xC0) == 0x80;
+    if (text.size() > kMaxText)
+        return IniTextFit::tooLong;
+    return ProfileValueReadsBack(text) ? IniTextFit::whole : IniTextFit::altered;
 }
-
-} // namespace
 
 std::string_view CIniFile::WholeCharactersWithin(std::string_view text, size_t maxBytes)
 {
@@ -23,9 +21,14 @@ std::string_view CIniFile::WholeCharactersWithin(std::string_view text, size_t m
     // code page 932, the programs' own 8-bit text.
     if (!IsUtf8(text))
         return Cp932Prefix(text, maxBytes);
-    size_t end = maxBytes;
-    while (end > 0 && IsContinuation(static_cast<unsigned char>(text[end])))
-        --end;
+    // Well-formed throughout, so every character has its length.
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t next = end + Utf8CharLength(text, end);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
     return text.substr(0, end);
 }
 

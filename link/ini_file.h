@@ -6,14 +6,22 @@
 #include <string>
 #include <string_view>
 
+// How a text written into a settings file now is read back.
+enum class IniTextFit {
+    whole,   // exactly as written
+    tooLong, // cut to CIniFile::kMaxText bytes
+    altered, // without the blanks or tabs at its ends, or not at all (a line end)
+};
+
 class CIniFile {
 public:
     // Texts read back are cut to at most this many bytes.
     static constexpr size_t kMaxText = 255;
 
-    // Whether a text written now is read back whole: a path longer than this would come
-    // back as another folder, so a dialog refuses it where it is entered.
-    static bool HoldsWhole(std::string_view text) { return text.size() <= kMaxText; }
+    // How the text would be read back. A path that would not come back whole would come back
+    // as another folder, so a dialog refuses it where it is entered.
+    static IniTextFit Fit(std::string_view text);
+    static bool HoldsWhole(std::string_view text) { return Fit(text) == IniTextFit::whole; }
 
     // The text cut to at most maxBytes bytes, never inside a character: a character that the
     // limit falls into is left out whole. UTF-8 text is cut as UTF-8, any other as code

@@ -47,3 +47,9 @@ SocketWait WaitForSocket(int socket, short events, const LinkWait& wait, const W
             return SocketWait::failed;
     }
 }
+
+bool PauseUnlessGivenUp(std::chrono::milliseconds length, const WaitGiveUp& giveUp)
+{
+    // poll() passes over a negative descriptor: it only waits.
+    return WaitForSocket(-1, 0, LinkWait(length), giveUp) == SocketWait::timedOut;
+}

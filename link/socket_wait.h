@@ -19,3 +19,8 @@ inline constexpr std::chrono::milliseconds kGiveUpCheck{50};
 // call that follows reports it. With `giveUp`, it is asked after each kGiveUpCheck that
 // passes without the socket becoming ready; a socket that is ready at once is never given up.
 SocketWait WaitForSocket(int socket, short events, const LinkWait& wait, const WaitGiveUp& giveUp = {});
+
+// A pause that paces a sensor: the same wait on no socket, so `giveUp` ends it at its next
+// check exactly as it ends a wait for a reply (a pause shorter than one check runs whole).
+// True when the whole pause passed, false when it was given up.
+bool PauseUnlessGivenUp(std::chrono::milliseconds length, const WaitGiveUp& giveUp);

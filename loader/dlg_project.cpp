@@ -43,6 +43,12 @@ std::unique_ptr<CRda410spIni> OpenSettings()
     return ini;
 }
 
+// Why rda410sp.ini would not give a place back whole.
+uint32_t PlaceRefusal(IniTextFit fit)
+{
+    return fit == IniTextFit::tooLong ? IDS_PROJECT_PLACE_TOO_LONG : IDS_PROJECT_PLACE_NOT_KEPT;
+}
+
 } // namespace
 
 CDlgProject::CDlgProject(CLoaderApp& app, QWidget* parent)
@@ -153,11 +159,11 @@ void CDlgProject::OnBnClickedBrowse()
         } else if (!chosen.empty()) {
             if (chosen.back() != '/')
                 chosen += '/';
-            // A place that rda410sp.ini would give back cut is refused where it is chosen.
-            if (CIniFile::HoldsWhole(chosen))
+            // A place that rda410sp.ini would not give back whole is refused where it is chosen.
+            if (const IniTextFit fit = CIniFile::Fit(chosen); fit == IniTextFit::whole)
                 SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(chosen));
             else
-                App().MessageBoxById(this, IDS_PROJECT_PLACE_TOO_LONG);
+                App().MessageBoxById(this, PlaceRefusal(fit));
         }
     }
     OnChangeNameOrPlace();
@@ -176,10 +182,10 @@ void CDlgProject::OnBnClickedOk()
         App().MessageBoxById(this, IDS_PROJECT_PLACE_NOT_SET, caption);
         return;
     }
-    // The place is kept for the next project: one that would come back cut (as another
-    // folder) is refused where it was typed.
-    if (!CIniFile::HoldsWhole(place)) {
-        App().MessageBoxById(this, IDS_PROJECT_PLACE_TOO_LONG, caption);
+    // The place is kept for the next project: one that would come back cut or trimmed (as
+    // another folder) is refused where it was typed.
+    if (const IniTextFit fit = CIniFile::Fit(place); fit != IniTextFit::whole) {
+        App().MessageBoxById(this, PlaceRefusal(fit), caption);
         return;
     }
     if (auto ini = OpenSettings())

@@ -293,6 +293,10 @@ constexpr StringEntry kStrings[] = {
     {IDS_PROJECT_PLACE_TOO_LONG,
      "The path of this place is too long to be kept in the settings. Choose a place with a shorter path.",
      "この場所のパスは長すぎて設定に保存できません。より短いパスの場所を選んでください。"},
+    {IDS_PROJECT_PLACE_NOT_KEPT,
+     "The path of this place begins or ends with a blank, or holds a line break, and cannot be kept in the "
+     "settings as it is. Choose another place.",
+     "この場所のパスは先頭か末尾に空白があるか改行を含むため、そのままでは設定に保存できません。別の場所を選んでください。"},
 };
 
 } // namespace

@@ -182,8 +182,10 @@ enum LoaderStringId : uint32_t {
     IDS_STATION_LIST_FULL = 3310,
     // The option sheet could not write rda410sp.ini.
     IDS_OPT_SAVE_FAILED = 61002,
-    // A project place whose path rda410sp.ini could not give back whole.
+    // A project place whose path rda410sp.ini could not give back whole: too long, or with
+    // blanks at an end or a line end, which the file does not keep.
     IDS_PROJECT_PLACE_TOO_LONG = 3471,
+    IDS_PROJECT_PLACE_NOT_KEPT = 3472,
 };
 
 std::span<const StringEntry> LoaderStrings();

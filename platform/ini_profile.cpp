@@ -163,6 +163,11 @@ int32_t ReadProfileInt(const std::string& path, std::string_view section, std::s
     return ParseLong32(*value);
 }
 
+bool ProfileValueReadsBack(std::string_view value)
+{
+    return !HasLineEnd(value) && Trim(value).size() == value.size();
+}
+
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error)
 {

@@ -21,6 +21,10 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 int32_t ReadProfileInt(const std::string& path, std::string_view section, std::string_view key,
                        int32_t defaultValue);
 
+// Whether a value is read back exactly as it is written: the reader trims blanks and tabs at
+// both ends of a value, and a value with a line end is not written at all.
+bool ProfileValueReadsBack(std::string_view value);
+
 // Sets the key's value, creating the file, the section and the key as needed; the other
 // lines of the file stay as they were. The file is replaced whole, never left half-written.
 // A section, key or value that would break the line structure (a line end, a key with '='

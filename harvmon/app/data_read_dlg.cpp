@@ -209,8 +209,8 @@ void CDataReadDlg::OnBnClickedReference()
     if (!chosen)
         return;
     // harvmon.ini keeps the file for the next opening.
-    if (!CIniFile::HoldsWhole(*chosen)) {
-        app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+    if (const IniTextFit fit = CIniFile::Fit(*chosen); fit != IniTextFit::whole) {
+        app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     SetHistoryPath(*chosen);
@@ -225,8 +225,8 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
         CHOOSE_FOLDER_CHOSEN)
         return;
     // Its newest day history file becomes the one harvmon.ini keeps.
-    if (!ResultFolderHeldWhole(folder)) {
-        app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+    if (const IniTextFit fit = ResultFolderFit(folder); fit != IniTextFit::whole) {
+        app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const HistoryCreateResult result = CreateHistoryFiles(app_.Binder(), folder);

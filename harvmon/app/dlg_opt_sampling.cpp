@@ -125,11 +125,11 @@ int Number(const CDialog& dialog, int control)
     return ParseLong32(dialog.GetDlgItemText(control).toStdString());
 }
 
-// The folder of a path edit comes back whole from harvmon.ini (the result folder with its day
+// How the folder of a path edit comes back from harvmon.ini (the result folder with its day
 // history files).
-bool HeldWhole(int control, const std::string& folder)
+IniTextFit FolderFit(int control, const std::string& folder)
 {
-    return control == IDC_SAMPLING_RESULT_PATH ? ResultFolderHeldWhole(folder) : CIniFile::HoldsWhole(folder);
+    return control == IDC_SAMPLING_RESULT_PATH ? ResultFolderFit(folder) : CIniFile::Fit(folder);
 }
 
 } // namespace
@@ -303,8 +303,8 @@ bool CDlgOptSampling::CheckSettings()
             app_.MessageBoxById(this, IDS_OPT_PATH_CHARACTERS);
             return false;
         }
-        if (!HeldWhole(id, ScreenToFileName(GetDlgItemText(id)))) {
-            app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+        if (const IniTextFit fit = FolderFit(id, ScreenToFileName(GetDlgItemText(id))); fit != IniTextFit::whole) {
+            app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }
@@ -372,8 +372,8 @@ void CDlgOptSampling::OnReference(int edit, uint32_t title)
     const std::string start = ScreenToFileName(GetDlgItemText(edit));
     if (ChooseFolder(app_, this, app_.Strings().Text(title), start, folder) != CHOOSE_FOLDER_CHOSEN)
         return;
-    if (!HeldWhole(edit, folder)) {
-        app_.MessageBoxById(this, IDS_OPT_PATH_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+    if (const IniTextFit fit = FolderFit(edit, folder); fit != IniTextFit::whole) {
+        app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     SetDlgItemText(edit, FileNameToScreen(folder));

@@ -88,6 +88,10 @@ constexpr StringEntry kStrings[] = {
      "パスには次の文字を使用できません: * ? \" < > |"},
     {IDS_OPT_PATH_TOO_LONG, "This path is too long to be kept in the settings file. Please choose a shorter path.",
      "このパスは長すぎるため設定ファイルに保存できません。短いパスを選択してください。"},
+    {IDS_OPT_PATH_NOT_KEPT,
+     "This path begins or ends with a blank, or holds a line break, and cannot be kept in the settings file as it "
+     "is. Please choose another path.",
+     "このパスは先頭か末尾に空白があるか改行を含むため、そのままでは設定ファイルに保存できません。別のパスを選択してください。"},
     {IDS_OPT_COMM_TITLE, "Communication settings", "通信設定"},
     {IDS_OPT_PORT_SETTING, "Port setting", "ポート設定"},
     {IDS_OPT_CONNECTION_RD, "Connection RD", "接続RD"},

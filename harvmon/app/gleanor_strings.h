@@ -72,8 +72,10 @@ enum GleanorString : uint32_t {
     IDS_OPT_COUNT_RANGE = 2021,
     IDS_OPT_CAPACITY_RANGE = 2022,
     IDS_OPT_PATH_CHARACTERS = 2029,
-    // A folder whose path the settings file cannot give back whole.
+    // A folder whose path the settings file cannot give back whole: too long, or with blanks
+    // at an end or a line end, which the file does not keep.
     IDS_OPT_PATH_TOO_LONG = 7141,
+    IDS_OPT_PATH_NOT_KEPT = 7142,
     IDS_OPT_COMM_TITLE = 2100,
     IDS_OPT_PORT_SETTING = 2101,
     IDS_OPT_CONNECTION_RD = 2102,

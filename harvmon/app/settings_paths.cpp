@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "link/ini_file.h"
+#include "harvmon/app/gleanor_strings.h"
 
 namespace {
 
@@ -11,11 +11,17 @@ constexpr std::string_view kDayHistoryName = "/00000000.dsh";
 
 } // namespace
 
-bool ResultFolderHeldWhole(const std::string& folder)
+IniTextFit ResultFolderFit(const std::string& folder)
 {
+    if (const IniTextFit fit = CIniFile::Fit(folder); fit != IniTextFit::whole)
+        return fit;
     std::string_view base = folder;
     if (base.size() > 1 && base.back() == '/')
         base.remove_suffix(1);
-    // The longer path holding whole, so does the folder's.
-    return CIniFile::HoldsWhole(std::string(base) + std::string(kDayHistoryName));
+    return CIniFile::Fit(std::string(base) + std::string(kDayHistoryName));
+}
+
+uint32_t PathRefusal(IniTextFit fit)
+{
+    return fit == IniTextFit::tooLong ? IDS_OPT_PATH_TOO_LONG : IDS_OPT_PATH_NOT_KEPT;
 }

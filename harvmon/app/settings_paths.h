@@ -1,9 +1,15 @@
 #pragma once
-// Folders that harvmon.ini keeps must come back whole when read (CIniFile::HoldsWhole): a
-// longer text comes back cut, as another folder. A dialog refuses, where the folder is
-// entered, one that would not.
+// Folders that harvmon.ini keeps must come back whole when read (CIniFile::Fit): a longer
+// text comes back cut, one with blanks at an end trimmed, one with a line end not at all,
+// each as another folder. A dialog refuses, where the folder is entered, one that would not.
+#include <cstdint>
 #include <string>
 
-// A result folder's path comes back whole, and so do the paths of the day history files the
-// result writer names in it, which harvmon.ini keeps too.
-bool ResultFolderHeldWhole(const std::string& folder);
+#include "link/ini_file.h"
+
+// How a result folder's path comes back, and the paths of the day history files the result
+// writer names in it, which harvmon.ini keeps too: whole only when all of them do.
+IniTextFit ResultFolderFit(const std::string& folder);
+
+// The message that refuses a path that would not come back whole.
+uint32_t PathRefusal(IniTextFit fit);

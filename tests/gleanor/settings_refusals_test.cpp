@@ -73,20 +73,20 @@ TEST_F(SettingsRefusals, AnEmptiedPortIsRefusedWithItsMessageAndNothingIsSaved)
     }
 }
 
-// The output folder chosen has a line end in its name, which no line of the settings file can
-// hold: the keys before it must not be written either, and no copy is left behind.
+// The dialog's hidden CSV folder has a line end in its name, which no line of the settings
+// file can hold (the folders a user enters are refused before that, where they are entered):
+// the keys before it must not be written either, and no copy is left behind.
 TEST_F(SettingsRefusals, AKeyTheFileRefusesLeavesHarvmonIniByteForByte)
 {
     const std::string old = "; the user's own note\r\n[HarvMon]\r\nharvmon_opt_chk_result=0\r\n"
                             "harvmon_opt_chk_ngpic=1\r\nharvmon_opt_smp_num=7\r\n[Other]\r\nkept = yes\r\n";
     ASSERT_TRUE(WriteWholeFile(program_.Path() + HARVMON_INI_NAME, old));
     const std::string tree = ListTree(program_.Path());
-    host_.QueueFolder(std::string("/data/out\nput"));
     CDlgOptSampling dialog(*app_);
     Run(dialog, [&](CDialog& d) {
         d.CheckDlgButton(IDC_SAMPLING_RESULT, true);
-        Click(d, IDC_SAMPLING_OUTPUT_REFERENCE);
-        ASSERT_TRUE(host_.Messages().empty());
+        Set(d, IDC_SAMPLING_CSV_PATH, "/data/c\nsv");
+        ASSERT_EQ(Text(d, IDC_SAMPLING_CSV_PATH), "/data/c\nsv");
         Click(d, IDOK);
         EXPECT_FALSE(d.IsEnded());
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
@@ -94,6 +94,7 @@ TEST_F(SettingsRefusals, AKeyTheFileRefusesLeavesHarvmonIniByteForByte)
         EXPECT_EQ(ListTree(program_.Path()), tree) << "no copy left behind";
 
         // A folder the file can hold: everything is written at once, the rest of the file kept.
+        Set(d, IDC_SAMPLING_CSV_PATH, "/data/csv");
         Set(d, IDC_SAMPLING_OUTPUT_PATH, "/data/output");
         host_.ClearMessages();
         Click(d, IDOK);

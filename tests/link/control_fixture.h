@@ -52,20 +52,30 @@ protected:
         EXPECT_TRUE(WaitFor(WN_D10_RESULT, fences + 1));
         std::vector<std::string> requests;
         for (;;) {
-            const std::string line = JournalLine();
-            if (line.empty()) {
+            const std::string request = NextRequest();
+            if (request.empty()) {
                 ADD_FAILURE() << "no fence in the journal";
                 return requests;
             }
+            if (request.rfind("D10 ", 0) == 0)
+                return requests;
+            requests.push_back(request);
+        }
+    }
+
+    // The next request the sensor journals, as Requests gives it; empty when none comes.
+    std::string NextRequest()
+    {
+        for (;;) {
+            const std::string line = JournalLine();
+            if (line.empty())
+                return line;
             if (line.rfind("request ", 0) != 0)
                 continue;
             // "request C SS " before the command.
             size_t at = line.find(' ', 8);
             at = line.find(' ', at + 1);
-            const std::string request = line.substr(at + 1);
-            if (request.rfind("D10 ", 0) == 0)
-                return requests;
-            requests.push_back(request);
+            return line.substr(at + 1);
         }
     }
 };

@@ -222,4 +222,56 @@ TEST_F(Rda410spIniTest, A255BytePathOfWholeCharactersComesBackWhole)
     EXPECT_EQ(Opened(ini).GetCommonString(COMMON_PROJECTPATH), path);
 }
 
+// Whether a text comes back as written is what the settings file's reader does to it, not its
+// length alone: it trims blanks and tabs at both ends of a value, keeps a blank inside it and
+// any other character, and a line end is not written at all. Each text is written and read
+// back, and Fit must tell beforehand what came back.
+struct FitCase {
+    const char* name;
+    std::string written;
+    IniTextFit fit;
+};
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
+class ProjectPathFit : public Rda410spIniTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(ProjectPathFit, FitTellsWhatIsReadBack)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(CIniFile::Fit(c.written), c.fit);
+    EXPECT_EQ(CIniFile::HoldsWhole(c.written), c.fit == IniTextFit::whole);
+    {
+        CRda410spIni ini;
+        ASSERT_TRUE(Opened(ini).SetCommonString(COMMON_PROJECTPATH, "/before"));
+        ini.SetCommonString(COMMON_PROJECTPATH, c.written);
+    }
+    CRda410spIni ini;
+    const std::string readBack = Opened(ini).GetCommonString(COMMON_PROJECTPATH);
+    if (c.fit == IniTextFit::whole)
+        EXPECT_EQ(readBack, c.written);
+    else
+        EXPECT_NE(readBack, c.written);
+}
+
+const FitCase kFitCases[] = {
+    {"plain", "/home/user/proj", IniTextFit::whole},
+    {"empty", "", IniTextFit::whole},
+    {"blank_inside", "/home/user/my proj/", IniTextFit::whole},
+    {"signs_of_the_file", "/a=b;c[d]#e", IniTextFit::whole},
+    {"ideographic_space_at_the_end", "/home/\xE3\x83\x87\xE3\x80\x80", IniTextFit::whole}, // デ, U+3000
+    {"255_bytes", "/" + std::string(254, 'x'), IniTextFit::whole},
+    {"trailing_blank", "/home/user/proj ", IniTextFit::altered},
+    {"trailing_blank_behind_japanese", "/home/\xE3\x83\x87 ", IniTextFit::altered},
+    {"trailing_tab", "/home/user/proj\t", IniTextFit::altered},
+    {"leading_blank", " /home/user/proj", IniTextFit::altered},
+    {"leading_tab", "\t/home/user/proj", IniTextFit::altered},
+    {"line_feed", "/home/user/a\nb", IniTextFit::altered},
+    {"carriage_return", "/home/user/a\rb", IniTextFit::altered},
+    {"line_end_at_the_end", "/home/user/proj\r\n", IniTextFit::altered},
+    {"256_bytes", "/" + std::string(255, 'x'), IniTextFit::tooLong},
+    {"256_bytes_with_a_trailing_blank", "/" + std::string(254, 'x') + " ", IniTextFit::tooLong},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, ProjectPathFit, ::testing::ValuesIn(kFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

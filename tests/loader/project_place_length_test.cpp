@@ -1,6 +1,7 @@
-// A project place whose path is longer than rda410sp.ini gives back whole (255 bytes) is
-// refused where it is entered, typed or chosen: kept, it would come back cut in the middle
-// of a character as another folder.
+// A project place whose path rda410sp.ini would not give back whole is refused where it is
+// entered, typed or chosen: one longer than 255 bytes would come back cut in the middle of a
+// character, one with a blank at its end trimmed, one with a line end not at all; each would
+// come back as another folder.
 #include <filesystem>
 #include <string>
 
@@ -109,6 +110,47 @@ TEST_F(ProjectPlaceLengthTest, APlaceOf255BytesIsTakenAndOfferedAgain)
     });
     TriggerMenuItem(ID_FILE_NEW);
     EXPECT_EQ(offered, longest);
+}
+
+// A folder whose name ends with a blank: typed as it is, rda410sp.ini would give the place
+// back without the blank, so it is refused with its own message and nothing is kept. With
+// its '/' behind it, as the chooser gives it, it comes back whole and is taken.
+TEST_F(ProjectPlaceLengthTest, APlaceTheSettingsWouldTrimIsRefusedWhereItIsTypedOrChosen)
+{
+    const std::string blank = projects_.Path() + "proj ";
+    const std::string lineEnd = projects_.Path() + "a\nb";
+    ASSERT_TRUE(std::filesystem::create_directory(blank));
+    ASSERT_TRUE(std::filesystem::create_directory(lineEnd));
+    bool endedByOk = true;
+    std::string placeAfterLineEnd;
+    std::string placeAfterBlank;
+    host_.QueueModal([&](CDialog& dialog) {
+        TypeInto(dialog, IDC_PROJECT_NAME, "p1");
+        TypeInto(dialog, IDC_PROJECT_PLACE, blank);
+        // The folder exists and the name is fine: OK can be pressed.
+        ClickButton(dialog, IDOK);
+        endedByOk = dialog.IsEnded();
+        TypeInto(dialog, IDC_PROJECT_PLACE, projects_.Path());
+        host_.QueueFolder(lineEnd);
+        ClickButton(dialog, IDC_PROJECT_BROWSE);
+        placeAfterLineEnd = Place(dialog);
+        host_.QueueFolder(blank);
+        ClickButton(dialog, IDC_PROJECT_BROWSE);
+        placeAfterBlank = Place(dialog);
+        ClickButton(dialog, IDCANCEL);
+    });
+    TriggerMenuItem(ID_FILE_NEW);
+    ASSERT_EQ(host_.ModalDialogs().back(), IDD_PROJECT);
+    EXPECT_FALSE(endedByOk);
+    EXPECT_EQ(placeAfterLineEnd, projects_.Path());
+    EXPECT_EQ(placeAfterBlank, blank + "/");
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_PROJECT_PLACE_NOT_KEPT, IDS_PROJECT_PLACE_NOT_KEPT}));
+    ASSERT_FALSE(host_.Messages().empty());
+    EXPECT_EQ(host_.Messages()[0].text.toStdString(),
+              "The path of this place begins or ends with a blank, or holds a line break, and cannot be kept in the "
+              "settings as it is. Choose another place.");
+    EXPECT_EQ(StoredPlace(), "");
+    EXPECT_TRUE(app_->ProjectName().empty());
 }
 
 } // namespace

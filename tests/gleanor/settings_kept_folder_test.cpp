@@ -1,0 +1,150 @@
+// A folder that harvmon.ini would not give back as it was entered is refused where it is
+// entered, typed or chosen, with a message of its own, and nothing is saved: the file trims
+// blanks and tabs at both ends of a value (the result folder "/data/other " would come back
+// as "/data/other", and the results would go there without a word) and cannot hold a line end.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "harvmon/app/data_read_dlg.h"
+#include "harvmon/app/dlg_opt_sampling.h"
+#include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
+#include "harvmon/harvmon_ini.h"
+#include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/keyboard_typing.h"
+
+namespace {
+
+using Script = std::function<void(CDialog& dialog)>;
+
+const char* const kHarvMonIni = "harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=/data/result\r\n"
+                                "harvmon_opt_output_savepath=/data/output\r\n"
+                                "harvmon_opt_result_roadpath=/data/result/20240305.dsh\r\n";
+
+class SettingsKeptFolder : public GleanorTest {
+protected:
+    SettingsKeptFolder() { WriteHarvMonIni(kHarvMonIni); }
+
+    // The program's command from its menu, the dialog it opens shown and active for the script.
+    void RunCommand(int command, const Script& script)
+    {
+        EXPECT_TRUE(RunProgram([&](CGleanorDlg& main) {
+            host_.QueueModal([&](CDialog& dialog) {
+                dialog.show();
+                dialog.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                script(dialog);
+                if (!dialog.IsEnded())
+                    dialog.EndDialog(IDCANCEL);
+                dialog.hide();
+            });
+            Trigger(main, command);
+            main.EndDialog(IDOK);
+        }));
+    }
+    static void Click(CDialog& dialog, int id)
+    {
+        ASSERT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
+        dialog.Item<QPushButton>(id)->click();
+    }
+    // The edit's text replaced by what the user types.
+    static void TypeInto(CDialog& dialog, int id, const QString& text)
+    {
+        StartTyping(dialog.Item<QLineEdit>(id));
+        TypeKeys(text);
+        ASSERT_EQ(dialog.GetDlgItemText(id), text);
+    }
+    // The folders harvmon.ini keeps, as its readers get them (the program writes its shown
+    // station and type into the file when it ends).
+    static std::vector<std::string> KeptFolders()
+    {
+        CHarvMonIni ini;
+        EXPECT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+        std::vector<std::string> folders;
+        for (const int option : {HARVMON_RESULT_SAVEPATH, HARVMON_OUTPUT_SAVEPATH, HARVMON_RESULT_ROADPATH}) {
+            std::string text;
+            ini.GetString(option, text);
+            folders.push_back(text);
+        }
+        return folders;
+    }
+    const std::vector<std::string> kKept = {"/data/result", "/data/output", "/data/result/20240305.dsh"};
+};
+
+TEST_F(SettingsKeptFolder, AResultOrOutputFolderWithABlankAtAnEndIsRefusedWhereItIsTyped)
+{
+    struct Typed {
+        int control;
+        QString text;
+    };
+    const Typed typed[] = {{IDC_SAMPLING_RESULT_PATH, QStringLiteral("/data/other ")},
+                           {IDC_SAMPLING_OUTPUT_PATH, QStringLiteral("/data/other ")},
+                           {IDC_SAMPLING_RESULT_PATH, QStringLiteral(" /data/other")}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text.toStdString());
+        host_.ClearMessages();
+        RunCommand(ID_SETTING_SAMPLING, [&](CDialog& dialog) {
+            TypeInto(dialog, t.control, t.text);
+            Click(dialog, IDC_SAMPLING_APPLY);
+            Click(dialog, IDOK);
+            EXPECT_FALSE(dialog.IsEnded());
+        });
+        ASSERT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_PATH_NOT_KEPT, IDS_OPT_PATH_NOT_KEPT}));
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QStringLiteral("This path begins or ends with a blank, or holds a line break, and cannot be kept in "
+                                 "the settings file as it is. Please choose another path."));
+        EXPECT_EQ(KeptFolders(), kKept) << "nothing saved";
+    }
+
+    // A blank inside the name is kept: the folder comes back as typed.
+    host_.ClearMessages();
+    RunCommand(ID_SETTING_SAMPLING, [&](CDialog& dialog) {
+        TypeInto(dialog, IDC_SAMPLING_RESULT_PATH, QStringLiteral("/data/my result"));
+        Click(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsEnded());
+    });
+    EXPECT_TRUE(host_.MessageIds().empty());
+    EXPECT_EQ(KeptFolders()[0], "/data/my result");
+}
+
+// The folder choosers give a folder's name as the file system has it: one ending with a
+// blank, or holding a line end, is refused, and the edit keeps its folder.
+TEST_F(SettingsKeptFolder, AChosenFolderTheFileWouldNotKeepIsRefusedAndTheEditKeepsItsFolder)
+{
+    host_.QueueFolder(std::string("/data/other "));
+    host_.QueueFolder(std::string("/data/oth\ner"));
+    RunCommand(ID_SETTING_SAMPLING, [&](CDialog& dialog) {
+        Click(dialog, IDC_SAMPLING_RESULT_REFERENCE);
+        Click(dialog, IDC_SAMPLING_OUTPUT_REFERENCE);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SAMPLING_RESULT_PATH), QStringLiteral("/data/result"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SAMPLING_OUTPUT_PATH), QStringLiteral("/data/output"));
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_PATH_NOT_KEPT, IDS_OPT_PATH_NOT_KEPT}));
+    EXPECT_EQ(KeptFolders(), kKept);
+}
+
+// The replay source keeps its day history file in harvmon.ini: a file, or a result folder to
+// rebuild the history of, that the file would not give back is refused, and the source shown
+// stays as it was.
+TEST_F(SettingsKeptFolder, TheReplaySourceRefusesAHistoryTheFileWouldNotKeep)
+{
+    host_.QueueFile(std::string("/data/other/20240305.dsh "));
+    host_.QueueFolder(std::string("/data/other "));
+    RunCommand(ID_FILE_DATA_READ, [&](CDialog& dialog) {
+        Click(dialog, IDC_DATA_READ_REFERENCE);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_DATA_READ_PATH), QStringLiteral("/data/result/20240305.dsh"));
+        Click(dialog, IDC_DATA_READ_HISTORY_CREATE);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_DATA_READ_PATH), QStringLiteral("/data/result/20240305.dsh"));
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_PATH_NOT_KEPT, IDS_OPT_PATH_NOT_KEPT}));
+    EXPECT_EQ(KeptFolders(), kKept);
+}
+
+} // namespace
