@@ -61,11 +61,11 @@ bool ScanFloat(std::string_view text, float& value)
 
 bool ParseDateTimeText(std::string_view text, std::array<int, 6>& fields)
 {
-    static constexpr char kSeparators[] = "//  ::";
+    static constexpr char kSeparators[] = "// ::"; // before the second field and each one after
     std::array<int, 6> read{};
     size_t at = 0;
     for (size_t i = 0; i < read.size(); ++i) {
-        if (i > 0 && (at == text.size() || text[at++] != kSeparators[i]))
+        if (i > 0 && (at == text.size() || text[at++] != kSeparators[i - 1]))
             return false;
         const size_t most = i == 0 ? 4 : 2;
         size_t digits = 0;

@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,6 +68,39 @@ TEST(Numbers, ParseDigitsUpToTakesDigitsAloneWithinTheBound)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseDigitsUpTo(c.text, c.upper), c.value) << '"' << c.text << '"';
+}
+
+// A date and time as the programs write it, and the texts that are none.
+TEST(Numbers, DateTimeTextsTakeTheirLayoutExactly)
+{
+    const std::array<int, 6> kept = {-1, -1, -1, -1, -1, -1};
+    const struct {
+        const char* text;
+        std::optional<std::array<int, 6>> fields;
+    } cases[] = {
+        {"2024/03/05 10:15:00", std::array<int, 6>{2024, 3, 5, 10, 15, 0}},
+        {"2024/3/5 1:02:3", std::array<int, 6>{2024, 3, 5, 1, 2, 3}},
+        {"0/0/0 0:0:0", std::array<int, 6>{0, 0, 0, 0, 0, 0}},
+        {"2024/02/30 10:00:00", std::array<int, 6>{2024, 2, 30, 10, 0, 0}}, // valid or not: the caller's
+        {"", std::nullopt},
+        {"2024/03/05", std::nullopt},
+        {"2024-03-05 10:14:59", std::nullopt},
+        {"2024/03/05 10:14:59x", std::nullopt},
+        {"2024/03/05 10:14:59 ", std::nullopt},
+        {" 2024/03/05 10:14:59", std::nullopt},
+        {"2024/03/05  10:14:59", std::nullopt},
+        {"2024/03/05T10:14:59", std::nullopt},
+        {"20245/03/05 10:14:59", std::nullopt},
+        {"2024/003/05 10:14:59", std::nullopt},
+        {"2024/+3/05 10:14:59", std::nullopt},
+        {"2024/03/05 10:14:", std::nullopt},
+        {"2024/03/05 10::59", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::array<int, 6> fields = kept;
+        EXPECT_EQ(ParseDateTimeText(c.text, fields), c.fields.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(fields, c.fields.value_or(kept)) << '"' << c.text << '"';
+    }
 }
 
 TEST(Numbers, DoublesAndFloats)
