@@ -3,7 +3,8 @@
 // taking up to three digits; a typed number above 255 becomes 255 when the field is left.
 // Typing the third digit, or a point after a field's number, moves on to the next field (a
 // point right after the third digit moved on is the separator already passed); a dotted
-// address pasted into a field fills it and the fields after it.
+// address pasted into a field fills it and the fields after it, and a whole address pasted
+// into any field, over its number or beside it, replaces the address.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,7 @@ private:
     void MoveOn(int from);
 
     std::array<QLineEdit*, 4> fields_{};
+    std::array<QString, 4> shown_{}; // each field's text, as it was before an edit
     std::function<void()> onChange_;
     // The field the third digit of the one before moved on to, until the next key.
     int movedOnTo_ = -1;
