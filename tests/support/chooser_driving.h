@@ -45,6 +45,9 @@ inline void DriveChooser(const std::function<void(CFileChooser&)>& drive, const 
         CFileChooser* chooser = ActiveChooser();
         if (!chooser) {
             ADD_FAILURE() << "no chooser came up";
+            // Whatever came up in its place does not hold the test.
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
             return;
         }
         driven = true;
