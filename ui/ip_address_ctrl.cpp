@@ -39,16 +39,18 @@ bool WholeAddress(const QString& text)
            !text.split(QLatin1Char('.')).contains(QString());
 }
 
-// What an edit put into the text that was there before: the run that ends at the cursor,
-// after the part of the old text that the edit kept in front of it.
-QString InsertedText(const QString& before, const QString& after, int cursor)
+// What an edit put into the field: the field before it replaced its selection, or inserted at
+// its cursor, with the text after it. Empty when the text after it is no such edit of the
+// text before (a text set whole).
+QString InsertedText(const CIpAddressCtrl::FieldState& before, const QString& after)
 {
-    const qsizetype end = std::clamp<qsizetype>(cursor, 0, after.size());
-    const qsizetype kept = after.size() - end; // the old text's end, behind the cursor
-    qsizetype front = 0;
-    while (front < end && front < before.size() - kept && before[front] == after[front])
-        ++front;
-    return after.mid(front, end - front);
+    const qsizetype start = before.start;
+    const qsizetype keptEnd = before.text.size() - start - before.removed;
+    const qsizetype length = after.size() - start - keptEnd;
+    if (start < 0 || keptEnd < 0 || length <= 0 || after.left(start) != before.text.left(start) ||
+        after.right(keptEnd) != before.text.right(keptEnd))
+        return {};
+    return after.mid(start, length);
 }
 
 // A field's text: up to three digits; and, pasted or dropped, a dotted run of such numbers
@@ -56,8 +58,8 @@ QString InsertedText(const QString& before, const QString& after, int cursor)
 // replaces what the field held. Blanks around it are dropped.
 class FieldValidator : public QValidator {
 public:
-    FieldValidator(int fieldsAfter, const QString& shown, QObject* parent)
-        : QValidator(parent), fieldsAfter_(fieldsAfter), shown_(shown)
+    FieldValidator(int fieldsAfter, const CIpAddressCtrl::FieldState& before, QObject* parent)
+        : QValidator(parent), fieldsAfter_(fieldsAfter), before_(before)
     {
     }
 
@@ -67,7 +69,7 @@ public:
         // is updated: the replacement is taken as it is.
         if (const QString replaced = std::exchange(replacement_, QString()); !replaced.isEmpty() && text == replaced)
             return Acceptable;
-        const QString inserted = InsertedText(shown_, text, pos).trimmed();
+        const QString inserted = InsertedText(before_, text).trimmed();
         if (inserted != text && WholeAddress(inserted)) {
             text = inserted;
             pos = static_cast<int>(text.size());
@@ -84,7 +86,7 @@ public:
 
 private:
     int fieldsAfter_;
-    const QString& shown_; // the field's text before the edit
+    const CIpAddressCtrl::FieldState& before_; // the field before the edit
     mutable QString replacement_;
 };
 
@@ -101,15 +103,18 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
         auto* field = new QLineEdit(this);
         field->setAlignment(Qt::AlignCenter);
         // The validator holds a typed field to three digits; a pasted address is longer.
-        field->setValidator(new FieldValidator(kFields - 1 - index, shown_[static_cast<size_t>(index)], field));
+        field->setValidator(new FieldValidator(kFields - 1 - index, before_[static_cast<size_t>(index)], field));
         field->setObjectName(QStringLiteral("field%1").arg(index));
         field->installEventFilter(this);
         layout->addWidget(field, 1);
         fields_[static_cast<size_t>(index)] = field;
         connect(field, &QLineEdit::textEdited, this,
                 [this, index](const QString& text) { OnFieldEdited(index, text); });
-        connect(field, &QLineEdit::textChanged, this,
-                [this, index](const QString& text) { shown_[static_cast<size_t>(index)] = text; });
+        // The field as an edit meets it: every change of its text, cursor or selection kept.
+        const auto keep = [this, index] { KeepFieldState(index); };
+        connect(field, &QLineEdit::textChanged, this, keep);
+        connect(field, &QLineEdit::cursorPositionChanged, this, keep);
+        connect(field, &QLineEdit::selectionChanged, this, keep);
         connect(field, &QLineEdit::editingFinished, this, [this, index] { ClampField(index); });
     }
 }
@@ -136,6 +141,15 @@ void CIpAddressCtrl::OnFieldEdited(int index, const QString& text)
     }
     if (onChange_)
         onChange_();
+}
+
+void CIpAddressCtrl::KeepFieldState(int index)
+{
+    const QLineEdit* field = Field(index);
+    FieldState& state = before_[static_cast<size_t>(index)];
+    state.text = field->text();
+    state.start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    state.removed = field->hasSelectedText() ? static_cast<int>(field->selectedText().size()) : 0;
 }
 
 void CIpAddressCtrl::MoveOn(int from)

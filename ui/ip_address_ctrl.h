@@ -33,6 +33,14 @@ public:
 
     QLineEdit* Field(int index) const { return fields_[static_cast<size_t>(index)]; }
 
+    // A field's text with its selection, or its cursor when nothing is selected: what an edit
+    // replaces or inserts at.
+    struct FieldState {
+        QString text;
+        int start = 0;
+        int removed = 0;
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,9 +48,10 @@ private:
     void ClampField(int index);
     void OnFieldEdited(int index, const QString& text);
     void MoveOn(int from);
+    void KeepFieldState(int index);
 
     std::array<QLineEdit*, 4> fields_{};
-    std::array<QString, 4> shown_{}; // each field's text, as it was before an edit
+    std::array<FieldState, 4> before_{}; // each field as an edit meets it
     std::function<void()> onChange_;
     // The field the third digit of the one before moved on to, until the next key.
     int movedOnTo_ = -1;
