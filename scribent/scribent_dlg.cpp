@@ -76,12 +76,6 @@ constexpr CaptionEntry kCaptions[] = {
 constexpr int kAllObjectsLast = 2048;
 constexpr size_t kMaxErrorText = 260;
 
-// Copies one file whole; the copy replaces an earlier one only once it is complete.
-bool CopyWholeFile(const std::string& source, const std::string& destination)
-{
-    std::string bytes;
-    return FileExists(source) && ReadWholeFile(source, bytes) && WriteWholeFile(destination, bytes, nullptr, false);
-}
 
 // The object info file that goes with an object-type file, found as the type was.
 std::string InfoFileOf(const std::string& type)
@@ -252,17 +246,25 @@ void CScribentDlg::OnFileOpen()
         update();
         return;
     }
-    projectPath_ = path;
-    projectFolder_ = folder;
-    if (CopyProjectFiles(types, list.systems)) {
+    switch (CopyProjectFiles(types, list.systems)) {
+    case CopyResult::Copied:
+        projectPath_ = path;
+        projectFolder_ = folder;
         setWindowTitle(FileNameToScreen(std::string(FileTitleOf(path))));
         Menu()->Item(ID_OUTPUT)->setEnabled(true);
         if (!missingInfo.empty())
             ShowPathMessage(IDS_NO_INFO_FILE, {missingInfo.join(QLatin1Char('\n'))});
-    } else {
+        break;
+    case CopyResult::NothingChanged:
+        // The open project keeps its copies, and with them its output command.
+        break;
+    case CopyResult::CopiesLost:
         // The earlier project's copies are gone by now: no project stays open.
+        projectPath_.clear();
+        projectFolder_.clear();
         setWindowTitle(app_.Strings().Text(IDS_PROGRAM_NAME));
         Menu()->Item(ID_OUTPUT)->setEnabled(false);
+        break;
     }
     update();
 }
@@ -293,69 +295,80 @@ bool CScribentDlg::CopiesCollide(const std::vector<std::string>& types, const st
     }
     // Two listed files of one name from different folders ("param\0002.typ" and
     // "..\other\param\0002.typ"): one copy would replace the other and the document would
-    // show one of them twice. One file listed twice is copied twice onto itself, as listed.
+    // show one of them twice. One file listed twice, under one spelling or two
+    // ("param\0001.typ" and "param\.\0001.typ"), would be documented twice.
     for (size_t i = 0; i < copies.size(); ++i) {
         for (size_t k = 0; k < i; ++k) {
-            if (copies[k].second == copies[i].second && !SameFile(copies[k].first, copies[i].first)) {
+            if (copies[k].second != copies[i].second)
+                continue;
+            if (SameFile(copies[k].first, copies[i].first))
+                ShowPathMessage(IDS_FILE_LISTED_TWICE, {FileNameToScreen(copies[i].first)});
+            else
                 ShowPathMessage(IDS_COPY_NAME_TWICE, {FileNameToScreen(copies[k].first),
                                                       FileNameToScreen(copies[i].first), FileNameToScreen(workFolder_)});
-                return true;
-            }
+            return true;
         }
     }
     return false;
 }
 
-bool CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems)
+CScribentDlg::CopyResult CScribentDlg::CopyProjectFiles(const std::vector<std::string>& types,
+                                                        const std::vector<std::string>& systems)
 {
     workFolder_ = ProgramFolder() + "param/";
-    // No copy of another project may stay to be documented with this one.
-    RemoveCopies();
-    if (!CreateFolders(workFolder_) || !FolderTakesNewFiles(workFolder_)) {
-        workLock_.Release();
-        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
-        return false;
-    }
+    // The work folder and every listed file are made sure of first: a failure there changes
+    // nothing, and a window without copies gives the folder up again.
+    const auto refuse = [this](uint32_t textId, const QStringList& arguments) {
+        if (ownCopies_.empty())
+            workLock_.Release();
+        ShowPathMessage(textId, arguments);
+        return CopyResult::NothingChanged;
+    };
+    if (!CreateFolders(workFolder_) || !FolderTakesNewFiles(workFolder_))
+        return refuse(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
     switch (workLock_.Take(workFolder_)) {
     case WorkFolderLock::Result::Held:
         break;
     case WorkFolderLock::Result::InUse:
-        ShowPathMessage(IDS_WORK_FOLDER_IN_USE, {FileNameToScreen(workFolder_)});
-        return false;
+        return refuse(IDS_WORK_FOLDER_IN_USE, {FileNameToScreen(workFolder_)});
     case WorkFolderLock::Result::Failed:
-        ShowPathMessage(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
-        return false;
+        return refuse(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
     }
-    std::string failedSource, failedCopy;
-    const auto copied = [&](const std::string& source, const std::string& copy) {
-        struct stat written {};
-        if (CopyWholeFile(source, copy) && ::stat(copy.c_str(), &written) == 0) {
-            ownCopies_.push_back({copy, written.st_dev, written.st_ino, written.st_ctim});
-            return true;
-        }
-        failedSource = source;
-        failedCopy = copy;
-        return false;
+    struct Copy {
+        std::string source;
+        std::string path;
+        enum class Kind { Type, Info, System } kind;
+        std::string bytes;
     };
+    std::vector<Copy> copies;
     for (const std::string& type : types) {
-        const std::string copy = workFolder_ + std::string(FileNameOf(type));
-        const std::string infoCopy = workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf";
-        if (!copied(type, copy) || !copied(InfoFileOf(type), infoCopy))
-            break;
-        typeCopies_.push_back(copy);
+        copies.push_back({type, workFolder_ + std::string(FileNameOf(type)), Copy::Kind::Type, {}});
+        copies.push_back({InfoFileOf(type), workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf",
+                          Copy::Kind::Info, {}});
     }
-    for (size_t i = 0; failedSource.empty() && i < systems.size(); ++i) {
-        const std::string copy = workFolder_ + std::string(FileNameOf(systems[i]));
-        if (!copied(systems[i], copy))
-            break;
-        systemCopies_.push_back(copy);
-    }
-    if (failedSource.empty())
-        return true;
+    for (const std::string& system : systems)
+        copies.push_back({system, workFolder_ + std::string(FileNameOf(system)), Copy::Kind::System, {}});
+    for (Copy& copy : copies)
+        if (!FileExists(copy.source) || !ReadWholeFile(copy.source, copy.bytes))
+            return refuse(IDS_COPY_FAILED, {FileNameToScreen(copy.source), FileNameToScreen(copy.path)});
+
+    // No copy of another project may stay to be documented with this one.
     RemoveCopies();
-    workLock_.Release();
-    ShowPathMessage(IDS_COPY_FAILED, {FileNameToScreen(failedSource), FileNameToScreen(failedCopy)});
-    return false;
+    for (const Copy& copy : copies) {
+        struct stat written {};
+        if (!WriteWholeFile(copy.path, copy.bytes, nullptr, false) || ::stat(copy.path.c_str(), &written) != 0) {
+            RemoveCopies();
+            workLock_.Release();
+            ShowPathMessage(IDS_COPY_FAILED, {FileNameToScreen(copy.source), FileNameToScreen(copy.path)});
+            return CopyResult::CopiesLost;
+        }
+        ownCopies_.push_back({copy.path, written.st_dev, written.st_ino, written.st_ctim});
+        if (copy.kind == Copy::Kind::Type)
+            typeCopies_.push_back(copy.path);
+        else if (copy.kind == Copy::Kind::System)
+            systemCopies_.push_back(copy.path);
+    }
+    return CopyResult::Copied;
 }
 
 void CScribentDlg::ShowPathMessage(uint32_t textId, const QStringList& arguments)

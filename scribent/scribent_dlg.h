@@ -31,10 +31,18 @@ public:
 
     void SetCaptions();
     void OnFileOpen();
-    // False, with a message naming the folder or file, when the work folder cannot be made or
-    // written, another window holds it, or a copy fails; then none of this window's copies
-    // stays. The types passed all have their object info file.
-    bool CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems);
+    enum class CopyResult {
+        Copied,
+        // The work folder cannot be made or written, another window holds it, or a listed file
+        // cannot be read: the copies this window holds stay as they were.
+        NothingChanged,
+        // A copy could not be written: none of this window's copies stays.
+        CopiesLost,
+    };
+    // Copies the files into the work folder in place of this window's earlier copies; a
+    // failure shows a message naming the folder or file. The types passed all have their
+    // object info file.
+    CopyResult CopyProjectFiles(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     static bool AllFilesExist(const std::vector<std::string>& paths);
     void OnFileClose();
     void OnOutput();
@@ -67,8 +75,8 @@ private:
     // nothing else: a file put in a copy's place since is left alone.
     void RemoveCopies();
     // True when a listed file and the place of its copy are one file (the project lies in the
-    // work folder), or two listed files would be copied to one name: the files are named and
-    // nothing is copied.
+    // work folder), or two listed files would be copied to one name, or one file is listed
+    // twice: the files are named and nothing is copied.
     bool CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     void ShowFileError(const std::string& path, int error);
     // A message of the string table whose %1, %2 and %3 name files, folders or causes.

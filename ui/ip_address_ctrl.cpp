@@ -1,6 +1,7 @@
 #include "ui/ip_address_ctrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,34 +16,78 @@ constexpr int kFields = 4;
 constexpr int kMaxByte = 255;
 constexpr int kMaxDigits = 3;
 
+// A text of dotted numbers of up to three digits each, at most that many of them.
+bool DottedNumbers(const QString& text, int most)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() > most)
+        return false;
+    for (const QString& part : parts) {
+        if (part.size() > kMaxDigits)
+            return false;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+    }
+    return true;
+}
+
+// Four numbers between dots, none left out.
+bool WholeAddress(const QString& text)
+{
+    return text.count(QLatin1Char('.')) == kFields - 1 && DottedNumbers(text, kFields) &&
+           !text.split(QLatin1Char('.')).contains(QString());
+}
+
+// What an edit put into the field: the field before it replaced its selection, or inserted at
+// its cursor, with the text after it. Empty when the text after it is no such edit of the
+// text before (a text set whole).
+QString InsertedText(const CIpAddressCtrl::FieldState& before, const QString& after)
+{
+    const qsizetype start = before.start;
+    const qsizetype keptEnd = before.text.size() - start - before.removed;
+    const qsizetype length = after.size() - start - keptEnd;
+    if (start < 0 || keptEnd < 0 || length <= 0 || after.left(start) != before.text.left(start) ||
+        after.right(keptEnd) != before.text.right(keptEnd))
+        return {};
+    return after.mid(start, length);
+}
+
 // A field's text: up to three digits; and, pasted or dropped, a dotted run of such numbers
-// for this field and as many of those after it as there are. Blanks around it are dropped.
+// for this field and as many of those after it as there are, or a whole address, which
+// replaces what the field held. Blanks around it are dropped.
 class FieldValidator : public QValidator {
 public:
-    FieldValidator(int fieldsAfter, QObject* parent) : QValidator(parent), fieldsAfter_(fieldsAfter) {}
+    FieldValidator(int fieldsAfter, const CIpAddressCtrl::FieldState& before, QObject* parent)
+        : QValidator(parent), fieldsAfter_(fieldsAfter), before_(before)
+    {
+    }
 
     State validate(QString& text, int& pos) const override
     {
+        // The field takes a replaced text in and asks again, before its text before the edit
+        // is updated: the replacement is taken as it is.
+        if (const QString replaced = std::exchange(replacement_, QString()); !replaced.isEmpty() && text == replaced)
+            return Acceptable;
+        const QString inserted = InsertedText(before_, text).trimmed();
+        if (inserted != text && WholeAddress(inserted)) {
+            text = inserted;
+            pos = static_cast<int>(text.size());
+            replacement_ = inserted;
+            return Acceptable;
+        }
         const QString trimmed = text.trimmed();
         if (trimmed != text) {
             pos = std::min(pos, static_cast<int>(trimmed.size()));
             text = trimmed;
         }
-        const QStringList parts = text.split(QLatin1Char('.'));
-        if (parts.size() > fieldsAfter_ + 1)
-            return Invalid;
-        for (const QString& part : parts) {
-            if (part.size() > kMaxDigits)
-                return Invalid;
-            for (const QChar c : part)
-                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                    return Invalid;
-        }
-        return Acceptable;
+        return DottedNumbers(text, fieldsAfter_ + 1) || WholeAddress(text) ? Acceptable : Invalid;
     }
 
 private:
     int fieldsAfter_;
+    const CIpAddressCtrl::FieldState& before_; // the field before the edit
+    mutable QString replacement_;
 };
 
 } // namespace
@@ -58,13 +103,18 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
         auto* field = new QLineEdit(this);
         field->setAlignment(Qt::AlignCenter);
         // The validator holds a typed field to three digits; a pasted address is longer.
-        field->setValidator(new FieldValidator(kFields - 1 - index, field));
+        field->setValidator(new FieldValidator(kFields - 1 - index, before_[static_cast<size_t>(index)], field));
         field->setObjectName(QStringLiteral("field%1").arg(index));
         field->installEventFilter(this);
         layout->addWidget(field, 1);
         fields_[static_cast<size_t>(index)] = field;
         connect(field, &QLineEdit::textEdited, this,
                 [this, index](const QString& text) { OnFieldEdited(index, text); });
+        // The field as an edit meets it: every change of its text, cursor or selection kept.
+        const auto keep = [this, index] { KeepFieldState(index); };
+        connect(field, &QLineEdit::textChanged, this, keep);
+        connect(field, &QLineEdit::cursorPositionChanged, this, keep);
+        connect(field, &QLineEdit::selectionChanged, this, keep);
         connect(field, &QLineEdit::editingFinished, this, [this, index] { ClampField(index); });
     }
 }
@@ -72,11 +122,13 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
 void CIpAddressCtrl::OnFieldEdited(int index, const QString& text)
 {
     if (text.contains(QLatin1Char('.'))) {
-        // A dotted address: its numbers into this field and the ones after it.
+        // A dotted address: its numbers into this field and the ones after it; a whole
+        // address into all four.
         const QStringList parts = text.split(QLatin1Char('.'));
-        int last = index;
+        const int first = parts.size() == kFields ? 0 : index;
+        int last = first;
         for (qsizetype part = 0; part < parts.size(); ++part) {
-            last = index + static_cast<int>(part);
+            last = first + static_cast<int>(part);
             fields_[static_cast<size_t>(last)]->setText(parts[part]);
             ClampField(last);
         }
@@ -89,6 +141,15 @@ void CIpAddressCtrl::OnFieldEdited(int index, const QString& text)
     }
     if (onChange_)
         onChange_();
+}
+
+void CIpAddressCtrl::KeepFieldState(int index)
+{
+    const QLineEdit* field = Field(index);
+    FieldState& state = before_[static_cast<size_t>(index)];
+    state.text = field->text();
+    state.start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    state.removed = field->hasSelectedText() ? static_cast<int>(field->selectedText().size()) : 0;
 }
 
 void CIpAddressCtrl::MoveOn(int from)

@@ -1,14 +1,13 @@
 #include "ui/screen_dialog_host.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
 #include "ui/color.h"
 #include "ui/dialog.h"
-#include "ui/screen_text.h"
+#include "ui/file_chooser.h"
 
 namespace {
 
@@ -68,53 +67,20 @@ int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
     }
 }
 
-QString ScreenFileFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList screen;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString name = parts[i];
-        const qsizetype open = name.indexOf(QLatin1Char('('));
-        if (open >= 0)
-            name.truncate(open);
-        screen << QStringLiteral("%1 (%2)").arg(name.trimmed(), patterns);
-    }
-    return screen.join(QStringLiteral(";;"));
-}
-
 std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest& request)
 {
-    QFileDialog chooser(ScreenOwner(request.owner), request.title);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    chooser.setFileMode(request.save || !(request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
-                                                                             : QFileDialog::ExistingFile);
-    if (!(request.flags & OFN_OVERWRITEPROMPT))
-        chooser.setOption(QFileDialog::DontConfirmOverwrite);
-    chooser.setNameFilter(ScreenFileFilter(request.filter));
-    chooser.setDefaultSuffix(request.defaultExtension);
-    if (!request.defaultFileName.isEmpty())
-        chooser.selectFile(request.defaultFileName);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    CFileChooser chooser(request, ScreenOwner(request.owner));
+    if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ScreenToFileName(chooser.selectedFiles().front());
+    return chooser.ChosenPath();
 }
 
 std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogRequest& request)
 {
-    QFileDialog chooser(ScreenOwner(request.owner), request.title);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    chooser.setFileMode(QFileDialog::Directory);
-    chooser.setOption(QFileDialog::ShowDirsOnly, !request.includeFiles);
-    if (!request.initialFolder.empty())
-        chooser.setDirectory(FileNameToScreen(request.initialFolder));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    CFileChooser chooser(request, ScreenOwner(request.owner));
+    if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ScreenToFileName(chooser.selectedFiles().front());
+    return chooser.ChosenPath();
 }
 
 int CScreenDialogHost::RunModal(CDialog& dialog)

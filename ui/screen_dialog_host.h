@@ -13,6 +13,3 @@ public:
     std::optional<uint32_t> ChooseColor(const ColorDialogRequest& request) override;
 };
 
-// A filter as the programs write it ("Name (*.ext)|*.ext|All Files (*.*)|*.*||") in the
-// form a Qt file chooser takes ("Name (*.ext);;All Files (*)").
-QString ScreenFileFilter(const QString& filter);

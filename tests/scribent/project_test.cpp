@@ -7,7 +7,9 @@
 
 #include "common/running_program_checker.h"
 #include "tests/scribent/scribent_fixture.h"
+#include "tests/support/chooser_driving.h"
 #include "tests/support/read_only_folder.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -92,6 +94,40 @@ TEST_F(ScribentProject, OpensAProjectAndCopiesItsSettingFiles)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
+// A project copied from another system, in a folder and under a name in code page 932, chosen in
+// the screen's own open chooser as the user clicks through it: it opens from the bytes on disk.
+TEST_F(ScribentProject, OpensAProjectOfACodePage932NameChosenInTheChooser)
+{
+    const std::string folderName = "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67"; // "プロジェクト"
+    const std::string projectName = "\x90\xdd\x92\xe8";                                   // "設定"
+    const std::string path = WriteDemoProject(projects_.Path() + folderName + "/", projectName, {1, 2});
+    ASSERT_EQ(path, projects_.Path() + folderName + "/" + projectName + ".apx");
+    ScreenChoosersHost host;
+    CScribentApp app(host, LanguageId::English);
+    host.QueueModal([&](CDialog& window) {
+        auto& dialog = static_cast<CScribentDlg&>(window);
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                TypeFolder(chooser, projects_.Path());
+                ASSERT_TRUE(ClickRow(chooser, folderName));
+                PressEnterIn(chooser.Entries());
+                ASSERT_TRUE(ClickRow(chooser, projectName + ".apx"));
+                EXPECT_EQ(chooser.NameField()->text(), FileNameToScreen(projectName + ".apx"));
+                PressEnterIn(chooser.Entries());
+            },
+            [&] { dialog.Menu()->Item(ID_FILE_OPEN)->trigger(); });
+        EXPECT_EQ(dialog.ProjectPath(), path);
+        EXPECT_TRUE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.windowTitle(), FileNameToScreen(projectName));
+        EXPECT_EQ(dialog.TypeCopies(), (CStringList{WorkFolder() + "0001.typ", WorkFolder() + "0002.typ"}));
+    });
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_EQ(host.FileRequests().size(), 1u);
+    EXPECT_TRUE(host.Messages().empty()) << host.Messages().front().text.toStdString();
+    EXPECT_EQ(ListTree(WorkFolder()), "0001.inf\n0001.typ\n0002.inf\n0002.typ\nsystem.sys\n");
+}
+
 TEST_F(ScribentProject, FindsListedFilesWithoutRegardToCaseAndMatchesOnlyTheExtension)
 {
     const std::string folder = projects_.Path() + "case/";
@@ -137,6 +173,14 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
         {project("same name.apx", "param\\0002.typ\n..\\second\\param\\0002.typ\nparam\\system.sys\n"),
          IDS_COPY_NAME_TWICE},
         {project("same system.apx", "param\\system.sys\n..\\first\\param\\system.sys\n"), IDS_COPY_NAME_TWICE},
+        // One file under two spellings, or under one spelling twice, would be documented twice.
+        {project("two spellings.apx", "param\\0002.typ\nparam\\.\\0002.typ\nparam\\system.sys\n"),
+         IDS_FILE_LISTED_TWICE},
+        {project("two cases.apx", "param\\0002.typ\nPARAM\\0002.TYP\nparam\\system.sys\n"), IDS_FILE_LISTED_TWICE},
+        {project("climbing back.apx", "param\\0002.typ\n..\\other\\param\\0002.typ\nparam\\system.sys\n"),
+         IDS_FILE_LISTED_TWICE},
+        {project("system twice.apx", "param\\0002.typ\nparam\\system.sys\nparam\\system.sys"),
+         IDS_FILE_LISTED_TWICE},
     };
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, path);

@@ -61,11 +61,11 @@ protected:
         return path;
     }
 
-    // Chooses the file in the open chooser and runs the command.
+    // Chooses the file in the open chooser and runs the command from the menu, as a click does.
     void Open(CScribentDlg& dialog, const std::string& path)
     {
         host_.QueueFile(path);
-        dialog.OnCommand(ID_FILE_OPEN);
+        dialog.Menu()->Item(ID_FILE_OPEN)->trigger();
     }
 
     static bool OutputEnabled(const CScribentDlg& dialog) { return dialog.Menu()->Item(ID_OUTPUT)->isEnabled(); }

@@ -3,9 +3,12 @@
 // whose object info file is missing. Commands go through the menu as a click sends them.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QAction>
 
 #include "tests/scribent/scribent_fixture.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -58,8 +61,9 @@ TEST_F(ScribentWorkFolder, AProjectInTheWorkFolderItselfKeepsItsFilesAndIsRefuse
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COPY_ONTO_SOURCE});
         ASSERT_EQ(host_.Messages().size(), 1u);
         EXPECT_EQ(host_.Messages()[0].text,
-                  QStringLiteral("The project's file %1 lies in the work folder %2 itself and cannot be copied onto "
-                                 "itself. Place the project in another folder.")
+                  QStringLiteral("The project's line for %1 points into the work folder %2, where the project's "
+                                 "files are copied to: a file cannot be copied onto itself. The project's lines must "
+                                 "name files outside the work folder.")
                       .arg(Text(WorkFolder() + "0001.typ"), Text(WorkFolder())));
         EXPECT_FALSE(OutputEnabled(dialog));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
@@ -86,6 +90,103 @@ TEST_F(ScribentWorkFolder, ARefusedProjectInTheWorkFolderLeavesTheOpenProjectAlo
         EXPECT_TRUE(OutputEnabled(dialog));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("first"));
         EXPECT_EQ(dialog.TypeCopies(), CStringList{WorkFolder() + "0001.typ"});
+    });
+}
+
+// A project elsewhere whose line climbs into the work folder is refused for that line, in the
+// user's language, and the open project stays.
+TEST_F(ScribentWorkFolder, ALineIntoTheWorkFolderIsNamedAsWhatIsWrong)
+{
+    const std::string first = MakeProject("first", {1});
+    const std::string elsewhere = projects_.Path() + "elsewhere.apx";
+    // From the projects folder up to the program folder and into its param/.
+    std::string climb = "..";
+    for (size_t at = projects_.Path().find('/', 1); at != std::string::npos && at + 1 < projects_.Path().size();
+         at = projects_.Path().find('/', at + 1))
+        climb += "\\..";
+    climb += program_.Path() + "param\\0001.typ";
+    std::replace(climb.begin(), climb.end(), '/', '\\');
+    ASSERT_TRUE(WriteWholeFile(elsewhere, climb));
+    CScribentApp japanese(host_, LanguageId::Japanese);
+    RunProgram(japanese, [&](CScribentDlg& dialog) {
+        OpenByMenu(dialog, first);
+        ASSERT_TRUE(OutputEnabled(dialog));
+        const std::string copies = Contents(WorkFolder());
+        OpenByMenu(dialog, elsewhere);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COPY_ONTO_SOURCE});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QString::fromUtf8("プロジェクトの行が指すファイル %1 は、プロジェクトのファイルのコピー先である作業フォルダ "
+                                    "%2 の中にあります。ファイルをそれ自身にコピーすることはできません。プロジェクトの行は"
+                                    "作業フォルダの外のファイルを指す必要があります。")
+                      .arg(Text(WorkFolder() + "0001.typ"), Text(WorkFolder())));
+        EXPECT_TRUE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("first"));
+        EXPECT_EQ(Contents(WorkFolder()), copies);
+    });
+}
+
+// An open that fails before anything is copied (the work folder turned read-only, or a listed
+// "file" that is a folder and cannot be read) leaves the open project, its copies and its output
+// command as they were: the next output documents that project.
+TEST_F(ScribentWorkFolder, AFailedOpenKeepsTheOpenProjectAndItsOutput)
+{
+    PlaceLibrary(RECORDING_EDITION_PATH, "rda410sp_002.so");
+    const std::string first = MakeProject("first", {1, 3});
+    const std::string second = MakeProject("second", {2});
+    const std::string unreadable = MakeProject("unreadable", {4});
+    ASSERT_TRUE(RemoveFile(projects_.Path() + "unreadable/param/system.sys"));
+    ASSERT_TRUE(CreateFolders(projects_.Path() + "unreadable/param/system.sys/"));
+    const std::string document = projects_.Path() + "first.csv";
+    RunProgram([&](CScribentDlg& dialog) {
+        OpenByMenu(dialog, first);
+        ASSERT_TRUE(OutputEnabled(dialog));
+        const std::string copies = Contents(WorkFolder());
+        {
+            ReadOnlyFolder readOnly(WorkFolder());
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            OpenByMenu(dialog, second);
+        }
+        OpenByMenu(dialog, unreadable);
+        EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_WORK_FOLDER_FAILED, IDS_COPY_FAILED}));
+        ASSERT_EQ(host_.Messages().size(), 2u);
+        EXPECT_EQ(host_.Messages()[1].text, QStringLiteral("The file %1 could not be copied to %2.")
+                                                .arg(Text(projects_.Path() + "unreadable/param/system.sys"),
+                                                     Text(WorkFolder() + "system.sys")));
+        EXPECT_TRUE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("first"));
+        EXPECT_EQ(dialog.ProjectPath(), first);
+        EXPECT_EQ(dialog.TypeCopies(), (CStringList{WorkFolder() + "0001.typ", WorkFolder() + "0003.typ"}));
+        EXPECT_EQ(Contents(WorkFolder()), copies);
+        host_.ClearMessages();
+        OutputByMenu(dialog, document);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_END});
+    });
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(document, written));
+    EXPECT_EQ(written, "sections=0x203\nobjects=0-2048\ntyp=" + WorkFolder() + "0001.typ\ntyp=" + WorkFolder() +
+                           "0003.typ\nsys=" + WorkFolder() + "system.sys\n");
+}
+
+// One file listed under two spellings is refused by its name; the open project is documented
+// with each of its files once.
+TEST_F(ScribentWorkFolder, OneFileUnderTwoSpellingsIsRefusedByItsName)
+{
+    const std::string first = MakeProject("first", {1});
+    const std::string twice = projects_.Path() + "first/twice.apx";
+    ASSERT_TRUE(WriteWholeFile(twice, "param\\0001.typ\nparam\\.\\0001.typ\nparam\\system.sys"));
+    RunProgram([&](CScribentDlg& dialog) {
+        OpenByMenu(dialog, twice);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_LISTED_TWICE});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QStringLiteral("The project lists the file %1 more than once, so it would be documented more than "
+                                 "once. Leave only one line for it in the project.")
+                      .arg(Text(projects_.Path() + "first/param/0001.typ")));
+        EXPECT_FALSE(OutputEnabled(dialog));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
+        EXPECT_TRUE(dialog.TypeCopies().empty());
+        EXPECT_FALSE(FolderExists(WorkFolder()));
     });
 }
 

@@ -8,7 +8,6 @@
 #include "tests/common/scoped_environment.h"
 #include "tests/ui/test_dialogs.h"
 #include "ui/scripted_dialog_host.h"
-#include "ui/screen_dialog_host.h"
 #include "ui/window_message_sink.h"
 
 namespace {
@@ -90,13 +89,6 @@ TEST_F(DialogHost, FolderChoosersAreAnsweredAndKept)
     EXPECT_TRUE(host_.FolderRequests()[0].includeFiles);
     EXPECT_FALSE(host_.FolderRequests()[1].includeFiles);
     EXPECT_TRUE(host_.FileRequests().empty());
-}
-
-TEST_F(DialogHost, TheScreensFileFilter)
-{
-    EXPECT_EQ(ScreenFileFilter(QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||")),
-              QStringLiteral("Initial File (*.ini);;All Files (*)"));
-    EXPECT_EQ(ScreenFileFilter(QStringLiteral("Images|*.bmp;*.jpg||")), QStringLiteral("Images (*.bmp *.jpg)"));
 }
 
 TEST_F(DialogHost, ModalDialogsRunTheirScripts)

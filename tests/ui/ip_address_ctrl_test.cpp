@@ -165,6 +165,47 @@ TEST_F(IpAddressCtrl, APastedDottedAddressFillsTheFields)
     EXPECT_GT(changes, 0) << "a paste is a change of the user's";
 }
 
+// A whole address pasted into a field that still holds its number, with the cursor after it or
+// before it, replaces the address, from whichever field it was pasted into; pasted over the
+// number selected, it replaces it too, though both begin with one digit. A run shorter than a
+// whole address pasted beside a number makes no number and is refused.
+TEST_F(IpAddressCtrl, APastedWholeAddressReplacesTheNumberBesideIt)
+{
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    const struct {
+        int field;
+        QKeyCombination cursor; // where the cursor stands in "192" when the address is pasted
+        const char* pasted;
+        std::array<uint8_t, 4> address;
+        int filled;
+    } cases[] = {
+        {0, Qt::Key_End, "10.20.30.40", {10, 20, 30, 40}, 4},
+        {0, Qt::Key_Home, "10.20.30.40", {10, 20, 30, 40}, 4},
+        {1, Qt::ControlModifier | Qt::Key_A, "10.20.30.40", {10, 20, 30, 40}, 4},
+        {0, Qt::ControlModifier | Qt::Key_A, "19.2.3.4", {19, 2, 3, 4}, 4},
+        {2, Qt::Key_End, " 172.16.0.9 ", {172, 16, 0, 9}, 4},
+        {3, Qt::Key_Home, "1.2.3.4", {1, 2, 3, 4}, 4},
+        {0, Qt::Key_End, "7.8", {192, 0, 0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        control_->ClearAddress();
+        QLineEdit* field = control_->Field(c.field);
+        StartTyping(field);
+        TypeKeys(QStringLiteral("192"));
+        QTest::mouseClick(field, Qt::LeftButton);
+        PressKey(c.cursor.key(), c.cursor.keyboardModifiers());
+        ASSERT_EQ(field->text(), QStringLiteral("192"));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        std::array<uint8_t, 4> address{};
+        EXPECT_EQ(control_->GetAddress(address), c.filled);
+        EXPECT_EQ(address, c.address);
+    }
+}
+
 TEST_F(IpAddressCtrl, ReportsItsFirstBlankField)
 {
     EXPECT_EQ(control_->BlankField(), 0);

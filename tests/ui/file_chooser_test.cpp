@@ -1,0 +1,245 @@
+// The screen's file and folder choosers, driven as a user drives them: names that are not UTF-8
+// (written in code page 932 on another system) are listed and chosen as the bytes on disk, a
+// Japanese name typed in UTF-8 is the file made, and Enter, Esc and Cancel end the chooser as
+// they should.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "tests/support/chooser_driving.h"
+#include "tests/support/temp_folder.h"
+#include "ui/file_chooser.h"
+#include "ui/screen_dialog_host.h"
+#include "ui/screen_text.h"
+
+namespace {
+
+// "プロジェクト" and "設定.ini" as code page 932 bytes: neither is UTF-8.
+const std::string kCp932Folder = "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67";
+const std::string kCp932File = "\x90\xdd\x92\xe8.ini";
+// "設定ファイル" in UTF-8.
+const QString kJapaneseTitle = QString::fromUtf8("設定ファイル");
+
+FileDialogRequest SettingsFileRequest(bool save)
+{
+    FileDialogRequest request;
+    request.save = save;
+    request.defaultExtension = QStringLiteral("ini");
+    request.defaultFileName = QStringLiteral("Pulsewick.ini");
+    request.filter = QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||");
+    request.flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    return request;
+}
+
+class FileChooser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateFolder(folder_.Path() + kCp932Folder));
+        ASSERT_TRUE(WriteWholeFile(folder_.Path() + kCp932Folder + "/" + kCp932File, "[Com]\r\nPort=3\r\n"));
+        ASSERT_TRUE(WriteWholeFile(folder_.Path() + kCp932Folder + "/notes.txt", "not a settings file"));
+        ASSERT_TRUE(CreateFolder(folder_.Path() + kCp932Folder + "/" + kCp932Folder));
+    }
+
+    std::string Cp932Folder() const { return folder_.Path() + kCp932Folder + "/"; }
+
+    // Into the folder of the code page 932 name, which no keyboard types: the folder above it
+    // typed, then its row clicked and Enter.
+    void EnterCp932Folder(CFileChooser& chooser) const
+    {
+        TypeFolder(chooser, folder_.Path());
+        ASSERT_EQ(chooser.Folder(), folder_.Path());
+        ASSERT_TRUE(ClickRow(chooser, kCp932Folder));
+        PressEnterIn(chooser.Entries());
+        ASSERT_EQ(chooser.Folder(), Cp932Folder());
+    }
+
+    TempFolder folder_;
+    CScreenDialogHost screen_;
+};
+
+// The rows of the listed folder as the screen shows them, in order.
+QStringList Rows(const CFileChooser& chooser)
+{
+    QStringList rows;
+    for (int i = 0; i < chooser.Entries()->count(); ++i)
+        rows << chooser.Entries()->item(i)->text();
+    return rows;
+}
+
+TEST_F(FileChooser, ACodePage932NameIsListedAndChosenAsItsBytes)
+{
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Open"));
+            EXPECT_EQ(chooser.NameField()->text(), QStringLiteral("Pulsewick.ini"));
+            EnterCp932Folder(chooser);
+            EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(Cp932Folder()));
+            // Folders first; the settings type shows the .ini file only.
+            EXPECT_EQ(Rows(chooser), (QStringList{FileNameToScreen(kCp932Folder), FileNameToScreen(kCp932File)}));
+            ASSERT_TRUE(ClickRow(chooser, kCp932File));
+            EXPECT_EQ(chooser.NameField()->text(), FileNameToScreen(kCp932File));
+            QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    ASSERT_EQ(chosen, Cp932Folder() + kCp932File);
+    std::string contents;
+    EXPECT_TRUE(ReadWholeFile(*chosen, contents));
+    EXPECT_EQ(contents, "[Com]\r\nPort=3\r\n");
+}
+
+TEST_F(FileChooser, TheFileTypeChosenDecidesWhichFilesAreListed)
+{
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            EXPECT_EQ(Rows(chooser), (QStringList{FileNameToScreen(kCp932Folder), FileNameToScreen(kCp932File)}));
+            ASSERT_EQ(chooser.TypeBox()->count(), 2);
+            EXPECT_EQ(chooser.TypeBox()->itemText(0), QStringLiteral("Initial File (*.ini)"));
+            EXPECT_EQ(chooser.TypeBox()->itemText(1), QStringLiteral("All Files (*.*)"));
+            chooser.TypeBox()->setFocus();
+            QTest::keyClick(chooser.TypeBox(), Qt::Key_Down);
+            EXPECT_EQ(Rows(chooser), (QStringList{FileNameToScreen(kCp932Folder), QStringLiteral("notes.txt"),
+                                                  FileNameToScreen(kCp932File)}));
+        },
+        [&] { EXPECT_EQ(screen_.ChooseFile(SettingsFileRequest(false)), std::nullopt); });
+}
+
+// A row double-clicked: a folder opens, a file is chosen.
+TEST_F(FileChooser, ADoubleClickOpensAFolderAndChoosesAFile)
+{
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            TypeFolder(chooser, folder_.Path());
+            ASSERT_TRUE(DoubleClickRow(chooser, kCp932Folder));
+            ASSERT_EQ(chooser.Folder(), Cp932Folder());
+            ASSERT_TRUE(DoubleClickRow(chooser, kCp932File));
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(chosen, Cp932Folder() + kCp932File);
+}
+
+// A Japanese name typed in a save chooser: the file made has that name in UTF-8, with the
+// default extension; saving over it again asks first, and No keeps the chooser open.
+TEST_F(FileChooser, AJapaneseNameTypedIsSavedAndOpenedAgain)
+{
+    const std::string made = Cp932Folder() + kJapaneseTitle.toStdString() + ".ini";
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Save As"));
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.NameField(), kJapaneseTitle);
+            PressEnterIn(chooser.NameField());
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(true)); });
+    ASSERT_EQ(chosen, made);
+    ASSERT_TRUE(WriteWholeFile(*chosen, "[Com]\r\nPort=4\r\n"));
+
+    chosen.reset();
+    QString asked;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            ASSERT_TRUE(ClickRow(chooser, kJapaneseTitle.toStdString() + ".ini"));
+            asked = AnswerBox(QMessageBox::No, [&] { QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton); });
+            EXPECT_TRUE(chooser.isVisible()) << "No keeps the chooser open";
+            AnswerBox(QMessageBox::Yes, [&] { PressEnterIn(chooser.NameField()); });
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(true)); });
+    EXPECT_TRUE(asked.startsWith(kJapaneseTitle + QStringLiteral(".ini already exists."))) << asked.toStdString();
+    EXPECT_EQ(chosen, made);
+
+    // The open chooser finds it again by the name typed, without the extension.
+    chosen.reset();
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.NameField(), kJapaneseTitle);
+            PressEnterIn(chooser.NameField());
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    ASSERT_EQ(chosen, made);
+    std::string contents;
+    EXPECT_TRUE(ReadWholeFile(*chosen, contents));
+    EXPECT_EQ(contents, "[Com]\r\nPort=4\r\n");
+}
+
+// A missing file in a chooser that needs an existing one is refused with the name and the
+// chooser stays; Esc, Cancel and the close box each end it with nothing chosen.
+TEST_F(FileChooser, AMissingFileIsRefusedAndEveryWayOutCancels)
+{
+    QString warned;
+    bool stillOpen = false;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.NameField(), QStringLiteral("missing"));
+            warned = AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.NameField()); });
+            stillOpen = chooser.isVisible();
+            QTest::keyClick(chooser.Entries(), Qt::Key_Escape);
+        },
+        [&] { EXPECT_EQ(screen_.ChooseFile(SettingsFileRequest(false)), std::nullopt); });
+    EXPECT_TRUE(warned.startsWith(QStringLiteral("missing.ini\nFile not found."))) << warned.toStdString();
+    EXPECT_TRUE(stillOpen);
+
+    DriveChooser([](CFileChooser& chooser) { QTest::mouseClick(chooser.CancelButton(), Qt::LeftButton); },
+                 [&] { EXPECT_EQ(screen_.ChooseFile(SettingsFileRequest(true)), std::nullopt); });
+    DriveChooser([](CFileChooser& chooser) { chooser.close(); },
+                 [&] { EXPECT_EQ(screen_.ChooseFolder(FolderDialogRequest{}), std::nullopt); });
+}
+
+// The folder chooser opens at a folder of a code page 932 name, chooses a folder of such a name
+// by its row, and with nothing selected chooses the folder it lists.
+TEST_F(FileChooser, TheFolderChooserOpensAtAndChoosesCodePage932Folders)
+{
+    FolderDialogRequest request;
+    request.title = QStringLiteral("Select a folder");
+    request.initialFolder = folder_.Path() + kCp932Folder;
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Select a folder"));
+            EXPECT_EQ(chooser.Folder(), Cp932Folder());
+            EXPECT_EQ(chooser.NameField(), nullptr);
+            EXPECT_EQ(Rows(chooser), QStringList{FileNameToScreen(kCp932Folder)}) << "folders only";
+            ASSERT_TRUE(ClickRow(chooser, kCp932Folder));
+            QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+        },
+        [&] { chosen = screen_.ChooseFolder(request); });
+    EXPECT_EQ(chosen, Cp932Folder() + kCp932Folder);
+
+    // With files listed too, a file's row cannot be chosen; Enter chooses the folder listed.
+    request.includeFiles = true;
+    chosen.reset();
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EXPECT_EQ(Rows(chooser), (QStringList{FileNameToScreen(kCp932Folder), QStringLiteral("notes.txt"),
+                                                  FileNameToScreen(kCp932File)}));
+            EXPECT_FALSE(ClickRow(chooser, kCp932File));
+            PressEnterIn(chooser.Entries());
+        },
+        [&] { chosen = screen_.ChooseFolder(request); });
+    EXPECT_EQ(chosen, folder_.Path() + kCp932Folder);
+}
+
+TEST(FileTypeFilters, AreReadFromTheProgramsFilterText)
+{
+    const std::vector<FileTypeFilter> types =
+        ParseFileFilter(QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||"));
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].text, QStringLiteral("Initial File (*.ini)"));
+    EXPECT_EQ(types[0].patterns, std::vector<std::string>{"*.ini"});
+    EXPECT_EQ(types[1].patterns, std::vector<std::string>{"*.*"});
+    const std::vector<FileTypeFilter> images = ParseFileFilter(QStringLiteral("Images|*.bmp;*.jpg||"));
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].patterns, (std::vector<std::string>{"*.bmp", "*.jpg"}));
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+#include "ui/file_chooser.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "platform/files.h"
+#include "platform/find_files.h"
+#include "platform/wildcard.h"
+#include "ui/screen_text.h"
+
+namespace {
+
+// A row holds its entry's name as the file system's bytes, and whether it is a folder.
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kFolderRole = Qt::UserRole + 1;
+
+// The chooser's own words are the ones Qt's file chooser uses, so Qt's translation of the
+// program's language gives them.
+QString ChooserText(const char* text)
+{
+    return QCoreApplication::translate("QFileDialog", text);
+}
+
+std::string RowName(const QListWidgetItem* row)
+{
+    const QByteArray bytes = row->data(kNameRole).toByteArray();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+bool IsFolderRow(const QListWidgetItem* row)
+{
+    return row->data(kFolderRole).toBool();
+}
+
+// The path with "." and ".." taken out and a trailing '/'; relative to the working folder
+// when it does not start at the root.
+std::string FolderPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path full(path);
+    if (full.is_relative()) {
+        std::error_code error;
+        full = fs::current_path(error) / full;
+    }
+    std::string normal = full.lexically_normal().string();
+    if (normal.empty() || normal.back() != '/')
+        normal += '/';
+    return normal;
+}
+
+// The working folder, where a file chooser starts.
+std::string WorkingFolder()
+{
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    return error ? std::string("/") : FolderPath(folder);
+}
+
+} // namespace
+
+std::vector<FileTypeFilter> ParseFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    std::vector<FileTypeFilter> types;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        FileTypeFilter type{parts[i], {}};
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            type.patterns.push_back(ScreenToFileName(pattern.trimmed()));
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+CFileChooser::CFileChooser(const FileDialogRequest& request, QWidget* owner)
+    : QDialog(owner), folderChooser_(false), file_(request), types_(ParseFileFilter(request.filter))
+{
+    const QString title = !request.title.isEmpty() ? request.title
+                          : request.save           ? ChooserText("Save As")
+                                                   : ChooserText("Open");
+    Build(title, request.save ? ChooserText("&Save") : ChooserText("&Open"));
+    nameField_->setText(request.defaultFileName);
+    GoTo(WorkingFolder());
+}
+
+CFileChooser::CFileChooser(const FolderDialogRequest& request, QWidget* owner)
+    : QDialog(owner), folderChooser_(true), includeFiles_(request.includeFiles)
+{
+    Build(request.title.isEmpty() ? ChooserText("Find Directory") : request.title, ChooserText("&Choose"));
+    if (request.initialFolder.empty() || !GoTo(request.initialFolder))
+        GoTo(WorkingFolder());
+}
+
+void CFileChooser::Build(const QString& title, const QString& acceptText)
+{
+    setWindowTitle(title);
+    auto* grid = new QGridLayout(this);
+
+    grid->addWidget(new QLabel(ChooserText("Look in:"), this), 0, 0);
+    folderField_ = new QLineEdit(this);
+    folderField_->setObjectName(QStringLiteral("folder"));
+    grid->addWidget(folderField_, 0, 1);
+    up_ = new QToolButton(this);
+    up_->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    up_->setToolTip(ChooserText("Parent Directory"));
+    grid->addWidget(up_, 0, 2);
+    connect(up_, &QToolButton::clicked, this, [this] { GoTo(folder_ + ".."); });
+
+    entries_ = new QListWidget(this);
+    entries_->setObjectName(QStringLiteral("entries"));
+    entries_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->addWidget(entries_, 1, 0, 1, 3);
+    connect(entries_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = entries_->selectedItems();
+        OnRowChanged(selected.isEmpty() ? nullptr : selected.front());
+    });
+    connect(entries_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* row) {
+        if (IsFolderRow(row))
+            OpenRow(row);
+        else if (!folderChooser_)
+            OnAccept();
+    });
+
+    int row = 2;
+    if (!folderChooser_) {
+        auto* nameLabel = new QLabel(ChooserText("File &name:"), this);
+        nameField_ = new QLineEdit(this);
+        nameField_->setObjectName(QStringLiteral("name"));
+        nameLabel->setBuddy(nameField_);
+        grid->addWidget(nameLabel, row, 0);
+        grid->addWidget(nameField_, row++, 1, 1, 2);
+        grid->addWidget(new QLabel(ChooserText("Files of type:"), this), row, 0);
+        typeBox_ = new QComboBox(this);
+        typeBox_->setObjectName(QStringLiteral("types"));
+        for (const FileTypeFilter& type : types_)
+            typeBox_->addItem(type.text);
+        grid->addWidget(typeBox_, row++, 1, 1, 2);
+        connect(typeBox_, &QComboBox::currentIndexChanged, this, [this] { Relist(); });
+    }
+
+    auto* buttons = new QDialogButtonBox(this);
+    accept_ = buttons->addButton(acceptText, QDialogButtonBox::AcceptRole);
+    cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+    accept_->setDefault(true);
+    grid->addWidget(buttons, row, 0, 1, 3);
+    // The accept button checks the choice first; Cancel, Esc and the close box end at once.
+    connect(accept_, &QPushButton::clicked, this, [this] { OnAccept(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(560, 400);
+    if (nameField_)
+        nameField_->setFocus();
+    else
+        entries_->setFocus();
+}
+
+bool CFileChooser::GoTo(const std::string& folder)
+{
+    const std::string path = FolderPath(folder);
+    std::vector<FolderEntry> listed;
+    if (!ListFolder(path, listed))
+        return false;
+    folder_ = path;
+    folderField_->setText(FileNameToScreen(folder_));
+    Relist();
+    return true;
+}
+
+bool CFileChooser::Shows(const std::string& name) const
+{
+    if (folderChooser_)
+        return includeFiles_;
+    const int type = typeBox_->currentIndex();
+    if (type < 0 || static_cast<size_t>(type) >= types_.size())
+        return true;
+    for (const std::string& pattern : types_[static_cast<size_t>(type)].patterns)
+        if (MatchWildcard(pattern, name))
+            return true;
+    return false;
+}
+
+void CFileChooser::Relist()
+{
+    std::vector<FolderEntry> listed;
+    ListFolder(folder_, listed);
+    entries_->clear();
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    // Folders first, then files, each in the listing's order; hidden entries are left out.
+    for (const bool folders : {true, false}) {
+        for (const FolderEntry& entry : listed) {
+            if (entry.isFolder != folders || entry.name.starts_with('.') || (!folders && !Shows(entry.name)))
+                continue;
+            auto* row = new QListWidgetItem(folders ? folderIcon : fileIcon, FileNameToScreen(entry.name), entries_);
+            row->setData(kNameRole, QByteArray(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+            row->setData(kFolderRole, folders);
+            // Only a folder can be chosen in a folder chooser.
+            if (folderChooser_ && !folders)
+                row->setFlags(Qt::ItemIsEnabled);
+        }
+    }
+}
+
+QListWidgetItem* CFileChooser::Row(std::string_view name) const
+{
+    for (int i = 0; i < entries_->count(); ++i)
+        if (RowName(entries_->item(i)) == name)
+            return entries_->item(i);
+    return nullptr;
+}
+
+void CFileChooser::OnRowChanged(QListWidgetItem* row)
+{
+    // A selected file's row gives its name to the name field, as the name the chooser will open.
+    if (row && nameField_ && !IsFolderRow(row))
+        nameField_->setText(row->text());
+}
+
+void CFileChooser::OpenRow(QListWidgetItem* row)
+{
+    GoTo(folder_ + RowName(row));
+}
+
+void CFileChooser::GoToTyped()
+{
+    const std::string typed = ScreenToFileName(folderField_->text());
+    if (!GoTo(typed.starts_with('/') ? typed : folder_ + typed)) {
+        Warn(ChooserText("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                 .arg(folderField_->text()));
+        folderField_->setText(FileNameToScreen(folder_));
+    }
+}
+
+void CFileChooser::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // The list and the line fields pass Enter on to the window; it acts on what has the focus.
+    event->accept();
+    QWidget* focus = focusWidget();
+    if (focus == folderField_) {
+        GoToTyped();
+        return;
+    }
+    QListWidgetItem* row = entries_->currentItem();
+    if (focus == entries_ && row && row->isSelected() && IsFolderRow(row) && !folderChooser_) {
+        OpenRow(row);
+        return;
+    }
+    OnAccept();
+}
+
+void CFileChooser::OnAccept()
+{
+    if (folderChooser_)
+        AcceptFolder();
+    else
+        AcceptFile();
+}
+
+void CFileChooser::AcceptFolder()
+{
+    const QListWidgetItem* row = entries_->currentItem();
+    std::string folder = folder_;
+    if (row && row->isSelected() && IsFolderRow(row))
+        folder += RowName(row);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    chosen_ = folder;
+    accept();
+}
+
+void CFileChooser::AcceptFile()
+{
+    const QString typed = nameField_->text();
+    if (typed.isEmpty()) {
+        QListWidgetItem* row = entries_->currentItem();
+        if (row && row->isSelected() && IsFolderRow(row))
+            OpenRow(row);
+        return;
+    }
+    const std::string name = ScreenToFileName(typed);
+    std::string path = name.starts_with('/') ? name : folder_ + name;
+    if (FolderExists(path)) {
+        if (GoTo(path))
+            nameField_->clear();
+        return;
+    }
+    // A name without an extension takes the default one; an open chooser keeps a file that
+    // exists under the name as typed.
+    if (!file_.defaultExtension.isEmpty() && FileNameOf(path).find('.') == std::string_view::npos &&
+        (file_.save || !FileExists(path)))
+        path += "." + ScreenToFileName(file_.defaultExtension);
+    const std::string folder = FolderOf(path);
+    if ((file_.save || (file_.flags & OFN_PATHMUSTEXIST)) && !FolderExists(folder)) {
+        Warn(ChooserText("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                 .arg(FileNameToScreen(folder)));
+        return;
+    }
+    if (!file_.save && (file_.flags & OFN_FILEMUSTEXIST) && !FileExists(path)) {
+        Warn(ChooserText("%1\nFile not found.\nPlease verify the correct file name was given.")
+                 .arg(FileNameToScreen(FileNameOf(path))));
+        return;
+    }
+    if (file_.save && (file_.flags & OFN_OVERWRITEPROMPT) && FileExists(path)) {
+        const QString question = ChooserText("%1 already exists.\nDo you want to replace it?");
+        if (QMessageBox::warning(this, windowTitle(), question.arg(FileNameToScreen(FileNameOf(path))),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    chosen_ = path;
+    accept();
+}
+
+void CFileChooser::Warn(const QString& text)
+{
+    QMessageBox::warning(this, windowTitle(), text);
+}

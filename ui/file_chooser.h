@@ -1,0 +1,87 @@
+#pragma once
+// The file and folder choosers of the screen. A chooser lists its folder through the platform
+// layer and shows every name through FileNameToScreen, so a name that the file system holds in
+// bytes that are not UTF-8 (one written in code page 932 on another system) is listed, and the
+// name chosen or typed is the one on disk.
+//
+// Keys: Enter on a folder's row opens that folder; Enter on a file's row, in the name field or
+// on the accept button accepts; Enter in the folder field lists the folder typed there; Esc and
+// the close box cancel. A folder chooser accepts the selected folder, or the listed one when
+// none is selected; a double click opens a folder.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QDialog>
+
+#include "ui/dialog_host.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QToolButton;
+
+// One entry of a chooser's list of file types: the text shown and the wildcards it lets through.
+struct FileTypeFilter {
+    QString text;
+    std::vector<std::string> patterns;
+};
+
+// The file types of a filter as the programs write it
+// ("Name (*.ext)|*.ext|All Files (*.*)|*.*||"); several wildcards of one type are separated by ';'.
+std::vector<FileTypeFilter> ParseFileFilter(const QString& filter);
+
+class CFileChooser : public QDialog {
+public:
+    CFileChooser(const FileDialogRequest& request, QWidget* owner);
+    CFileChooser(const FolderDialogRequest& request, QWidget* owner);
+
+    // The path chosen, once the chooser was accepted: a folder's without a trailing '/'.
+    const std::string& ChosenPath() const { return chosen_; }
+    // The folder listed, ending with '/'.
+    const std::string& Folder() const { return folder_; }
+    // Lists that folder; false, with nothing changed, when it cannot be read.
+    bool GoTo(const std::string& folder);
+
+    QLineEdit* FolderField() const { return folderField_; }
+    QToolButton* UpButton() const { return up_; }
+    QListWidget* Entries() const { return entries_; }
+    QLineEdit* NameField() const { return nameField_; }   // none in a folder chooser
+    QComboBox* TypeBox() const { return typeBox_; }       // none in a folder chooser
+    QPushButton* AcceptButton() const { return accept_; } // Open, Save or Choose
+    QPushButton* CancelButton() const { return cancel_; }
+    // The row of the entry of that name (its bytes); none when the folder shows no such entry.
+    QListWidgetItem* Row(std::string_view name) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Build(const QString& title, const QString& acceptText);
+    void Relist();
+    void GoToTyped();
+    void OnRowChanged(QListWidgetItem* row);
+    void OpenRow(QListWidgetItem* row);
+    void OnAccept();
+    void AcceptFile();
+    void AcceptFolder();
+    bool Shows(const std::string& name) const;
+    void Warn(const QString& text);
+
+    const bool folderChooser_;
+    FileDialogRequest file_;
+    bool includeFiles_ = false;
+    std::vector<FileTypeFilter> types_;
+    std::string folder_;
+    std::string chosen_;
+
+    QLineEdit* folderField_ = nullptr;
+    QToolButton* up_ = nullptr;
+    QListWidget* entries_ = nullptr;
+    QLineEdit* nameField_ = nullptr;
+    QComboBox* typeBox_ = nullptr;
+    QPushButton* accept_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
