@@ -9,7 +9,7 @@
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
-#include "platform/numbers.h"
+#include "ui/screen_text.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -169,7 +169,7 @@ bool CDlgOptBase::Saved(bool written)
 
 std::optional<int64_t> CDlgOptBase::StationNumber() const
 {
-    return ParseDigitsUpTo(GetDlgItemText(IDC_OPT_STATION).toStdString(), kMaxStation);
+    return ParseScreenDigitsUpTo(GetDlgItemText(IDC_OPT_STATION), kMaxStation);
 }
 
 bool CDlgOptBase::CheckStation()

@@ -10,12 +10,12 @@
 #include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
-#include "platform/settings_rewrite.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
-#include "platform/numbers.h"
+#include "platform/settings_rewrite.h"
 #include "ui/ip_address_ctrl.h"
+#include "ui/screen_text.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -82,13 +82,13 @@ constexpr const char* kMethods[] = {"SEARCH", "MANUAL", "SELECT"};
 
 int Number(const CDialog& dialog, int control)
 {
-    return ParseLong32(dialog.GetDlgItemText(control).toStdString());
+    return ParseScreenLong32(dialog.GetDlgItemText(control));
 }
 
 // A port field's number: decimal digits alone, 0 to 65535. An empty field names no port.
 std::optional<int64_t> PortNumber(const CDialog& dialog, int control)
 {
-    return ParseDigitsUpTo(dialog.GetDlgItemText(control).toStdString(), kMaxPort);
+    return ParseScreenDigitsUpTo(dialog.GetDlgItemText(control), kMaxPort);
 }
 
 } // namespace
@@ -211,8 +211,8 @@ void CDlgOptConnect::ShowIpMethod()
         std::array<std::string, 4> fields;
         for (int field = 0; field < 4; ++field)
             fields[static_cast<size_t>(field)] = binder.GetStringForCSV(address, field + 1, ".");
-        list->addItem(QString::fromStdString(Format("%3s,  %3s.%3s.%3s.%3s", station.c_str(), fields[0].c_str(),
-                                                    fields[1].c_str(), fields[2].c_str(), fields[3].c_str())));
+        list->addItem(Cp932ToScreen(Format("%3s,  %3s.%3s.%3s.%3s", station.c_str(), fields[0].c_str(),
+                                           fields[1].c_str(), fields[2].c_str(), fields[3].c_str())));
     }
 }
 
@@ -230,7 +230,7 @@ void CDlgOptConnect::OnSearchStarted()
 void CDlgOptConnect::OnSearchHit(int station, int lastIpByte)
 {
     if (auto* list = Item<QListWidget>(IDC_CONNECT_STATION_LIST))
-        list->addItem(QString::fromStdString(Format("%5d,%4d", station, lastIpByte)));
+        list->addItem(Cp932ToScreen(Format("%5d,%4d", station, lastIpByte)));
 }
 
 bool CDlgOptConnect::CheckPorts()

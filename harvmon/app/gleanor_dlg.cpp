@@ -36,6 +36,7 @@
 #include "platform/program_folder.h"
 #include "ui/menu.h"
 #include "ui/queue_wakeup.h"
+#include "ui/screen_text.h"
 #include "ui/tab_control.h"
 #include "ui/window_timers.h"
 
@@ -134,7 +135,7 @@ int CGleanorDlg::SelectedNumber(int id) const
     const auto* combo = Item<QComboBox>(id);
     if (!combo || combo->currentIndex() < 0)
         return -1;
-    return ParseLong32(combo->currentText().toStdString());
+    return ParseScreenLong32(combo->currentText());
 }
 
 bool CGleanorDlg::IsNumberText(const char* text)
@@ -932,7 +933,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         if (combo && !selected.isEmpty())
             combo->setCurrentIndex(combo->findText(selected));
         if (combo && combo->currentIndex() >= 0)
-            ShowStation(ParseLong32(selected.toStdString()));
+            ShowStation(ParseScreenLong32(selected));
         else
             view_->ClearItemRows();
     } else if (mode != app_.displayMode) {
@@ -1087,7 +1088,7 @@ void CGleanorDlg::OnStationChange()
     auto* combo = Item<QComboBox>(IDC_STATION);
     if (!combo || combo->currentIndex() < 0)
         return;
-    const int station = ParseLong32(combo->currentText().toStdString());
+    const int station = ParseScreenLong32(combo->currentText());
     if (station == view_->ShownStation())
         return;
     LinkContext& link = app_.Link();
@@ -1169,7 +1170,7 @@ void CGleanorDlg::OnTypeChange()
     auto* combo = Item<QComboBox>(IDC_TYPE);
     if (!combo || combo->currentIndex() < 0)
         return;
-    const int type = ParseLong32(combo->currentText().toStdString());
+    const int type = ParseScreenLong32(combo->currentText());
     if (type != view_->ShownType()) {
         ShowType(type);
         if (app_.displayMode == COLLECT_REPLAY)
@@ -1244,11 +1245,11 @@ void CGleanorDlg::ShowKeyOfFolder(int station, int type, const std::string& fold
     view_->LoadTypeSettings(folder);
     auto* stations = Item<QComboBox>(IDC_STATION);
     auto* types = Item<QComboBox>(IDC_TYPE);
-    int index = stations ? stations->findText(QString::fromStdString(Format("%03d", station))) : -1;
+    int index = stations ? stations->findText(Cp932ToScreen(Format("%03d", station))) : -1;
     // The first station listed stands in for one that is not (the box shows it).
     if (index < 0 && stations && stations->count() > 0) {
         index = 0;
-        station = ParseLong32(stations->itemText(0).toStdString());
+        station = ParseScreenLong32(stations->itemText(0));
         type = view_->GetLastType(station);
     }
     if (stations)
@@ -1267,13 +1268,13 @@ void CGleanorDlg::ShowKeyOfFolder(int station, int type, const std::string& fold
     if (types) {
         for (const int wanted : {type, view_->GetLastType(station)})
             if (typeIndex < 0 && wanted >= 0)
-                typeIndex = types->findText(QString::fromStdString(Format("%04d", wanted)));
+                typeIndex = types->findText(Cp932ToScreen(Format("%04d", wanted)));
         if (typeIndex < 0 && types->count() > 0)
             typeIndex = 0;
         types->setCurrentIndex(typeIndex);
     }
     if (typeIndex >= 0) {
-        const int shown = ParseLong32(types->itemText(typeIndex).toStdString());
+        const int shown = ParseScreenLong32(types->itemText(typeIndex));
         view_->SetShownType(shown);
         view_->SelectTypeItem(folder, station, shown);
         view_->LoadDisplaySettings(folder, station, shown);
