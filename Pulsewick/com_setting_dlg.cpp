@@ -88,7 +88,7 @@ bool CComSettingDlg::OnInitDialog()
         if (EqualsNoCase(port, kFirstPort))
             continue;
         ports_.push_back(port);
-        list->addItem(Cp932ToScreen(port));
+        list->addItem(FileNameToScreen(port));
     }
     if (ports_.empty())
         EnableDlgItem(IDC_PORT_ANOTHER, false);
@@ -99,7 +99,7 @@ bool CComSettingDlg::OnInitDialog()
         Item<QComboBox>(IDC_BITLENGTH)->addItem(QString::number(bits), bits);
     for (const auto& [choices, id] : {std::pair{std::span(kParities), IDC_PARITY}, {std::span(kStopbits), IDC_STOPBIT}})
         for (const ChoiceEntry& c : choices)
-            Item<QComboBox>(id)->addItem(c.text ? QString::fromUtf8(c.text) : App().Strings().Text(c.stringId), c.itemData);
+            Item<QComboBox>(id)->addItem(c.text ? Cp932ToScreen(c.text) : App().Strings().Text(c.stringId), c.itemData);
     Item<QLineEdit>(IDC_TIMEOUT)->setMaxLength(kTimeoutDigits);
     Item<CDigitsEdit>(IDC_TIMEOUT)->SetUpper(kTimeoutMax);
     SetDlgItemText(IDC_TIMEOUT, QStringLiteral("2000"));
@@ -158,7 +158,7 @@ bool CComSettingDlg::LoadFromSetting()
     SelectItemData(Item<QComboBox>(IDC_BITLENGTH), setting.m_Bitlength);
     SelectItemData(Item<QComboBox>(IDC_PARITY), setting.m_Parity);
     SelectItemData(Item<QComboBox>(IDC_STOPBIT), setting.m_Stopbit);
-    BringLoadedTimeoutIntoRange(*this, setting.m_Timeout, kTimeoutMax);
+    BringLoadedTimeoutIntoRange(*this, setting.m_Timeout, setting.m_TimeoutAsRead, kTimeoutMax);
     ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), setting.m_Timeout, kTimeoutMax);
     return true;
 }

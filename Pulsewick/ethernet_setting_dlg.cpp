@@ -47,8 +47,9 @@ bool CEthernetSettingDlg::OnDeltaPos(int spinId, int delta)
 
 bool CEthernetSettingDlg::LoadFromSetting()
 {
-    BringLoadedTimeoutIntoRange(*this, link_.GetSetting().m_Timeout, kTimeoutMax);
-    ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), link_.GetSetting().m_Timeout, kTimeoutMax);
+    EthernetSettingData& setting = link_.GetSetting();
+    BringLoadedTimeoutIntoRange(*this, setting.m_Timeout, setting.m_TimeoutAsRead, kTimeoutMax);
+    ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), setting.m_Timeout, kTimeoutMax);
     return true;
 }
 

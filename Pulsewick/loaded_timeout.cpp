@@ -3,19 +3,25 @@
 #include <algorithm>
 
 #include "Pulsewick/pulsewick_strings.h"
+#include "platform/numbers.h"
 #include "ui/dialog.h"
+#include "ui/screen_text.h"
 #include "ui/win_app.h"
 
-void BringLoadedTimeoutIntoRange(CDialog& page, int& timeout, int32_t upper)
+void BringLoadedTimeoutIntoRange(CDialog& page, int& timeout, const std::string& asRead, int32_t upper)
 {
     const int loaded = timeout;
     timeout = std::clamp<int>(loaded, 0, upper);
     if (timeout == loaded)
         return;
+    // A number past the 32-bit range reads as its nearer end: the user is shown the text that
+    // was read, not that end.
+    const QString read =
+        !asRead.empty() && ParseLong32(asRead) == loaded ? Cp932ToScreen(asRead) : QString::number(loaded);
     const CWinApp& app = page.App();
     MessageBoxRequest request;
     request.owner = &page;
-    request.text = app.Strings().Text(IDS_TIMEOUT_OUT_OF_RANGE).arg(loaded).arg(upper).arg(timeout);
+    request.text = app.Strings().Text(IDS_TIMEOUT_OUT_OF_RANGE).arg(read).arg(upper).arg(timeout);
     request.caption = app.Caption();
     request.textId = IDS_TIMEOUT_OUT_OF_RANGE;
     app.Host().MessageBox(request);

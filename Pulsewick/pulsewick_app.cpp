@@ -10,7 +10,7 @@
 CPulsewickApp::CPulsewickApp(IDialogHost& host, ISerialLine* line, ILinkClock* clock, LanguageId language)
     : CWinApp("Pulsewick", PulsewickStrings(), host, language)
 {
-    SetCaption(QString::fromUtf8(PulsewickDialogTemplate().caption));
+    SetCaption(PulsewickDialogTemplate());
     manager_.GetSerialLink().Attach(line ? line : &ttyLine_, clock ? clock : &windowClock_);
 }
 

@@ -46,9 +46,7 @@ bool CPulsewickDlg::OnInitDialog()
     SetCaptions(kCaptions);
 
     manager_ = &app_.SignalManager();
-    std::string partner;
-    manager_->GetPartnerText(partner);
-    SetDlgItemCp932(IDC_PARTNER, partner);
+    ShowPartner();
 
     statusWindow_ = Item<QLineEdit>(IDC_STATUS);
     CheckRadioButton(IDC_CHECKSUM_AUTO, IDC_CHECKSUM_FIX, IDC_CHECKSUM_AUTO);
@@ -89,9 +87,16 @@ void CPulsewickDlg::OnCommunicationSetting()
     CSignalSetDlg settings(app_, this);
     if (settings.DoModal() != IDOK)
         return;
+    ShowPartner();
+}
+
+// The partner text is words of plain ASCII and, for the serial link, the port's name as the
+// file system holds its bytes: it is shown as a name, so that any port shows as listed.
+void CPulsewickDlg::ShowPartner()
+{
     std::string partner;
     manager_->GetPartnerText(partner);
-    SetDlgItemCp932(IDC_PARTNER, partner);
+    SetDlgItemText(IDC_PARTNER, FileNameToScreen(partner));
 }
 
 // Send, the settings and the about box are greyed while a command is exchanged.
@@ -139,20 +144,27 @@ void CPulsewickDlg::OnSend()
 
     // The status callback lets window events through while the exchange runs: a second
     // Send must not start inside the first, a modal dialog must not hold the exchange up
-    // with the port open, and a dialog gone meanwhile is not touched.
+    // with the port open, and a dialog gone meanwhile is not touched. A dialog closed or
+    // gone meanwhile gives the exchange up at once: the port is freed and the program ends
+    // without waiting for the answer's time-out, and without a word.
     QWidget* sendButton = GetDlgItem(IDC_SEND);
     // Disabling the button moves the focus on; it comes back when the button does.
     const bool sendHadFocus = focusWidget() == sendButton;
     SetExchanging(true);
     const QPointer<CPulsewickDlg> self(this);
     std::vector<uint8_t> answer;
-    const bool done = manager_->Send(frame, answer, [self](int status) {
-        if (self)
-            self->ShowStatus(status);
-    });
+    const bool done = manager_->Send(
+        frame, answer,
+        [self](int status) {
+            if (self)
+                self->ShowStatus(status);
+        },
+        [self] { return !self || self->IsEnded(); });
     if (!self)
         return;
     SetExchanging(false);
+    if (IsEnded())
+        return;
     if (sendHadFocus)
         sendButton->setFocus();
 

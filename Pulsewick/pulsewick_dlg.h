@@ -28,6 +28,7 @@ public:
 
 private:
     void OnCommunicationSetting();
+    void ShowPartner();
     void OnSend();
     void OnCloseButton();
     ChecksumMode SelectedChecksumMode() const;

@@ -26,6 +26,11 @@ void Report(const StatusCallback& status, int id)
         status(id);
 }
 
+bool GivenUp(const GiveUpCheck& givenUp)
+{
+    return givenUp && givenUp();
+}
+
 } // namespace
 
 void CSerialLink::Attach(ISerialLine* line, ILinkClock* clock)
@@ -39,7 +44,8 @@ std::string CSerialLink::GetPartnerText() const
     return "RS232C / RS422     " + setting_.m_Comport;
 }
 
-bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status)
+bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
+                           const GiveUpCheck& givenUp)
 {
     if (!OpenPort(status))
         return false;
@@ -47,10 +53,11 @@ bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer,
     Report(status, kStatusTransmitting);
     // The window breathes between the write's waits as it does while the answer comes.
     if (!line_->Write(frame, [this] { clock_->Breathe(); })) {
-        Report(status, kStatusSendFailed);
-    } else {
+        if (!GivenUp(givenUp))
+            Report(status, kStatusSendFailed);
+    } else if (!GivenUp(givenUp)) {
         Report(status, kStatusAwaitingResponse);
-        done = ReadAnswer(answer, status);
+        done = ReadAnswer(answer, status, givenUp);
         if (done)
             Report(status, kStatusStandingBy);
     }
@@ -72,13 +79,15 @@ bool CSerialLink::OpenPort(const StatusCallback& status)
 // answer while bytes keep coming; the answer is complete once the line has been quiet for
 // kQuietGapMs after its last byte. Every wait is a short slice, after which the clock lets
 // the window breathe: nothing spins.
-bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status)
+bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status, const GiveUpCheck& givenUp)
 {
     if (!line_->SetReadReturnsAtOnce()) {
         Report(status, kStatusReceiveFailed);
         return false;
     }
     clock_->Wait(kSettleMs);
+    if (GivenUp(givenUp))
+        return false;
     std::vector<uint8_t> buffer;
     size_t count = 0;
     bool arrived = false;
@@ -93,6 +102,8 @@ bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback&
             const int64_t left = arrived ? kQuietGapMs - since(lastByte) : setting_.m_Timeout - since(start) + 1;
             const LineInput input = line_->WaitForInput(static_cast<int>(std::clamp<int64_t>(left, 0, kWaitSliceMs)));
             clock_->Breathe();
+            if (GivenUp(givenUp))
+                return false;
             if (input == LineInput::hungUp) {
                 Report(status, kStatusReceiveFailed);
                 return false;

@@ -26,8 +26,10 @@ public:
     // answer's bytes. Each step reports its status; a failing one its failure status: a
     // write the line does not finish in the bytes' time is a failed send (109), a hang-up
     // is a failed read (105), a first byte that does not come within m_Timeout after the
-    // pause, or bytes that are still coming then, a time-out (106).
-    bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status);
+    // pause, or bytes that are still coming then, a time-out (106). An exchange that the
+    // check gives up ends false at its next wait, with the port closed.
+    bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
+                  const GiveUpCheck& givenUp = {});
 
     static constexpr int kAnswerChunk = 1024; // read size and growth step of the answer
     static constexpr int kSettleMs = 500;     // pause before the answer is read
@@ -38,7 +40,7 @@ public:
 
 private:
     bool OpenPort(const StatusCallback& status);
-    bool ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status);
+    bool ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status, const GiveUpCheck& givenUp);
 
     ComSettingData setting_;
     ISerialLine* line_ = nullptr;

@@ -33,6 +33,8 @@ struct SettingField {
     uint8_t Record::*byte = nullptr;
     int defaultNumber = 0;
     const char* defaultText = "";
+    // Where a number's text is kept as it was read, for a message that quotes it.
+    std::string Record::*asRead = nullptr;
 };
 
 template <typename Record>
@@ -149,6 +151,8 @@ void ApplySettingBlock(const BlockValues<Record>& parsed, Record& record)
             break;
         case SettingKind::Number:
             record.*f->number = ParseLong32(value);
+            if (f->asRead)
+                record.*f->asRead = value;
             break;
         case SettingKind::Byte:
             record.*f->byte = static_cast<uint8_t>(ParseLong32(value));
@@ -192,6 +196,8 @@ void LoadSettingBlock(const SettingBlock<Record>& block, Record& record, const C
             break;
         case SettingKind::Number:
             record.*f.number = store.ReadInt(block.section, f.valueName).value_or(f.defaultNumber);
+            if (f.asRead)
+                record.*f.asRead = std::to_string(record.*f.number);
             break;
         case SettingKind::Byte: {
             const int32_t number = store.ReadInt(block.section, f.valueName).value_or(f.defaultNumber);

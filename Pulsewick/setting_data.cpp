@@ -9,12 +9,14 @@ constexpr ComField kComFields[] = {
     {"Bitlength", "m_Bitlength", SettingKind::Byte, nullptr, nullptr, &ComSettingData::m_Bitlength, 7},
     {"Parity", "m_Parity", SettingKind::Byte, nullptr, nullptr, &ComSettingData::m_Parity, 0},
     {"Stopbit", "m_Stopbit", SettingKind::Byte, nullptr, nullptr, &ComSettingData::m_Stopbit, 0},
-    {"Timeout", "m_Timeout", SettingKind::Number, nullptr, &ComSettingData::m_Timeout, nullptr, 2000},
+    {"Timeout", "m_Timeout", SettingKind::Number, nullptr, &ComSettingData::m_Timeout, nullptr, 2000, "",
+     &ComSettingData::m_TimeoutAsRead},
 };
 
 using EthernetField = SettingField<EthernetSettingData>;
 constexpr EthernetField kEthernetFields[] = {
-    {"Timeout", "m_Timeout", SettingKind::Number, nullptr, &EthernetSettingData::m_Timeout, nullptr, 2000},
+    {"Timeout", "m_Timeout", SettingKind::Number, nullptr, &EthernetSettingData::m_Timeout, nullptr, 2000, "",
+     &EthernetSettingData::m_TimeoutAsRead},
 };
 
 using SignalTypeField = SettingField<SignalTypeSettingData>;

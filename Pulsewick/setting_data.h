@@ -22,12 +22,14 @@ struct ComSettingData : SettingRecord<ComSettingData> {
     uint8_t m_Parity = 0;    // 0 none, 1 odd, 2 even
     uint8_t m_Stopbit = 0;   // 0 one, 1 one and a half, 2 two
     int m_Timeout = 2000;    // answer time-out in ms
+    std::string m_TimeoutAsRead; // the time-out as the file or the store held it
 };
 
 struct EthernetSettingData : SettingRecord<EthernetSettingData> {
     static const SettingBlock<EthernetSettingData>& Block();
 
     int m_Timeout = 2000;
+    std::string m_TimeoutAsRead; // the time-out as the file or the store held it
 };
 
 struct SignalTypeSettingData : SettingRecord<SignalTypeSettingData> {

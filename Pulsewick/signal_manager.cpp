@@ -22,13 +22,14 @@ void CSignalManager::GetPartnerText(std::string& text) const
     }
 }
 
-bool CSignalManager::Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status)
+bool CSignalManager::Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
+                          const GiveUpCheck& givenUp)
 {
     if (status)
         status(kStatusStandingBy);
     switch (GetSelectType()) {
     case kSignalSerial:
-        return serial_.Transact(frame, answer, status);
+        return serial_.Transact(frame, answer, status, givenUp);
     case kSignalEthernet:
         return ethernet_.Transact(frame, answer, status);
     default:

@@ -28,8 +28,9 @@ public:
     void GetPartnerText(std::string& text) const;
 
     // Reports "standing by", then runs the exchange of the selected link; false for any
-    // other signal type.
-    bool Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status);
+    // other signal type, and for an exchange that the check gave up.
+    bool Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
+              const GiveUpCheck& givenUp = {});
 
     // The settings text file: the three blocks, lines ended by CR LF.
     bool WriteFile(std::string& text) const;

@@ -16,3 +16,7 @@ enum SignalStatusId : int {
 
 // Receives each status as the exchange reaches it; may be empty.
 using StatusCallback = std::function<void(int status)>;
+
+// Asked between the short waits of an exchange; true gives the exchange up there, with the
+// port closed and no status reported. May be empty.
+using GiveUpCheck = std::function<bool()>;

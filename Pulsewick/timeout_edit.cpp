@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "platform/numbers.h"
+#include "ui/screen_text.h"
 
 void ShowTimeout(QLineEdit* edit, int64_t value, int32_t upper)
 {
@@ -15,5 +15,5 @@ int32_t ReadTimeout(QLineEdit* edit)
 {
     if (edit->text().isEmpty())
         edit->setText(QStringLiteral("0"));
-    return ParseLong32(edit->text().toStdString());
+    return ParseScreenLong32(edit->text());
 }

@@ -11,6 +11,7 @@
 #include "loader/main_frame.h"
 #include "platform/numbers.h"
 #include "platform/settings_rewrite.h"
+#include "ui/screen_text.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -169,7 +170,7 @@ bool CDlgOptBase::Save(const std::function<bool(CRda410spIni&)>& write)
 
 std::optional<int64_t> CDlgOptBase::StationNumber() const
 {
-    return ParseDigitsUpTo(GetDlgItemText(IDC_OPT_STATION).toStdString(), kMaxStation);
+    return ParseScreenDigitsUpTo(GetDlgItemText(IDC_OPT_STATION), kMaxStation);
 }
 
 bool CDlgOptBase::CheckStation()

@@ -16,8 +16,8 @@
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
 #include "platform/format.h"
-#include "platform/numbers.h"
 #include "ui/ip_address_ctrl.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ constexpr int kMaxPort = 65535;
 // A port field's number: decimal digits only, 0 to 65535. An empty field names no port.
 bool ReadPort(const QString& text, int& port)
 {
-    const std::optional<int64_t> number = ParseDigitsUpTo(text.toStdString(), kMaxPort);
+    const std::optional<int64_t> number = ParseScreenDigitsUpTo(text, kMaxPort);
     if (number)
         port = static_cast<int>(*number);
     return number.has_value();
@@ -380,7 +380,7 @@ void CDlgOptEther::LoadOptions()
 bool CDlgOptEther::SaveOptions(CRda410spIni& ini)
 {
     for (const PortRow& port : kPorts)
-        if (!ini.SetEtherValue(port.option, ParseLong32(GetDlgItemText(port.control).toStdString())))
+        if (!ini.SetEtherValue(port.option, ParseScreenLong32(GetDlgItemText(port.control))))
             return false;
     const QString method = GetDlgItemText(IDC_OPT_IP_METHOD);
     if (method.startsWith(kSearch) && !ini.SetEtherValue(ETHER_SELECT_METHOD_IP, SELECT_METHOD_SEARCH))
@@ -469,7 +469,7 @@ void CDlgOptEther::RefreshFoundList()
     list->clear();
     for (int index = 0; index < app_.StationCount(); ++index) {
         const LoaderStation& station = app_.Station(index);
-        list->addItem(QString::fromStdString(
+        list->addItem(Cp932ToScreen(
             Format(" %7d, %7d", static_cast<int>(station.lastAddressByte), static_cast<int>(station.station))));
     }
 }

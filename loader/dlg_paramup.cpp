@@ -552,7 +552,7 @@ int CDlgParamup::StepWrite()
         const int converted = loaderApp_.ConvertDataVersion(folder, folder, warnings);
         for (const std::string& warning : warnings) {
             MessageBoxRequest request;
-            request.text = QString::fromStdString(warning);
+            request.text = Cp932ToScreen(warning);
             request.caption = windowTitle();
             ShowRequest(request);
         }

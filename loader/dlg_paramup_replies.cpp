@@ -439,7 +439,7 @@ void CDlgParamup::ShowLeftSwitched()
         ScreenToCp932(App().Strings().Text(IDS_MULTISEND_LEFT_SWITCHED)).value_or(std::string());
     const QString text = Cp932ToScreen(Format(format.c_str(), lines.c_str()));
     if (closing_) {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", ScreenToConsole(text).c_str());
         std::fflush(stderr);
         return;
     }

@@ -7,10 +7,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QProcess>
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include "loader/detached_start.h"
 #include "loader/dlg_file_view.h"
 #include "loader/dlg_project.h"
 #include "loader/frame_controls.h"
@@ -323,7 +323,7 @@ void CLoaderApp::OnToolsDataCollection()
         return;
     }
     // A start that fails shows nothing.
-    QProcess::startDetached(QString::fromLocal8Bit(path), {});
+    StartDetached(path);
 }
 
 std::string CLoaderApp::ReadModelName(const std::string& systemFile)

@@ -18,6 +18,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "ui/queue_wakeup.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -293,10 +294,9 @@ void CMainFrame::OnTimer(int id)
 
 void CMainFrame::ShowClock(const struct tm& local)
 {
-    SetPaneText(ID_INDICATOR_DATE, QString::fromStdString(
-        Format("%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)));
-    SetPaneText(ID_INDICATOR_TIME, QString::fromStdString(
-        Format("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec)));
+    SetPaneText(ID_INDICATOR_DATE,
+                Cp932ToScreen(Format("%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)));
+    SetPaneText(ID_INDICATOR_TIME, Cp932ToScreen(Format("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec)));
 }
 
 void CMainFrame::OnCommand(int id)

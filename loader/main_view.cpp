@@ -10,6 +10,7 @@
 #include "loader/main_doc.h"
 #include "loader/main_frame.h"
 #include "platform/format.h"
+#include "ui/screen_text.h"
 
 CMainView::CMainView(CLoaderApp& app, CMainDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), app_(app), document_(document)
@@ -58,7 +59,7 @@ void CMainView::mouseMoveEvent(QMouseEvent* event)
 {
     if (CMainFrame* frame = app_.MainFrame()) {
         const QPoint point = event->position().toPoint();
-        frame->SetPaneText(ID_INDICATOR_POSITION, QString::fromStdString(Format("(%5d,%5d)", point.x(), point.y())));
+        frame->SetPaneText(ID_INDICATOR_POSITION, Cp932ToScreen(Format("(%5d,%5d)", point.x(), point.y())));
     }
     QAbstractScrollArea::mouseMoveEvent(event);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/cp932.h"
 #include "platform/cp932_chars.h"
+#include "platform/numbers.h"
 #include "platform/utf8_chars.h"
 
 QString Cp932ToScreen(std::string_view cp932)
@@ -23,6 +24,28 @@ QString Cp932ToScreen(std::string_view cp932)
 std::optional<std::string> ScreenToCp932(const QString& text)
 {
     return Utf8ToCp932(text.toStdString());
+}
+
+std::string ScreenToCp932Replacing(const QString& text)
+{
+    if (auto whole = ScreenToCp932(text))
+        return std::move(*whole);
+    std::string cp932;
+    for (const char32_t point : text.toUcs4()) {
+        const auto one = ScreenToCp932(QString::fromUcs4(&point, 1));
+        cp932 += one ? *one : std::string("?");
+    }
+    return cp932;
+}
+
+int32_t ParseScreenLong32(const QString& text)
+{
+    return ParseLong32(text.toStdString());
+}
+
+std::optional<int64_t> ParseScreenDigitsUpTo(const QString& text, int64_t upper)
+{
+    return ParseDigitsUpTo(text.toStdString(), upper);
 }
 
 namespace {
@@ -102,4 +125,9 @@ QString ScreenLinesToCrLf(const QString& text)
     lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     lines.replace(QChar(kLoneCr), QChar(u'\r'));
     return lines;
+}
+
+std::string ScreenToConsole(const QString& text)
+{
+    return text.toStdString();
 }

@@ -1,5 +1,9 @@
 #pragma once
-// Where the 8-bit texts of the programs (code page 932) meet the screen's Unicode.
+// Where the 8-bit texts of the programs (code page 932) meet the screen's Unicode. Outside
+// this layer no text crosses between std::string and QString another way: a text goes
+// through the code page 932 calls, a file-system name through the file-name calls, a number
+// typed into an edit through the number calls below.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +18,15 @@ QString Cp932ToScreen(std::string_view cp932);
 // Typed text back in code page 932; nullopt when it holds a character that code page 932
 // cannot hold.
 std::optional<std::string> ScreenToCp932(const QString& text);
+// Shown text back in code page 932 where it cannot be refused (a row that is kept or saved
+// whole): each character that code page 932 cannot hold becomes '?'.
+std::string ScreenToCp932Replacing(const QString& text);
+
+// A number typed into an edit or shown in a list, read as the platform reads stored numbers:
+// as atol reads it (ParseLong32), and as a field of decimal digits alone whose number is at
+// most upper (ParseDigitsUpTo; nullopt for anything else).
+int32_t ParseScreenLong32(const QString& text);
+std::optional<int64_t> ParseScreenDigitsUpTo(const QString& text, int64_t upper);
 
 // A file or folder name as the file system holds its bytes, as the screen shows it; and the
 // shown name back in the file system's bytes. Names are never code page 932 text: they stay
@@ -25,6 +38,9 @@ QString FileNameToScreen(std::string_view name);
 std::string ScreenToFileName(const QString& text);
 // The name as a file URL for other programs (a drag): its bytes, percent-encoded.
 QUrl FileNameToUrl(std::string_view name);
+
+// The text as UTF-8 for standard error, where no window is left to show it.
+std::string ScreenToConsole(const QString& text);
 
 // A multi-line edit holds its lines with CR LF between them, as the texts set into it do;
 // the screen breaks lines at LF alone.

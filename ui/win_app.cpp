@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "platform/user_settings.h"
+#include "ui/dialog_template.h"
 #include "ui/qt_translation.h"
 
 CWinApp::CWinApp(std::string appName, std::span<const StringEntry> strings, IDialogHost& host, LanguageId language)
@@ -13,6 +14,11 @@ CWinApp::CWinApp(std::string appName, std::span<const StringEntry> strings, IDia
 }
 
 CWinApp::~CWinApp() = default;
+
+void CWinApp::SetCaption(const DialogTemplate& mainDialog)
+{
+    caption_ = QString::fromUtf8(mainDialog.caption);
+}
 
 int CWinApp::Run()
 {

@@ -14,6 +14,7 @@
 #include "ui/string_table.h"
 
 class CUserSettings;
+struct DialogTemplate;
 class QTranslator;
 class QWidget;
 
@@ -37,6 +38,8 @@ public:
     // the program's name until the program sets it.
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption) { caption_ = caption; }
+    // The caption that the main dialog's template gives.
+    void SetCaption(const DialogTemplate& mainDialog);
     const CStringTable& Strings() const { return strings_; }
     IDialogHost& Host() const { return host_; }
 

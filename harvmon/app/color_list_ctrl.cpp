@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QTreeWidget>
 
-#include "platform/numbers.h"
 #include "ui/color.h"
+#include "ui/screen_text.h"
 
 CColorListCtrl::CColorListCtrl(QTreeWidget* list) : QStyledItemDelegate(list), list_(list) {}
 
@@ -27,6 +27,6 @@ void CColorListCtrl::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (number.isEmpty())
         return;
     // The number is a COLORREF; it becomes a screen colour only here.
-    const auto colour = static_cast<COLORREF>(ParseLong32(number.toStdString()));
+    const auto colour = static_cast<COLORREF>(ParseScreenLong32(number));
     painter->fillRect(option.rect.adjusted(1, 1, -1, -1), ScreenColor(colour));
 }

@@ -16,6 +16,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/history_create.h"
 #include "platform/files.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ bool CDataReadDlg::OnInitDialog()
         }
         historyPath_ = historyFolder_ = save;
     }
-    SetDlgItemText(IDC_DATA_READ_PATH, QString::fromStdString(historyPath_));
+    SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(historyPath_));
 
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), 0));
@@ -168,7 +169,7 @@ void CDataReadDlg::LoadHistoryList(const std::string& path)
     for (const std::string& line : DayHistoryFileLines(text)) {
         const std::string start = app_.Binder().GetStringForCSV(line, 1, "_");
         const std::string finish = app_.Binder().GetStringForCSV(line, 2, "_");
-        AddRow(QString::fromStdString(start), QString::fromStdString(finish));
+        AddRow(Cp932ToScreen(start), Cp932ToScreen(finish));
     }
     if (list->topLevelItemCount() > 0) {
         list->setEnabled(true);
@@ -195,7 +196,7 @@ void CDataReadDlg::SetHistoryPath(const std::string& path)
 {
     historyPath_ = path;
     historyFolder_ = FolderPart(path);
-    SetDlgItemText(IDC_DATA_READ_PATH, QString::fromStdString(path));
+    SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(path));
 }
 
 void CDataReadDlg::OnBnClickedReference()
@@ -233,7 +234,7 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
     if (!result.errors.empty()) {
         QString list;
         for (const std::string& error : result.errors)
-            list += QString::fromStdString(error) + QLatin1Char('\n');
+            list += Cp932ToScreen(error) + QLatin1Char('\n');
         MessageBoxRequest box;
         box.owner = this;
         box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED).arg(list);
@@ -262,7 +263,7 @@ void CDataReadDlg::OnOK()
         List()->setEnabled(true);
         SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_PLURAL_SETTINGS));
         for (const SettingRangeText& range : selection.differing)
-            AddRow(QString::fromStdString(range.first), QString::fromStdString(range.second));
+            AddRow(Cp932ToScreen(range.first), Cp932ToScreen(range.second));
         return;
     case DataReadSelection::NO_SETTINGS:
         SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_NO_SETTINGS));

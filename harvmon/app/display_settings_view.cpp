@@ -32,11 +32,6 @@ enum ItemColumn : int {
     COLUMN_COLOUR = 7,
 };
 
-std::string Cp932Of(const QString& text)
-{
-    return ScreenToCp932(text).value_or(text.toStdString());
-}
-
 // Chooses the entry of the first number wanted that the combo box lists, else its first entry;
 // the number chosen, -1 (and no entry chosen) when the box lists none.
 int SelectListedOrFirst(QComboBox* combo, const char* format, std::initializer_list<int> wanted)
@@ -46,11 +41,11 @@ int SelectListedOrFirst(QComboBox* combo, const char* format, std::initializer_l
     int index = -1;
     for (const int number : wanted)
         if (index < 0 && number >= 0)
-            index = combo->findText(QString::fromStdString(Format(format, number)));
+            index = combo->findText(Cp932ToScreen(Format(format, number)));
     if (index < 0 && combo->count() > 0)
         index = 0;
     combo->setCurrentIndex(index);
-    return index < 0 ? -1 : ParseLong32(combo->itemText(index).toStdString());
+    return index < 0 ? -1 : ParseScreenLong32(combo->itemText(index));
 }
 
 } // namespace
@@ -274,11 +269,10 @@ std::vector<ItemSettingsRow> CDisplaySettingsView::ItemRows() const
     for (int index = 0; index < list->topLevelItemCount(); ++index) {
         const QTreeWidgetItem* item = list->topLevelItem(index);
         // The module's number alone: a module name may hold the file's separator '_'.
-        const int module = ParseLong32(Cp932Of(item->text(COLUMN_MODULE)));
-        rows.push_back({Format("%d", module), Cp932Of(item->text(COLUMN_ITEM)),
-                        Cp932Of(item->text(COLUMN_LABEL)), Cp932Of(item->text(COLUMN_COLOUR)),
-                        Cp932Of(item->text(COLUMN_MIN)), Cp932Of(item->text(COLUMN_MAX)),
-                        item->checkState(COLUMN_NUMBER) == Qt::Checked});
+        const int module = ParseScreenLong32(item->text(COLUMN_MODULE));
+        const auto text = [item](int column) { return ScreenToCp932Replacing(item->text(column)); };
+        rows.push_back({Format("%d", module), text(COLUMN_ITEM), text(COLUMN_LABEL), text(COLUMN_COLOUR),
+                        text(COLUMN_MIN), text(COLUMN_MAX), item->checkState(COLUMN_NUMBER) == Qt::Checked});
     }
     return rows;
 }
@@ -312,7 +306,7 @@ int CDisplaySettingsView::LoadStationFolders(const std::string& folder)
         if (index < stationList_.size())
             stationList_[index].station = stations[index];
         if (combo)
-            combo->addItem(QString::fromStdString(Format("%03d", stations[index])));
+            combo->addItem(Cp932ToScreen(Format("%03d", stations[index])));
     }
     if (!stations.empty())
         dialog_.EnableDlgItem(IDC_STATION, true);
@@ -337,7 +331,7 @@ void CDisplaySettingsView::LoadTypeList(int station, const std::string& folder)
     if (!combo)
         return;
     for (const int type : types_) {
-        const QString text = QString::fromStdString(Format("%04d", type));
+        const QString text = Cp932ToScreen(Format("%04d", type));
         if (combo->findText(text) < 0)
             combo->addItem(text);
     }

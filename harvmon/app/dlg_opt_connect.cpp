@@ -18,6 +18,7 @@
 #include "platform/settings_rewrite.h"
 #include "ui/dialog_host.h"
 #include "ui/ip_address_ctrl.h"
+#include "ui/screen_text.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -85,13 +86,13 @@ constexpr const char* kMethods[] = {"SEARCH", "MANUAL", "SELECT"};
 // The station field's number: one to three digits, 0 to 255. An empty field names no station.
 std::optional<int> StationNumber(const CDialog& dialog)
 {
-    return ParseStationNumber(dialog.GetDlgItemText(IDC_CONNECT_STATION).toStdString());
+    return ParseStationNumber(ScreenToCp932(dialog.GetDlgItemText(IDC_CONNECT_STATION)).value_or(std::string()));
 }
 
 // A port field's number: decimal digits alone, 0 to 65535. An empty field names no port.
 std::optional<int64_t> PortNumber(const CDialog& dialog, int control)
 {
-    return ParseDigitsUpTo(dialog.GetDlgItemText(control).toStdString(), kMaxPort);
+    return ParseScreenDigitsUpTo(dialog.GetDlgItemText(control), kMaxPort);
 }
 
 } // namespace
@@ -214,8 +215,8 @@ void CDlgOptConnect::ShowIpMethod()
         std::array<std::string, 4> fields;
         for (int field = 0; field < 4; ++field)
             fields[static_cast<size_t>(field)] = binder.GetStringForCSV(address, field + 1, ".");
-        list->addItem(QString::fromStdString(Format("%3s,  %3s.%3s.%3s.%3s", station.c_str(), fields[0].c_str(),
-                                                    fields[1].c_str(), fields[2].c_str(), fields[3].c_str())));
+        list->addItem(Cp932ToScreen(Format("%3s,  %3s.%3s.%3s.%3s", station.c_str(), fields[0].c_str(),
+                                           fields[1].c_str(), fields[2].c_str(), fields[3].c_str())));
     }
 }
 
@@ -233,7 +234,7 @@ void CDlgOptConnect::OnSearchStarted()
 void CDlgOptConnect::OnSearchHit(int station, int lastIpByte)
 {
     if (auto* list = Item<QListWidget>(IDC_CONNECT_STATION_LIST))
-        list->addItem(QString::fromStdString(Format("%5d,%4d", station, lastIpByte)));
+        list->addItem(Cp932ToScreen(Format("%5d,%4d", station, lastIpByte)));
 }
 
 bool CDlgOptConnect::CheckPorts()
@@ -299,8 +300,9 @@ CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
         const int blank = address->BlankField();
         MessageBoxRequest request;
         request.owner = this;
-        request.text =
-            QString::asprintf(app_.Strings().Text(IDS_OPT_ADDRESS_FIELD_BLANK).toUtf8().constData(), blank + 1);
+        const std::string format =
+            ScreenToCp932(app_.Strings().Text(IDS_OPT_ADDRESS_FIELD_BLANK)).value_or(std::string());
+        request.text = Cp932ToScreen(Format(format.c_str(), blank + 1));
         request.caption = app_.Strings().Text(IDS_OPT_COMM_CAPTION);
         request.type = MB_OK | MB_ICONEXCLAMATION;
         request.textId = IDS_OPT_ADDRESS_FIELD_BLANK;

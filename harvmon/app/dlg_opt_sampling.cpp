@@ -12,7 +12,8 @@
 #include "harvmon/app/settings_paths.h"
 #include "platform/settings_rewrite.h"
 #include "harvmon/harvmon_ini.h"
-#include "platform/numbers.h"
+#include "platform/format.h"
+#include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::string UnderCurrentFolder(const char* name)
 
 int Number(const CDialog& dialog, int control)
 {
-    return ParseLong32(dialog.GetDlgItemText(control).toStdString());
+    return ParseScreenLong32(dialog.GetDlgItemText(control));
 }
 
 // How the folder of a path edit comes back from harvmon.ini (the result folder with its day
@@ -269,7 +270,8 @@ void CDlgOptSampling::LoadSettings()
 
 QString CDlgOptSampling::Message(uint32_t format, int a, int b) const
 {
-    return QString::asprintf(app_.Strings().Text(format).toUtf8().constData(), a, b);
+    const std::string cp932 = ScreenToCp932(app_.Strings().Text(format)).value_or(std::string());
+    return Cp932ToScreen(Format(cp932.c_str(), a, b));
 }
 
 bool CDlgOptSampling::CheckSettings()
@@ -299,7 +301,7 @@ bool CDlgOptSampling::CheckSettings()
         return false;
     }
     for (const int id : {IDC_SAMPLING_RESULT_PATH, IDC_SAMPLING_OUTPUT_PATH}) {
-        if (GetDlgItemText(id).toStdString().find_first_of(kRefusedPathCharacters) != std::string::npos) {
+        if (ScreenToFileName(GetDlgItemText(id)).find_first_of(kRefusedPathCharacters) != std::string::npos) {
             app_.MessageBoxById(this, IDS_OPT_PATH_CHARACTERS);
             return false;
         }

@@ -16,7 +16,7 @@ CGleanorApp::CGleanorApp(IDialogHost& host, LanguageId language)
     : CWinApp("gleanor", GleanorStrings(), host, language), link_(std::make_unique<LinkContext>()),
       statistics_(binder_)
 {
-    SetCaption(QString::fromUtf8(GleanorDialogTemplate().caption));
+    SetCaption(GleanorDialogTemplate());
 }
 
 CGleanorApp::~CGleanorApp()

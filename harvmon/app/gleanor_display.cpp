@@ -20,6 +20,7 @@
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "platform/settings_rewrite.h"
+#include "ui/screen_text.h"
 #include "ui/wait_cursor.h"
 
 namespace {
@@ -224,8 +225,7 @@ void CGleanorDlg::UpdatePageControls()
     if (tab == GRAPH_TAB_TREND)
         SetDlgItemText(IDC_PANE_COUNT, QString());
     else
-        SetDlgItemText(IDC_PANE_COUNT, QString::fromStdString(Format("%d / %d", std::min(page_, state.pages),
-                                                                     state.pages)));
+        SetDlgItemText(IDC_PANE_COUNT, Cp932ToScreen(Format("%d / %d", std::min(page_, state.pages), state.pages)));
 }
 
 void CGleanorDlg::OnPagePrev()
@@ -375,7 +375,7 @@ void CGleanorDlg::ShowItemStatistics(int row)
     const double numbers[] = {set ? set->maximum : 0, set ? set->minimum : 0, set ? set->mean : 0,
                               set ? set->deviation : 0};
     for (size_t i = 0; i < std::size(kFields); ++i)
-        SetDlgItemText(kFields[i], QString::fromStdString(FormatItemField(numbers[i], width, decimals)));
+        SetDlgItemText(kFields[i], Cp932ToScreen(FormatItemField(numbers[i], width, decimals)));
 }
 
 void CGleanorDlg::OnItemListSelect(int row)

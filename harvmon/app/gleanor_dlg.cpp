@@ -36,6 +36,7 @@
 #include "platform/program_folder.h"
 #include "ui/menu.h"
 #include "ui/queue_wakeup.h"
+#include "ui/screen_text.h"
 #include "ui/tab_control.h"
 #include "ui/window_timers.h"
 
@@ -134,7 +135,7 @@ int CGleanorDlg::SelectedNumber(int id) const
     const auto* combo = Item<QComboBox>(id);
     if (!combo || combo->currentIndex() < 0)
         return -1;
-    return ParseLong32(combo->currentText().toStdString());
+    return ParseScreenLong32(combo->currentText());
 }
 
 bool CGleanorDlg::IsNumberText(const char* text)
@@ -1093,7 +1094,7 @@ void CGleanorDlg::OnStationChange()
     auto* combo = Item<QComboBox>(IDC_STATION);
     if (!combo || combo->currentIndex() < 0)
         return;
-    const int station = ParseLong32(combo->currentText().toStdString());
+    const int station = ParseScreenLong32(combo->currentText());
     if (station == view_->ShownStation())
         return;
     LinkContext& link = app_.Link();
@@ -1189,7 +1190,7 @@ void CGleanorDlg::OnTypeChange()
     auto* combo = Item<QComboBox>(IDC_TYPE);
     if (!combo || combo->currentIndex() < 0)
         return;
-    const int type = ParseLong32(combo->currentText().toStdString());
+    const int type = ParseScreenLong32(combo->currentText());
     if (type != view_->ShownType()) {
         ShowType(type);
         if (app_.displayMode == COLLECT_REPLAY)

@@ -23,6 +23,7 @@
 #include "harvmon/result_statistics.h"
 #include "link/result_store.h"
 #include "ui/menu.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -296,8 +297,8 @@ void CGleanorDlg::UpdateReplayControls()
                                                        ReplayPageRecords(), view_->ShownStation(), view_->ShownType());
     EnableDlgItem(IDC_REPLAY_FORMER, controls.previousEnabled);
     EnableDlgItem(IDC_REPLAY_NEXT, controls.nextEnabled);
-    SetDlgItemText(IDC_REPLAY_FIRST, QString::fromStdString(controls.firstText));
-    SetDlgItemText(IDC_REPLAY_LAST, QString::fromStdString(controls.lastText));
+    SetDlgItemText(IDC_REPLAY_FIRST, Cp932ToScreen(controls.firstText));
+    SetDlgItemText(IDC_REPLAY_LAST, Cp932ToScreen(controls.lastText));
     for (const int id : {IDC_REPLAY_FIRST, IDC_REPLAY_LAST, IDC_REPLAY_TO})
         EnableDlgItem(id, controls.textsEnabled);
 }

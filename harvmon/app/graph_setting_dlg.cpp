@@ -86,11 +86,6 @@ constexpr ListColumn kColumns[] = {
 constexpr int kPictureCounts[] = {4, 6, 9, 12, 16};
 constexpr const char* kDisplayUnits[] = {"1000", "2000", "3000"};
 
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
 QString Shown(const char* cp932)
 {
     return Cp932ToScreen(cp932);
@@ -134,7 +129,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        switch (ClassifyBound(Utf8(input))) {
+        switch (ClassifyBound(ScreenToCp932Replacing(input))) {
         case BoundText::Number:
             return Acceptable;
         case BoundText::Beginning:
@@ -242,8 +237,8 @@ bool CGraphSettingDlg::OnInitDialog()
         for (int column = COL_MODULE; column <= COL_MAX; ++column)
             row->setText(column, owner->text(OWNER_MODULE + column));
         row->setText(COL_COLOR, owner->text(OWNER_COLOR));
-        keys_[GraphItemKey(Utf8(row->text(COL_MODULE)), Utf8(row->text(COL_ITEM)), Utf8(row->text(COL_MODEL)))] =
-            index;
+        keys_[GraphItemKey(ScreenToCp932Replacing(row->text(COL_MODULE)), ScreenToCp932Replacing(row->text(COL_ITEM)),
+                           ScreenToCp932Replacing(row->text(COL_MODEL)))] = index;
     }
     filling_ = false;
 
@@ -312,7 +307,7 @@ void CGraphSettingDlg::FillModuleCombo()
 void CGraphSettingDlg::LoadItemsOfModule()
 {
     auto* combo = Item<QComboBox>(IDC_MODULE);
-    const int module = combo->currentIndex() < 0 ? -1 : ParseLong32(Utf8(combo->currentText()));
+    const int module = combo->currentIndex() < 0 ? -1 : ParseScreenLong32(combo->currentText());
     if (module == module_)
         return;
     auto* itemCombo = Item<QComboBox>(IDC_ITEM);
@@ -337,8 +332,8 @@ void CGraphSettingDlg::LoadItemsOfModule()
         if (FindExact(itemCombo, name) < 0)
             itemCombo->addItem(name);
         if (std::string_view(it->modelNo) == "-1")
-            itemsWithoutModel_.push_back(Utf8(name));
-        formats_[Utf8(name)] = {it->columnFrom, it->columnTo, it->negative != 0};
+            itemsWithoutModel_.push_back(ScreenToCp932Replacing(name));
+        formats_[ScreenToCp932Replacing(name)] = {it->columnFrom, it->columnTo, it->negative != 0};
     }
     itemCombo->setCurrentIndex(-1);
     EnableDlgItem(IDC_ITEM, itemCombo->count() > 0);
@@ -347,7 +342,8 @@ void CGraphSettingDlg::LoadItemsOfModule()
 void CGraphSettingDlg::LoadModelsOfItem()
 {
     const auto* itemCombo = Item<QComboBox>(IDC_ITEM);
-    const std::string name = itemCombo->currentIndex() < 0 ? std::string() : Utf8(itemCombo->currentText());
+    const std::string name =
+        itemCombo->currentIndex() < 0 ? std::string() : ScreenToCp932Replacing(itemCombo->currentText());
     if (name == item_)
         return;
     auto* modelCombo = Item<QComboBox>(IDC_MODEL);
@@ -358,10 +354,12 @@ void CGraphSettingDlg::LoadModelsOfItem()
     } else {
         const auto items = items_.Items();
         const auto first = std::find_if(items.begin(), items.end(), [&](const ResultItemDef& d) {
-            return d.type == type_ && d.moduleNo == module_ && Utf8(Shown(d.name)) == name;
+            return d.type == type_ && d.moduleNo == module_ && ScreenToCp932Replacing(Shown(d.name)) == name;
         });
         for (auto it = first;
-             it != items.end() && it->type == type_ && it->moduleNo == module_ && Utf8(Shown(it->name)) == name; ++it) {
+             it != items.end() && it->type == type_ && it->moduleNo == module_ &&
+             ScreenToCp932Replacing(Shown(it->name)) == name;
+             ++it) {
             const QString model = Shown(it->modelNo);
             if (FindExact(modelCombo, model) < 0)
                 modelCombo->addItem(model);
@@ -376,7 +374,7 @@ void CGraphSettingDlg::LoadModelsOfItem()
 void CGraphSettingDlg::TakeModel()
 {
     const auto* combo = Item<QComboBox>(IDC_MODEL);
-    model_ = combo->currentIndex() < 0 ? -1 : ParseLong32(Utf8(combo->currentText()));
+    model_ = combo->currentIndex() < 0 ? -1 : ParseScreenLong32(combo->currentText());
 }
 
 void CGraphSettingDlg::FillRangeFromFormat()
@@ -387,8 +385,8 @@ void CGraphSettingDlg::FillRangeFromFormat()
     if (format == formats_.end())
         return;
     const ItemFormat& f = format->second;
-    SetDlgItemText(IDC_MAX_EDIT, QString::fromStdString(MakeRangeLimit(f.integerDigits, f.decimals, f.isSigned, true)));
-    SetDlgItemText(IDC_MIN_EDIT, QString::fromStdString(MakeRangeLimit(f.integerDigits, f.decimals, f.isSigned, false)));
+    SetDlgItemText(IDC_MAX_EDIT, Cp932ToScreen(MakeRangeLimit(f.integerDigits, f.decimals, f.isSigned, true)));
+    SetDlgItemText(IDC_MIN_EDIT, Cp932ToScreen(MakeRangeLimit(f.integerDigits, f.decimals, f.isSigned, false)));
 }
 
 int CGraphSettingDlg::SelectedRow() const
@@ -412,13 +410,15 @@ void CGraphSettingDlg::UpdateButtons()
 std::string CGraphSettingDlg::ComboText(int id) const
 {
     const auto* combo = Item<QComboBox>(id);
-    return combo && combo->currentIndex() >= 0 ? Utf8(combo->currentText()) : std::string();
+    return combo && combo->currentIndex() >= 0 ? ScreenToCp932Replacing(combo->currentText()) : std::string();
 }
 
 bool CGraphSettingDlg::TakeEntryTexts(std::vector<std::string>& texts)
 {
-    const std::string minimum = IsDlgButtonChecked(IDC_MIN_CHECK) ? Utf8(GetDlgItemText(IDC_MIN_EDIT)) : "";
-    const std::string maximum = IsDlgButtonChecked(IDC_MAX_CHECK) ? Utf8(GetDlgItemText(IDC_MAX_EDIT)) : "";
+    const std::string minimum =
+        IsDlgButtonChecked(IDC_MIN_CHECK) ? ScreenToCp932Replacing(GetDlgItemText(IDC_MIN_EDIT)) : "";
+    const std::string maximum =
+        IsDlgButtonChecked(IDC_MAX_CHECK) ? ScreenToCp932Replacing(GetDlgItemText(IDC_MAX_EDIT)) : "";
     // An empty bound is no bound; what the validator let through half typed, or a row's text
     // from the settings files, is refused.
     for (const std::string* bound : {&minimum, &maximum}) {
@@ -439,7 +439,7 @@ void CGraphSettingDlg::WriteRow(int row, const std::vector<std::string>& texts)
 {
     QTreeWidgetItem* item = Item<QTreeWidget>(IDC_LIST)->topLevelItem(row);
     for (int column = COL_MODULE; column <= COL_MAX; ++column)
-        item->setText(column, QString::fromStdString(texts[static_cast<size_t>(column)]));
+        item->setText(column, Cp932ToScreen(texts[static_cast<size_t>(column)]));
     item->setText(COL_COLOR_CELL, QString());
     item->setText(COL_COLOR, QString::number(color_));
 }
@@ -523,7 +523,7 @@ void CGraphSettingDlg::OnItemChangedList()
         CheckDlgButton(ranges[i].first, !bounds[i].isEmpty());
         EnableDlgItem(ranges[i].second, !bounds[i].isEmpty());
     }
-    color_ = static_cast<COLORREF>(ParseLong32(Utf8(item->text(COL_COLOR))));
+    color_ = static_cast<COLORREF>(ParseScreenLong32(item->text(COL_COLOR)));
     PaintSwatch();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/format.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
+#include "ui/screen_text.h"
 #include "ui/window_timers.h"
 
 namespace {
@@ -260,7 +261,7 @@ void CGleanorDlg::OnSetupNotice(const QueueMessage& message, std::span<char* con
     update();
     if (message.code == WN_READ_DONE) {
         if (auto* combo = Item<QComboBox>(IDC_STATION))
-            combo->addItem(QString::fromStdString(
+            combo->addItem(Cp932ToScreen(
                 Format("%03d", stationList_[static_cast<size_t>(setupIndex_)].station)));
     }
     ++setupIndex_;
@@ -406,7 +407,7 @@ void CGleanorDlg::StartSampling()
         searchStartStations_.clear();
         if (const auto* combo = Item<QComboBox>(IDC_STATION))
             for (int i = 0; i < combo->count(); ++i)
-                searchStartStations_.push_back(ParseLong32(combo->itemText(i).toStdString()));
+                searchStartStations_.push_back(ParseScreenLong32(combo->itemText(i)));
         if (!PostSearch()) {
             searchStart_ = SearchStart::None;
             AbortSamplingStart(0);

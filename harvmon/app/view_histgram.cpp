@@ -15,6 +15,7 @@
 #include "harvmon/result_statistics.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
+#include "ui/screen_text.h"
 #include "ui/string_table.h"
 
 namespace {
@@ -32,11 +33,6 @@ const QColor kRed(255, 0, 0);
 double Resolution(int decimals)
 {
     return decimals < 0 ? 1.0 : std::pow(10.0, -std::min(decimals, kMaxValueDigits));
-}
-
-QString ToQString(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 double Tolerance(double step, int decimals)
@@ -420,21 +416,23 @@ void CViewHistgram::DrawAxesAndLabels(QPainter& painter)
         painter.drawText(QRect(0, y, std::max(0, x), lineHeight), Qt::AlignRight | Qt::AlignTop, text);
     };
     if (histogram) {
-        textAt(labelX_, y0_, ToQString(Format("%d", static_cast<int>(scaleHigh_))));
-        textAt(labelX_, bottom - 15, ToQString(Format("%d", static_cast<int>(scaleLow_))));
+        textAt(labelX_, y0_, Cp932ToScreen(Format("%d", static_cast<int>(scaleHigh_))));
+        textAt(labelX_, bottom - 15, Cp932ToScreen(Format("%d", static_cast<int>(scaleLow_))));
         if (drewBars_) {
-            textAt(std::max(0, left), bottom + 5, ToQString(FormatItemValue(layout_.axisLow, formatWidth, formatDecimals)));
-            textRightTo(right, bottom + 5, ToQString(FormatItemValue(layout_.axisHigh, formatWidth, formatDecimals)));
+            textAt(std::max(0, left), bottom + 5,
+                   Cp932ToScreen(FormatItemValue(layout_.axisLow, formatWidth, formatDecimals)));
+            textRightTo(right, bottom + 5,
+                        Cp932ToScreen(FormatItemValue(layout_.axisHigh, formatWidth, formatDecimals)));
         }
         if (badge >= 0) {
             painter.setPen(Qt::black);
             painter.setBackground(colour);
-            textRightTo(width(), 0, ToQString(Format("%d", badge)));
+            textRightTo(width(), 0, Cp932ToScreen(Format("%d", badge)));
         }
     } else {
         if (labelFlag == 1) {
-            textAt(labelX_, y0_, ToQString(FormatItemValue(scaleHigh_, labelWidth_, labelDecimals_)));
-            textAt(labelX_, bottom - 15, ToQString(FormatItemValue(scaleLow_, labelWidth_, labelDecimals_)));
+            textAt(labelX_, y0_, Cp932ToScreen(FormatItemValue(scaleHigh_, labelWidth_, labelDecimals_)));
+            textAt(labelX_, bottom - 15, Cp932ToScreen(FormatItemValue(scaleLow_, labelWidth_, labelDecimals_)));
         }
         textAt(std::max(0, x0_), bottom + labelGap_, QStringLiteral("<-OLD"));
         textRightTo(x0_ + axisX_, bottom + labelGap_, QStringLiteral("NEW->"));
@@ -464,8 +462,8 @@ std::optional<QString> CViewHistgram::TipTextAt(QPoint at) const
                                                              : FormatItemValue(bar->low, formatWidth, formatDecimals);
     const std::string high = bar->kind == HistogramBar::BEYOND ? std::string(" ")
                                                                : FormatItemValue(bar->high, formatWidth, formatDecimals);
-    return strings_.Text(IDS_TIP_RANGE) + QStringLiteral(" : ") + ToQString(low) + QStringLiteral(" - ") +
-           ToQString(high) + QStringLiteral("  ") + strings_.Text(IDS_TIP_COUNT) + QStringLiteral(" : ") +
+    return strings_.Text(IDS_TIP_RANGE) + QStringLiteral(" : ") + Cp932ToScreen(low) + QStringLiteral(" - ") +
+           Cp932ToScreen(high) + QStringLiteral("  ") + strings_.Text(IDS_TIP_COUNT) + QStringLiteral(" : ") +
            QString::number(bar->count);
 }
 

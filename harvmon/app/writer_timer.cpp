@@ -9,7 +9,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
-#include "platform/numbers.h"
+#include "ui/screen_text.h"
 #include "ui/window_timers.h"
 
 CWriterTimer::CWriterTimer(CGleanorDlg& dialog, CGleanorApp& app)
@@ -38,7 +38,7 @@ void CWriterTimer::StartRun()
     std::vector<int> stations;
     if (const auto* combo = dialog_.Item<QComboBox>(IDC_STATION))
         for (int i = 0; i < combo->count(); ++i)
-            stations.push_back(ParseLong32(combo->itemText(i).toStdString()));
+            stations.push_back(ParseScreenLong32(combo->itemText(i)));
     writer_.BuildWriterKeyList(stations);
     writer_.StartRun();
     writer_.BeginDayHistory();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -13,6 +14,7 @@
 #include "harvmon/replay_time.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -187,6 +189,46 @@ TEST_F(DataReadDialog, ReferenceAndHistoryCreateChooseTheHistoryFile)
         EXPECT_EQ(Rows(d), QStringList {"2024/03/06 23:10:05_2024/03/07 00:00:00"});
         EXPECT_TRUE(FolderExists(Root() + "/20240307.dsh"));
     });
+}
+
+// A history file in a folder whose name is not UTF-8 (code page 932 bytes, as a result tree
+// copied from another machine may be named), chosen with Reference: the path shows as the
+// file system holds it and reads back as its bytes, its rows load, OK keeps those bytes in
+// harvmon.ini, and the next opening shows and reads the same file.
+TEST_F(DataReadDialog, AHistoryPathThatIsNotUtf8ShowsAndComesBackAsItsBytes)
+{
+    const std::string root = settings_.Path() + "\x8c\x8b\x89\xca"; // "結果" in code page 932
+    const std::string history = root + "/20240305.dsh";
+    ASSERT_TRUE(CreateFolders(root + "/20240305/1000/fileformat_100000/sta001"));
+    ASSERT_TRUE(WriteWholeFile(root + "/20240305/1000/fileformat_100000/sta001/0005.inf", "a=1"));
+    ASSERT_TRUE(WriteWholeFile(root + "/20240305/1000/001_0005_100500.dat", std::string(24, '\1')));
+    ASSERT_TRUE(WriteWholeFile(history, "2024/03/05 10:00:00_2024/03/05 10:20:00\r\n"));
+    const QStringList rows{"2024/03/05 10:00:00_2024/03/05 10:20:00"};
+
+    host_.QueueFile(history);
+    CDataReadDlg chosen(*app_);
+    ASSERT_EQ(Run(chosen,
+                  [&](CDataReadDlg& d) {
+                      d.Item<QPushButton>(IDC_DATA_READ_REFERENCE)->click();
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_PATH), FileNameToScreen(history));
+                      EXPECT_EQ(ScreenToFileName(d.GetDlgItemText(IDC_DATA_READ_PATH)), history);
+                      EXPECT_EQ(Rows(d), rows);
+                      d.Item<QPushButton>(IDOK)->click();
+                  }),
+              IDOK);
+    EXPECT_EQ(chosen.FileList(), std::vector<std::string>{root + "/20240305/1000/001_0005_100500.dat"});
+    CHarvMonIni ini;
+    ini.SetFileName(HARVMON_INI_NAME);
+    std::string road;
+    ini.GetString(HARVMON_RESULT_ROADPATH, road);
+    EXPECT_EQ(road, history);
+
+    CDataReadDlg again(*app_);
+    Run(again, [&](CDataReadDlg& d) {
+        EXPECT_EQ(ScreenToFileName(d.GetDlgItemText(IDC_DATA_READ_PATH)), history);
+        EXPECT_EQ(Rows(d), rows);
+    });
+    EXPECT_TRUE(host_.Messages().empty());
 }
 
 } // namespace

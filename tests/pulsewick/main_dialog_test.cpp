@@ -212,24 +212,43 @@ TEST_F(MainDialog, SendIsDisabledWhileAnExchangeRuns)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(MainDialog, ClosingDuringAnExchangeEndsTheProgramAfterIt)
+// Closing during an exchange, with the close box or Close, gives it up at its next wait: the
+// line is read no more and closed, the answer's time-out is not waited for, no answer is
+// shown and nothing is said.
+TEST_F(MainDialog, ClosingDuringAnExchangeGivesItUpAtOnce)
 {
-    line_.QueueAnswer("ok", 2);
-    CPulsewickDlg* shown = nullptr;
-    RunProgram([&](CPulsewickDlg& dialog) {
-        shown = &dialog;
-        line_.onRead = [&dialog] {
-            if (!dialog.IsEnded())
-                dialog.close();
-        };
-        Send(dialog, QStringLiteral("abc"));
-        EXPECT_TRUE(dialog.IsEnded());
-        EXPECT_EQ(dialog.Result(), IDCANCEL);
-        EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The transmission is standing by."));
-    });
-    EXPECT_NE(shown, nullptr);
-    EXPECT_EQ(line_.closes, 1);
-    EXPECT_TRUE(host_.Messages().empty());
+    constexpr uint64_t kTimeoutMs = 99999;
+    StoreText("[ComSettingData]\r\nm_Timeout=99999\r\n");
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "the Close button");
+        app_ = MakeApp(LanguageId::English);
+        host_.ClearMessages();
+        const int readsBefore = line_.reads;
+        const int closesBefore = line_.closes;
+        const uint64_t start = line_.now;
+        int readsAtClose = -1;
+        RunProgram([&](CPulsewickDlg& dialog) {
+            // The line stays silent; the dialog is closed at its third read.
+            line_.onRead = [&] {
+                if (line_.reads - readsBefore < 3 || dialog.IsEnded())
+                    return;
+                readsAtClose = line_.reads;
+                if (closeBox)
+                    dialog.close();
+                else
+                    dialog.Item<QPushButton>(IDC_CLOSE)->click();
+            };
+            Send(dialog, QStringLiteral("abc"));
+            EXPECT_TRUE(dialog.IsEnded());
+            EXPECT_EQ(dialog.Result(), IDCANCEL);
+            EXPECT_TRUE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+        });
+        line_.onRead = nullptr;
+        EXPECT_EQ(line_.reads, readsAtClose);
+        EXPECT_EQ(line_.closes - closesBefore, 1);
+        EXPECT_LT(line_.now - start, kTimeoutMs);
+        EXPECT_TRUE(host_.Messages().empty());
+    }
 }
 
 TEST_F(MainDialog, ADialogDestroyedDuringAnExchangeIsNotTouched)

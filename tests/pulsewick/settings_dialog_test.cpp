@@ -1,5 +1,6 @@
 // The communication settings dialog with its COM and Ethernet pages, the settings text
 // file and the settings store.
+#include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -10,6 +11,7 @@
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "ui/list_controls.h"
+#include "ui/menu.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -184,6 +186,45 @@ TEST_F(SettingsDialog, ThePortListHoldsTheMachinesPortsButCom1)
         EXPECT_EQ(ListCurSel(list), 2);
     });
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+// A port whose name is not UTF-8 (code page 932 bytes, as a name copied from another
+// machine may be) is listed as the file system holds it, and chosen as a user chooses it it
+// comes back as its very bytes: the partner shown, the port the exchange opens, the stored
+// setting, and the entry selected when the settings open again.
+TEST_F(SettingsDialog, APortNameThatIsNotUtf8IsListedChosenAndUsedAsItsBytes)
+{
+    const std::string port = "\x83\x7c\x81\x5b\x83\x67" "5"; // "ポート5" in code page 932
+    Publish(port.c_str());
+    const QString partner = QStringLiteral("RS232C / RS422     ") + FileNameToScreen(port);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "chosen" : "opened again");
+        app_ = MakeApp(LanguageId::English);
+        RunProgram([&](CPulsewickDlg& dialog) {
+            host_.QueueModal([&](CDialog& d) {
+                auto& settings = static_cast<CSignalSetDlg&>(d);
+                CComSettingDlg& com = *settings.ComPage();
+                const auto* list = com.Item<QListWidget>(IDC_PORT_LIST);
+                ASSERT_EQ(list->count(), 1);
+                EXPECT_EQ(list->item(0)->text(), FileNameToScreen(port));
+                EXPECT_EQ(ScreenToFileName(list->item(0)->text()), port);
+                if (run == 0)
+                    com.Item<QRadioButton>(IDC_PORT_ANOTHER)->click();
+                EXPECT_TRUE(com.IsDlgButtonChecked(IDC_PORT_ANOTHER));
+                EXPECT_EQ(ListCurSel(list), 0);
+                settings.Item<QPushButton>(IDOK)->click();
+            });
+            dialog.Menu()->Item(ID_COMMUNICATION_SETTING)->trigger();
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_PARTNER), partner);
+            EXPECT_EQ(ScreenToFileName(dialog.GetDlgItemText(IDC_PARTNER)), "RS232C / RS422     " + port);
+            line_.QueueAnswer("ok", 2);
+            Send(dialog, QStringLiteral("abc"));
+        });
+        ASSERT_FALSE(line_.openedPorts.empty());
+        EXPECT_EQ(line_.openedPorts.back(), port);
+        EXPECT_EQ(Store().ReadString("ComSettingData", "m_Comport"), port);
+        EXPECT_TRUE(host_.Messages().empty());
+    }
 }
 
 TEST_F(SettingsDialog, WithNoPortButCom1AnotherComIsDisabled)
@@ -496,11 +537,11 @@ TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsAreToldStayDigitsOnlyAndOkSt
         const char* ethernetDown; // after two clicks on the lower arrow
     } cases[] = {
         {"-5",
-         {"The time-out of -5 ms that was read is outside the range of 0 to 99999 ms: it is changed to 0 ms.",
-          "The time-out of -5 ms that was read is outside the range of 0 to 2147483647 ms: it is changed to 0 ms."},
+         {"The time-out of -5 ms that was read is outside the range of 0 to 99999 ms: OK stores 0 ms in its place.",
+          "The time-out of -5 ms that was read is outside the range of 0 to 2147483647 ms: OK stores 0 ms in its place."},
          "0", "09", "10", "0", "09", "0"},
         {"1234567",
-         {"The time-out of 1234567 ms that was read is outside the range of 0 to 99999 ms: it is changed to 99999 ms."},
+         {"The time-out of 1234567 ms that was read is outside the range of 0 to 99999 ms: OK stores 99999 ms in its place."},
          "99999", "99999", "99999", "1234567", "12345679", "12345400"},
     };
     for (const auto& c : cases) {
@@ -586,8 +627,8 @@ TEST_F(SettingsDialog, AStoredTimeOutOutsideTheEditIsToldOnceWhenTheDialogOpens)
         const char* told;
     } cases[] = {
         {LanguageId::English, "100000", "99999",
-         "The time-out of 100000 ms that was read is outside the range of 0 to 99999 ms: it is changed to 99999 ms."},
-        {LanguageId::Japanese, "-1", "0", "読み込んだタイムアウト -1 ms は 0～99999 ms の範囲外のため、0 ms に変更します。"},
+         "The time-out of 100000 ms that was read is outside the range of 0 to 99999 ms: OK stores 99999 ms in its place."},
+        {LanguageId::Japanese, "-1", "0", "読み込んだタイムアウト -1 ms は 0～99999 ms の範囲外のため、OKで 0 ms を保存します。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -610,6 +651,63 @@ TEST_F(SettingsDialog, AStoredTimeOutOutsideTheEditIsToldOnceWhenTheDialogOpens)
         app_->SignalManager().LoadFromRegistry(app_->Profile());
         RunSettings([](CSignalSetDlg& d) { d.Item<QPushButton>(IDCANCEL)->click(); });
         EXPECT_TRUE(host_.Messages().empty());
+    }
+}
+
+// A time-out in a loaded settings file that the COM edit cannot show is told with its text as
+// the file holds it (a number past the 32-bit range too), together with what OK will store;
+// one within the range is taken without a word. Cancel keeps the settings in force.
+TEST_F(SettingsDialog, ALoadedTimeOutIsToldAsTheFileHoldsItWithWhatOkStores)
+{
+    const struct {
+        LanguageId language;
+        const char* file; // the value as the file holds it
+        const char* shown;
+        const char* told; // nullptr: nothing
+    } cases[] = {
+        {LanguageId::English, "99999999999", "99999",
+         "The time-out of 99999999999 ms that was read is outside the range of 0 to 99999 ms: OK stores 99999 ms in "
+         "its place."},
+        {LanguageId::English, "-99999999999", "0",
+         "The time-out of -99999999999 ms that was read is outside the range of 0 to 99999 ms: OK stores 0 ms in its "
+         "place."},
+        {LanguageId::English, "2147483647", "99999",
+         "The time-out of 2147483647 ms that was read is outside the range of 0 to 99999 ms: OK stores 99999 ms in "
+         "its place."},
+        {LanguageId::English, "100000", "99999",
+         "The time-out of 100000 ms that was read is outside the range of 0 to 99999 ms: OK stores 99999 ms in its "
+         "place."},
+        {LanguageId::English, "-1", "0",
+         "The time-out of -1 ms that was read is outside the range of 0 to 99999 ms: OK stores 0 ms in its place."},
+        {LanguageId::Japanese, "99999999999", "99999",
+         "読み込んだタイムアウト 99999999999 ms は 0～99999 ms の範囲外のため、OKで 99999 ms を保存します。"},
+        {LanguageId::English, "99999", "99999", nullptr},
+        {LanguageId::English, "0", "0", nullptr},
+        {LanguageId::English, "00123", "123", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        host_.ClearMessages();
+        app_ = MakeApp(c.language);
+        const std::string path = SettingsFile("timeout.ini");
+        ASSERT_TRUE(WriteWholeFile(path, std::string("***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+                                                     "***** Signal Type Setting Data end *****\r\n"
+                                                     "***** Com Setting Data start *****\r\nTimeout = ") +
+                                             c.file + "\r\n***** Com Setting Data end *****\r\n"));
+        EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
+                      host_.QueueFile(path);
+                      d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+                      EXPECT_EQ(d.ComPage()->GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.shown));
+                      d.Item<QPushButton>(IDCANCEL)->click();
+                  }),
+                  IDCANCEL);
+        std::vector<std::string> told;
+        for (const MessageBoxRequest& m : host_.Messages()) {
+            told.push_back(m.text.toStdString());
+            EXPECT_EQ(m.textId, IDS_TIMEOUT_OUT_OF_RANGE);
+        }
+        EXPECT_EQ(told, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Timeout, 2000);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "Pulsewick/pulsewick_strings.h"
+#include "Pulsewick/tty_serial_line.h"
 #include "platform/format.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/serial/pseudo_terminal.h"
@@ -249,6 +250,77 @@ TEST_F(PulsewickOnASerialLine, TheSettingsAndAboutAreGreyedWhileACommandIsExchan
     EXPECT_EQ(host_.ModalDialogs(), (std::vector<int>{IDD_PULSEWICK_DIALOG, IDD_SIGNAL_SET, IDD_ABOUTBOX}));
     EXPECT_TRUE(host_.Messages().empty());
     EXPECT_EQ(peer_.Frames().size(), 1u);
+}
+
+// The dialog host of the program itself for a modal dialog (its own event loop, which ends
+// only when the dialog does), with the script's answers for message boxes.
+class CLoopingDialogHost : public CScriptedDialogHost {
+public:
+    int RunModal(CDialog& dialog) override { return dialog.RunModalLoop(); }
+};
+
+// Closing while a command waits for an answer that never comes (the close box, or Close)
+// gives the exchange up at once: the program's event loop ends long before the answer's
+// time-out, the port is free for the next program, and nothing is said afterwards.
+TEST_F(PulsewickOnASerialLine, ClosingDuringAnExchangeFreesThePortAndEndsTheProgramAtOnce)
+{
+    ASSERT_TRUE(peer_.Start({"--fault", "silent"}));
+    constexpr int kTimeoutMs = 30000;
+    StoreText(Format("[ComSettingData]\r\nm_Timeout=%d\r\n", kTimeoutMs));
+    const std::string awaiting = "The reception of the response is standing by. ";
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "the Close button");
+        CLoopingDialogHost host;
+        auto app = std::make_unique<CPulsewickApp>(host, nullptr, nullptr, LanguageId::English);
+        app->PortSources() = Sources();
+        const auto shown = [&app] { return dynamic_cast<CPulsewickDlg*>(app->m_pMainWnd); };
+
+        // Send once the window is up; close once the command waits for its answer.
+        bool sent = false;
+        bool closed = false;
+        std::chrono::steady_clock::time_point closedAt;
+        QTimer starter;
+        QObject::connect(&starter, &QTimer::timeout, [&] {
+            CPulsewickDlg* dialog = shown();
+            if (!dialog || !dialog->isVisible())
+                return;
+            starter.stop();
+            sent = true;
+            Send(*dialog, QStringLiteral("01D00"));
+        });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            CPulsewickDlg* dialog = shown();
+            if (!dialog || !dialog->IsExchanging() || Status(*dialog) != awaiting)
+                return;
+            closer.stop();
+            closed = true;
+            closedAt = std::chrono::steady_clock::now();
+            if (closeBox)
+                dialog->close();
+            else
+                dialog->Item<QPushButton>(IDC_CLOSE)->click();
+        });
+        starter.start(10);
+        closer.start(10);
+
+        EXPECT_FALSE(app->InitInstance());
+        const auto ended = std::chrono::steady_clock::now();
+        app->ExitInstance();
+        starter.stop();
+        closer.stop();
+        ASSERT_TRUE(sent);
+        ASSERT_TRUE(closed) << "the exchange never waited for its answer";
+        // A hang check only: the answer's time-out is far beyond.
+        EXPECT_LT(ended - closedAt, std::chrono::milliseconds(kTimeoutMs / 3));
+        EXPECT_TRUE(host.Messages().empty());
+        // The next program opens the port.
+        const SerialPortSources sources = Sources();
+        CTtySerialLine next(sources);
+        EXPECT_TRUE(next.Open("COM1", ComSettingData{})) << next.LastError();
+        next.Close();
+    }
+    EXPECT_EQ(peer_.Frames().size(), 2u);
 }
 
 // A line that takes nothing fails the send after the bytes' time on the line, however long

@@ -29,6 +29,28 @@ TEST(ScreenText, TypedTextBackToCodePage932)
     EXPECT_EQ(ScreenToCp932(QString::fromUtf8("😀")), std::nullopt);
 }
 
+// Where a shown text must come back whole, each character code page 932 cannot hold becomes
+// one '?' (a character outside the basic plane too), and the rest keeps its bytes.
+TEST(ScreenText, TextThatCannotBeRefusedComesBackWithQuestionMarks)
+{
+    EXPECT_EQ(ScreenToCp932Replacing(QString::fromUtf8("日本 abc")), std::string("\x93\xfa\x96\x7b abc"));
+    EXPECT_EQ(ScreenToCp932Replacing(QString::fromUtf8("日€本")), std::string("\x93\xfa?\x96\x7b"));
+    EXPECT_EQ(ScreenToCp932Replacing(QString::fromUtf8("a😀b")), "a?b");
+    EXPECT_EQ(ScreenToCp932Replacing(Cp932ToScreen("a\x80z")), "a?z");
+}
+
+// Numbers typed into edits read as the stored numbers read: atol, or digits alone up to a bound.
+TEST(ScreenText, TypedNumbersReadAsStoredNumbersRead)
+{
+    EXPECT_EQ(ParseScreenLong32(QStringLiteral(" -12abc")), -12);
+    EXPECT_EQ(ParseScreenLong32(QStringLiteral("99999999999")), INT32_MAX);
+    EXPECT_EQ(ParseScreenLong32(QString::fromUtf8("１２")), 0); // full-width digits are no digits
+    EXPECT_EQ(ParseScreenDigitsUpTo(QStringLiteral("65535"), 65535), 65535);
+    EXPECT_EQ(ParseScreenDigitsUpTo(QStringLiteral("65536"), 65535), std::nullopt);
+    EXPECT_EQ(ParseScreenDigitsUpTo(QStringLiteral(" 1"), 65535), std::nullopt);
+    EXPECT_EQ(ParseScreenDigitsUpTo(QString::fromUtf8("１"), 65535), std::nullopt);
+}
+
 TEST(ScreenText, MultiLineTextKeepsItsCrLf)
 {
     const QString stored = QStringLiteral("one\r\ntwo\r\n\r\nthree");
