@@ -15,7 +15,7 @@ namespace {
 TEST(DetachedStart, AProgramInAFolderWhoseNameIsNotUtf8Runs)
 {
     TempFolder folder;
-    for (const std::string name : {std::string("plain"), std::string("\x83\x8d\x81\x5b\x83\x5f\x81\x5b")}) {
+    for (const std::string& name : {std::string("plain"), std::string("\x83\x8d\x81\x5b\x83\x5f\x81\x5b")}) {
         SCOPED_TRACE(name);
         const std::string place = folder.Path() + name + "/";
         ASSERT_TRUE(CreateFolders(place));
