@@ -29,7 +29,7 @@ bool CFileList::ListFolder(const std::string& folder, const std::string& pattern
         if (examined == kMaxExamined) {
             if (messages_)
                 messages_->ShowMessage(
-                    {kListBufferLostText, kListErrorCaption, MessageOwner::None, {}, kListBufferLostEnglish});
+                    {kListBufferLostText, kListErrorCaption, MessageOwner::None, {}, kListBufferLostEnglish, {}});
             break;
         }
         ++examined;

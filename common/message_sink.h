@@ -11,14 +11,26 @@ enum class MessageOwner {
     Caller, // owned by the caller's window (the sink)
 };
 
+// A file that could not be handled: what could not be done to it (the id of a text that takes
+// the name as %1), its path as the file system holds it, and the system's error number. The
+// window layer words it in the user's language, cause included, on a line of its own in front
+// of the text.
+struct FileFailure {
+    uint32_t actionId = 0; // 0: no file failure
+    std::string path;
+    int error = 0;
+};
+
 struct MessageRequest {
     uint32_t textId = 0;         // string-table id of the text
     uint32_t captionId = 0;      // string-table id of the caption; 0: no caption
     MessageOwner owner = MessageOwner::None;
     std::string prefix;          // shown in front of the text ("%s%s"); usually empty
     std::string_view englishText; // the English table's text of textId
+    FileFailure failure;          // shown between prefix and text when it names an action
 
-    // The English message as shown: prefix and text.
+    // The English message as shown: prefix and text (a file failure is worded by the window
+    // layer and is not part of it).
     std::string EnglishMessage() const { return prefix + std::string(englishText); }
 };
 

@@ -44,11 +44,11 @@ bool CRunningProgramChecker::Check(MessageSink& owner, ProgramSlot slot)
             continue;
         if (column == row) {
             if (locks_[column].Create(name) != NamedLock::CreateResult::Created) {
-                owner.ShowMessage({program.executionErrorId, 0, program.executionErrorOwner, {}, kExecutionErrorText});
+                owner.ShowMessage({program.executionErrorId, 0, program.executionErrorOwner, {}, kExecutionErrorText, {}});
                 return false;
             }
         } else if (NamedLockExists(name)) {
-            owner.ShowMessage({program.executingId, 0, MessageOwner::Caller, name, kExecutingText});
+            owner.ShowMessage({program.executingId, 0, MessageOwner::Caller, name, kExecutingText, {}});
             return false;
         }
     }

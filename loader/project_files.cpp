@@ -5,7 +5,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +45,8 @@ constexpr MessageText kMessages[] = {
                                "written."},
     {IDS_READ_STORE_FAILED, "The data read could not be stored in the project (the disk is full or the folder cannot be "
                             "written); the read was not completed and the project's data are as they were."},
+    {IDS_PROJECT_DATA_FILE_FAILED, "A file of the project could not be saved; the project was not saved, and its "
+                                   "files in the project folder are as they were."},
 };
 // The most names of missing files that one message lists.
 constexpr size_t kMissingShown = 10;
@@ -106,27 +107,65 @@ bool Within(const std::string& path, const std::string& folder)
                                && path[folder.size()] == '/'));
 }
 
-// A fresh hidden folder inside `parent` for a copy in the making.
-std::string MakeScratchFolder(const std::string& parent, const char* kind)
+// A fresh hidden folder inside `parent` for a copy in the making; when none can be made,
+// `failure` (where given) says why.
+std::string MakeScratchFolder(const std::string& parent, const char* kind, FileFailure* failure = nullptr)
 {
     std::string pattern = parent + "." + kind + "-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
+    if (!::mkdtemp(pattern.data())) {
+        if (failure)
+            *failure = {IDS_FILE_CREATE_IN_FOLDER, WithoutSlash(parent), errno};
         return {};
+    }
     return pattern + "/";
 }
 
-// A copy without waiting for the disk: a save syncs its whole new copy once before it
-// replaces anything, and the work area and temp/ are scratch.
-// A failure says what went wrong with which file in `error`.
-bool CopyFile(CFileUtil& util, const std::string& from, const std::string& to, std::string* error = nullptr)
+// The first folder of the path (with '/') that is not there as a folder: after a failed
+// creation of the path, the one that could not be made.
+std::string FirstMissingFolder(const std::string& folder)
 {
-    if (!util.CreateFolderPath(to)) {
-        if (error)
-            *error = Format("cannot create the folder of '%s': %s", to.c_str(), std::strerror(errno));
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        if (!FolderExists(folder.substr(0, slash)))
+            return folder.substr(0, slash);
+    return WithoutSlash(folder);
+}
+
+// A copy without waiting for the disk: a save syncs its whole new copy once before it
+// replaces anything, and the work area and temp/ are scratch. A failure says in `failure`
+// what could not be done to which file or folder, and why.
+bool CopyFile(const std::string& from, const std::string& to, FileFailure* failure = nullptr)
+{
+    const std::string folder = FolderOf(to);
+    if (!CreateFolders(folder)) {
+        const int error = errno;
+        if (failure)
+            *failure = {IDS_FILE_CREATE_FOLDER, FirstMissingFolder(folder), error};
         return false;
     }
     std::string bytes;
-    return ReadWholeFile(from, bytes, error) && WriteWholeFile(to, bytes, error, false);
+    if (!ReadWholeFile(from, bytes)) {
+        if (failure)
+            *failure = {IDS_FILE_READ, from, errno};
+        return false;
+    }
+    if (!WriteWholeFile(to, bytes, nullptr, false)) {
+        if (failure)
+            *failure = {IDS_FILE_WRITE, to, errno};
+        return false;
+    }
+    return true;
+}
+
+// A failed copy into a scratch folder, told of the file in the place the copy was made for:
+// the scratch folder is gone again when the user reads the message. What could not be made
+// there, the file's folder or the file, is the file that could not be written.
+FileFailure InPlace(FileFailure failure, const std::string& placeFile)
+{
+    if (failure.actionId != IDS_FILE_READ) {
+        failure.actionId = IDS_FILE_WRITE;
+        failure.path = placeFile;
+    }
+    return failure;
 }
 
 // Waits until the files are on the disk: written first, synced after, so the disk takes
@@ -249,14 +288,15 @@ CProjectFiles::CProjectFiles(std::string programFolder, std::string& projectName
 {
 }
 
-void CProjectFiles::Show(uint32_t textId, uint32_t captionId, std::string prefix)
+void CProjectFiles::Show(uint32_t textId, uint32_t captionId, std::string prefix, FileFailure failure)
 {
     if (!messages_)
         return;
     const auto text = std::find_if(std::begin(kMessages), std::end(kMessages),
                                    [textId](const MessageText& m) { return m.id == textId; });
     messages_->ShowMessage(
-        {textId, captionId, MessageOwner::None, std::move(prefix), text == std::end(kMessages) ? "" : text->english});
+        {textId, captionId, MessageOwner::None, std::move(prefix), text == std::end(kMessages) ? "" : text->english,
+         std::move(failure)});
 }
 
 bool CProjectFiles::InWorkFolders(const std::string& folder) const
@@ -327,19 +367,28 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
     }
     replaced.insert(apxName);
 
-    const std::string staging = MakeScratchFolder(folder, "save");
+    FileFailure failure;
+    const std::string staging = MakeScratchFolder(folder, "save", &failure);
     if (staging.empty()) {
-        Show(IDS_PROJECT_FILE_CREATE);
+        Show(IDS_PROJECT_FILE_CREATE, IDS_PROJECT_FILE_CAPTION, {}, failure);
         return -1;
     }
-    bool written = true;
-    for (size_t i = 0; i < sources.size() && written; ++i)
-        written = CopyFile(util, WorkArea() + sources[i], staging + relatives[i]);
-    written = written && WriteWholeFile(staging + apxName, text, nullptr, false) && SyncFiles(staging, relatives)
-        && SyncFiles(staging, {apxName});
-    if (!written) {
+    // A data file that cannot be copied is told apart from the project file itself.
+    uint32_t failed = 0;
+    for (size_t i = 0; i < sources.size() && failed == 0; ++i)
+        if (!CopyFile(WorkArea() + sources[i], staging + relatives[i], &failure)) {
+            failure = InPlace(failure, folder + relatives[i]);
+            failed = IDS_PROJECT_DATA_FILE_FAILED;
+        }
+    if (failed == 0 && !WriteWholeFile(staging + apxName, text, nullptr, false)) {
+        failure = {IDS_FILE_WRITE, folder + apxName, errno};
+        failed = IDS_PROJECT_FILE_WRITE;
+    }
+    if (failed == 0 && !(SyncFiles(staging, relatives) && SyncFiles(staging, {apxName})))
+        failed = IDS_PROJECT_FILE_WRITE;
+    if (failed != 0) {
         ClearFolderTree(staging, true);
-        Show(IDS_PROJECT_FILE_WRITE);
+        Show(failed, IDS_PROJECT_FILE_CAPTION, {}, failure);
         return -1;
     }
 
@@ -480,14 +529,13 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
         for (const std::string& file : files)
             copies.emplace_back(group + file, temp + "image/REC00000/" + file);
     }
-    CFileUtil util;
     for (const auto& [from, to] : copies) {
-        std::string error;
-        if (CopyFile(util, from, to, &error))
+        FileFailure failure;
+        if (CopyFile(from, to, &failure))
             continue;
         // Part of a project must never reach a sensor as if it were the whole.
         ClearFolderTree(temp, false);
-        Show(IDS_WRITE_STAGING_FAILED, 0, error + "\n");
+        Show(IDS_WRITE_STAGING_FAILED, 0, {}, failure);
         return false;
     }
     return true;
@@ -522,12 +570,23 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
     // written whole does it take the place of the old data, so that a disk that fills up
     // half-way leaves the project's setting data as they were.
     CFileUtil util;
+    FileFailure failure;
     std::string scratch;
-    if (CreateFolders(programFolder_))
-        scratch = MakeScratchFolder(programFolder_, "store");
+    if (CreateFolders(programFolder_)) {
+        scratch = MakeScratchFolder(programFolder_, "store", &failure);
+    } else {
+        const int error = errno;
+        failure = {IDS_FILE_CREATE_FOLDER, FirstMissingFolder(programFolder_), error};
+    }
     bool copied = !scratch.empty();
+    // What could not be copied is told of its place in the work area.
+    const auto copy = [&](const std::string& from, const std::string& relative) {
+        copied = CopyFile(from, scratch + relative, &failure);
+        if (!copied)
+            failure = InPlace(failure, work + relative);
+    };
     for (size_t i = 0; copied && i < params.size(); ++i)
-        copied = CopyFile(util, temp + "param/" + params[i], scratch + "param/" + params[i]);
+        copy(temp + "param/" + params[i], "param/" + params[i]);
 
     // A snapshot never replaces one taken earlier: within the same second it takes the next
     // free second's name, so the names keep their form and their order.
@@ -542,7 +601,12 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
             if (!Exists(work + candidate))
                 snapshotName = candidate;
         }
-        copied = !snapshotName.empty() && CopyFile(util, snapshot, scratch + snapshotName);
+        if (snapshotName.empty()) {
+            copied = false;
+            failure = {IDS_FILE_CREATE_IN_FOLDER, work + "image/snapshot", EEXIST}; // every name is taken
+        } else {
+            copy(snapshot, snapshotName);
+        }
     }
 
     std::vector<std::string> groupFolders; // relative, numbered after the highest
@@ -552,14 +616,14 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
         std::vector<std::string> files;
         CollectFolderFiles(source, files);
         for (size_t f = 0; copied && f < files.size(); ++f)
-            copied = CopyFile(util, source + files[f], scratch + target + "/" + files[f]);
+            copy(source + files[f], target + "/" + files[f]);
         if (!files.empty())
             groupFolders.push_back(target);
     }
     if (!copied) {
         if (!scratch.empty())
             ClearFolderTree(scratch, true);
-        Show(IDS_READ_STORE_FAILED, 0);
+        Show(IDS_READ_STORE_FAILED, 0, {}, failure);
         return false;
     }
 

@@ -17,10 +17,12 @@
 
 namespace {
 
+// Every failure ends here: errno is left at the cause, whatever the clean-up before changed.
 void SetError(std::string* error, const char* what, const std::string& path, int err)
 {
     if (error)
         *error = Format("%s '%s': %s", what, path.c_str(), std::strerror(err));
+    errno = err;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Whole files and folders with clear errors: every call reports failure through its
-// result and, where given, a message naming the path and the cause.
+// result and, where given, a message naming the path and the cause (in English, for logs).
+// After a failure errno holds the cause, for a text in the user's language.
 #include <cstdint>
 #include <string>
 #include <string_view>

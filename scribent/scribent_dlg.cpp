@@ -22,6 +22,7 @@
 #include "scribent/scribent_app.h"
 #include "scribent/scribent_resources.h"
 #include "scribent/scribent_strings.h"
+#include "ui/failure_cause.h"
 #include "ui/menu.h"
 #include "ui/screen_text.h"
 
@@ -410,8 +411,7 @@ void CScribentDlg::OnFileClose()
 
 void CScribentDlg::ShowFileError(const std::string& path, int error)
 {
-    QString text = FileNameToScreen(path) + QStringLiteral(": ") +
-                   QString::fromLocal8Bit(std::strerror(error));
+    QString text = FileNameToScreen(path) + QStringLiteral(": ") + FailureCause(error, app_.Strings().Language());
     text.truncate(kMaxErrorText);
     app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
 }
@@ -493,8 +493,9 @@ void CScribentDlg::OnOutput()
         std::free(real);
         const std::string folder = FolderOf(target);
         if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
+            const int error = errno;
             ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {FileNameToScreen(outputPath_), FileNameToScreen(folder),
-                                                          QString::fromLocal8Bit(std::strerror(errno))});
+                                                          FailureCause(error, app_.Strings().Language())});
             return;
         }
     } else {

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/window_timers.h"
 
 namespace {
@@ -236,6 +237,31 @@ TEST_F(WriterTimerTest, TheSaveNoticeGivesTheCauseOfTheStepThatFailedAndCountsEv
             dialog.EndDialog(IDOK);
         }));
     }
+}
+
+// A cause that a result folder rarely meets (a file larger than the disk or the process may
+// hold) is told in the interface's language too, never in the system's English.
+TEST_F(WriterTimerTest, TheSaveNoticeTellsAnUncommonCauseInJapanese)
+{
+    CGleanorApp app(host_, LanguageId::Japanese);
+    ASSERT_TRUE(RunProgram(app, [&](CGleanorDlg& dialog) {
+        Begin(dialog, app);
+        Queue(app, 2);
+        {
+            // The disk takes no byte more: the first record cannot be written.
+            const ScopedFileSizeLimit full(1);
+            dialog.OnTimer(TIMER_STORE_DRAIN);
+        }
+        ASSERT_NE(dialog.SaveErr(), nullptr);
+        const QString text = dialog.SaveErr()->GetDlgItemText(IDC_LOST_RECORDS_TEXT).remove(QChar(0x200B));
+        const QString folder = QString::fromUtf8((results_.Path() + "result/").c_str());
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("保存前の結果 2 件を破棄しました。\n") + folder))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(" に書き込めません: ファイルが大きすぎます"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("File too large"))) << text.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&app] { return app.Link().samplingState.load() == SAMPLING_STOPPED; }, kWaitMs));
+        dialog.EndDialog(IDOK);
+    }));
 }
 
 TEST_F(WriterTimerTest, TheWholePathOfAFailedWriteIsReadableAndOneResultIsOne)

@@ -8,7 +8,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 
-LoaderTest::LoaderTest()
+LoaderTest::LoaderTest(const std::string& programFolderName) : program_(programFolderName)
 {
     // The result server listens on a port the system picks, never on a fixed one.
     EXPECT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini", "[Rda410sp]\r\nrda_opt_harvmon=0\r\n"));

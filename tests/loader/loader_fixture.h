@@ -15,7 +15,8 @@ class CDialog;
 
 class LoaderTest : public ::testing::Test {
 protected:
-    LoaderTest();
+    // The program folder is a temporary folder, or the folder of that name inside one.
+    explicit LoaderTest(const std::string& programFolderName = {});
     ~LoaderTest() override;
 
     // The built library copied in as rda410sp_<name>.

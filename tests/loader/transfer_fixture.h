@@ -43,6 +43,8 @@ protected:
         return table;
     }
 
+    explicit TransferTest(const std::string& programFolderName = {}) : LoaderTest(programFolderName) {}
+
     ~TransferTest() override
     {
         Stop();

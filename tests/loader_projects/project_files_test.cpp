@@ -88,6 +88,14 @@ protected:
         return ids;
     }
 
+    // Whether the one message shown is `textId` and tells that `action` could not be done to
+    // `path` for `error`.
+    bool ToldOnly(uint32_t textId, uint32_t action, const std::string& path, int error) const
+    {
+        return Shown() == std::vector<uint32_t>{textId} && sink.shown[0].failure.actionId == action &&
+               sink.shown[0].failure.path == path && sink.shown[0].failure.error == error;
+    }
+
     ScopedProgramFolder program;
     TempFolder place;
     RecordingSink sink;
@@ -506,7 +514,8 @@ TEST_F(ProjectFilesTest, AProjectFolderInTheWorkAreaOrTempIsRefused)
 }
 
 // A save that runs out of room (a file-size limit, which binds root too, in a child so the
-// limit stays there) reports the failure and leaves the old project as it was.
+// limit stays there) reports the failure, naming the data file that did not fit where the
+// project keeps it and why, and leaves the old project as it was.
 TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomLeavesTheOldProjectWhole)
 {
     const std::string project = place.Path() + "full/";
@@ -520,12 +529,32 @@ TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomLeavesTheOldProjectWhole)
     EXPECT_EQ(RunWithFileSizeLimit(65536,
                                    [&] {
                                        const int result = files.CreateProjectFile(project, "full");
-                                       const bool reported = Shown() == std::vector<uint32_t>{IDS_PROJECT_FILE_WRITE};
+                                       const bool reported = ToldOnly(IDS_PROJECT_DATA_FILE_FAILED, IDS_FILE_WRITE,
+                                                                      project + "param/0002.typ", EFBIG);
                                        return result == -1 && reported ? 0 : 1;
                                    }),
               0)
-        << "the save must fail and say so";
+        << "the save must fail and say which file and why";
     EXPECT_EQ(Contents(project), old); // no scratch folder left either
+}
+
+// A project file too large for the disk, its data files small: the failure names the project
+// file itself.
+TEST_F(ProjectFilesTest, ASaveWhoseProjectFileDoesNotFitNamesTheProjectFile)
+{
+    for (int i = 0; i < 100; ++i)
+        Put(Work() + "param/" + std::string(60, 'a') + std::to_string(i) + ".typ", "1");
+    const std::string project = place.Path() + "long/";
+    EXPECT_EQ(RunWithFileSizeLimit(4096,
+                                   [&] {
+                                       const int result = files.CreateProjectFile(project, "long");
+                                       const bool reported =
+                                           ToldOnly(IDS_PROJECT_FILE_WRITE, IDS_FILE_WRITE, project + "long.apx", EFBIG);
+                                       return result == -1 && reported ? 0 : 1;
+                                   }),
+              0)
+        << "the save must fail and name the project file";
+    EXPECT_EQ(ListTree(project), "");
 }
 
 // The new copy cannot be put in place (a foreign file named like the param folder): the
@@ -608,10 +637,11 @@ TEST_F(ProjectFilesTest, AStagingThatRunsOutOfRoomLeavesTempEmptyAndNamesTheFile
         const char* label;
         const char* big; // the work-area file that does not fit
         bool withGroup;
+        const char* staged; // its copy in temp/
     };
     const Case cases[] = {
-        {"setting data", "param/0012.typ", false},
-        {"group", "image/REC00000001/000002", true},
+        {"setting data", "param/0012.typ", false, "param/0012.typ"},
+        {"group", "image/REC00000001/000002", true, "image/REC00000/000002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -621,12 +651,9 @@ TEST_F(ProjectFilesTest, AStagingThatRunsOutOfRoomLeavesTempEmptyAndNamesTheFile
         EXPECT_EQ(RunWithFileSizeLimit(65536,
                                        [&] {
                                            const bool staged = files.StageProjectToTemp(group);
-                                           const bool told = Shown() == std::vector<uint32_t>{IDS_WRITE_STAGING_FAILED};
-                                           const std::string said = told ? sink.shown[0].EnglishMessage() : "";
-                                           const std::string file = std::string(c.big).substr(std::string(c.big).rfind('/') + 1);
-                                           const bool named = said.find(file) != std::string::npos &&
-                                                              said.find("File too large") != std::string::npos;
-                                           return !staged && told && named && ListTree(Temp()).empty() ? 0 : 1;
+                                           const bool told = ToldOnly(IDS_WRITE_STAGING_FAILED, IDS_FILE_WRITE,
+                                                                      Temp() + c.staged, EFBIG);
+                                           return !staged && told && ListTree(Temp()).empty() ? 0 : 1;
                                        }),
                   0)
             << "the staging must fail, empty temp/ and name the file and the cause";
@@ -636,6 +663,16 @@ TEST_F(ProjectFilesTest, AStagingThatRunsOutOfRoomLeavesTempEmptyAndNamesTheFile
         ASSERT_EQ(files.ClearWorkArea(), 0);
         files.ClearTempFolder();
     }
+}
+
+// A file in the place of temp/: the staging names the folder that could not be made, not a file.
+TEST_F(ProjectFilesTest, AStagingWhoseTempFolderIsAFileNamesThatFolder)
+{
+    StageWorkArea();
+    Put(program.Path() + "temp", "a file, no folder");
+    EXPECT_FALSE(files.StageProjectToTemp(""));
+    EXPECT_TRUE(ToldOnly(IDS_WRITE_STAGING_FAILED, IDS_FILE_CREATE_FOLDER, program.Path() + "temp", EEXIST));
+    EXPECT_EQ(Read(program.Path() + "temp"), "a file, no folder");
 }
 
 TEST_F(ProjectFilesTest, ReceivedGroupsAreNumberedAfterTheHighest)
@@ -702,13 +739,19 @@ TEST_F(ProjectFilesTest, AStoreThatRunsOutOfRoomLeavesTheWorkAreaAsItWas)
 {
     struct Case {
         const char* label;
-        const char* big; // the received file that does not fit
+        const char* big;    // the received file that does not fit
+        const char* stored; // where the work area would keep it
     };
     const Case cases[] = {
-        {"setting data", "param/0012.typ"},
-        {"snapshot", "image/snapshot/image_snapshot.bmp"},
-        {"group", "image/REC0002/000002"},
+        {"setting data", "param/0012.typ", "param/0012.typ"},
+        {"snapshot", "image/snapshot/image_snapshot.bmp", "image/snapshot/sn101531.bmp"}, // 101530 is taken
+        {"group", "image/REC0002/000002", "image/REC00000003/000002"},
     };
+    SystemTime at;
+    at.hour = 10;
+    at.minute = 15;
+    at.second = 30;
+    files.SetClock([&] { return at; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StageWorkArea();
@@ -724,11 +767,12 @@ TEST_F(ProjectFilesTest, AStoreThatRunsOutOfRoomLeavesTheWorkAreaAsItWas)
                                        [&] {
                                            bool changed = true;
                                            const bool stored = files.StoreTempToProject(&changed);
-                                           const bool told = Shown() == std::vector<uint32_t>{IDS_READ_STORE_FAILED};
+                                           const bool told = ToldOnly(IDS_READ_STORE_FAILED, IDS_FILE_WRITE,
+                                                                      Work() + c.stored, EFBIG);
                                            return !stored && !changed && told ? 0 : 1;
                                        }),
                   0)
-            << "the store must fail and say so";
+            << "the store must fail and say which file and why";
         EXPECT_EQ(Contents(program.Path()), before);
         // Without the limit the same store goes through.
         bool changed = false;

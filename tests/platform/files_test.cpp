@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +35,42 @@ TEST(Files, WholeFileRoundTripAndErrors)
     EXPECT_EQ(back, "kept");
     EXPECT_FALSE(ReadWholeFile(dir.Path(), back, &error)); // a folder is not a file
     EXPECT_FALSE(WriteWholeFile(dir.Path() + "no/such/folder/x", data, &error));
+}
+
+// Each failure leaves its cause in errno, for a text in the user's language: the one of the
+// step that failed, not one of the clean-up after it.
+TEST(Files, AFailureLeavesItsCauseInErrno)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateFolder(dir.Path() + "folder"));
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "file", "a file"));
+    std::string back;
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+        int cause;
+    } cases[] = {
+        {"read of a missing file", [&] { return ReadWholeFile(dir.Path() + "missing", back); }, ENOENT},
+        {"read of a folder", [&] { return ReadWholeFile(dir.Path() + "folder", back); }, EISDIR},
+        {"write into a missing folder", [&] { return WriteWholeFile(dir.Path() + "no/x", "x"); }, ENOENT},
+        {"write over a folder", [&] { return WriteWholeFile(dir.Path() + "folder", "x"); }, EISDIR},
+        {"folder where a file is", [&] { return CreateFolder(dir.Path() + "file"); }, EEXIST},
+        {"folders below a file", [&] { return CreateFolders(dir.Path() + "file/sub/deeper"); }, EEXIST},
+    };
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(c.call()) << c.what;
+        EXPECT_EQ(errno, c.cause) << c.what;
+    }
+    // A write cut short by the disk (the file-size limit, in a child so the limit stays there),
+    // whose temporary is removed before the call returns.
+    EXPECT_EQ(RunWithFileSizeLimit(4096,
+                                   [&] {
+                                       errno = 0;
+                                       const bool written = WriteWholeFile(dir.Path() + "big", std::string(100000, 'n'));
+                                       return !written && errno == EFBIG ? 0 : 1;
+                                   }),
+              0);
 }
 
 // A write that fails half-way (here: the file size limit, which binds root too) leaves

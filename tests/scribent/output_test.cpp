@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -247,8 +246,7 @@ TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDoc
         return std::pair<uint32_t, QString>{
             IDS_FOLDER_REFUSES_DOCUMENT,
             QStringLiteral("The document %1 cannot be replaced: its folder %2 does not take new files (%3).")
-                .arg(QString::fromStdString(chosen), QString::fromStdString(folder),
-                     QString::fromLocal8Bit(std::strerror(EACCES)))};
+                .arg(QString::fromStdString(chosen), QString::fromStdString(folder), QStringLiteral("Permission denied"))};
     };
     EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{refused(document), refused(links + "doc.csv")}));
 }
@@ -283,38 +281,43 @@ TEST_F(ScribentOutput, ADocumentThroughALinkReplacesItsTargetAndKeepsTheLink)
     EXPECT_EQ(ListTree(targets), "new.csv\nreal.csv\n");
 }
 
-TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesTheSystemsMessageAndNoFile)
+// The path and the system's cause, in the interface's language.
+TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
 {
     const std::string project = MakeProject("paths", {1});
     ASSERT_TRUE(WriteWholeFile(projects_.Path() + "plain", "a file"));
     ASSERT_TRUE(CreateFolders(projects_.Path() + "taken.csv/"));
     struct Case {
         std::string path;
-        int error;
+        const char* english;
+        const char* japanese;
     };
     const std::vector<Case> cases = {
-        {projects_.Path() + "missing/doc.csv", ENOENT},
-        {projects_.Path() + "plain/doc.csv", ENOTDIR},
-        {projects_.Path() + "taken.csv", EISDIR},
-        {projects_.Path() + "read-only/doc.csv", EACCES},
+        {projects_.Path() + "missing/doc.csv", "No such file or directory", "ファイルまたはフォルダがありません"},
+        {projects_.Path() + "plain/doc.csv", "Not a directory", "フォルダではありません"},
+        {projects_.Path() + "taken.csv", "Is a directory", "フォルダです"},
+        {projects_.Path() + "read-only/doc.csv", "Permission denied", "アクセスが拒否されました"},
     };
     ASSERT_TRUE(CreateFolders(projects_.Path() + "read-only/"));
-    RunProgram([&](CScribentDlg& dialog) {
-        Open(dialog, project);
-        ReadOnlyFolder readOnly(projects_.Path() + "read-only/");
-        ASSERT_TRUE(readOnly.RefusesNewFile());
-        for (const Case& c : cases) {
-            host_.ClearMessages();
-            RunOutput(
-                dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, c.path);
-            ASSERT_EQ(host_.Messages().size(), 1u) << c.path;
-            const MessageBoxRequest& box = host_.Messages()[0];
-            EXPECT_EQ(box.textId, 0u);
-            EXPECT_TRUE(box.text.startsWith(QString::fromStdString(c.path))) << box.text.toStdString();
-            EXPECT_TRUE(box.text.endsWith(QString::fromLocal8Bit(std::strerror(c.error)))) << box.text.toStdString();
-            EXPECT_FALSE(FileExists(c.path)) << c.path;
-        }
-    });
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        CScribentApp app(host_, language);
+        RunProgram(app, [&](CScribentDlg& dialog) {
+            Open(dialog, project);
+            ReadOnlyFolder readOnly(projects_.Path() + "read-only/");
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            for (const Case& c : cases) {
+                host_.ClearMessages();
+                RunOutput(
+                    dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, c.path);
+                ASSERT_EQ(host_.Messages().size(), 1u) << c.path;
+                const MessageBoxRequest& box = host_.Messages()[0];
+                EXPECT_EQ(box.textId, 0u);
+                const char* cause = language == LanguageId::Japanese ? c.japanese : c.english;
+                EXPECT_EQ(box.text, QString::fromStdString(c.path) + QStringLiteral(": ") + QString::fromUtf8(cause));
+                EXPECT_FALSE(FileExists(c.path)) << c.path;
+            }
+        });
+    }
     EXPECT_EQ(ListTree(projects_.Path() + "taken.csv"), "");
 }
 

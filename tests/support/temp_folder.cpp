@@ -24,13 +24,17 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ec);
 }
 
-ScopedProgramFolder::ScopedProgramFolder()
+ScopedProgramFolder::ScopedProgramFolder(const std::string& name)
+    : path_(name.empty() ? folder_.Path() : folder_.Path() + name + "/")
 {
+    std::error_code ec;
+    if (!name.empty() && !std::filesystem::create_directory(path_, ec))
+        ADD_FAILURE() << "cannot create the program folder " << path_;
     if (const char* old = std::getenv(kProgramFolderVariable)) {
         previous_ = old;
         hadPrevious_ = true;
     }
-    ::setenv(kProgramFolderVariable, folder_.Path().c_str(), 1);
+    ::setenv(kProgramFolderVariable, path_.c_str(), 1);
 }
 
 ScopedProgramFolder::~ScopedProgramFolder()

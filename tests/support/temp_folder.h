@@ -16,15 +16,18 @@ private:
     std::string path_;
 };
 
-// A temporary folder that stands as the program folder while it lives.
+// A temporary folder that stands as the program folder while it lives: the folder `name`
+// inside a fresh temporary folder when a name is given (a program placed in a folder of
+// that name), else the temporary folder itself.
 class ScopedProgramFolder {
 public:
-    ScopedProgramFolder();
+    explicit ScopedProgramFolder(const std::string& name = {});
     ~ScopedProgramFolder();
-    const std::string& Path() const { return folder_.Path(); }
+    const std::string& Path() const { return path_; }
 
 private:
     TempFolder folder_;
+    std::string path_;
     std::string previous_;
     bool hadPrevious_ = false;
 };

@@ -1,6 +1,8 @@
 // What waits for the user goes through the dialog host: a test answers it and reads what
 // was asked. Message boxes by string id, the shared classes' messages, file choosers,
 // modal dialogs, and the profile in the per-user settings store.
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -45,8 +47,8 @@ TEST_F(DialogHost, TheSharedClassesMessagesLandInTheStringTable)
 {
     QWidget window;
     CWindowMessageSink sink(japanese_, &window);
-    sink.ShowMessage({2, 0, MessageOwner::Caller, "loader", ".exe is executing"});
-    sink.ShowMessage({1, 1, MessageOwner::None, {}, "First"});
+    sink.ShowMessage({2, 0, MessageOwner::Caller, "loader", ".exe is executing", {}});
+    sink.ShowMessage({1, 1, MessageOwner::None, {}, "First", {}});
     ASSERT_EQ(host_.Messages().size(), 2u);
     EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8("loader.exe が実行中です"));
     EXPECT_EQ(host_.Messages()[0].owner, &window);
@@ -56,6 +58,27 @@ TEST_F(DialogHost, TheSharedClassesMessagesLandInTheStringTable)
     EXPECT_EQ(host_.Messages()[0].textId, 2u);
     EXPECT_EQ(host_.Messages()[1].owner, nullptr);
     EXPECT_EQ(host_.Messages()[1].caption, QString::fromUtf8("最初"));
+}
+
+// A file that a shared class could not handle is told on a line of its own between the prefix
+// and the text: what could not be done, the name as it is on disk, and the cause in the
+// interface's language.
+TEST_F(DialogHost, AFileFailureOfTheSharedClassesIsToldInTheInterfacesLanguage)
+{
+    MessageRequest request;
+    request.textId = 1;
+    request.failure = {3, "/tmp/\xe3\x83\xad\xe3\x83\xbc/a.typ", EFBIG};
+    CWindowMessageSink(english_, nullptr).ShowMessage(request);
+    CWindowMessageSink(japanese_, nullptr).ShowMessage(request);
+    request.prefix = "\x95\x5c:"; // code page 932 text
+    request.failure.error = ENOSPC;
+    CWindowMessageSink(japanese_, nullptr).ShowMessage(request);
+    ASSERT_EQ(host_.Messages().size(), 3u);
+    EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8("cannot write /tmp/ロー/a.typ: File too large\nFirst"));
+    EXPECT_EQ(host_.Messages()[1].text,
+              QString::fromUtf8("/tmp/ロー/a.typ に書き込めません: ファイルが大きすぎます\n最初"));
+    EXPECT_EQ(host_.Messages()[2].text,
+              QString::fromUtf8("表:/tmp/ロー/a.typ に書き込めません: デバイスに空き領域がありません\n最初"));
 }
 
 TEST_F(DialogHost, FileChoosersAreAnsweredAndKept)

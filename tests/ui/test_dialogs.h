@@ -65,6 +65,7 @@ inline constexpr DialogTemplate kPage{3, 460, 250, "", kControls, true};
 inline constexpr StringEntry kStrings[] = {
     {1, "First", "最初"},
     {2, ".exe is executing", ".exe が実行中です"},
+    {3, "cannot write %1", "%1 に書き込めません"},
 };
 
 class RecordingDialog : public CDialog {
