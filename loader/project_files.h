@@ -24,12 +24,12 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_FILES_MISSING = 3427,   // the project opened without listed files it could not read
     IDS_READ_STORE_FAILED = 3428,       // the data read could not be stored; the work area is unchanged
     IDS_WRITE_STAGING_FAILED = 61101,   // the project could not be staged for a write; nothing was sent
-    IDS_PROJECT_DATA_FILE_FAILED = 61121, // a file of the project could not be saved; the old project stays
+    IDS_PROJECT_DATA_FILE_FAILED = 61131, // a file of the project could not be saved; the old project stays
     // What could not be done to a file or folder (%1), in front of the cause.
-    IDS_FILE_CREATE_FOLDER = 61122,     // "cannot create the folder %1"
-    IDS_FILE_READ = 61123,              // "cannot read %1"
-    IDS_FILE_WRITE = 61124,             // "cannot write %1"
-    IDS_FILE_CREATE_IN_FOLDER = 61125,  // "cannot create a file in the folder %1"
+    IDS_FILE_CREATE_FOLDER = 61132,     // "cannot create the folder %1"
+    IDS_FILE_READ = 61133,              // "cannot read %1"
+    IDS_FILE_WRITE = 61134,             // "cannot write %1"
+    IDS_FILE_CREATE_IN_FOLDER = 61135,  // "cannot create a file in the folder %1"
 };
 
 class CProjectFiles {
