@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/little_endian.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr uint64_t kMaxRead = 64u << 20;
 
 class FileReader {
 public:
-    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit FileReader(const std::string& path) : fd_(OpenRegularFile(path, O_RDONLY).Release())
     {
         struct stat st {};
         if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))

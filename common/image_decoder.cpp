@@ -49,7 +49,7 @@ bool PixelDataInside(const BitmapHeaders& h, size_t length)
 bool ReadTrailer(const std::string& path, char (&trailer)[kTrailerSize], int& failure)
 {
     failure = kTrailerUnreadable;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY).Release(); // closed below
     if (fd < 0)
         return false;
     bool read = false;

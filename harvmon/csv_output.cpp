@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 
 bool AppendCsvFile(const std::string& path, std::string_view text)
 {
-    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const UniqueFd fd = OpenRegularFile(path, O_WRONLY | O_APPEND);
     if (!fd)
         return false;
     while (!text.empty()) {

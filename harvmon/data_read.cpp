@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool Digits(const std::string& text)
 
 int Number(const std::string& text, size_t at, size_t count)
 {
-    return std::atoi(text.substr(at, count).c_str());
+    return ParseLong32(text.substr(at, count));
 }
 
 // The settings folders of the hour folders: "fileformat_*" whose last six characters are the

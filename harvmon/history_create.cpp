@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ SystemTime ParseRangeTime(const CSetupDllBinder& binder, const std::string& text
     const std::string date = binder.GetStringForCSV(text, 1, " ");
     const std::string time = binder.GetStringForCSV(text, 2, " ");
     const auto number = [&](const std::string& part, int field, const char* separator) {
-        return std::atoi(binder.GetStringForCSV(part, field, separator).c_str());
+        return ParseLong32(binder.GetStringForCSV(part, field, separator));
     };
     return DateTime(number(date, 1, "/"), number(date, 2, "/"), number(date, 3, "/"), number(time, 1, ":"),
                     number(time, 2, ":"), number(time, 3, ":"));
@@ -93,8 +94,8 @@ std::vector<TimeRange> RangesFromSettingFolders(const TimedPath& day)
             if (!SixDigits(field))
                 continue;
             SystemTime time = hour.time;
-            time.minute = static_cast<uint16_t>(std::atoi(field.substr(2, 2).c_str()));
-            time.second = static_cast<uint16_t>(std::atoi(field.substr(4, 2).c_str()));
+            time.minute = static_cast<uint16_t>(ParseLong32(field.substr(2, 2)));
+            time.second = static_cast<uint16_t>(ParseLong32(field.substr(4, 2)));
             if (IsValidTime(time))
                 InsertByTime(settings, TimedPath {time, hour.path + "/" + entry.name});
         }

@@ -1,7 +1,7 @@
 #include "harvmon/replay_pages.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 
 #include "harvmon/data_read.h"
 #include "harvmon/replay_time.h"
@@ -100,12 +100,10 @@ ReplayPageRead ReadReplayPage(ReplayState& state, int pageSize, const CSetupDllB
 
 bool ParseRunTimeText(const std::string& text, SystemTime& time)
 {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
-                    &consumed) != 6 ||
-        static_cast<size_t>(consumed) != text.size())
+    std::array<int, 6> f{};
+    if (!ParseDateTimeText(text, f))
         return false;
-    time = DateTime(year, month, day, hour, minute, second);
+    time = DateTime(f[0], f[1], f[2], f[3], f[4], f[5]);
     return IsValidTime(time);
 }
 

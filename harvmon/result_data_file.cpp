@@ -1,8 +1,7 @@
 #include "harvmon/result_data_file.h"
 
-#include <dirent.h>
-
 #include <charconv>
+#include <iterator>
 
 #include "common/little_endian.h"
 #include "common/setup_dll_binder.h"
@@ -11,6 +10,7 @@
 #include "link/result_store.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -111,15 +111,13 @@ bool CFolderNames::MayHold(const std::string& folder, const std::string& name)
         if (unlisted_.count(folder))
             return true;
         // Names alone: a look at every entry would cost as much as the opens it saves.
-        DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-        if (!dir) {
+        const UniqueFd dir = OpenFolder(folder.empty() ? "." : folder);
+        std::vector<std::string> names;
+        if (!dir || !ListFolderNamesAt(dir.Get(), names)) {
             unlisted_.insert(folder);
             return true;
         }
-        std::unordered_set<std::string> entries;
-        while (const dirent* e = ::readdir(dir))
-            entries.emplace(e->d_name);
-        ::closedir(dir);
+        std::unordered_set<std::string> entries(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
         listed = listed_.emplace(folder, std::move(entries)).first;
     }
     return listed->second.count(name) != 0;
@@ -166,8 +164,8 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
         named = i == 3 || i == 8 || (title[i] >= '0' && title[i] <= '9');
     if (!named)
         return Note(note, path + ": not the name of a result data file");
-    const int station = std::stoi(title.substr(0, 3));
-    const int type = std::stoi(title.substr(4, 4));
+    const int station = ParseLong32(title.substr(0, 3));
+    const int type = ParseLong32(title.substr(4, 4));
     std::string bytes, error;
     if (!ReadWholeFile(path, bytes, &error))
         return Note(note, error);

@@ -73,7 +73,7 @@ std::string RecordHeader(const SystemTime& time, uint32_t length)
 // minute), so the pair's count goes on from them.
 uint32_t CountDataRecords(const std::string& path)
 {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd)
         return 0;
     struct stat st {};
@@ -114,7 +114,7 @@ bool MakeFolder(const std::string& folder, bool& created)
 bool WriteNewFile(const std::string& path, std::string_view bytes, WriterStep& step)
 {
     step = WriterStep::CreateFile;
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    UniqueFd fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (!fd)
         return false;
     const bool written = WriteAll(fd.Get(), bytes);
@@ -253,14 +253,13 @@ bool CResultWriter::WriteResultRecords(int station, int type)
     PairFiles files;
     bool ok = true;
     if (!working_.countPath.empty()) {
-        files.countFd.Reset(::open(working_.countPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_NOFOLLOW);
         unsigned char bytes[4] = {};
         if (files.countFd && ::pread(files.countFd.Get(), bytes, 4, 0) == 4)
             files.count = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
         // A count file gone since the last pass is made anew with the records its data file holds.
         if (!files.countFd) {
-            files.countFd.Reset(
-                ::open(working_.countPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+            files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
             files.count = CountDataRecords(working_.dataPath);
         }
         if (!files.countFd)
@@ -268,7 +267,7 @@ bool CResultWriter::WriteResultRecords(int station, int type)
     }
     // The data file of the pair is made by its first record with data.
     if (ok && !working_.dataPath.empty()) {
-        files.dataFd.Reset(::open(working_.dataPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+        files.dataFd = OpenRegularFile(working_.dataPath, O_WRONLY | O_APPEND | O_NOFOLLOW);
         if (!files.dataFd && errno != ENOENT)
             ok = Fail(WriterStep::OpenFile, working_.dataPath);
     }
@@ -355,7 +354,7 @@ bool CResultWriter::TurnOver(int station, int type, const SystemTime& time, cons
     // A pair of that name from an earlier run goes on where it ended, so its count keeps
     // counting the records of its data file.
     files.count = CountDataRecords(working_.dataPath);
-    files.countFd.Reset(::open(working_.countPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
     if (!files.countFd)
         return Fail(WriterStep::CreateFile, working_.countPath);
     return true;
@@ -372,8 +371,7 @@ bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, Pai
 
     if (record.dataLength > 0) {
         if (!files.dataFd)
-            files.dataFd.Reset(
-                ::open(working_.dataPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+            files.dataFd = OpenRegularFile(working_.dataPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
         if (!files.dataFd)
             return Fail(WriterStep::OpenFile, working_.dataPath);
         std::string bytes = RecordHeader(time, record.dataLength);
@@ -597,7 +595,7 @@ bool CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
     if (runTaken_ == 0 || dayHistoryPath_.empty())
         return true;
     const std::string line = runStartText_ + "_" + runEndText_ + "\r\n";
-    const UniqueFd fd(::open(dayHistoryPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
+    const UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0644);
     if (!fd || !WriteAll(fd.Get(), line)) {
         if (error)
             *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));

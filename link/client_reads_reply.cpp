@@ -11,6 +11,7 @@
 #include "link/file_util.h"
 #include "link/link_socket.h"
 #include "link/wire_fields.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -146,7 +147,7 @@ int ProgressPercent(uint64_t done, uint64_t total)
 
 bool ReceivedFile::Create(const std::string& path)
 {
-    fd_.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    fd_ = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     return fd_.IsOpen();
 }
 

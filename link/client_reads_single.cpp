@@ -9,6 +9,7 @@
 #include "link/file_util.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ int CClientWorker::ReadFileFormats()
     for (size_t i = 0; i < types.size(); ++i) {
         if (ReadCancelled())
             return -1;
-        const int type = std::stoi(types[i]);
+        const int type = ParseLong32(types[i]);
         const std::string value = std::to_string(type);
         readName_ = Format("%04d.inf", type);
         ReceivedFile file;

@@ -10,6 +10,7 @@
 #include "link/file_util.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ std::string CClientWorker::BeginEntry(TransferEntry& entry, const char* extensio
                                       bool announce)
 {
     entry.state = 1;
-    const std::string title = Format("%04d", std::stoi(entry.name));
+    const std::string title = Format("%04d", ParseLong32(entry.name));
     readName_ = title + extension + "," + title + secondExtension;
     if (announce)
         Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_PART_FILE, currentStation_, readName_);

@@ -13,6 +13,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/names.h"
+#include "platform/numbers.h"
 #include "platform/unique_fd.h"
 
 namespace {
@@ -93,7 +94,7 @@ int CClientWorker::SendFileFrame(CommandWord command, std::span<const std::strin
         used += field.size();
     }
     request[used++] = ',';
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd.IsOpen())
         return TE_SEND_FILE_OPEN;
     // A file that changed under the write is not sent in part.
@@ -158,7 +159,7 @@ int CClientWorker::WriteParameters()
                 const std::string_view fields[] = {size};
                 error = SendFileFrame(kind.command, fields, path, 0, length, request, status);
             } else {
-                const std::string type = std::to_string(std::stoi(title));
+                const std::string type = std::to_string(ParseLong32(title));
                 const std::string_view fields[] = {type, size};
                 error = SendFileFrame(kind.command, fields, path, 0, length, request, status);
             }

@@ -56,7 +56,7 @@ bool CFileUtil::RemoveFile(const std::string& path)
 
 int64_t CFileUtil::GetFileSize64(const std::string& path)
 {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd)
         return -1;
     struct stat st {};

@@ -15,14 +15,11 @@ namespace {
 // exists already (it is left alone) or the copy is whole; a partial copy is removed.
 bool CopyNewFile(const std::string& source, const std::string& destination)
 {
-    const UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd in = OpenRegularFile(source, O_RDONLY | O_NOFOLLOW);
     if (!in)
         return false;
-    struct stat st {};
-    if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
     // O_EXCL with O_NOFOLLOW: neither an existing file nor a link of that name is written.
-    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    UniqueFd out = OpenRegularFile(destination, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (!out)
         return errno == EEXIST && ::access(destination.c_str(), F_OK) == 0;
     std::vector<char> buffer(64 * 1024);

@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,19 +16,7 @@ namespace {
 std::vector<std::string> NamesIn(int folderFd)
 {
     std::vector<std::string> names;
-    UniqueFd listFd(::dup(folderFd)); // closedir closes the descriptor it was given
-    if (!listFd)
-        return names;
-    DIR* dir = ::fdopendir(listFd.Get());
-    if (!dir)
-        return names;
-    static_cast<void>(listFd.Release()); // the stream owns it now
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    ListFolderNamesAt(folderFd, names);
     return names;
 }
 
@@ -38,7 +25,7 @@ std::vector<std::string> NamesIn(int folderFd)
 // in the tree nor one swapped in meanwhile leads the deletion out of the tree.
 bool DeleteTreeAt(int parentFd, const std::string& name)
 {
-    UniqueFd folder(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder = OpenFolderAt(parentFd, name);
     if (!folder)
         return false;
     const int fd = folder.Get();
@@ -138,6 +125,6 @@ bool CFileUtil::DeleteFolderTree(const std::string& folder)
     LeaveFolder(resolved);
     const size_t slash = resolved.rfind('/');
     const std::string parent = slash == 0 ? "/" : resolved.substr(0, slash);
-    const UniqueFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd parentFd = OpenFolder(parent);
     return parentFd && DeleteTreeAt(parentFd.Get(), resolved.substr(slash + 1));
 }

@@ -1,6 +1,7 @@
 #include "link/received_text_logger.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <mutex>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/stdio_file.h"
 
 namespace {
 
@@ -142,7 +144,7 @@ bool CReceivedTextLogger::WriteList(TextList& list, std::FILE*& file)
         }
         if (!file) {
             // Appended to, created when missing; the line ends are written as CR LF here.
-            file = std::fopen(fileName.c_str(), "ab");
+            file = OpenFileStream(fileName, O_WRONLY | O_CREAT | O_APPEND);
             if (!file) {
                 ok = false;
                 break;

@@ -12,6 +12,7 @@
 #include "link/worker_code.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 #include "ui/win_app.h"
 
@@ -116,14 +117,14 @@ int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::strin
     std::string destination = destinationName;
     if (!files.GetVersionUpPath(destination))
         return -1;
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
     if (!in || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return -2;
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (!files.CreateFolderPath(destination))
         return -3;
-    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    UniqueFd out = OpenRegularFile(destination, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!out)
         return -3;
     char block[kBlockSize];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include "loader/loader_strings.h"
 #include "loader/project_files.h"
 #include "platform/files.h"
+#include "platform/numbers.h"
 #include "platform/stdio_file.h"
 #include "ui/screen_text.h"
 #include "ui/window_message_sink.h"
@@ -421,12 +423,12 @@ bool CDlgParamup::IsSameModel() const
 void CDlgParamup::PrepareImageInfo() const
 {
     char text[9] = {};
-    std::FILE* file = std::fopen((TempParamFolder() + "system.tmp").c_str(), "rb");
+    std::FILE* file = OpenFileStream(TempParamFolder() + "system.tmp", O_RDONLY);
     if (!file)
         return;
     const size_t read = std::fread(text, 1, 8, file);
     std::fclose(file);
-    if (read < 8 || std::atol(text) < 5000000)
+    if (read < 8 || ParseLong32(text) < 5000000)
         return;
     std::string info;
     CFileUtil().GetWorkFolder(info, WORK_FOLDER_IMAGE);

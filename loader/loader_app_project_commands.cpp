@@ -3,6 +3,7 @@
 // the bar toggles and the start of the collector.
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/names.h"
+#include "platform/stdio_file.h"
 #include "ui/menu.h"
 #include "ui/screen_text.h"
 #include "ui/wait_cursor.h"
@@ -328,7 +330,7 @@ std::string CLoaderApp::ReadModelName(const std::string& systemFile)
 {
     char model[9] = {};
     std::memcpy(model, kDefaultModel, sizeof kDefaultModel - 1);
-    std::FILE* file = std::fopen(systemFile.c_str(), "rb");
+    std::FILE* file = OpenFileStream(systemFile, O_RDONLY);
     if (!file)
         return model;
     char read[9] = {};

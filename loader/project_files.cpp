@@ -135,7 +135,7 @@ bool SyncFiles(const std::string& folder, const std::vector<std::string>& relati
 {
     bool synced = true;
     for (const std::string& relative : relatives) {
-        const int fd = ::open((folder + relative).c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = OpenRegularFile(folder + relative, O_RDONLY).Release(); // closed below
         synced = fd >= 0 && ::fsync(fd) == 0 && synced;
         if (fd >= 0)
             ::close(fd);

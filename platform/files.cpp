@@ -39,21 +39,67 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
+UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode, std::string* error)
 {
-    // Opened without blocking, so a named pipe or a device given as a file name is refused
-    // at once instead of holding the caller until something writes to it.
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
     if (!fd) {
         SetError(error, "cannot open", path, errno);
-        return false;
+        return fd;
     }
     struct stat st {};
-    const int statError = ::fstat(fd.Get(), &st) != 0 ? errno : 0;
-    if (statError != 0 || !S_ISREG(st.st_mode)) {
-        SetError(error, "cannot read", path, statError != 0 ? statError : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        return false;
+    int err = ::fstat(fd.Get(), &st) != 0 ? errno : 0;
+    if (err == 0 && !S_ISREG(st.st_mode))
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (err == 0 && (flags & O_NONBLOCK) == 0) {
+        const int status = ::fcntl(fd.Get(), F_GETFL);
+        if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+            err = errno;
     }
+    if (err != 0) {
+        fd.Reset();
+        SetError(error, "cannot open", path, err);
+        errno = err;
+    }
+    return fd;
+}
+
+UniqueFd OpenFolder(const std::string& path, std::string* error)
+{
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        SetError(error, "cannot open folder", path, errno);
+    return fd;
+}
+
+UniqueFd OpenFolderAt(int parentFd, const std::string& name)
+{
+    return UniqueFd(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
+
+bool ListFolderNamesAt(int folderFd, std::vector<std::string>& names)
+{
+    UniqueFd listFd(::dup(folderFd)); // closedir closes the descriptor it was given
+    if (!listFd)
+        return false;
+    DIR* dir = ::fdopendir(listFd.Get());
+    if (!dir)
+        return false;
+    static_cast<void>(listFd.Release()); // the stream owns it now
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            found.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    names = std::move(found);
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
+{
+    const UniqueFd fd = OpenRegularFile(path, O_RDONLY, 0, error);
+    if (!fd)
+        return false;
     std::string data;
     char buffer[65536];
     for (;;) {

@@ -4,10 +4,29 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
+
+#include "platform/unique_fd.h"
 
 // Writes every byte to the descriptor, going on after an interrupted or partial write.
 bool WriteAll(int fd, std::string_view data);
+
+// The one way every path is opened. `flags` are open(2)'s (O_RDONLY, O_WRONLY | O_CREAT |
+// O_EXCL, O_APPEND, O_NOFOLLOW, ...) and `mode` the mode of a file it creates. The open itself
+// never waits: a named pipe or a device in a file's place never holds the caller, and what is
+// not a regular file is refused (errno EISDIR for a folder, EINVAL for the rest). The file is
+// handed back for blocking reads and writes. On failure errno tells why, and `error` where given
+// names the path and the cause.
+UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode = 0644, std::string* error = nullptr);
+// A folder, read-only, for its entries, a lock or calls relative to it; refused when the path
+// names no folder (a link to one is followed).
+UniqueFd OpenFolder(const std::string& path, std::string* error = nullptr);
+// The folder `name` inside the open folder `parentFd`, never through a link.
+UniqueFd OpenFolderAt(int parentFd, const std::string& name);
+// The names in an open folder without "." and ".." (in the folder's own order); false when
+// it cannot be read.
+bool ListFolderNamesAt(int folderFd, std::vector<std::string>& names);
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
 

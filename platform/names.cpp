@@ -1,29 +1,50 @@
 #include "platform/names.h"
 
-#include "platform/cp932.h"
+#include "platform/cp932_chars.h"
+#include "platform/utf8_chars.h"
 
 namespace {
 
-unsigned char Fold(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
+// The bytes of a name as the comparison sees them: a name that is well-formed UTF-8 is walked
+// by its UTF-8 characters, any other name by code page 932 characters (a lead byte with its
+// trail byte; a byte left over stands alone). A character of one byte is folded to lower case
+// when it is an ASCII capital; the bytes of a longer character are never folded.
+class FoldedBytes {
+public:
+    explicit FoldedBytes(std::string_view name) : name_(name), utf8_(IsUtf8(name)) {}
+
+    bool AtEnd() const { return pos_ == name_.size(); }
+
+    unsigned char Next()
+    {
+        if (charLeft_ == 0) {
+            charLength_ = utf8_ ? Utf8CharLength(name_, pos_) : Cp932CharLength(name_, pos_);
+            charLeft_ = charLength_;
+        }
+        --charLeft_;
+        const auto c = static_cast<unsigned char>(name_[pos_++]);
+        return charLength_ == 1 && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    }
+
+private:
+    std::string_view name_;
+    bool utf8_;
+    size_t pos_ = 0;
+    size_t charLength_ = 0; // bytes of the current character
+    size_t charLeft_ = 0;   // of them not yet taken
+};
 
 } // namespace
 
 int CompareNamesNoCase(std::string_view a, std::string_view b)
 {
-    size_t i = 0;
-    bool trailA = false; // the next byte of a is the second byte of a two-byte character
-    while (i < a.size() && i < b.size()) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        const unsigned char fa = trailA ? ca : Fold(ca);
-        const unsigned char fb = trailA ? cb : Fold(cb);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-        trailA = !trailA && IsCp932LeadByte(ca);
-        ++i;
+    FoldedBytes fa(a);
+    FoldedBytes fb(b);
+    while (!fa.AtEnd() && !fb.AtEnd()) {
+        const unsigned char ca = fa.Next();
+        const unsigned char cb = fb.Next();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
     }
     if (a.size() == b.size())
         return 0;

@@ -59,6 +59,27 @@ bool ScanFloat(std::string_view text, float& value)
     return true;
 }
 
+bool ParseDateTimeText(std::string_view text, std::array<int, 6>& fields)
+{
+    static constexpr char kSeparators[] = "//  ::";
+    std::array<int, 6> read{};
+    size_t at = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (i > 0 && (at == text.size() || text[at++] != kSeparators[i]))
+            return false;
+        const size_t most = i == 0 ? 4 : 2;
+        size_t digits = 0;
+        for (; digits < most && at < text.size() && text[at] >= '0' && text[at] <= '9'; ++digits)
+            read[i] = read[i] * 10 + (text[at++] - '0');
+        if (digits == 0)
+            return false;
+    }
+    if (at != text.size())
+        return false;
+    fields = read;
+    return true;
+}
+
 std::string FormatFixed6(double value)
 {
     return Format("%f", value);
@@ -72,9 +93,11 @@ std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper)
     for (const char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > upper)
+        // Compared before it grows, so no text, however long, takes the number past the bound.
+        const int digit = c - '0';
+        if (upper < digit || value > (upper - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
     }
     return value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Number reading with the semantics of the C runtime calls that the stored texts were
 // written for, independent of the width of long and of the process locale.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,12 @@ int32_t ParseLong32(std::string_view text);
 // A text of decimal digits alone (no sign, no blank) whose number is at most upper: that
 // number; nullopt for an empty text, any other character, or a larger number.
 std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper);
+
+// A date and time as the programs write it, "2024/03/05 10:15:00": year, month, day, hour,
+// minute and second, each of decimal digits alone (the year up to four, the others up to two),
+// between '/', '/', one blank, ':' and ':', nothing after. False (fields untouched) for any
+// other text; whether the numbers make a valid time is the caller's check.
+bool ParseDateTimeText(std::string_view text, std::array<int, 6>& fields);
 
 // atof: strtod of the text in the C locale; text that is not a number reads 0.0.
 double ParseDouble(std::string_view text);

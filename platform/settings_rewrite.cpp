@@ -1,4 +1,4 @@
-#include "harvmon/app/settings_rewrite.h"
+#include "platform/settings_rewrite.h"
 
 #include "platform/files.h"
 #include "platform/program_folder.h"

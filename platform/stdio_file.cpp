@@ -1,16 +1,36 @@
 #include "platform/stdio_file.h"
 
 #include <cstring>
+#include <fcntl.h>
+
+#include "platform/files.h"
 
 CStdioFile::~CStdioFile()
 {
     Close();
 }
 
+std::FILE* OpenFileStream(const std::string& path, int flags, mode_t mode)
+{
+    UniqueFd fd = OpenRegularFile(path, flags, mode);
+    if (!fd)
+        return nullptr;
+    const int access = flags & O_ACCMODE;
+    const char* streamMode = access == O_RDONLY ? "rb" : access == O_WRONLY ? ((flags & O_APPEND) ? "ab" : "wb") : "r+b";
+    std::FILE* file = ::fdopen(fd.Get(), streamMode);
+    if (file)
+        static_cast<void>(fd.Release()); // the stream owns it now
+    return file;
+}
+
 bool CStdioFile::Open(const std::string& path, Mode mode)
 {
     Close();
-    file_ = std::fopen(path.c_str(), mode == modeRead ? "rbe" : mode == modeWrite ? "wbe" : "wbxe");
+    // Created files get the mode fopen would give them.
+    const int flags = mode == modeRead    ? O_RDONLY
+                      : mode == modeWrite ? O_WRONLY | O_CREAT | O_TRUNC
+                                          : O_WRONLY | O_CREAT | O_EXCL;
+    file_ = OpenFileStream(path, flags);
     good_ = file_ != nullptr;
     return good_;
 }

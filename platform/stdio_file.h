@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
+
+// A stream on a path opened by OpenRegularFile (flags and mode as there: a named pipe or a
+// device is refused at once); null when the open is refused.
+std::FILE* OpenFileStream(const std::string& path, int flags, mode_t mode = 0666);
 
 class CStdioFile {
 public:

@@ -469,12 +469,10 @@ void CScribentDlg::OnOutput()
     struct stat before {};
     const bool existed = ::stat(outputPath_.c_str(), &before) == 0;
     if (existed) {
-        const int fd = ::open(outputPath_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
+        if (!OpenRegularFile(outputPath_, O_WRONLY)) {
             ShowFileError(outputPath_, errno);
             return;
         }
-        ::close(fd);
         // The new document is made beside the file it replaces (a link's target), so that
         // folder must take a new file too.
         char* real = ::realpath(outputPath_.c_str(), nullptr);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
+
 namespace {
 
 bool SameFolder(int fd, const std::string& path)
@@ -37,7 +39,7 @@ WorkFolderLock::Result WorkFolderLock::Take(const std::string& folder)
         return Result::Held;
     Release();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd fd = OpenFolder(folder);
         if (!fd)
             return Result::Failed;
         if (!LockNoWait(fd.Get()))

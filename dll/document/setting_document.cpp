@@ -58,10 +58,9 @@ struct DocumentContext {
 std::optional<size_t> ReadRecordFile(const std::string& path, std::vector<uint8_t>& record, size_t size)
 {
     record.resize(size);
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
+    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     size_t done = 0;
-    const bool regular = fd && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = fd.IsOpen();
     while (regular && done < size) {
         const ssize_t n = ::read(fd.Get(), record.data() + done, size - done);
         if (n < 0 && errno == EINTR)

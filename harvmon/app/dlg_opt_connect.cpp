@@ -10,7 +10,7 @@
 #include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
-#include "harvmon/app/settings_rewrite.h"
+#include "platform/settings_rewrite.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/format.h"

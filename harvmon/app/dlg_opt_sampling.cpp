@@ -10,7 +10,7 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/settings_paths.h"
-#include "harvmon/app/settings_rewrite.h"
+#include "platform/settings_rewrite.h"
 #include "harvmon/harvmon_ini.h"
 #include "platform/numbers.h"
 #include "ui/screen_text.h"

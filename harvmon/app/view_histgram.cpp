@@ -14,6 +14,7 @@
 #include "harvmon/result_data.h"
 #include "harvmon/result_statistics.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 #include "ui/string_table.h"
 
 namespace {
@@ -68,7 +69,7 @@ double AxisStep(double start, double end, int width, int decimals)
 {
     const double exact = (end - start) / 10;
     const std::string printed = decimals < 0 ? Format("%f", exact) : ValueText(exact, std::max(width, 0), decimals);
-    double step = std::strtod(printed.c_str(), nullptr);
+    double step = ParseDouble(printed);
     if (step < exact)
         step += Resolution(decimals);
     return step;

@@ -1,8 +1,10 @@
 // The graph pane: the histogram's axis range, bars and padding, the underflow and overflow
 // bars, zoom and tool tips; the trend graph's points, circles and labels; and the ranges and
 // values that must never hang or mislead it.
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,31 @@ TEST(HistogramBars, TenthsFromOneToTwoGiveStepOneTenthAndTwelveBarsFromOne)
     EXPECT_EQ(layout.countMaximum, 1);
     EXPECT_DOUBLE_EQ(layout.axisLow, 1.0);
     EXPECT_NEAR(layout.axisHigh, 2.2, 1e-9);
+}
+
+// Qt takes the process locale from the environment: under a decimal-comma locale the step
+// printed as "2.50" must still read as 2.5, not as 2 raised by the resolution.
+TEST(HistogramBars, TheStepReadsTheSameUnderADecimalCommaLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale cannot be set here (scripts/setup makes it)";
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+    } restore{previous};
+    EXPECT_DOUBLE_EQ(AxisStep(0.0, 25.0, 5, 2), 2.5);
+    EXPECT_DOUBLE_EQ(AxisStep(0.0, 25.0, 0, -1), 2.5);
+    EXPECT_DOUBLE_EQ(AxisStep(4.9, 5.1, 5, 1), 0.1);
+    // The whole layout is the one the C locale gives.
+    const std::vector<double> values = {0.0, 3.0, 12.5, 25.0};
+    const HistogramLayout comma = BuildHistogram(Input(values, 2));
+    std::setlocale(LC_ALL, "C");
+    const HistogramLayout c = BuildHistogram(Input(values, 2));
+    EXPECT_DOUBLE_EQ(comma.step, c.step);
+    EXPECT_DOUBLE_EQ(comma.axisLow, c.axisLow);
+    EXPECT_DOUBLE_EQ(comma.axisHigh, c.axisHigh);
+    EXPECT_EQ(Counts(comma), Counts(c));
 }
 
 TEST(HistogramBars, EqualValuesWidenByTheResolutionAndRaiseTheStep)

@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -53,6 +54,16 @@ TEST(Numbers, ParseDigitsUpToTakesDigitsAloneWithinTheBound)
         {"1234567", 99999, std::nullopt},
         {"99999999999999999999999", 2147483647, std::nullopt},
         {"2147483647", 2147483647, 2147483647},
+        // Against the widest bound: no text, however long, runs the number past it.
+        {"999999999999999999", INT64_MAX, 999999999999999999},
+        {"9223372036854775807", INT64_MAX, INT64_MAX},
+        {"9223372036854775808", INT64_MAX, std::nullopt},
+        {"9999999999999999999", INT64_MAX, std::nullopt},
+        {"99999999999999999999", INT64_MAX, std::nullopt},
+        {"9999999999999999999999999999999999999999", INT64_MAX, std::nullopt},
+        {"0000000000000000000000000000000000000009", INT64_MAX, 9},
+        {"9", 5, std::nullopt},
+        {"0", -1, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseDigitsUpTo(c.text, c.upper), c.value) << '"' << c.text << '"';
