@@ -44,7 +44,7 @@ bool WriteSettingText(const std::string& path, std::string_view lines, bool sync
 
 bool ParseSettingText(std::string text, ParamKeyMap& map)
 {
-    ParseParamKeyText(text, &map);
+    ParseParamKeyText(std::move(text), &map);
     return !map.empty();
 }
 

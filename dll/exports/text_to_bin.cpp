@@ -124,9 +124,8 @@ int ObjectNumberFromTextName(const std::string& textPath)
 
 bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 {
-    map.clear();
     int counter = 0;
-    ForEachTextLine(text, [&](std::string_view line) {
+    ForEachTextLine(map.Hold(std::move(text)), [&](std::string_view line) {
         if (line.find(kUnnumberedRunSetting) == std::string_view::npos) {
             ParseParamKeyLine(line, &map);
             return;
@@ -142,7 +141,7 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
                  at = key.find(kUnnumberedRunSetting, at + numbered.size()))
                 key.replace(at, kUnnumberedRunSetting.size(), numbered);
         }
-        map.try_emplace(std::move(key)).first->second.assign(value);
+        map.Set(key, value);
     });
     return !map.empty();
 }
