@@ -135,11 +135,11 @@ ParamKeyMap& ParamKeyMap::operator=(ParamKeyMap&& other) noexcept
     // Every view points into a heap block that moves along with its owner.
     text_ = std::move(other.text_);
     entries_ = std::move(other.entries_);
-    hashes_ = std::move(other.hashes_);
     slots_ = std::move(other.slots_);
     own_ = std::move(other.own_);
     ownAt_ = std::exchange(other.ownAt_, nullptr);
     ownLeft_ = std::exchange(other.ownLeft_, 0);
+    next_.store(other.next_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.clear();
     return *this;
 }
@@ -150,8 +150,8 @@ void ParamKeyMap::clear()
 {
     text_.reset();
     entries_.clear();
-    hashes_.clear();
     slots_.clear(); // sized again by the next Set or Hold
+    next_.store(0, std::memory_order_relaxed);
     own_.clear();
     ownAt_ = nullptr;
     ownLeft_ = 0;
@@ -160,11 +160,10 @@ void ParamKeyMap::clear()
 std::string_view ParamKeyMap::Hold(std::string text)
 {
     clear();
-    // A line holds one key at most.
-    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // Room for lines of some 40 characters (a setting text's usual), grown where they are shorter.
+    const size_t lines = text.size() / 40 + 1;
     text_ = std::make_unique<std::string>(std::move(text));
     entries_.reserve(lines);
-    hashes_.reserve(lines);
     SizeSlots(lines);
     return *text_;
 }
@@ -200,33 +199,39 @@ void ParamKeyMap::SizeSlots(size_t entries)
     size_t slots = 16;
     while (slots < 2 * entries)
         slots *= 2;
-    slots_.assign(slots, 0);
+    std::vector<uint64_t> old(slots, 0);
+    old.swap(slots_);
     const size_t mask = slots - 1;
-    for (size_t n = 0; n < entries_.size(); ++n) {
-        size_t at = hashes_[n] & mask;
+    for (const uint64_t slot : old) {
+        if (slot == 0)
+            continue;
+        size_t at = (slot >> 32) & mask;
         while (slots_[at] != 0)
             at = (at + 1) & mask;
-        slots_[at] = static_cast<uint32_t>(n + 1);
+        slots_[at] = slot;
     }
 }
 
 void ParamKeyMap::Set(std::string_view key, std::string_view value)
 {
+    if (entries_.size() >= UINT32_MAX - 1)
+        return; // no file comes near: four thousand million lines
     if (2 * (entries_.size() + 1) > slots_.size())
         SizeSlots(2 * (entries_.size() + 1));
-    const uint64_t hash = HashOfKey(key);
+    const uint64_t hash = HashOfKey(key) & 0xffffffff00000000ull;
     const size_t mask = slots_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        uint32_t& slot = slots_[at];
+    for (size_t at = (hash >> 32) & mask;; at = (at + 1) & mask) {
+        uint64_t& slot = slots_[at];
         if (slot == 0) {
             const std::string_view storedKey = Held(key) ? key : Own(key);
             entries_.emplace_back(storedKey, Held(value) ? value : Own(value));
-            hashes_.push_back(hash);
-            slot = static_cast<uint32_t>(entries_.size());
+            slot = hash | entries_.size();
             return;
         }
-        Entry& e = entries_[slot - 1];
-        if (hashes_[slot - 1] == hash && e.first == key) {
+        if ((slot & 0xffffffff00000000ull) != hash)
+            continue;
+        Entry& e = entries_[(slot & 0xffffffffu) - 1];
+        if (e.first == key) {
             e.second = Held(value) ? value : Own(value);
             return;
         }
@@ -235,17 +240,26 @@ void ParamKeyMap::Set(std::string_view key, std::string_view value)
 
 const std::string_view* ParamKeyMap::Find(std::string_view key) const
 {
+    const size_t guess = next_.load(std::memory_order_relaxed);
+    if (guess < entries_.size() && entries_[guess].first == key) {
+        next_.store(static_cast<uint32_t>(guess + 1), std::memory_order_relaxed);
+        return &entries_[guess].second;
+    }
     if (entries_.empty())
         return nullptr;
-    const uint64_t hash = HashOfKey(key);
+    const uint64_t hash = HashOfKey(key) & 0xffffffff00000000ull;
     const size_t mask = slots_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const uint32_t slot = slots_[at];
+    for (size_t at = (hash >> 32) & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = slots_[at];
         if (slot == 0)
             return nullptr;
-        const Entry& e = entries_[slot - 1];
-        if (hashes_[slot - 1] == hash && e.first == key)
-            return &e.second;
+        if ((slot & 0xffffffff00000000ull) != hash)
+            continue;
+        const size_t n = (slot & 0xffffffffu) - 1;
+        if (entries_[n].first == key) {
+            next_.store(static_cast<uint32_t>(n + 1), std::memory_order_relaxed);
+            return &entries_[n].second;
+        }
     }
 }
 

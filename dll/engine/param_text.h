@@ -1,6 +1,7 @@
 #pragma once
 // The text form of setting data: one "key=value" line per leaf field, the key builder,
 // the line writers and readers, and the key map that holds one text file for reading.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -17,7 +18,8 @@
 // its keys and values as views into that text: a record's read looks up a key for every
 // field, and a file holds thousands of lines, so neither the map's fill nor a lookup
 // allocates per entry. Keys and values from anywhere else are copied into the map's own
-// store.
+// store. A record is read in the order it was written, so a lookup first tries the entry
+// after the one found last, and hashes the key only when that is another key.
 class ParamKeyMap {
 public:
     using Entry = std::pair<std::string_view, std::string_view>;
@@ -57,11 +59,12 @@ private:
 
     std::unique_ptr<std::string> text_;        // the held text (on the heap: views survive a move)
     std::vector<Entry> entries_;               // each key once
-    std::vector<uint64_t> hashes_;             // the hash of each entry's key
-    std::vector<uint32_t> slots_;              // open addressing: entry number + 1, 0 for a free slot
+    std::vector<uint64_t> slots_;              // open addressing: the key's hash in the high half, the
+                                               // entry's number + 1 in the low half; 0 for a free slot
     std::vector<std::unique_ptr<char[]>> own_; // copies of keys and values from outside the text
     char* ownAt_ = nullptr;                    // the free end of the last block of own_
     size_t ownLeft_ = 0;                       // and its length
+    mutable std::atomic<uint32_t> next_{0};    // the entry after the one found last (only a guess)
 };
 
 // Reader results.

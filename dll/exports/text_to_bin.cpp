@@ -126,21 +126,19 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 {
     int counter = 0;
     ForEachTextLine(map.Hold(std::move(text)), [&](std::string_view line) {
-        if (line.find(kUnnumberedRunSetting) == std::string_view::npos) {
-            ParseParamKeyLine(line, &map);
-            return;
-        }
         // Cut exactly as the key map cuts a line.
         std::string_view keyView, value;
         if (!SplitParamKeyLine(line, keyView, value))
             return;
-        std::string key(keyView);
-        if (key.find(kUnnumberedRunSetting) != std::string::npos) {
-            const std::string numbered = "Set_Run.Run_Setting_" + std::to_string(counter++) + ".";
-            for (size_t at = key.find(kUnnumberedRunSetting); at != std::string::npos;
-                 at = key.find(kUnnumberedRunSetting, at + numbered.size()))
-                key.replace(at, kUnnumberedRunSetting.size(), numbered);
+        if (keyView.find(kUnnumberedRunSetting) == std::string_view::npos) {
+            map.Set(keyView, value);
+            return;
         }
+        std::string key(keyView);
+        const std::string numbered = "Set_Run.Run_Setting_" + std::to_string(counter++) + ".";
+        for (size_t at = key.find(kUnnumberedRunSetting); at != std::string::npos;
+             at = key.find(kUnnumberedRunSetting, at + numbered.size()))
+            key.replace(at, kUnnumberedRunSetting.size(), numbered);
         map.Set(key, value);
     });
     return !map.empty();

@@ -153,10 +153,17 @@ TEST(ParamText, KeyMapOfALargeTextOutlivesItsSources)
     expected[5].second = expected.back().second;
     for (const ParamKeyMap* map : {&copied, &moved}) {
         ASSERT_EQ(map->size(), expected.size());
+        // In the order written, backwards, and with a missing key between each two.
         for (const auto& [key, value] : expected) {
             const std::string_view* found = map->Find(key);
             ASSERT_NE(found, nullptr) << key;
             EXPECT_EQ(*found, value) << key;
+        }
+        for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
+            const std::string_view* found = map->Find(it->first);
+            ASSERT_NE(found, nullptr) << it->first;
+            EXPECT_EQ(*found, it->second) << it->first;
+            EXPECT_FALSE(map->Contains(it->first + "_0"));
         }
         EXPECT_FALSE(map->Contains("Objtype.Set_Custom_0.Item_3000"));
         EXPECT_FALSE(map->Contains("Objtype.Set_Custom_0.Item_"));
