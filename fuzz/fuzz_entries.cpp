@@ -484,8 +484,8 @@ std::string FuzzParamText(std::span<const uint8_t> input)
     if (whole != byLine)
         return "the key map of the text differs from its lines read one by one";
     for (const auto& [key, value] : whole) {
-        if (key.empty() || key.find('=') != std::string::npos || key.find('\n') != std::string::npos)
-            return "a key \"" + key + "\" that no line can hold";
+        if (key.empty() || key.find('=') != std::string_view::npos || key.find('\n') != std::string_view::npos)
+            return "a key \"" + std::string(key) + "\" that no line can hold";
     }
     return "";
 }

@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "platform/cp932_chars.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
-#include "platform/utf8_chars.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ std::vector<std::string_view> Characters(std::string_view text)
     std::vector<std::string_view> chars;
     chars.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
-        const size_t length = utf8 ? Utf8CharLength(text, pos) : Cp932CharLength(text, pos);
+        const size_t length = NameCharLength(text, pos, utf8);
         chars.push_back(text.substr(pos, length));
         pos += length;
     }

@@ -4,6 +4,7 @@
 // writes them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <numeric>
 #include <string>
@@ -116,10 +117,42 @@ void BM_PlainReadsOfTheTextsAndWritesOfTheBinaries(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
+// TextToBin and its plain file work in turn within each iteration, so that both meet the same
+// load of a shared machine: "ratio" is TextToBin's time over the plain work's.
+void BM_TextToBinOverPlainWork(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Folders& f = Shared();
+    std::string contents;
+    Clock::duration conversion{}, plain{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [name, text] : f.texts)
+            WriteWholeFile(f.Work() + name, text);
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0));
+        const Clock::time_point converted = Clock::now();
+        for (const auto& [name, text] : f.texts)
+            benchmark::DoNotOptimize(ReadWholeFile(f.plain.Path() + name, contents));
+        for (const auto& [name, bytes] : f.binaries)
+            benchmark::DoNotOptimize(WriteWholeFile(f.plainBinaries.Path() + name, bytes));
+        conversion += converted - start;
+        plain += Clock::now() - converted;
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["textToBin_ms"] = ms(conversion);
+    state.counters["plain_ms"] = ms(plain);
+    state.counters["ratio"] = ms(conversion) / ms(plain);
+}
+
 BENCHMARK(BM_BinToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadsOfTheBinariesAndWritesOfTheTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToBin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadsOfTheTextsAndWritesOfTheBinaries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToBinOverPlainWork)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

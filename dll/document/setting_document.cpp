@@ -26,12 +26,14 @@
 #include "dll/objtype/objtype_setting.h"
 #include "dll/system/system_conv.h"
 #include "dll/tables/label_table.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
 #include "platform/unique_fd.h"
+#include "platform/utf8_chars.h"
 
 namespace {
 
@@ -223,6 +225,25 @@ void DocumentObjectType(const std::string& typPath, uint32_t sectionMask, CStdio
     }
 }
 
+// A file name as text of the document, which is code page 932 throughout: a UTF-8 name is
+// converted character by character, a character that code page 932 lacks keeping its bytes;
+// any other name (already code page 932 bytes, from a card or a Windows copy) stays as it is.
+std::string NameAsDocumentText(std::string_view name)
+{
+    if (!IsUtf8(name))
+        return std::string(name);
+    if (std::optional<std::string> whole = Utf8ToCp932(name))
+        return std::move(*whole);
+    std::string text;
+    for (size_t pos = 0; pos < name.size();) {
+        const std::string_view character = name.substr(pos, Utf8CharLength(name, pos));
+        const std::optional<std::string> converted = Utf8ToCp932(character);
+        text += converted ? *converted : std::string(character);
+        pos += character.size();
+    }
+    return text;
+}
+
 } // namespace
 
 void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
@@ -305,7 +326,7 @@ void WriteObjtypeHeader(const BYTE*, UINT, CStdioFile* out, const std::string& t
     std::string cell = "<<";
     cell += GetLabelText(kLabelObjtypeNumber);
     cell += ' ';
-    cell += FileTitleOf(typPath);
+    cell += NameAsDocumentText(FileTitleOf(typPath));
     cell += ">>";
     WriteDocLine(out, 0, {cell});
 }

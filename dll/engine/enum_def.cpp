@@ -65,7 +65,7 @@ int32_t EnumReadText(const EnumDef& def, const std::string& key, const ParamKeyM
 {
     int32_t result = def.unmatched == EnumUnmatched::FixedValue ? def.fixedValue : AsField(def, current);
     // A missing key reads as an empty text, which no name equals.
-    const auto it = key.empty() ? map.end() : map.find(key);
-    EnumValueOf(def, it == map.end() ? std::string_view() : std::string_view(it->second), result);
+    const std::string_view* text = key.empty() ? nullptr : map.Find(key);
+    EnumValueOf(def, text ? *text : std::string_view(), result);
     return result;
 }

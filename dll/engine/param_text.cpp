@@ -1,7 +1,10 @@
 #include "dll/engine/param_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "platform/format.h"
 #include "platform/numbers.h"
@@ -35,19 +38,46 @@ int WriteValue(const std::string& prefix, const std::string& name, const std::st
 
 // Looks the key up; on success leaves the value in *found.
 int Lookup(const std::string& prefix, const std::string& name, const void* target, const ParamKeyMap* map,
-           int index, const std::string** found)
+           int index, const std::string_view** found)
 {
     if (prefix.empty() || name.empty() || !target || !map)
         return kParamBadArgs;
     // One key buffer per thread: a record's read looks up a key for every field.
     thread_local std::string key;
     AssignParamKey(key, prefix, name, index);
-    const auto it = map->find(key);
-    if (it == map->end())
-        return kParamNotFound;
-    *found = &it->second;
-    return kParamFound;
+    *found = map->Find(key);
+    return *found ? kParamFound : kParamNotFound;
 }
+
+uint64_t Mixed(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+// A key's hash, eight bytes at a step: keys share long starts and differ in a few last
+// characters, each of which changes every bit of the result.
+uint64_t HashOfKey(std::string_view key)
+{
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, key.data() + at, 8);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    uint64_t last = 0;
+    if (at < key.size())
+        std::memcpy(&last, key.data() + at, key.size() - at);
+    return Mixed(h ^ last);
+}
+
+constexpr size_t kOwnBlock = 4096;
 
 // A value near quotient whose text is the given one, else quotient. For texts from 2^32 on the
 // six decimals are finer than the spacing of the doubles, so the number read from them is not
@@ -71,6 +101,181 @@ double NeighbourWithText(double quotient, const std::string& text)
 }
 
 } // namespace
+
+// ---- ParamKeyMap ----------------------------------------------------------------------
+
+ParamKeyMap::ParamKeyMap(std::initializer_list<Entry> entries)
+{
+    for (const Entry& e : entries)
+        Set(e.first, e.second);
+}
+
+ParamKeyMap::ParamKeyMap(const ParamKeyMap& other)
+{
+    for (const Entry& e : other)
+        Set(e.first, e.second);
+}
+
+ParamKeyMap& ParamKeyMap::operator=(const ParamKeyMap& other)
+{
+    if (this != &other)
+        *this = ParamKeyMap(other);
+    return *this;
+}
+
+ParamKeyMap::ParamKeyMap(ParamKeyMap&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+ParamKeyMap& ParamKeyMap::operator=(ParamKeyMap&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // Every view points into a heap block that moves along with its owner.
+    text_ = std::move(other.text_);
+    entries_ = std::move(other.entries_);
+    slots_ = std::move(other.slots_);
+    own_ = std::move(other.own_);
+    ownAt_ = std::exchange(other.ownAt_, nullptr);
+    ownLeft_ = std::exchange(other.ownLeft_, 0);
+    next_.store(other.next_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.clear();
+    return *this;
+}
+
+ParamKeyMap::~ParamKeyMap() = default;
+
+void ParamKeyMap::clear()
+{
+    text_.reset();
+    entries_.clear();
+    slots_.clear(); // sized again by the next Set or Hold
+    next_.store(0, std::memory_order_relaxed);
+    own_.clear();
+    ownAt_ = nullptr;
+    ownLeft_ = 0;
+}
+
+std::string_view ParamKeyMap::Hold(std::string text)
+{
+    clear();
+    // Room for lines of some 40 characters (a setting text's usual), grown where they are shorter.
+    const size_t lines = text.size() / 40 + 1;
+    text_ = std::make_unique<std::string>(std::move(text));
+    entries_.reserve(lines);
+    SizeSlots(lines);
+    return *text_;
+}
+
+bool ParamKeyMap::Held(std::string_view part) const
+{
+    if (!text_ || !part.data())
+        return false;
+    const std::less<const char*> before;
+    const char* const start = text_->data();
+    return !before(part.data(), start) && !before(start + text_->size(), part.data() + part.size());
+}
+
+std::string_view ParamKeyMap::Own(std::string_view part)
+{
+    if (part.empty())
+        return {};
+    if (part.size() > ownLeft_) {
+        const size_t block = std::max(part.size(), kOwnBlock);
+        own_.push_back(std::make_unique<char[]>(block));
+        ownAt_ = own_.back().get();
+        ownLeft_ = block;
+    }
+    std::memcpy(ownAt_, part.data(), part.size());
+    const std::string_view copy(ownAt_, part.size());
+    ownAt_ += part.size();
+    ownLeft_ -= part.size();
+    return copy;
+}
+
+void ParamKeyMap::SizeSlots(size_t entries)
+{
+    size_t slots = 16;
+    while (slots < 2 * entries)
+        slots *= 2;
+    std::vector<uint64_t> old(slots, 0);
+    old.swap(slots_);
+    const size_t mask = slots - 1;
+    for (const uint64_t slot : old) {
+        if (slot == 0)
+            continue;
+        size_t at = (slot >> 32) & mask;
+        while (slots_[at] != 0)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+void ParamKeyMap::Set(std::string_view key, std::string_view value)
+{
+    if (entries_.size() >= UINT32_MAX - 1)
+        return; // no file comes near: four thousand million lines
+    if (2 * (entries_.size() + 1) > slots_.size())
+        SizeSlots(2 * (entries_.size() + 1));
+    const uint64_t hash = HashOfKey(key) & 0xffffffff00000000ull;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = (hash >> 32) & mask;; at = (at + 1) & mask) {
+        uint64_t& slot = slots_[at];
+        if (slot == 0) {
+            const std::string_view storedKey = Held(key) ? key : Own(key);
+            entries_.emplace_back(storedKey, Held(value) ? value : Own(value));
+            slot = hash | entries_.size();
+            return;
+        }
+        if ((slot & 0xffffffff00000000ull) != hash)
+            continue;
+        Entry& e = entries_[(slot & 0xffffffffu) - 1];
+        if (e.first == key) {
+            e.second = Held(value) ? value : Own(value);
+            return;
+        }
+    }
+}
+
+const std::string_view* ParamKeyMap::Find(std::string_view key) const
+{
+    const size_t guess = next_.load(std::memory_order_relaxed);
+    if (guess < entries_.size() && entries_[guess].first == key) {
+        next_.store(static_cast<uint32_t>(guess + 1), std::memory_order_relaxed);
+        return &entries_[guess].second;
+    }
+    if (entries_.empty())
+        return nullptr;
+    const uint64_t hash = HashOfKey(key) & 0xffffffff00000000ull;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = (hash >> 32) & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = slots_[at];
+        if (slot == 0)
+            return nullptr;
+        if ((slot & 0xffffffff00000000ull) != hash)
+            continue;
+        const size_t n = (slot & 0xffffffffu) - 1;
+        if (entries_[n].first == key) {
+            next_.store(static_cast<uint32_t>(n + 1), std::memory_order_relaxed);
+            return &entries_[n].second;
+        }
+    }
+}
+
+bool operator==(const ParamKeyMap& a, const ParamKeyMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const ParamKeyMap::Entry& e : a) {
+        const std::string_view* other = b.Find(e.first);
+        if (!other || *other != e.second)
+            return false;
+    }
+    return true;
+}
+
+// ---- Keys, writers and readers --------------------------------------------------------
 
 std::string MakeParamKey(const std::string& prefix, const std::string& name, int i, int j)
 {
@@ -99,7 +304,7 @@ std::string FormatParamBool(uint8_t value)
     return value != 0 ? "TRUE" : "FALSE";
 }
 
-uint8_t ParseParamBool(const std::string& text)
+uint8_t ParseParamBool(std::string_view text)
 {
     return text == "FALSE" ? 0 : 1;
 }
@@ -109,7 +314,7 @@ std::string FormatParamDouble(double value)
     return FormatFixed6(value * 1000.0);
 }
 
-double ParseParamDouble(const std::string& text)
+double ParseParamDouble(std::string_view text)
 {
     // Divided by 1000 rather than multiplied by the inexact 0.001, which for texts from 2^31 on
     // gives a neighbour of the written double whose text differs; where the quotient times 1000 is
@@ -165,16 +370,16 @@ int WriteParamLine(const std::string& key, const char* value, CStdioFile* out)
 int ReadParamString(const std::string& prefix, const std::string& name, std::string* target, const ParamKeyMap* map,
                     int index)
 {
-    const std::string* value = nullptr;
+    const std::string_view* value = nullptr;
     const int r = Lookup(prefix, name, target, map, index, &value);
     if (r == kParamFound)
-        *target = *value;
+        target->assign(*value);
     return r;
 }
 
 int ReadParamInt(const std::string& prefix, const std::string& name, int* target, const ParamKeyMap* map, int index)
 {
-    const std::string* value = nullptr;
+    const std::string_view* value = nullptr;
     const int r = Lookup(prefix, name, target, map, index, &value);
     if (r == kParamFound)
         *target = ParseLong32(*value);
@@ -184,7 +389,7 @@ int ReadParamInt(const std::string& prefix, const std::string& name, int* target
 int ReadParamBool(const std::string& prefix, const std::string& name, uint8_t* target, const ParamKeyMap* map,
                   int index)
 {
-    const std::string* value = nullptr;
+    const std::string_view* value = nullptr;
     const int r = Lookup(prefix, name, target, map, index, &value);
     if (r == kParamFound)
         *target = ParseParamBool(*value);
@@ -194,7 +399,7 @@ int ReadParamBool(const std::string& prefix, const std::string& name, uint8_t* t
 int ReadParamDouble(const std::string& prefix, const std::string& name, double* target, const ParamKeyMap* map,
                     int index)
 {
-    const std::string* value = nullptr;
+    const std::string_view* value = nullptr;
     const int r = Lookup(prefix, name, target, map, index, &value);
     if (r == kParamFound)
         *target = ParseParamDouble(*value);
@@ -204,7 +409,7 @@ int ReadParamDouble(const std::string& prefix, const std::string& name, double* 
 int ReadParamFloat(const std::string& prefix, const std::string& name, float* target, const ParamKeyMap* map,
                    int index)
 {
-    const std::string* value = nullptr;
+    const std::string_view* value = nullptr;
     const int r = Lookup(prefix, name, target, map, index, &value);
     if (r == kParamFound)
         ScanFloat(*value, *target);
@@ -215,10 +420,10 @@ int ReadParamLine(const std::string& key, std::string* target, const ParamKeyMap
 {
     if (key.empty() || !target || !map)
         return kParamBadArgs;
-    const auto it = map->find(key);
-    if (it == map->end())
+    const std::string_view* value = map->Find(key);
+    if (!value)
         return kParamNotFound;
-    *target = it->second;
+    target->assign(*value);
     return kParamFound;
 }
 
@@ -240,15 +445,14 @@ void ParseParamKeyLine(std::string_view line, ParamKeyMap* map)
 {
     std::string_view key, value;
     if (SplitParamKeyLine(line, key, value))
-        map->try_emplace(std::string(key)).first->second.assign(value);
+        map->Set(key, value);
 }
 
-void ParseParamKeyText(std::string_view text, ParamKeyMap* map)
+void ParseParamKeyText(std::string text, ParamKeyMap* map)
 {
     if (!map)
         return;
-    map->clear();
-    ForEachTextLine(text, [map](std::string_view line) { ParseParamKeyLine(line, map); });
+    ForEachTextLine(map->Hold(std::move(text)), [map](std::string_view line) { ParseParamKeyLine(line, map); });
 }
 
 void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map)

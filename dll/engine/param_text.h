@@ -1,15 +1,71 @@
 #pragma once
 // The text form of setting data: one "key=value" line per leaf field, the key builder,
 // the line writers and readers, and the key map that holds one text file for reading.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/stdio_file.h"
 
-// Key to value of one text file; keys compare exactly.
-using ParamKeyMap = std::unordered_map<std::string, std::string>;
+// Key to value of one text file; keys compare exactly, and a later equal key replaces the
+// value of the earlier one. The map can hold the text it is read from (Hold) and then keeps
+// its keys and values as views into that text: a record's read looks up a key for every
+// field, and a file holds thousands of lines, so neither the map's fill nor a lookup
+// allocates per entry. Keys and values from anywhere else are copied into the map's own
+// store. A record is read in the order it was written, so a lookup first tries the entry
+// after the one found last, and hashes the key only when that is another key.
+class ParamKeyMap {
+public:
+    using Entry = std::pair<std::string_view, std::string_view>;
+
+    ParamKeyMap() = default;
+    ParamKeyMap(std::initializer_list<Entry> entries);
+    ParamKeyMap(const ParamKeyMap& other);
+    ParamKeyMap& operator=(const ParamKeyMap& other);
+    ParamKeyMap(ParamKeyMap&& other) noexcept;
+    ParamKeyMap& operator=(ParamKeyMap&& other) noexcept;
+    ~ParamKeyMap();
+
+    // Empties the map, and takes text, which Set may then point into; returns the text as held.
+    std::string_view Hold(std::string text);
+    void clear();
+
+    // Stores value under key (replacing the value of an equal key); copies what does not lie
+    // inside the held text.
+    void Set(std::string_view key, std::string_view value);
+    // The value under key, or nullptr.
+    const std::string_view* Find(std::string_view key) const;
+    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+
+    bool empty() const { return entries_.empty(); }
+    size_t size() const { return entries_.size(); }
+    // The entries, each key once, in the order the keys first came.
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+    // The same keys with the same values, in whatever order.
+    friend bool operator==(const ParamKeyMap& a, const ParamKeyMap& b);
+
+private:
+    bool Held(std::string_view part) const;
+    std::string_view Own(std::string_view part);
+    void SizeSlots(size_t entries); // room for at least entries, every entry placed anew
+
+    std::unique_ptr<std::string> text_;        // the held text (on the heap: views survive a move)
+    std::vector<Entry> entries_;               // each key once
+    std::vector<uint64_t> slots_;              // open addressing: the key's hash in the high half, the
+                                               // entry's number + 1 in the low half; 0 for a free slot
+    std::vector<std::unique_ptr<char[]>> own_; // copies of keys and values from outside the text
+    char* ownAt_ = nullptr;                    // the free end of the last block of own_
+    size_t ownLeft_ = 0;                       // and its length
+    mutable std::atomic<uint32_t> next_{0};    // the entry after the one found last (only a guess)
+};
 
 // Reader results.
 enum ParamReadResult : int {
@@ -51,18 +107,18 @@ int ReadParamLine(const std::string& key, std::string* target, const ParamKeyMap
 
 // Value encodings shared by the writers and readers above and by the record engine.
 std::string FormatParamBool(uint8_t value);    // "TRUE" / "FALSE"
-uint8_t ParseParamBool(const std::string& text); // 0 for exactly "FALSE", else 1
+uint8_t ParseParamBool(std::string_view text); // 0 for exactly "FALSE", else 1
 std::string FormatParamDouble(double value);   // "%f" of value x 1000.0
-double ParseParamDouble(const std::string& text); // atof(text) / 1000, written again as the same text
+double ParseParamDouble(std::string_view text); // atof(text) / 1000, written again as the same text
 
 // Empties the map, then stores every line of the file (ParseParamKeyText: of the text): key before the first "=" (leading
 // "=" skipped), value after it; a later equal key wins; nothing is trimmed; a line
 // without "=" carries no key and is skipped.
 void ReadParamKeyMap(CStdioFile* in, ParamKeyMap* map);
 void ParseParamKeyLine(std::string_view line, ParamKeyMap* map);
-// The same over a whole text held in memory (the map emptied first), its lines cut as
-// CStdioFile::ReadString cuts them.
-void ParseParamKeyText(std::string_view text, ParamKeyMap* map);
+// The same over a whole text held in memory (the map emptied first, then holding the text),
+// its lines cut as CStdioFile::ReadString cuts them.
+void ParseParamKeyText(std::string text, ParamKeyMap* map);
 // A line's key and value as the key map stores them; false for a line that carries no key.
 bool SplitParamKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
 

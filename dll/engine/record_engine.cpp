@@ -182,20 +182,19 @@ ReadKey ReadKeyOf(const Field& row, const std::string& recordKey, const Element&
     return k;
 }
 
-const std::string* FindLeaf(const ParamKeyMap* map, const ReadKey& k)
+const std::string_view* FindLeaf(const ParamKeyMap* map, const ReadKey& k)
 {
     if (!map || k.prefix->empty() || !k.name || !*k.name)
         return nullptr;
     // One key buffer per thread: a record's read looks up a key for every field.
     thread_local std::string key;
     AssignParamKey(key, *k.prefix, k.name, k.i, k.j);
-    const auto it = map->find(key);
-    return it == map->end() ? nullptr : &it->second;
+    return map->Find(key);
 }
 
 bool HasKey(const ParamKeyMap* map, const std::string& key)
 {
-    return map && map->find(key) != map->end();
+    return map && map->Contains(key);
 }
 
 // The member of one element of a union row, by that element's selector in the owner's
@@ -319,7 +318,7 @@ int64_t TruncatedToInt32(double value)
 }
 
 // The number a found text gives an integer row: its whole number, or a double's truncated.
-int64_t IntegerOfText(const ReadKey& k, const std::string& text)
+int64_t IntegerOfText(const ReadKey& k, std::string_view text)
 {
     return k.milli ? TruncatedToInt32(ParseParamDouble(text)) : ParseLong32(text);
 }
@@ -350,7 +349,7 @@ int64_t ValueAsRead(const Field& source, const ReadScope& s, bool readAlready)
         static const ParamKeyMap noKeys;
         return EnumReadText(*source.enumDef, k.Full(), c.map ? *c.map : noKeys, static_cast<int32_t>(kept));
     }
-    const std::string* text = FindLeaf(c.map, k);
+    const std::string_view* text = FindLeaf(c.map, k);
     return text ? IntegerOfText(k, *text) : kept;
 }
 
@@ -415,7 +414,7 @@ void ReadNarrower(const RecordTable& table, const RecordTable* old, uint8_t* bas
         uint8_t* at = base + row.offset;
         int64_t value = LoadInt(row.type, at, false);
         const Field* narrow = old ? IntegerRowNamed(old->fields, row.key) : nullptr;
-        if (const std::string* text = narrow ? FindLeaf(map, ReadKey{&key, row.key, -1, -1}) : nullptr) {
+        if (const std::string_view* text = narrow ? FindLeaf(map, ReadKey{&key, row.key, -1, -1}) : nullptr) {
             uint8_t bytes[8] = {};
             StoreInt(narrow->type, bytes, ParseLong32(*text), false);
             value = LoadInt(narrow->type, bytes, false);
@@ -427,7 +426,7 @@ void ReadNarrower(const RecordTable& table, const RecordTable* old, uint8_t* bas
 // The value read, or kept (as the PC-order number the copy holds), stored in the target order.
 void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const ReadKey& k, bool swapping)
 {
-    const std::string* text = FindLeaf(s.call.map, k);
+    const std::string_view* text = FindLeaf(s.call.map, k);
     int64_t value = text ? IntegerOfText(k, *text) : row.missingStores ? row.missingValue : LoadInt(row.type, at, false);
     if (row.rangeChecked && (value < row.rangeLow || value > row.rangeHigh))
         value = row.rangeStore;
@@ -448,7 +447,7 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
     }
     switch (row.type) {
     case FieldType::Flag:
-        if (const std::string* text = FindLeaf(c.map, k))
+        if (const std::string_view* text = FindLeaf(c.map, k))
             at[0] = ParseParamBool(*text);
         else if (row.missingStores)
             at[0] = static_cast<uint8_t>(row.missingValue);
@@ -456,7 +455,7 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
     case FieldType::Float:
     case FieldType::Double:
         // A kept value stays bytes: it never passes through a floating-point value.
-        if (const std::string* text = FindLeaf(c.map, k)) {
+        if (const std::string_view* text = FindLeaf(c.map, k)) {
             if (row.type == FieldType::Double) {
                 StoreDouble(at, ParseParamDouble(*text), false);
             } else {
@@ -471,7 +470,7 @@ void ElementFromText(const Field& row, const ReadScope& s, const Element& e)
             SwapValue(row.type, at);
         break;
     case FieldType::Text:
-        if (const std::string* text = FindLeaf(c.map, k))
+        if (const std::string_view* text = FindLeaf(c.map, k))
             StoreText(at, row.size, row.fit, *text);
         else if (row.missingStores)
             std::memset(at, 0, row.size);

@@ -38,19 +38,19 @@ int ReadSource(const std::string& path, size_t size, std::string& bytes, const s
     return result;
 }
 
-int WriteText(CRecordConv& conv, const void* record, uint8_t swap, const std::string& textPath)
+int WriteText(CRecordConv& conv, const void* record, uint8_t swap, const std::string& textPath, bool sync)
 {
     CStdioFile out;
     out.OpenMemoryWrite();
     conv.ToText(record, &out, swap, "", -1);
-    return WriteSettingText(textPath, out.MemoryText()) ? kResultOk : kResultTextFileFailed;
+    return WriteSettingText(textPath, out.MemoryText(), sync) ? kResultOk : kResultTextFileFailed;
 }
 
 // Converts every file that the search for "*" + extension finds, each from a zeroed record
 // that read fills from the file's bytes.
 template <typename Read>
 int ConvertObjectFiles(const std::string& source, const std::string& work, ObjectFileNames names,
-                       CRecordConv& conv, uint8_t swap, Read read)
+                       CRecordConv& conv, uint8_t swap, bool sync, Read read)
 {
     const std::vector<FolderEntry> sources = FindFiles(source + "*" + names.extension);
     // Two sources whose titles are one ("0001.inf" and "0001.INF") would write one text, the
@@ -71,7 +71,7 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, Objec
         std::fill(record.begin(), record.end(), 0);
         if (const int result = read(source + entry.name, bytes, textPath, record.data()); result != kResultOk)
             return result;
-        if (const int result = WriteText(conv, record.data(), swap, textPath); result != kResultOk)
+        if (const int result = WriteText(conv, record.data(), swap, textPath, sync); result != kResultOk)
             return result;
     }
     return kResultOk;
@@ -79,11 +79,12 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, Objec
 
 // The whole record of a file at least a record long (.inf and .typ).
 template <typename Conv>
-int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const std::string& work, uint8_t swap)
+int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const std::string& work, uint8_t swap,
+                           bool sync)
 {
     Conv conv;
     const ObjectFileNames names = NamesOf(kind);
-    return ConvertObjectFiles(source, work, names, conv, swap,
+    return ConvertObjectFiles(source, work, names, conv, swap, sync,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
                                   const int result = ReadSource(p, names.recordSize, d, t);
                                   if (result == kResultOk)
@@ -94,10 +95,10 @@ int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const
 
 // A .bif in the layout of the data version, which decides how long the file must be.
 int RefImgInfFilesToText(const std::string& source, const std::string& work, const std::string& version,
-                         uint8_t swap)
+                         uint8_t swap, bool sync)
 {
     CRefImgInfConv bifConv;
-    return ConvertObjectFiles(source, work, NamesOf(ObjectFileKind::RefImgInf), bifConv, swap,
+    return ConvertObjectFiles(source, work, NamesOf(ObjectFileKind::RefImgInf), bifConv, swap, sync,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
                                   int read = ReadSource(p, 0, d, t);
                                   if (read != kResultOk)
@@ -125,20 +126,20 @@ int PrepareTextFolder(const std::string& work)
 }
 
 int ObjectFilesToText(ObjectFileKind kind, const std::string& sourceFolder, const std::string& work,
-                      const std::string& version, uint8_t swap)
+                      const std::string& version, uint8_t swap, bool syncTexts)
 {
     switch (kind) {
     case ObjectFileKind::ObjectInf:
-        return WholeRecordFilesToText<CObjectInfConv>(kind, sourceFolder, work, swap);
+        return WholeRecordFilesToText<CObjectInfConv>(kind, sourceFolder, work, swap, syncTexts);
     case ObjectFileKind::Objtype:
-        return WholeRecordFilesToText<CObjtypeSettingConv>(kind, sourceFolder, work, swap);
+        return WholeRecordFilesToText<CObjtypeSettingConv>(kind, sourceFolder, work, swap, syncTexts);
     case ObjectFileKind::RefImgInf:
         break;
     }
-    return RefImgInfFilesToText(sourceFolder, work, version, swap);
+    return RefImgInfFilesToText(sourceFolder, work, version, swap, syncTexts);
 }
 
-int ConvertFolderToText(const std::string& sourceFolder)
+int ConvertFolderToText(const std::string& sourceFolder, bool syncTexts)
 {
     const std::string work = WorkingFolder();
     if (const int result = PrepareTextFolder(work); result != kResultOk)
@@ -146,19 +147,21 @@ int ConvertFolderToText(const std::string& sourceFolder)
 
     const std::string systemText = work + kSystemTextName;
     std::string bytes;
-    if (const int result = ReadSource(sourceFolder + "system.sys", kSystemSize, bytes, systemText); result != kResultOk)
+    const std::string systemPath = sourceFolder + FileNameInFolder(sourceFolder, kSystemFileName);
+    if (const int result = ReadSource(systemPath, kSystemSize, bytes, systemText); result != kResultOk)
         return result;
     std::array<uint8_t, kSystemSize> system{};
     std::memcpy(system.data(), bytes.data(), kSystemSize);
     const uint8_t swap = system[kSystemEndianOffset];
     CSystemConv systemConv;
-    if (const int result = WriteText(systemConv, system.data(), swap, systemText); result != kResultOk)
+    if (const int result = WriteText(systemConv, system.data(), swap, systemText, syncTexts); result != kResultOk)
         return result;
 
     char version[kVersionTextSize + 1] = {};
     ReadVersionText(bytes, version);
     for (const ObjectFileKind kind : kObjectFileKinds) {
-        if (const int result = ObjectFilesToText(kind, sourceFolder, work, version, swap); result != kResultOk)
+        if (const int result = ObjectFilesToText(kind, sourceFolder, work, version, swap, syncTexts);
+            result != kResultOk)
             return result;
     }
     return kResultOk;

@@ -11,8 +11,9 @@
 // sourceFolder ends with '/'; file names are appended to it directly. The texts of an earlier
 // set are removed from the working folder first. Returns 0, 2, 4 or 6;
 // the first file that fails ends the call, and a source that fails leaves no text of its
-// name in the working folder.
-int ConvertFolderToText(const std::string& sourceFolder);
+// name in the working folder. syncTexts false leaves out the wait for the disk for texts that
+// the same call reads back and deletes (a version conversion).
+int ConvertFolderToText(const std::string& sourceFolder, bool syncTexts = true);
 
 // The working folder work made ready for a set of texts: created when it is missing, refused
 // (6) when it is no writable folder of its own, and the texts of an earlier set removed.
@@ -25,4 +26,4 @@ int PrepareTextFolder(const std::string& work);
 // and leaves no text of its name. Two files whose names differ only in the case of their
 // extension would write one text: 6, before any text of the kind is written.
 int ObjectFilesToText(ObjectFileKind kind, const std::string& sourceFolder, const std::string& work,
-                      const std::string& version, uint8_t swap);
+                      const std::string& version, uint8_t swap, bool syncTexts = true);

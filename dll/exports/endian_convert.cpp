@@ -1,37 +1,127 @@
 #include "dll/exports/endian_convert.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "dll/exports/data_version.h"
+#include "dll/exports/object_files.h"
 #include "dll/exports/result_codes.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
 #include "dll/system/system_conv.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/format.h"
 
 namespace {
 
-// One file read whole, its record swapped and written under the same name: the whole
-// record is read before the destination is written, so the folders may be one.
-int SwapFile(CRecordConv& conv, size_t size, const std::string& name, const std::string& source,
-             const std::string& destination, int flag)
+// Swapped records wait in scratch files beside their destinations and replace them only
+// once every record of the set is swapped: a set that fails half-way (a short file, a full
+// disk) is left as it was, in one byte order, and no scratch file stays behind.
+class SwapBatch {
+public:
+    explicit SwapBatch(std::string destination) : destination_(std::move(destination))
+    {
+        ListFolder(destination_, present_);
+    }
+    SwapBatch(const SwapBatch&) = delete;
+    SwapBatch& operator=(const SwapBatch&) = delete;
+    ~SwapBatch()
+    {
+        for (const Staged& file : staged_)
+            RemoveFile(file.scratch);
+    }
+
+    // One file read whole, its record swapped and written to a scratch file: the whole record
+    // is read before anything is written, so the folders may be one.
+    int Add(CRecordConv& conv, size_t size, const std::string& name, const std::string& source, int flag)
+    {
+        std::string bytes;
+        if (!ReadWholeFile(source + name, bytes))
+            return kResultSourceNotOpenable;
+        if (bytes.size() < size)
+            return kResultSourceTooShort;
+        bytes.resize(size);
+        conv.SwapBytes(bytes.data(), flag, -1);
+        const std::string target = FileNameAmong(present_, name);
+        // A folder in the file's place could not be replaced at the end: refused before.
+        if (std::any_of(present_.begin(), present_.end(),
+                        [&](const FolderEntry& e) { return e.isFolder && e.name == target; }))
+            return kResultDestNotCreatable;
+        Staged file{destination_ + "." + name + Format(".%d-%zu.swap", static_cast<int>(::getpid()), staged_.size()),
+                    destination_ + target};
+        if (!WriteWholeFile(file.scratch, bytes))
+            return kResultDestNotCreatable;
+        staged_.push_back(std::move(file));
+        return kResultOk;
+    }
+
+    int AddAll(CRecordConv& conv, size_t size, const char* extension, const std::string& source, int flag)
+    {
+        for (const FolderEntry& entry : FindFiles(source + "*" + extension))
+            if (const int result = Add(conv, size, entry.name, source, flag); result != kResultOk)
+                return result;
+        return kResultOk;
+    }
+
+    // Every scratch file over its destination.
+    int Commit()
+    {
+        int result = kResultOk;
+        for (const Staged& file : staged_) {
+            if (result == kResultOk && std::rename(file.scratch.c_str(), file.target.c_str()) != 0)
+                result = kResultDestNotCreatable;
+            if (result != kResultOk)
+                RemoveFile(file.scratch);
+        }
+        staged_.clear();
+        return result;
+    }
+
+private:
+    struct Staged {
+        std::string scratch, target;
+    };
+    std::string destination_;
+    std::vector<FolderEntry> present_; // a file is written over the one of its name, whatever its case
+    std::vector<Staged> staged_;
+};
+
+int StageSystemFile(SwapBatch& batch, const std::string& sourceFolder, int flag)
 {
-    std::string bytes;
-    if (!ReadWholeFile(source + name, bytes))
-        return kResultSourceNotOpenable;
-    if (bytes.size() < size)
-        return kResultSourceTooShort;
-    bytes.resize(size);
-    conv.SwapBytes(bytes.data(), flag, -1);
-    return WriteWholeFile(destination + name, bytes) ? kResultOk : kResultDestNotCreatable;
+    CSystemConv conv;
+    return batch.Add(conv, kSystemSize, FileNameInFolder(sourceFolder, kSystemFileName), sourceFolder, flag);
 }
 
-int SwapFiles(CRecordConv& conv, size_t size, const char* extension, const std::string& source,
-              const std::string& destination, int flag)
+int StageObjtypeFiles(SwapBatch& batch, const std::string& sourceFolder, int flag)
 {
-    for (const FolderEntry& entry : FindFiles(source + "*" + extension))
-        if (const int result = SwapFile(conv, size, entry.name, source, destination, flag); result != kResultOk)
-            return result;
-    return kResultOk;
+    CObjtypeSettingConv conv;
+    return batch.AddAll(conv, kObjtypeSettingSize, ".typ", sourceFolder, flag);
+}
+
+int StageObjectInfFiles(SwapBatch& batch, const std::string& sourceFolder, int flag)
+{
+    CObjectInfConv conv;
+    return batch.AddAll(conv, kObjectInfSize, ".inf", sourceFolder, flag);
+}
+
+int StageRefImgInfFiles(SwapBatch& batch, const std::string& sourceFolder, int flag)
+{
+    CRefImgInfConv conv;
+    return batch.AddAll(conv, kRefImgInfSize, ".bif", sourceFolder, flag);
+}
+
+// One kind of file swapped on its own, whole or not at all.
+int SwapKind(int (*stage)(SwapBatch&, const std::string&, int), const std::string& sourceFolder,
+             const std::string& destinationFolder, int flag)
+{
+    SwapBatch batch(destinationFolder);
+    const int result = stage(batch, sourceFolder, flag);
+    return result != kResultOk ? result : batch.Commit();
 }
 
 } // namespace
@@ -39,7 +129,7 @@ int SwapFiles(CRecordConv& conv, size_t size, const char* extension, const std::
 int ReadEndianByte(const std::string& folder, uint8_t& endian)
 {
     std::string bytes;
-    if (!ReadWholeFile(folder + "system.sys", bytes))
+    if (!ReadWholeFile(folder + FileNameInFolder(folder, kSystemFileName), bytes))
         return kResultSourceNotOpenable;
     char version[kVersionTextSize + 1] = {};
     return ReadSystemVersion(bytes, version, endian);
@@ -47,26 +137,22 @@ int ReadEndianByte(const std::string& folder, uint8_t& endian)
 
 int SwapSystemFile(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
 {
-    CSystemConv conv;
-    return SwapFile(conv, kSystemSize, "system.sys", sourceFolder, destinationFolder, flag);
+    return SwapKind(&StageSystemFile, sourceFolder, destinationFolder, flag);
 }
 
 int SwapObjtypeFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
 {
-    CObjtypeSettingConv conv;
-    return SwapFiles(conv, kObjtypeSettingSize, ".typ", sourceFolder, destinationFolder, flag);
+    return SwapKind(&StageObjtypeFiles, sourceFolder, destinationFolder, flag);
 }
 
 int SwapObjectInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
 {
-    CObjectInfConv conv;
-    return SwapFiles(conv, kObjectInfSize, ".inf", sourceFolder, destinationFolder, flag);
+    return SwapKind(&StageObjectInfFiles, sourceFolder, destinationFolder, flag);
 }
 
 int SwapRefImgInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag)
 {
-    CRefImgInfConv conv;
-    return SwapFiles(conv, kRefImgInfSize, ".bif", sourceFolder, destinationFolder, flag);
+    return SwapKind(&StageRefImgInfFiles, sourceFolder, destinationFolder, flag);
 }
 
 int CopyMatchingFiles(const std::string& pattern, const std::string& destinationFolder)
@@ -90,9 +176,13 @@ int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& d
 {
     if (endian == 0)
         return sourceFolder == destinationFolder ? kResultOk : CopyMatchingFiles(sourceFolder + "*.*", destinationFolder);
-    for (const auto step : {&SwapSystemFile, &SwapObjtypeFiles, &SwapObjectInfFiles, &SwapRefImgInfFiles})
-        if (const int result = step(sourceFolder, destinationFolder, flag); result != kResultOk)
+    // The four kinds in one batch: the destination's files change only once all are swapped.
+    SwapBatch batch(destinationFolder);
+    for (const auto stage : {&StageSystemFile, &StageObjtypeFiles, &StageObjectInfFiles, &StageRefImgInfFiles})
+        if (const int result = stage(batch, sourceFolder, flag); result != kResultOk)
             return result;
+    if (const int result = batch.Commit(); result != kResultOk)
+        return result;
     return CopyMatchingFiles(sourceFolder + "*.bmp", destinationFolder);
 }
 

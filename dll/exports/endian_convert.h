@@ -11,11 +11,14 @@ int EndianConvertFolder(const std::string& sourceFolder, const std::string& dest
 int ReadEndianByte(const std::string& folder, uint8_t& endian);
 
 // endian not 0: system.sys, then every .typ, .inf and .bif swapped with flag (1: PC order to
-// the sensor's, 0: the reverse) and the .bmp images copied. endian 0: every file copied when
-// the folders differ. Returns 0, 2, 3 or 4.
+// the sensor's, 0: the reverse) and the .bmp images copied. The swapped files wait in scratch
+// files and replace the destination's only once every file is swapped: a failure leaves every
+// file of the destination (and so of a source converted in place) as it was. endian 0: every
+// file copied when the folders differ. Returns 0, 2, 3 or 4.
 int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& destinationFolder, uint8_t endian,
                            int flag);
 
+// One kind each, whole or not at all as above.
 int SwapSystemFile(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
 int SwapObjtypeFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag);
 int SwapObjectInfFiles(const std::string& sourceFolder, const std::string& destinationFolder, int flag);

@@ -5,6 +5,7 @@
 #include "dll/exports/setting_texts.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
+#include "platform/names.h"
 
 ObjectFileNames NamesOf(ObjectFileKind kind)
 {
@@ -17,6 +18,27 @@ ObjectFileNames NamesOf(ObjectFileKind kind)
         break;
     }
     return {".bif", kBifTextSuffix, kRefImgInfSize};
+}
+
+std::string FileNameInFolder(const std::string& folder, const std::string& name)
+{
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    return FileNameAmong(entries, name);
+}
+
+std::string FileNameAmong(const std::vector<FolderEntry>& entries, const std::string& name)
+{
+    const std::string* found = nullptr;
+    for (const FolderEntry& entry : entries) {
+        if (entry.isFolder)
+            continue;
+        if (entry.name == name)
+            return name;
+        if (!found && EqualsNoCase(entry.name, name))
+            found = &entry.name;
+    }
+    return found ? *found : name;
 }
 
 bool AnyNameTwice(std::vector<std::string> names)

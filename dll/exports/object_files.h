@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 enum class ObjectFileKind { ObjectInf, Objtype, RefImgInf };
 
 // The order in which a folder's object files are converted, either way.
@@ -18,6 +20,19 @@ struct ObjectFileNames {
 };
 
 ObjectFileNames NamesOf(ObjectFileKind kind);
+
+// The system file of a set and the version file beside it.
+inline constexpr char kSystemFileName[] = "system.sys";
+inline constexpr char kSystemTempFileName[] = "system.tmp";
+
+// The name under which a folder holds a file, found without regard to case as the object
+// files are found (a set from a card or a Windows copy holds "SYSTEM.SYS" beside "0001.TYP"):
+// the name as given where both spellings lie there, and the name itself where the folder
+// holds none. A conversion reads the system file under it, and writes every file over the one
+// of that name, whatever its case, rather than beside it.
+std::string FileNameInFolder(const std::string& folder, const std::string& name);
+// The same among the entries of a folder listed once, for the many names written into it.
+std::string FileNameAmong(const std::vector<FolderEntry>& entries, const std::string& name);
 
 // True when a name occurs twice among the names of files a conversion is about to write: two
 // of its inputs would become one file, the later written over the earlier.

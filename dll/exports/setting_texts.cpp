@@ -34,17 +34,17 @@ void RemoveSettingTexts(const std::string& folder)
     }
 }
 
-bool WriteSettingText(const std::string& path, std::string_view lines)
+bool WriteSettingText(const std::string& path, std::string_view lines, bool sync)
 {
     std::string file;
     file.reserve(lines.size() + lines.size() / 16);
     AppendCrLfText(file, lines);
-    return WriteWholeFile(path, file);
+    return WriteWholeFile(path, file, nullptr, sync);
 }
 
 bool ParseSettingText(std::string text, ParamKeyMap& map)
 {
-    ParseParamKeyText(text, &map);
+    ParseParamKeyText(std::move(text), &map);
     return !map.empty();
 }
 

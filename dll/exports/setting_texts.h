@@ -27,8 +27,9 @@ bool TextFolderWritable(const std::string& folder);
 // Nothing else in the folder is touched; a folder that is not one of its own is left alone.
 void RemoveSettingTexts(const std::string& folder);
 
-// Writes lines written with "\n" as the file's CR LF lines, whole or not at all.
-bool WriteSettingText(const std::string& path, std::string_view lines);
+// Writes lines written with "\n" as the file's CR LF lines, whole or not at all; sync false
+// leaves out the wait for the disk (a text that the same call reads back and deletes).
+bool WriteSettingText(const std::string& path, std::string_view lines, bool sync = true);
 
 // The key map of a text file (lines as the key map reads them). False when the file cannot
 // be read or holds no key=value line: an empty text is no setting data.

@@ -15,6 +15,7 @@
 #include "dll/system/system_conv.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 #include "platform/stdio_file.h"
 
@@ -30,10 +31,11 @@ int32_t ReadInt32(const uint8_t* record, uint32_t offset, bool swap)
     return static_cast<int32_t>(swap ? SwapLong(value) : value);
 }
 
-// The binary file of a text: the text's name up to its first '_' with the extension.
+// The binary file of a text: the text's name up to its first '_' character with the extension
+// (the second byte of a code page 932 character is no '_' of the name).
 std::string BinaryNameOf(const std::string& textName, const char* extension)
 {
-    return textName.substr(0, textName.find('_')) + extension;
+    return textName.substr(0, FindInName(textName, "_")) + extension;
 }
 
 // Writes the record, then deletes the text it came from (a deletion that fails changes
@@ -76,14 +78,16 @@ int ConvertObjectTexts(const std::string& work, const std::string& destination, 
         return kResultDestNotCreatable;
     const size_t size = names.recordSize;
     std::vector<uint8_t> record(size);
+    // A binary file replaces the destination's file of its name whatever the case of that name.
+    std::vector<FolderEntry> present;
+    ListFolder(destination, present);
     for (const FolderEntry& entry : texts) {
         const std::string textPath = work + entry.name;
         std::fill(record.begin(), record.end(), 0);
         if (const int result = convert(textPath, record.data()); result != kResultOk)
             return result;
-        if (const int result = WriteBinary(destination + BinaryNameOf(entry.name, names.extension), record.data(), size,
-                                           textPath);
-            result != kResultOk)
+        const std::string binary = FileNameAmong(present, BinaryNameOf(entry.name, names.extension));
+        if (const int result = WriteBinary(destination + binary, record.data(), size, textPath); result != kResultOk)
             return result;
     }
     return kResultOk;
@@ -111,35 +115,31 @@ int GetObjectDefaultCamera(const void* systemRecord, int objectNumber, int mode)
 
 int ObjectNumberFromTextName(const std::string& textPath)
 {
-    const size_t slash = textPath.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t marker = textPath.find(kTypTextSuffix, nameStart);
-    if (marker == std::string::npos)
+    const std::string_view name = FileNameOf(textPath);
+    const size_t marker = FindInName(name, kTypTextSuffix);
+    if (marker == std::string_view::npos)
         return -1;
-    return ParseLong32(std::string_view(textPath).substr(nameStart, marker - nameStart));
+    return ParseLong32(name.substr(0, marker));
 }
 
 bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 {
-    map.clear();
     int counter = 0;
-    ForEachTextLine(text, [&](std::string_view line) {
-        if (line.find(kUnnumberedRunSetting) == std::string_view::npos) {
-            ParseParamKeyLine(line, &map);
-            return;
-        }
+    ForEachTextLine(map.Hold(std::move(text)), [&](std::string_view line) {
         // Cut exactly as the key map cuts a line.
         std::string_view keyView, value;
         if (!SplitParamKeyLine(line, keyView, value))
             return;
-        std::string key(keyView);
-        if (key.find(kUnnumberedRunSetting) != std::string::npos) {
-            const std::string numbered = "Set_Run.Run_Setting_" + std::to_string(counter++) + ".";
-            for (size_t at = key.find(kUnnumberedRunSetting); at != std::string::npos;
-                 at = key.find(kUnnumberedRunSetting, at + numbered.size()))
-                key.replace(at, kUnnumberedRunSetting.size(), numbered);
+        if (keyView.find(kUnnumberedRunSetting) == std::string_view::npos) {
+            map.Set(keyView, value);
+            return;
         }
-        map.try_emplace(std::move(key)).first->second.assign(value);
+        std::string key(keyView);
+        const std::string numbered = "Set_Run.Run_Setting_" + std::to_string(counter++) + ".";
+        for (size_t at = key.find(kUnnumberedRunSetting); at != std::string::npos;
+             at = key.find(kUnnumberedRunSetting, at + numbered.size()))
+            key.replace(at, kUnnumberedRunSetting.size(), numbered);
+        map.Set(key, value);
     });
     return !map.empty();
 }
@@ -209,8 +209,8 @@ int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
     CSystemConv systemConv;
     // Index 0 takes the byte order from the text's Endian line; -1 keeps PC order.
     systemConv.FromText(&map, system.data(), 0, "", mode == 1 ? -1 : 0);
-    if (const int result = WriteBinary(destinationFolder + "system.sys", system.data(), system.size(), systemText);
-        result != kResultOk)
+    const std::string systemPath = destinationFolder + FileNameInFolder(destinationFolder, kSystemFileName);
+    if (const int result = WriteBinary(systemPath, system.data(), system.size(), systemText); result != kResultOk)
         return result;
 
     for (const ObjectFileKind kind : kObjectFileKinds) {

@@ -9,6 +9,7 @@
 #include "dll/exports/data_version.h"
 #include "dll/exports/endian_convert.h"
 #include "dll/exports/library_folders.h"
+#include "dll/exports/object_files.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
 #include "dll/exports/text_to_bin.h"
@@ -54,7 +55,8 @@ int ReadDataVersions(const std::string& folder, char sourceVersion[9], char targ
     if (againstTemp)
         std::memset(targetVersion, 0, kVersionTextSize + 1);
     std::string system, temp;
-    if (!ReadWholeFile(folder + "system.sys", system) || (againstTemp && !ReadWholeFile(folder + "system.tmp", temp)))
+    if (!ReadWholeFile(folder + FileNameInFolder(folder, kSystemFileName), system) ||
+        (againstTemp && !ReadWholeFile(folder + FileNameInFolder(folder, kSystemTempFileName), temp)))
         return kResultSourceNotOpenable;
     int result = kResultOk;
     if (againstTemp) {
@@ -109,7 +111,8 @@ int ConvertOldRefImgInfTexts(const std::string& folder, int, const char* version
     const std::string work = WorkingFolder();
     if (!work.empty())
         CreateFolder(work);
-    return ObjectFilesToText(ObjectFileKind::RefImgInf, folder, work, versionText ? versionText : "", endian);
+    // The texts are read back and deleted by the same conversion: no wait for the disk.
+    return ObjectFilesToText(ObjectFileKind::RefImgInf, folder, work, versionText ? versionText : "", endian, false);
 }
 
 int VersionConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder, int mode)
@@ -127,7 +130,7 @@ int VersionConvertFolder(const std::string& sourceFolder, const std::string& des
         // Texts of an earlier set would travel with this one, whichever library writes it.
         RemoveSettingTexts(WorkingFolder());
         if (std::strcmp(sourceVersion, kSystemDataVersionText) == 0) {
-            result = ConvertFolderToText(sourceFolder);
+            result = ConvertFolderToText(sourceFolder, false); // texts read back and deleted below
         } else {
             result = RunInVersionLibrary(sourceVersion, "BinToText", sourceFolder, mode);
             // This library reads the 48-byte .bif layout whatever the older library wrote.

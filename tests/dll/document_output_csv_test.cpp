@@ -285,6 +285,30 @@ TEST(OutPutCsv, FileTitlesWithSeparatorsStayOneCell)
     ExpectRows(ReadCsv(document), {{0, {"<<" + kObjtypeNumber + " 1,2>>"}}, {0, {"<<" + kObjtypeNumber + " 1\"q\">>"}}});
 }
 
+// The header line is code page 932 as the whole document is: a title in UTF-8 (as this file
+// system names files) is converted, a character that code page 932 lacks keeps its bytes, and a
+// title that is no UTF-8 (already code page 932 bytes) stays as it is.
+TEST(OutPutCsv, FileTitleInTheHeaderLineIsCodePage932)
+{
+    const struct {
+        const char* title;
+        std::string header;
+    } cases[] = {
+        {"1画像", "1\x89\xe6\x91\x9c"},
+        {"1\x83\x5f", "1\x83\x5f"},                                        // ダ in code page 932
+        {"1\xf0\x9f\x98\x80画像", "1\xf0\x9f\x98\x80\x89\xe6\x91\x9c"}, // an emoji: no code page 932 character
+        {"1\xe3\x83", "1\xe3\x83"},                                        // UTF-8 cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        DocumentFolder folder;
+        folder.AddSystem(SystemImage(false));
+        folder.AddTypePath(folder.Put(std::string(c.title) + ".typ", TypImage(false)));
+        folder.Put(std::string(c.title) + ".inf", InfImage("T"));
+        EXPECT_TRUE(folder.Document(0, "1") == Header(c.header));
+    }
+}
+
 // A file shorter than its record is read with zero bytes behind it, never with the bytes of
 // the file read before.
 TEST(OutPutCsv, ShortFilesAreZeroFilled)

@@ -29,7 +29,7 @@ int32_t Read(const EnumDef& def, const std::optional<std::string>& text, int32_t
 {
     ParamKeyMap map{{"System.StRecord.Other", "Enable"}};
     if (text)
-        map[kKey] = *text;
+        map.Set(kKey, *text);
     return EnumReadText(def, kKey, map, current);
 }
 

@@ -309,7 +309,7 @@ int32_t ReadBack(const EnumDef& def, const std::optional<std::string>& text, int
 {
     ParamKeyMap map;
     if (text)
-        map[kKey] = *text;
+        map.Set(kKey, *text);
     return EnumReadText(def, kKey, map, current);
 }
 
@@ -518,7 +518,7 @@ TEST(EnumClasses, FromTextByTheSwapFlag)
         const auto conv = c.make();
         ParamKeyMap map{{kKey + "_0", "Enable"}};
         if (c.text)
-            map[kKey] = *c.text;
+            map.Set(kKey, *c.text);
         Bytes field = WithGuard(c.before);
         conv->FromText(&map, field.data(), c.swap, kKey, 17);
         EXPECT_EQ(field, WithGuard(c.after)) << "'" << c.text.value_or("<missing>") << "' swap " << int(c.swap);

@@ -138,6 +138,87 @@ TEST_F(FileNames, FilesNamedInJapaneseTravelOnEveryRoad)
     }
 }
 
+// An object title whose code page 932 character ends in the byte of '_' ("ダ" is 0x83 0x5F, as a
+// card or a Windows copy names it) goes to its text and comes back under its whole name, as do
+// titles in UTF-8; each object file comes back as the same file named by its number does.
+TEST_F(FileNames, TitlesInCodePage932AndUtf8ComeBackWhole)
+{
+    for (const std::string title : {"\x83\x5f", "\x83\x5f\x83\x5f", "\x83\x5f" "1", "ダ", "画像"}) {
+        SCOPED_TRACE(title);
+        TempFolder source, dest, twinSource, twinDest;
+        BuildJapaneseSet(source.Path(), true, title);
+        BuildJapaneseSet(twinSource.Path(), true, "0003");
+        ASSERT_EQ(x_.binToText(source.Path().c_str(), 0), 0);
+        EXPECT_EQ(Names(ReadFolder(Work())),
+                  (std::vector<std::string>{"0001_bif.txt", "0001_inf.txt", "0001_typ.txt", "system.txt",
+                                            title + "_bif.txt", title + "_inf.txt", title + "_typ.txt"}));
+        ASSERT_EQ(x_.textToBin(dest.Path().c_str(), 0), 0);
+        ASSERT_EQ(TextRound(twinSource.Path(), twinDest.Path()), 0);
+        const Files written = ReadFolder(dest.Path());
+        const Files twin = ReadFolder(twinDest.Path());
+        EXPECT_EQ(Names(written), (std::vector<std::string>{"0001.bif", "0001.inf", "0001.typ", "system.sys",
+                                                            title + ".bif", title + ".inf", title + ".typ"}));
+        for (const std::string extension : {".inf", ".typ", ".bif"})
+            EXPECT_TRUE(written.contains(title + extension) && written.at(title + extension) == twin.at("0003" + extension))
+                << extension;
+    }
+}
+
+// A set as a card or a Windows copy names it, "SYSTEM.SYS" beside "0001.TYP", travels every road
+// in place as the same set in small letters does, and each file is written over the one of its
+// name rather than beside it.
+TEST_F(FileNames, SetNamedInCapitalsTravelsEveryRoadInPlace)
+{
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000716.so", library));
+    const struct {
+        Road road;
+        bool olderVersion; // the source is of version 5000716, with system.tmp naming 5000717
+    } roads[] = {
+        {{"BinToText, then TextToBin", [&](const std::string& s, const std::string& d) { return TextRound(s, d); }},
+         false},
+        {{"EndianConvert",
+          [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
+         false},
+        {{"VersionConvert mode 1 at one version: the byte-order pass",
+          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
+         false},
+        {{"VersionConvert mode 0 through the library of the source's version",
+          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 0); }},
+         true},
+    };
+    const auto capitals = [](std::string name) {
+        for (char& c : name)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return name;
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road.name);
+        TempFolder upper, lower;
+        for (const TempFolder* folder : {&upper, &lower}) {
+            ASSERT_TRUE(BuildSettingFolder(folder->Path(), true, {1, 2}));
+            std::string system;
+            ASSERT_TRUE(ReadWholeFile(folder->Path() + "system.sys", system));
+            if (r.olderVersion)
+                system.replace(0, 8, std::string("5000716") + '\0');
+            ASSERT_TRUE(WriteWholeFile(folder->Path() + "system.sys", system));
+            ASSERT_TRUE(WriteWholeFile(folder->Path() + "system.tmp", std::string("5000717") + '\0'));
+        }
+        for (const auto& [name, contents] : ReadFolder(upper.Path())) {
+            ASSERT_TRUE(WriteWholeFile(upper.Path() + capitals(name), contents));
+            ASSERT_TRUE(RemoveFile(upper.Path() + name));
+        }
+        ASSERT_EQ(r.road.convert(lower.Path(), lower.Path()), 0);
+        EXPECT_EQ(r.road.convert(upper.Path(), upper.Path()), 0);
+        Files expected;
+        for (const auto& [name, contents] : ReadFolder(lower.Path()))
+            expected[capitals(name)] = contents;
+        EXPECT_EQ(Names(ReadFolder(upper.Path())), Names(expected));
+        EXPECT_TRUE(ReadFolder(upper.Path()) == expected);
+    }
+}
+
 // The texts of a set with Japanese names are removed with the set when the next one is written,
 // so that none of them travels with it.
 TEST_F(FileNames, TextsNamedInJapaneseDoNotTravelWithTheNextSet)

@@ -436,7 +436,7 @@ TEST_F(FolderConversion, EndianConvertEdgesAndFaults)
              ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));
              ASSERT_TRUE(WriteWholeFile(s + "0001.bif", Bytes(object.bif).substr(0, 48)));
          },
-         false, 4, {"system.sys"}},
+         false, 4, {}},
         {"Endian 0 and one folder: nothing touched",
          [&](const std::string& s, const std::string&) {
              ASSERT_TRUE(WriteWholeFile(s + "system.sys", pcSystem));
@@ -462,7 +462,7 @@ TEST_F(FolderConversion, EndianConvertEdgesAndFaults)
              ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));
              ASSERT_EQ(::mkfifo((s + "0001.typ").c_str(), 0600), 0);
          },
-         false, 2, {"system.sys"}},
+         false, 2, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,6 +475,39 @@ TEST_F(FolderConversion, EndianConvertEdgesAndFaults)
         EXPECT_TRUE(ReadFolder(source.Path()) == before);
     }
     EXPECT_EQ(endianConvert(source_.Path().c_str(), nullptr), 3);
+}
+
+// A set that fails half-way (a .bif of the older 48-byte layout behind files already swapped) is
+// left byte for byte as it was, in one byte order, with no scratch file beside it; the code is
+// that of the failing file. Mended, the same set swaps whole.
+TEST_F(FolderConversion, EndianConvertThatFailsHalfWayLeavesTheSetAsItWas)
+{
+    auto endianConvert = lib_.Bind<decltype(&EndianConvert)>("EndianConvert");
+    ASSERT_NE(endianConvert, nullptr);
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, {1, 2, 3}));
+    std::string bif;
+    ASSERT_TRUE(ReadWholeFile(source_.Path() + "0002.bif", bif));
+    ASSERT_TRUE(WriteWholeFile(source_.Path() + "0002.bif", bif.substr(0, 48)));
+    const Files before = ReadFolder(source_.Path());
+
+    EXPECT_EQ(endianConvert(source_.Path().c_str(), source_.Path().c_str()), 4);
+    EXPECT_EQ(Names(ReadFolder(source_.Path())), Names(before));
+    EXPECT_TRUE(ReadFolder(source_.Path()) == before);
+    EXPECT_EQ(endianConvert(source_.Path().c_str(), dest_.Path().c_str()), 4);
+    EXPECT_TRUE(ReadFolder(dest_.Path()).empty());
+
+    // A destination file that cannot be replaced (a folder in its place) fails as well.
+    ASSERT_TRUE(WriteWholeFile(source_.Path() + "0002.bif", bif));
+    ASSERT_TRUE(CreateFolders(dest_.Path() + "0003.bif/inside"));
+    EXPECT_EQ(endianConvert(source_.Path().c_str(), dest_.Path().c_str()), 3);
+    EXPECT_EQ(Names(ReadFolder(dest_.Path())), std::vector<std::string>{"0003.bif"});
+
+    const Files whole = ReadFolder(source_.Path());
+    EXPECT_EQ(endianConvert(source_.Path().c_str(), source_.Path().c_str()), 0);
+    const Files swapped = ReadFolder(source_.Path());
+    ASSERT_EQ(Names(swapped), Names(whole));
+    for (const char* name : {"system.sys", "0001.typ", "0002.typ", "0003.bif"})
+        EXPECT_FALSE(swapped.at(name) == whole.at(name)) << name;
 }
 
 // Standard error of the process into a file for a scope: where the library's warning goes.

@@ -119,6 +119,66 @@ TEST(ParamText, KeyMapOfTextMatchesTheLineReader)
     }
 }
 
+// A text of many keys, some of them again later: every key is found with its last value,
+// also after values set from outside the text and after copies and moves, each outliving
+// the map and the text it came from.
+TEST(ParamText, KeyMapOfALargeTextOutlivesItsSources)
+{
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string key = "Objtype.Set_Custom_" + std::to_string(n % 4) + ".Item_" + std::to_string(n);
+        text += key + "=" + std::to_string(n) + "\r\n";
+        expected.emplace_back(key, std::to_string(n));
+    }
+    for (int n = 0; n < 3000; n += 7) {
+        text += expected[static_cast<size_t>(n)].first + "=again " + std::to_string(n) + "\n";
+        expected[static_cast<size_t>(n)].second = "again " + std::to_string(n);
+    }
+    ParamKeyMap copied;
+    ParamKeyMap moved;
+    {
+        ParamKeyMap map;
+        ParseParamKeyText(text, &map);
+        std::string outside = "Outside.Key";
+        std::string value = "outside value longer than any short string buffer";
+        map.Set(outside, value);
+        map.Set(expected[5].first, value); // a key of the text given a value from outside
+        outside.assign(outside.size(), 'x');
+        value.assign(value.size(), 'y');
+        copied = map;
+        moved = std::move(map);
+    }
+    expected.emplace_back("Outside.Key", "outside value longer than any short string buffer");
+    expected[5].second = expected.back().second;
+    for (const ParamKeyMap* map : {&copied, &moved}) {
+        ASSERT_EQ(map->size(), expected.size());
+        // In the order written, backwards, and with a missing key between each two.
+        for (const auto& [key, value] : expected) {
+            const std::string_view* found = map->Find(key);
+            ASSERT_NE(found, nullptr) << key;
+            EXPECT_EQ(*found, value) << key;
+        }
+        for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
+            const std::string_view* found = map->Find(it->first);
+            ASSERT_NE(found, nullptr) << it->first;
+            EXPECT_EQ(*found, it->second) << it->first;
+            EXPECT_FALSE(map->Contains(it->first + "_0"));
+        }
+        EXPECT_FALSE(map->Contains("Objtype.Set_Custom_0.Item_3000"));
+        EXPECT_FALSE(map->Contains("Objtype.Set_Custom_0.Item_"));
+        EXPECT_FALSE(map->Contains(""));
+    }
+    EXPECT_EQ(copied, moved);
+    copied.Set("Outside.Key", "changed");
+    EXPECT_FALSE(copied == moved);
+    // A map moved from is empty and takes keys again.
+    ParamKeyMap from = std::move(moved);
+    EXPECT_TRUE(moved.empty()); // NOLINT(bugprone-use-after-move)
+    moved.Set("K", "v");
+    EXPECT_EQ(moved, (ParamKeyMap{{"K", "v"}}));
+}
+
 TEST(ParamText, ReadersTable)
 {
     const ParamKeyMap map = MapOf("S.I=-12\nS.Big=99999999999\nS.Junk=abc\n"

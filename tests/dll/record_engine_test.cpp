@@ -350,8 +350,9 @@ TEST(RecordEngine, TextValueEndsAtTheFieldAndAtALineBreak)
         std::memcpy(r.data() + c.offset, c.bytes.data(), c.bytes.size());
         const std::string text = TextOf(conv, r.data(), 0, "R");
         EXPECT_NE(text.find(c.line), std::string::npos) << c.line << text;
-        EXPECT_EQ(MapOf(text).count("R.Long"), 1u);
-        EXPECT_EQ(MapOf(text).at("R.Long"), "0");
+        const ParamKeyMap map = MapOf(text);
+        ASSERT_TRUE(map.Contains("R.Long"));
+        EXPECT_EQ(*map.Find("R.Long"), "0");
     }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// File-system names walked by characters: a name that is well-formed UTF-8 throughout walks
+// as UTF-8, any other (a name from a card or a Windows copy) as code page 932, so that no cut,
+// search or match of a name falls between the bytes of one character. In code page 932 the
+// second byte of a character may be an ASCII byte ("ダ" is 0x83 0x5F, the second byte a '_').
+#include <cstddef>
+#include <string_view>
+
+#include "platform/cp932_chars.h"
+#include "platform/utf8_chars.h"
+
+// The number of bytes of the character at pos; utf8 is IsUtf8 of the whole name.
+inline size_t NameCharLength(std::string_view name, size_t pos, bool utf8)
+{
+    const size_t length = utf8 ? Utf8CharLength(name, pos) : Cp932CharLength(name, pos);
+    return length == 0 ? 1 : length;
+}
+
+// The first place at or after from where text begins with a character of name; npos when
+// text begins at no such place (a match inside a character does not count).
+inline size_t FindInName(std::string_view name, std::string_view text, size_t from = 0)
+{
+    const bool utf8 = IsUtf8(name);
+    for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8)) {
+        if (pos >= from && name.substr(pos).starts_with(text))
+            return pos;
+    }
+    return text.empty() && from <= name.size() ? from : std::string_view::npos;
+}
