@@ -175,15 +175,7 @@ TEST_F(TransferEndTest, TheEndOfTheSessionEndsTheProgramWhileTheDialogWaits)
     });
     // Should the session's end not get through, the test ends the wait itself.
     QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-        rescued = true;
-        app.TransferDialog().EndDialog(IDCANCEL);
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* box = dynamic_cast<QDialog*>(window))
-                box->reject();
-        QApplication::exit(1);
-    });
+    ArmRescue(rescue, app, rescued);
     opener.start(0);
     user.start(10);
     rescue.start(kWait);

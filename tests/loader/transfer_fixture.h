@@ -4,13 +4,18 @@
 // folder of the test's own, and an rda410sp.ini that names it by hand at 127.0.0.1 with the
 // port it printed. A scripted dialog clicks Start and pumps the event loop until the dialog
 // ends (or a condition of the test holds); nothing sleeps.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include "link/client_worker.h"
 #include "link/rda410sp_ini.h"
@@ -51,6 +56,37 @@ protected:
         for (SimProcess* sim : {&sim_, &second_})
             if (sim->Running())
                 sim->Stop();
+    }
+
+    // Should a session's end not get through, the rescue ends the wait itself: it closes the
+    // transfer dialog and any box and leaves the event loop, and says that it had to.
+    static void ArmRescue(QTimer& rescue, CLoaderApp& app, bool& rescued)
+    {
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&app, &rescued] {
+            rescued = true;
+            app.TransferDialog().EndDialog(IDCANCEL);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* box = dynamic_cast<QDialog*>(window))
+                    box->reject();
+            QApplication::exit(1);
+        });
+    }
+
+    // The state column of the multisend rows, top to bottom.
+    static std::vector<QString> States(CDlgParamup& dialog)
+    {
+        std::vector<QString> states;
+        for (int row = 0; row < dialog.MultisendList()->topLevelItemCount(); ++row)
+            states.push_back(dialog.MultisendList()->topLevelItem(row)->text(MULTISEND_STATE));
+        return states;
+    }
+
+    // How many times the message of that id was shown.
+    size_t Count(uint32_t id) const
+    {
+        const auto ids = host_.MessageIds();
+        return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
     }
 
     static std::string Bytes(size_t size, unsigned seed)

@@ -143,20 +143,6 @@ protected:
         return true;
     }
 
-    static std::vector<QString> States(CDlgParamup& dialog)
-    {
-        std::vector<QString> states;
-        for (int row = 0; row < dialog.MultisendList()->topLevelItemCount(); ++row)
-            states.push_back(dialog.MultisendList()->topLevelItem(row)->text(MULTISEND_STATE));
-        return states;
-    }
-
-    size_t Count(uint32_t id) const
-    {
-        const auto ids = host_.MessageIds();
-        return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
-    }
-
     // Start, then the event loop until the first sensor's switch back has received `step`
     // C50 requests (from the journal line `from` on), then Cancel; true when it came to that.
     static bool CancelAtStep(CDlgParamup& dialog, Journal& journal, size_t from, size_t step)
@@ -408,15 +394,7 @@ TEST_F(SwitchBackTest, TheEndOfTheSessionDuringTheSwitchBackLetsItEndOrNamesTheS
             }
         });
         QTimer rescue;
-        rescue.setSingleShot(true);
-        QObject::connect(&rescue, &QTimer::timeout, [&] {
-            rescued = true;
-            app.TransferDialog().EndDialog(IDCANCEL);
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* box = dynamic_cast<QDialog*>(window))
-                    box->reject();
-            QApplication::exit(1);
-        });
+        ArmRescue(rescue, app, rescued);
         opener.start(0);
         user.start(5);
         rescue.start(kWait);

@@ -210,20 +210,6 @@ protected:
         SetEther(ETHER_TOOLPORT, port);
     }
 
-    static std::vector<QString> States(CDlgParamup& dialog)
-    {
-        std::vector<QString> states;
-        for (int row = 0; row < dialog.MultisendList()->topLevelItemCount(); ++row)
-            states.push_back(dialog.MultisendList()->topLevelItem(row)->text(MULTISEND_STATE));
-        return states;
-    }
-
-    size_t Count(uint32_t id) const
-    {
-        const auto ids = host_.MessageIds();
-        return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
-    }
-
     std::optional<TempFolder> folders_[3];
     SimProcess sims_[3];
 };
