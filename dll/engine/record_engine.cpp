@@ -116,7 +116,8 @@ void StoreText(uint8_t* at, uint32_t size, TextFit fit, std::string_view text)
         return;
     text = text.substr(0, text.find('\0'));
     const size_t n = WholeCharsWithin(text, StoredCapacity(size, fit));
-    std::memcpy(at, text.data(), n);
+    if (n != 0) // an empty value may have no bytes behind it at all
+        std::memcpy(at, text.data(), n);
     std::memset(at + n, 0, size - n);
 }
 
