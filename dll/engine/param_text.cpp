@@ -59,22 +59,41 @@ uint64_t Mixed(uint64_t h)
     return h;
 }
 
-// A key's hash, eight bytes at a step: keys share long starts and differ in a few last
+// A key's hash, sixteen bytes at a step in two independent lanes (so that the multiplications
+// of one do not wait for the other's): keys share long starts and differ in a few last
 // characters, each of which changes every bit of the result.
 uint64_t HashOfKey(std::string_view key)
 {
     uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
+    uint64_t g = 0xc2b2ae3d27d4eb4full;
     size_t at = 0;
-    for (; at + 8 <= key.size(); at += 8) {
+    for (; at + 16 <= key.size(); at += 16) {
+        uint64_t first = 0;
+        uint64_t second = 0;
+        std::memcpy(&first, key.data() + at, 8);
+        std::memcpy(&second, key.data() + at + 8, 8);
+        h = (h ^ first) * 0x100000001b3ull;
+        g = (g ^ second) * 0x9fb21c651e98df25ull;
+        h ^= h >> 29;
+        g ^= g >> 31;
+    }
+    if (at + 8 <= key.size()) {
         uint64_t word = 0;
         std::memcpy(&word, key.data() + at, 8);
         h = (h ^ word) * 0x100000001b3ull;
         h ^= h >> 29;
+        at += 8;
     }
+    // The rest as the key's last eight bytes (reaching back over bytes hashed already), a copy of
+    // fixed length that needs no call.
     uint64_t last = 0;
-    if (at < key.size())
-        std::memcpy(&last, key.data() + at, key.size() - at);
-    return Mixed(h ^ last);
+    if (at < key.size() && key.size() >= 8) {
+        std::memcpy(&last, key.data() + key.size() - 8, 8);
+    } else {
+        for (size_t n = at; n < key.size(); ++n)
+            last |= static_cast<uint64_t>(static_cast<uint8_t>(key[n])) << (8 * (n - at));
+    }
+    return Mixed(h ^ ((g << 23) | (g >> 41)) ^ last);
 }
 
 constexpr size_t kOwnBlock = 4096;

@@ -336,7 +336,7 @@ const Field* ValueRowAt(std::span<const Field> rows, uint32_t offset, bool enums
 
 // The value a single integer or enumeration row takes when read, before any swap: the
 // text's whole number (an enumeration's by its name), else what the row keeps or stores
-// for a missing key. The copy holds a row read already in the target order, and a row
+// for a missing key. The record holds a row read already in the target order, and a row
 // still to come as the caller passed it.
 int64_t ValueAsRead(const Field& source, const ReadScope& s, bool readAlready)
 {
@@ -424,7 +424,7 @@ void ReadNarrower(const RecordTable& table, const RecordTable* old, uint8_t* bas
     }
 }
 
-// The value read, or kept (as the PC-order number the copy holds), stored in the target order.
+// The value read, or kept (as the PC-order number the record holds), stored in the target order.
 void IntegerFromText(const Field& row, const ReadScope& s, uint8_t* at, const ReadKey& k, bool swapping)
 {
     const std::string_view* text = FindLeaf(s.call.map, k);
@@ -520,7 +520,7 @@ void RowFromText(const Field& row, ReadScope& s)
         return;
     }
     if (row.type == FieldType::Union) {
-        // Each element's selector as it now stands in the copy: read before the union.
+        // Each element's selector as it now stands in the record: read before the union.
         ForEachElement(row, [&](const Element& e) {
             if (const UnionMember* member = SelectedMember(row, c.record, e, c.index, c.swap))
                 MemberFromText(*row.unionDef, *member, c.map, c.record + e.offset, c.swap, UnionKeyOf(row, c.key, e),
@@ -752,10 +752,7 @@ void RecordFromText(const RecordTable& table, const ParamKeyMap* map, void* data
 {
     if (!data)
         return;
-    auto* bytes = static_cast<uint8_t*>(data);
-    std::vector<uint8_t> copy(bytes, bytes + table.size);
-    ReadTable(table, copy.data(), map, swap, key, index, defaultCamera);
-    std::memcpy(bytes, copy.data(), table.size);
+    ReadTable(table, static_cast<uint8_t*>(data), map, swap, key, index, defaultCamera);
 }
 
 int RecordSwapBytes(const RecordTable& table, void* data, int flag, int index)

@@ -1,8 +1,10 @@
 #include "dll/exports/text_to_bin.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "dll/engine/byte_order.h"
@@ -124,13 +126,17 @@ int ObjectNumberFromTextName(const std::string& textPath)
 
 bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 {
+    // Most keys hold no unnumbered run setting: a searcher that skips ahead by the setting's
+    // length costs less for them than a search that stops at every 'S' of the key.
+    static const std::boyer_moore_horspool_searcher runSetting(kUnnumberedRunSetting.begin(),
+                                                               kUnnumberedRunSetting.end());
     int counter = 0;
     ForEachTextLine(map.Hold(std::move(text)), [&](std::string_view line) {
         // Cut exactly as the key map cuts a line.
         std::string_view keyView, value;
         if (!SplitParamKeyLine(line, keyView, value))
             return;
-        if (keyView.find(kUnnumberedRunSetting) == std::string_view::npos) {
+        if (std::search(keyView.begin(), keyView.end(), runSetting) == keyView.end()) {
             map.Set(keyView, value);
             return;
         }
