@@ -5,6 +5,7 @@
 #include "common/image_decoder.h"
 #include "platform/files.h"
 #include "tests/common/bitmap_files.h"
+#include "tests/support/named_pipe_read.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -37,6 +38,19 @@ TEST(ImageDecoder, CheckTrailer)
     }
     EXPECT_EQ(CImageDecoder::CheckTrailer(folder.Path() + "missing.bmp"), kTrailerUnreadable);
     EXPECT_EQ(CImageDecoder::CheckTrailer(folder.Path()), kTrailerUnreadable);
+}
+
+// The trailer reader beside the other readers of a file (in gleanor's tests): a named pipe in the
+// picture's place is refused at once. It is tested here, since a test program that links the
+// decoder's processor-chosen kernels cannot run under ThreadSanitizer.
+TEST(ImageDecoder, CheckTrailerOfANamedPipeReturnsAtOnce)
+{
+    TempFolder folder;
+    int result = 0;
+    EXPECT_TRUE(ReturnsOnNamedPipe(folder.Path() + "e.bmp",
+                                   [&] { result = CImageDecoder::CheckTrailer(folder.Path() + "e.bmp"); }))
+        << "the read waited on the pipe";
+    EXPECT_EQ(result, kTrailerUnreadable);
 }
 
 TEST(ImageDecoder, BayerOutputOf640x480IsA24BitBitmapBottomRowFirst)

@@ -1,12 +1,13 @@
 // Every reader of a file that the link library, the shared program support and gleanor read,
-// given a named pipe in the file's place: each returns at once with its failure.
+// given a named pipe in the file's place: each returns at once with its failure. The picture
+// trailer's reader is tested with the decoder (common_tests): its kernels keep this program from
+// running under ThreadSanitizer.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "common/image_decoder.h"
 #include "harvmon/display_settings.h"
 #include "link/file_util.h"
 #include "platform/files.h"
@@ -62,10 +63,6 @@ TEST(NamedPipeInPlaceOfAFile, EveryReaderReturnsAtOnceWithItsFailure)
          [](const std::string&, const std::string& path) {
              int flags = -1;
              return !CFileUtil().ParseUpgradeInf(path, flags) && flags == 0;
-         }},
-        {"CImageDecoder::CheckTrailer", plain("e.bmp"),
-         [](const std::string&, const std::string& path) {
-             return CImageDecoder::CheckTrailer(path) == kTrailerUnreadable;
          }},
         {"ReadTermSetting", plain(kTermSettingName),
          [](const std::string& folder, const std::string&) { return ReadTermSetting(folder) == -1; }},
