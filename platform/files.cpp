@@ -102,10 +102,17 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
     const UniqueFd fd = OpenRegularFile(path, O_RDONLY, 0, error);
     if (!fd)
         return false;
+    // Read straight into the string, sized by the file's length and one byte more to see its
+    // end (grown should the file grow meanwhile), so that no byte is copied twice.
+    struct stat st {};
+    const size_t expected = ::fstat(fd.Get(), &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
     std::string data;
-    char buffer[65536];
+    data.resize(std::max<size_t>(expected + 1, 512));
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (used == data.size())
+            data.resize(data.size() * 2);
+        const ssize_t n = ::read(fd.Get(), data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -114,8 +121,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
         }
         if (n == 0)
             break;
-        data.append(buffer, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
+    data.resize(used);
     contents = std::move(data);
     return true;
 }
@@ -132,7 +140,7 @@ UniqueFd CreateTemporaryBeside(const std::string& path, std::string& temp)
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     // The target's name is shortened where the suffix would make the name too long.
     const std::string title(FileNameOf(path).substr(0, 200));
-    std::random_device random;
+    thread_local std::random_device random; // opened once per thread, not once per file
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), title.c_str(), static_cast<int>(::getpid()),
                       counter.fetch_add(1, std::memory_order_relaxed), random());

@@ -42,10 +42,7 @@ int Lookup(const std::string& prefix, const std::string& name, const void* targe
 {
     if (prefix.empty() || name.empty() || !target || !map)
         return kParamBadArgs;
-    // One key buffer per thread: a record's read looks up a key for every field.
-    thread_local std::string key;
-    AssignParamKey(key, prefix, name, index);
-    *found = map->Find(key);
+    *found = map->FindKey(prefix, name, index);
     return *found ? kParamFound : kParamNotFound;
 }
 
@@ -94,6 +91,31 @@ uint64_t HashOfKey(std::string_view key)
             last |= static_cast<uint64_t>(static_cast<uint8_t>(key[n])) << (8 * (n - at));
     }
     return Mixed(h ^ ((g << 23) | (g >> 41)) ^ last);
+}
+
+// True when key is the one AssignParamKey makes of the pieces, compared piece by piece
+// without building it.
+bool KeyOfPieces(std::string_view key, std::string_view prefix, std::string_view name, int i, int j)
+{
+    if (!prefix.empty()) {
+        if (!key.starts_with(prefix) || key.size() == prefix.size() || key[prefix.size()] != '.')
+            return false;
+        key.remove_prefix(prefix.size() + 1);
+    }
+    if (!key.starts_with(name))
+        return false;
+    key.remove_prefix(name.size());
+    for (const int index : {i, j}) {
+        if (index < 0)
+            continue;
+        char digits[16];
+        digits[0] = '_';
+        const std::string_view part(digits, static_cast<size_t>(std::to_chars(digits + 1, digits + sizeof digits, index).ptr - digits));
+        if (!key.starts_with(part))
+            return false;
+        key.remove_prefix(part.size());
+    }
+    return key.empty();
 }
 
 constexpr size_t kOwnBlock = 4096;
@@ -264,6 +286,26 @@ const std::string_view* ParamKeyMap::Find(std::string_view key) const
         next_.store(static_cast<uint32_t>(guess + 1), std::memory_order_relaxed);
         return &entries_[guess].second;
     }
+    return FindHashed(key);
+}
+
+const std::string_view* ParamKeyMap::FindKey(std::string_view prefix, std::string_view name, int i, int j) const
+{
+    const size_t guess = next_.load(std::memory_order_relaxed);
+    if (guess < entries_.size() && KeyOfPieces(entries_[guess].first, prefix, name, i, j)) {
+        next_.store(static_cast<uint32_t>(guess + 1), std::memory_order_relaxed);
+        return &entries_[guess].second;
+    }
+    if (entries_.empty())
+        return nullptr;
+    // One key buffer per thread: a record's read looks up a key for every field.
+    thread_local std::string key;
+    AssignParamKey(key, prefix, name, i, j);
+    return FindHashed(key);
+}
+
+const std::string_view* ParamKeyMap::FindHashed(std::string_view key) const
+{
     if (entries_.empty())
         return nullptr;
     const uint64_t hash = HashOfKey(key) & 0xffffffff00000000ull;

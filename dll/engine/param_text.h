@@ -41,6 +41,9 @@ public:
     void Set(std::string_view key, std::string_view value);
     // The value under key, or nullptr.
     const std::string_view* Find(std::string_view key) const;
+    // The value under the key AssignParamKey makes of the pieces, or nullptr. The key is built
+    // only when the entry after the one found last is not it.
+    const std::string_view* FindKey(std::string_view prefix, std::string_view name, int i = -1, int j = -1) const;
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
     bool empty() const { return entries_.empty(); }
@@ -56,6 +59,7 @@ private:
     bool Held(std::string_view part) const;
     std::string_view Own(std::string_view part);
     void SizeSlots(size_t entries); // room for at least entries, every entry placed anew
+    const std::string_view* FindHashed(std::string_view key) const;
 
     std::unique_ptr<std::string> text_;        // the held text (on the heap: views survive a move)
     std::vector<Entry> entries_;               // each key once

@@ -187,10 +187,7 @@ const std::string_view* FindLeaf(const ParamKeyMap* map, const ReadKey& k)
 {
     if (!map || k.prefix->empty() || !k.name || !*k.name)
         return nullptr;
-    // One key buffer per thread: a record's read looks up a key for every field.
-    thread_local std::string key;
-    AssignParamKey(key, *k.prefix, k.name, k.i, k.j);
-    return map->Find(key);
+    return map->FindKey(*k.prefix, k.name, k.i, k.j);
 }
 
 bool HasKey(const ParamKeyMap* map, const std::string& key)

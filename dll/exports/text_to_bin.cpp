@@ -17,6 +17,7 @@
 #include "dll/system/system_conv.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/in_order_jobs.h"
 #include "platform/name_chars.h"
 #include "platform/numbers.h"
 #include "platform/stdio_file.h"
@@ -40,15 +41,38 @@ std::string BinaryNameOf(const std::string& textName, const char* extension)
     return textName.substr(0, FindInName(textName, "_")) + extension;
 }
 
-// Writes the record, then deletes the text it came from (a deletion that fails changes
-// nothing: the binary file is in place).
-int WriteBinary(const std::string& path, const void* record, size_t size, const std::string& textPath)
-{
-    if (!WriteWholeFile(path, std::string_view(static_cast<const char*>(record), size)))
-        return kResultDestNotCreatable;
-    RemoveFile(textPath);
-    return kResultOk;
-}
+// The binary files go to the disk in order on a thread of their own while the next text is
+// read and converted, and the texts they came from are deleted in order on another: each text
+// once its binary file is in place (a deletion that fails changes nothing). A write that fails
+// stops the line: no later file is written and no later text deleted.
+class BinaryWrites {
+public:
+    // Queues the write; false once a write has failed.
+    bool Write(std::string path, const uint8_t* record, size_t size, std::string textPath)
+    {
+        return writes_.Add([this, path = std::move(path), bytes = std::string(reinterpret_cast<const char*>(record), size),
+                            textPath = std::move(textPath)] {
+            if (!WriteWholeFile(path, bytes))
+                return false;
+            return deletions_.Add([textPath] {
+                RemoveFile(textPath);
+                return true;
+            });
+        });
+    }
+    // The call's result once every queued write and deletion is done: a failed write comes
+    // before any later step's result, as it came first.
+    int Finish(int result)
+    {
+        const bool written = writes_.Finish();
+        deletions_.Finish();
+        return written ? result : kResultDestNotCreatable;
+    }
+
+private:
+    InOrderJobs deletions_{256}; // only names wait here; it outlives the writes, which feed it
+    InOrderJobs writes_{2};      // an object type's record is a quarter of a megabyte
+};
 
 // The texts of one kind in the working folder, in the order of the folder search.
 std::vector<FolderEntry> ObjectTexts(const std::string& work, ObjectFileNames names)
@@ -73,7 +97,7 @@ bool BinaryNameTwice(const std::vector<FolderEntry>& texts, ObjectFileNames name
 // texts that would write one binary file are refused before any file of the kind is written.
 template <typename Convert>
 int ConvertObjectTexts(const std::string& work, const std::string& destination, ObjectFileNames names,
-                       Convert convert)
+                       BinaryWrites& writes, Convert convert)
 {
     const std::vector<FolderEntry> texts = ObjectTexts(work, names);
     if (BinaryNameTwice(texts, names))
@@ -89,8 +113,8 @@ int ConvertObjectTexts(const std::string& work, const std::string& destination, 
         if (const int result = convert(textPath, record.data()); result != kResultOk)
             return result;
         const std::string binary = FileNameAmong(present, BinaryNameOf(entry.name, names.extension));
-        if (const int result = WriteBinary(destination + binary, record.data(), size, textPath); result != kResultOk)
-            return result;
+        if (!writes.Write(destination + binary, record.data(), size, textPath))
+            return kResultDestNotCreatable;
     }
     return kResultOk;
 }
@@ -150,8 +174,11 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
     return !map.empty();
 }
 
-int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
-                        const uint8_t* systemRecord, int mode)
+namespace {
+
+// ObjectTextsToFolder with its writes queued on writes.
+int ObjectTextsInto(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
+                    const uint8_t* systemRecord, int mode, BinaryWrites& writes)
 {
     if (!TextFolderIsOwn(work))
         return kResultTextFileFailed;
@@ -168,13 +195,13 @@ int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std:
     switch (kind) {
     case ObjectFileKind::ObjectInf: {
         CObjectInfConv infConv;
-        return ConvertObjectTexts(work, destinationFolder, names, [&](const std::string& textPath, uint8_t* record) {
+        return ConvertObjectTexts(work, destinationFolder, names, writes, [&](const std::string& textPath, uint8_t* record) {
             return readPlain(infConv, textPath, record);
         });
     }
     case ObjectFileKind::Objtype: {
         CObjtypeSettingConv typConv;
-        return ConvertObjectTexts(work, destinationFolder, names, [&](const std::string& textPath, uint8_t* record) {
+        return ConvertObjectTexts(work, destinationFolder, names, writes, [&](const std::string& textPath, uint8_t* record) {
             const int camera = GetObjectDefaultCamera(systemRecord, ObjectNumberFromTextName(textPath), mode);
             if (camera < 0)
                 return static_cast<int>(kResultNoObjectNumber);
@@ -190,9 +217,18 @@ int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std:
         break;
     }
     CRefImgInfConv bifConv;
-    return ConvertObjectTexts(work, destinationFolder, names, [&](const std::string& textPath, uint8_t* record) {
+    return ConvertObjectTexts(work, destinationFolder, names, writes, [&](const std::string& textPath, uint8_t* record) {
         return readPlain(bifConv, textPath, record);
     });
+}
+
+} // namespace
+
+int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
+                        const uint8_t* systemRecord, int mode)
+{
+    BinaryWrites writes;
+    return writes.Finish(ObjectTextsInto(kind, work, destinationFolder, systemRecord, mode, writes));
 }
 
 int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
@@ -216,13 +252,13 @@ int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
     // Index 0 takes the byte order from the text's Endian line; -1 keeps PC order.
     systemConv.FromText(&map, system.data(), 0, "", mode == 1 ? -1 : 0);
     const std::string systemPath = destinationFolder + FileNameInFolder(destinationFolder, kSystemFileName);
-    if (const int result = WriteBinary(systemPath, system.data(), system.size(), systemText); result != kResultOk)
-        return result;
-
+    BinaryWrites writes;
+    if (!writes.Write(systemPath, system.data(), system.size(), systemText))
+        return writes.Finish(kResultOk);
     for (const ObjectFileKind kind : kObjectFileKinds) {
-        if (const int result = ObjectTextsToFolder(kind, work, destinationFolder, system.data(), mode);
+        if (const int result = ObjectTextsInto(kind, work, destinationFolder, system.data(), mode, writes);
             result != kResultOk)
-            return result;
+            return writes.Finish(result);
     }
-    return kResultOk;
+    return writes.Finish(kResultOk);
 }

@@ -312,6 +312,46 @@ TEST_F(FolderConversion, FaultsGiveTheirCodeAndKeepData)
     EXPECT_TRUE(ReadFolder(source_.Path()) == source);
 }
 
+// The binary files go to the disk while the next texts are read, yet a fault is told as the
+// files come: a write that fails comes before a later text's fault, and a text's fault leaves
+// the files before it written, their texts deleted, and every text from it on in place.
+TEST_F(FolderConversion, FaultsAreToldInTheOrderOfTheFiles)
+{
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), false, {1, 2, 3}));
+    const std::vector<std::string> otherKinds = {"0001_bif.txt", "0001_typ.txt", "0002_bif.txt",
+                                                 "0002_typ.txt", "0003_bif.txt", "0003_typ.txt"};
+    const auto with = [&](std::vector<std::string> texts) {
+        texts.insert(texts.end(), otherKinds.begin(), otherKinds.end());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    struct Case {
+        const char* blockedBinary; // a folder in its place: it cannot be replaced
+        const char* emptyText;     // no setting data
+        int result;
+        std::vector<std::string> destination;
+        std::vector<std::string> textsLeft;
+    };
+    const Case cases[] = {
+        {"0001.inf", "0002_inf.txt", 3, {"0001.inf", "system.sys"}, with({"0001_inf.txt", "0002_inf.txt", "0003_inf.txt"})},
+        {nullptr, "0002_inf.txt", 6, {"0001.inf", "system.sys"}, with({"0002_inf.txt", "0003_inf.txt"})},
+        {"0003.inf", "0002_inf.txt", 6, {"0001.inf", "0003.inf", "system.sys"}, with({"0002_inf.txt", "0003_inf.txt"})},
+        {"0002.inf", "0003_inf.txt", 3, {"0001.inf", "0002.inf", "system.sys"}, with({"0002_inf.txt", "0003_inf.txt"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.blockedBinary ? c.blockedBinary : "-") + " " + c.emptyText);
+        ASSERT_EQ(BinToTextOf(source_.Path()), 0);
+        ASSERT_TRUE(WriteWholeFile(Work() + c.emptyText, ""));
+        TempFolder destination;
+        if (c.blockedBinary) {
+            ASSERT_TRUE(CreateFolders(destination.Path() + c.blockedBinary + "/inside"));
+        }
+        EXPECT_EQ(TextToBinOf(destination.Path(), 0), c.result);
+        EXPECT_EQ(Names(ReadFolder(destination.Path())), c.destination);
+        EXPECT_EQ(Names(ReadFolder(Work())), c.textsLeft);
+    }
+}
+
 TEST_F(FolderConversion, BadSourcesGiveTheirCode)
 {
     const std::string system = Bytes(BuildSystem(SystemText(true)));

@@ -179,6 +179,36 @@ TEST(ParamText, KeyMapOfALargeTextOutlivesItsSources)
     EXPECT_EQ(moved, (ParamKeyMap{{"K", "v"}}));
 }
 
+// A lookup by the key's pieces finds what a lookup by the whole key finds: whichever entry
+// comes next in the map, a key that only starts like it, or that it only starts like, is
+// another key.
+TEST(ParamText, KeyMapLookupByPiecesIsTheLookupOfTheWholeKey)
+{
+    const ParamKeyMap map{{"A.B", "1"},   {"A.B_1", "2"},   {"A.B_10", "3"}, {"A.B_1_2", "4"},  {"A.BC", "5"},
+                          {"A.B.C", "6"}, {"AB.C", "7"},    {"A", "8"},      {"A.B_1_20", "9"}, {"A.B_-1", "10"},
+                          {"B", "11"},    {"A.B_0_1", "12"}};
+    const struct {
+        const char* prefix;
+        const char* name;
+        int i, j;
+    } lookups[] = {
+        {"A", "B", -1, -1}, {"A", "B", 1, -1}, {"A", "B", 10, -1}, {"A", "B", 1, 2},  {"A", "BC", -1, -1},
+        {"A.B", "C", -1, -1}, {"AB", "C", -1, -1}, {"A", "B", 1, 20}, {"", "B", -1, -1}, {"", "A", -1, -1},
+        {"A", "B", -1, 1}, {"A", "B", 0, 1}, {"A", "B", 2, -1}, {"A", "", -1, -1}, {"A.", "B", -1, -1},
+        {"A", "B", 1, 0}, {"", "A.B", 1, -1}, {"A", "B_1", -1, 2},
+    };
+    // Each lookup after every possible last-found entry, so that each entry is once the guess.
+    for (const ParamKeyMap::Entry& before : map) {
+        for (const auto& l : lookups) {
+            const std::string whole = MakeParamKey(l.prefix, l.name, l.i, l.j);
+            const std::string_view* expected = map.Find(whole);
+            ASSERT_NE(map.Find(before.first), nullptr);
+            const std::string_view* found = map.FindKey(l.prefix, l.name, l.i, l.j);
+            EXPECT_EQ(found, expected) << whole << " after " << before.first;
+        }
+    }
+}
+
 TEST(ParamText, ReadersTable)
 {
     const ParamKeyMap map = MapOf("S.I=-12\nS.Big=99999999999\nS.Junk=abc\n"
