@@ -153,15 +153,7 @@ bool ReceivedFile::Create(const std::string& path)
 
 bool ReceivedFile::Write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
+    return WriteAll(fd_.Get(), bytes);
 }
 
 bool ReceivedFile::Close()

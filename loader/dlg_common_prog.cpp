@@ -20,20 +20,6 @@ namespace {
 
 constexpr size_t kBlockSize = 1024;
 
-bool WriteAll(int fd, const char* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 CDlgCommonProg::CDlgCommonProg(CWinApp& app, CMsgQueue& queue, QWidget* parent)
@@ -139,7 +125,7 @@ int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::strin
             result = -4;
             break;
         }
-        if (!WriteAll(out.Get(), block, static_cast<size_t>(got))) {
+        if (!WriteAll(out.Get(), std::string_view(block, static_cast<size_t>(got)))) {
             result = -5;
             break;
         }

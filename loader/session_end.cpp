@@ -1,11 +1,14 @@
 #include "loader/session_end.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -16,8 +19,9 @@ struct sigaction g_previousInt {};
 
 void OnTerminate(int)
 {
-    const char byte = 'T';
-    (void)!::write(g_signalPipe[1], &byte, 1);
+    const int cause = errno; // the code the signal interrupted reads its own errno
+    WriteAll(g_signalPipe[1], "T");
+    errno = cause;
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include "platform/unique_fd.h"
 
-// Writes every byte to the descriptor, going on after an interrupted or partial write.
+// Writes every byte to the descriptor, going on after an interrupted or partial write; false
+// on a failed write or one that takes nothing. It only calls write(2), so a signal handler may
+// use it too.
 bool WriteAll(int fd, std::string_view data);
 
 // The one way every path is opened. `flags` are open(2)'s (O_RDONLY, O_WRONLY | O_CREAT |

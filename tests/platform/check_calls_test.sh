@@ -32,6 +32,7 @@ plant harvmon/z.h 'inline double Step(const char* t) { return strtod(t, nullptr)
 inline int Fd(const char* p) { return ::open(p, 0); }'
 plant ui/w.cpp 'void F() { std::ifstream in("x"); }'
 plant dll/exports/v.cpp 'int n = std::stoi(s); int m = sscanf(s, "%d", &n);'
+plant scribent/u.cpp 'bool Put(int fd) { return ::write(fd, "x", 1) == 1; }'
 
 # Uses that must pass.
 mkdir -p "$scratch/loader"
@@ -43,10 +44,11 @@ const char* raw = R"(atoi(x)
 fopen(p))";
 char quote = '"'; int big = 1'000'000; // atoi(x)
 char slash = '\''; const char* escaped = "\" atoi(x) \"";
-bool Member(File& file) { return file.open("x") && file2->open("y") && QFile::open("z"); }
+bool Member(File& file) { return file.open("x") && file2->open("y") && QFile::open("z") && file.write("w"); }
+void Each() { write(row); }
 int ParseLong32Like(const char* t);
 END
-plant platform/own.cpp 'int Fd(const char* p) { return ::open(p, 0); }
+plant platform/own.cpp 'int Fd(const char* p) { return ::open(p, 0) + ::write(1, p, 1); }
 double D(const char* t) { return strtod(t, nullptr); }'
 plant tests/loader/t.cpp 'int n = std::atoi(x);'
 plant sim/s.cpp 'FILE* f = fopen(p, "r");'
@@ -64,11 +66,13 @@ expect "harvmon/z.h:2: ::open is not used here: use OpenRegularFile"
 expect "ui/w.cpp:1: ifstream is not used here: use ReadWholeFile"
 expect "dll/exports/v.cpp:1: stoi is not used here: use ParseLong32"
 expect "dll/exports/v.cpp:1: sscanf is not used here: use the parsers of platform/numbers.h"
+expect "scribent/u.cpp:1: ::write is not used here: use WriteAll"
 lines=$(grep -c . <<<"$out")
-[ "$lines" = 7 ] || fail "the check printed $lines lines, not the 7 planted uses"
+[ "$lines" = 8 ] || fail "the check printed $lines lines, not the 8 planted uses"
 
 # Without the planted uses the same tree passes, quietly.
-rm "$scratch/loader/x.cpp" "$scratch/link/y.cpp" "$scratch/harvmon/z.h" "$scratch/ui/w.cpp" "$scratch/dll/exports/v.cpp"
+rm "$scratch/loader/x.cpp" "$scratch/link/y.cpp" "$scratch/harvmon/z.h" "$scratch/ui/w.cpp" "$scratch/dll/exports/v.cpp" \
+  "$scratch/scribent/u.cpp"
 out2=$("$check" "$scratch" 2>&1)
 status=$?
 [ "$status" = 0 ] || fail "the check exited with $status on a tree without banned calls: $out2"
