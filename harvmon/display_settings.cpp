@@ -36,9 +36,19 @@ int ReadTermSetting(const std::string& folder)
     return ParseLong32(lines.front());
 }
 
-bool WriteTermSetting(int station, const std::string& folder, std::string* error)
+namespace {
+
+// The whole file written, or a failure kept for it.
+bool WriteSettingsFile(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures)
 {
-    return WriteWholeFile(folder + kTermSettingName, Format("%03d\r\n", station), error);
+    return KeptFailure(WriteWholeFile(path, contents), WriterStep::WriteFile, path, failures);
+}
+
+} // namespace
+
+bool WriteTermSetting(int station, const std::string& folder, std::vector<WriterFailure>* failures)
+{
+    return WriteSettingsFile(folder + kTermSettingName, Format("%03d\r\n", station), failures);
 }
 
 int CLastTypeMap::Get(int station) const
@@ -78,12 +88,12 @@ bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, 
     return true;
 }
 
-bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::string* error)
+bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::vector<WriterFailure>* failures)
 {
     std::string contents;
     for (const auto& [station, type] : map.Pairs())
         contents += Format("%03d_%04d\r\n", station, type);
-    return WriteWholeFile(folder + kTypeSettingName, contents, error);
+    return WriteSettingsFile(folder + kTypeSettingName, contents, failures);
 }
 
 std::string ItemSettingsPath(const std::string& folder, int station, int type)
@@ -152,15 +162,16 @@ bool ReadItemSettings(const std::string& folder, int station, int type, const CS
 }
 
 bool WriteItemSettings(const std::string& folder, int station, int type, const std::vector<ItemSettingsRow>& rows,
-                       std::string* error)
+                       std::vector<WriterFailure>* failures)
 {
     std::string contents;
     for (const ItemSettingsRow& row : rows)
         contents += FormatItemSettingsLine(row);
-    return WriteWholeFile(ItemSettingsPath(folder, station, type), contents, error);
+    return WriteSettingsFile(ItemSettingsPath(folder, station, type), contents, failures);
 }
 
-bool CopyDisplaySettings(const std::string& destination, const std::string& source, std::string* error)
+bool CopyDisplaySettings(const std::string& destination, const std::string& source,
+                         std::vector<WriterFailure>* failures)
 {
     std::vector<FolderEntry> files = FindFiles(source + "*_*_" + kItemSettingSuffix);
     for (const FolderEntry& entry : FindFiles(source + kTypeSettingName))
@@ -169,13 +180,11 @@ bool CopyDisplaySettings(const std::string& destination, const std::string& sour
     for (const FolderEntry& entry : files) {
         if (entry.isFolder)
             continue;
-        std::string contents, why;
-        if (!ReadWholeFile(source + entry.name, contents, &why) ||
-            !WriteWholeFile(destination + entry.name, contents, &why)) {
+        std::string contents;
+        if (!KeptFailure(ReadWholeFile(source + entry.name, contents), WriterStep::OpenFile, source + entry.name,
+                         failures) ||
+            !WriteSettingsFile(destination + entry.name, contents, failures))
             copied = false;
-            if (error)
-                *error += (error->empty() ? "" : "\n") + why;
-        }
     }
     return copied;
 }

@@ -4,11 +4,13 @@
 // type shown last per station (typesettng.ini), the item rows of each (station, type), the
 // station folders and the type files of a station; and the station addresses of setfile.ini.
 // Folder arguments end with '/'. Writers go through a temporary beside the file, so a failed
-// write leaves the old file, and say why in `error`.
+// write leaves the old file, and add what failed, where and why, to `failures`.
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "harvmon/writer_failure.h"
 
 class CSetupDllBinder;
 
@@ -22,7 +24,7 @@ inline constexpr int kMaxStationFolders = 256;
 // The station shown last: the number of the file's first line; -1 when the file is missing
 // or its first line is empty.
 int ReadTermSetting(const std::string& folder);
-bool WriteTermSetting(int station, const std::string& folder, std::string* error = nullptr);
+bool WriteTermSetting(int station, const std::string& folder, std::vector<WriterFailure>* failures = nullptr);
 
 // The type shown last per station, in the order the stations were first named (the file's
 // order, then the stations set later), so that a file read and written back is unchanged. A
@@ -43,7 +45,8 @@ private:
 // later line of a station replaces its type). False, the map left empty, when the file cannot
 // be read.
 bool ReadTypeSettings(const std::string& folder, const CSetupDllBinder& binder, CLastTypeMap& map);
-bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::string* error = nullptr);
+bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map,
+                       std::vector<WriterFailure>* failures = nullptr);
 
 // One row of the item list as its settings file keeps it. An empty label is kept as "-1" and
 // an empty display range as "NoData"; names holding '_' do not survive the file.
@@ -67,12 +70,13 @@ std::string FormatItemSettingsLine(const ItemSettingsRow& row);
 bool ReadItemSettings(const std::string& folder, int station, int type, const CSetupDllBinder& binder,
                       std::vector<ItemSettingsRow>& rows);
 bool WriteItemSettings(const std::string& folder, int station, int type, const std::vector<ItemSettingsRow>& rows,
-                       std::string* error = nullptr);
+                       std::vector<WriterFailure>* failures = nullptr);
 
 // Copies every "*_*_itemsettng.ini" and typesettng.ini of the source into the destination,
-// replacing what is there. False, naming each file, when one could not be copied (the others
-// are still copied).
-bool CopyDisplaySettings(const std::string& destination, const std::string& source, std::string* error = nullptr);
+// replacing what is there. False, with a failure for each file, when one could not be copied
+// (the others are still copied).
+bool CopyDisplaySettings(const std::string& destination, const std::string& source,
+                         std::vector<WriterFailure>* failures = nullptr);
 
 // The stations of the folder's "sta*" sub-folders in listing order, at most
 // kMaxStationFolders; a folder whose name does not end in a station number (0 to 255) is

@@ -231,13 +231,6 @@ bool CResultWriter::Fail(WriterStep step, const std::string& path)
     return false;
 }
 
-std::string WriterFailure::Text() const
-{
-    static constexpr const char* kSteps[] = {"cannot create folder", "cannot open", "cannot create",
-                                             "cannot write", "cannot close", "cannot write the count of"};
-    return Format("%s %s: %s", kSteps[static_cast<int>(step)], path.c_str(), std::strerror(error));
-}
-
 bool CResultWriter::IsNg(const ResultRecord& record) const
 {
     if (!record.imageInfo || record.imageInfoLength == 0)

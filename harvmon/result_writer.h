@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "harvmon/writer_failure.h"
 #include "platform/system_time.h"
 
 class CResultStatistics;
@@ -71,25 +72,6 @@ struct WriterSettings {
     int shownStation = -1; // the key the statistics follow in modes 1 and 2
     int shownType = -1;
     int graphTab = 0;
-};
-
-// The step of a write that failed.
-enum class WriterStep : int {
-    CreateFolder, // a day, hour or settings-copy folder
-    OpenFile,     // a pair's file kept from an earlier pass
-    CreateFile,   // a pair's count file, or an image or information file
-    WriteFile,
-    CloseFile,
-    WriteCount,   // the record count into a pair's count file
-};
-
-// What a failed write could not do, on which path, and why (the errno of that step).
-struct WriterFailure {
-    WriterStep step = WriterStep::WriteFile;
-    std::string path;
-    int error = 0;
-    // In English, for the log: "cannot create folder PATH: Read-only file system".
-    std::string Text() const;
 };
 
 // What one pass asks of the main dialog.

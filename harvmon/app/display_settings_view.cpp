@@ -13,6 +13,7 @@
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "link/file_util.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
@@ -129,7 +130,7 @@ int CDisplaySettingsView::ShowTypeOf(const std::string& folder, int station, int
 
 bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int type, int station)
 {
-    lastError_.clear();
+    failures_.clear();
     const int shownStation = station == -1 ? shownStation_ : station;
     const int shownType = type == -1 ? shownType_ : type;
     bool saved = true;
@@ -143,21 +144,25 @@ bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int ty
     if (!saved && folder == ownSettingsFolder_)
         ReportSaveError();
     else if (!saved)
-        std::fprintf(stderr, "gleanor: the display settings of replayed data were not saved: %s\n", lastError_.c_str());
+        std::fprintf(stderr, "gleanor: the display settings of replayed data were not saved: %s\n", LastError().c_str());
     return saved;
 }
 
-bool CDisplaySettingsView::Saved(bool written, const std::string& why)
+std::string CDisplaySettingsView::LastError() const
 {
-    if (!written)
-        lastError_ += (lastError_.empty() ? "" : "\n") + why;
-    return written;
+    std::string text;
+    for (const WriterFailure& failure : failures_)
+        text += (text.empty() ? "" : "\n") + failure.Text();
+    return text;
 }
 
 void CDisplaySettingsView::ReportSaveError()
 {
+    QString causes;
+    for (const WriterFailure& failure : failures_)
+        causes += (causes.isEmpty() ? QString() : QStringLiteral("\n")) + WriterFailureText(app_.Strings(), failure);
     OptionMessageBox(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
-                     FileNameToScreen(lastError_));
+                     causes);
 }
 
 void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)
@@ -167,25 +172,22 @@ void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)
 
 bool CDisplaySettingsView::SaveTypeSettings(const std::string& folder)
 {
-    std::string why;
-    return Saved(WriteTypeSettings(folder, lastTypes_, &why), why);
+    return WriteTypeSettings(folder, lastTypes_, &failures_);
 }
 
 bool CDisplaySettingsView::WriteTermSetting(int station, const std::string& folder)
 {
-    std::string why;
-    return Saved(::WriteTermSetting(station, folder, &why), why);
+    return ::WriteTermSetting(station, folder, &failures_);
 }
 
 bool CDisplaySettingsView::CopyDisplaySettings(const std::string& destination, const std::string& source)
 {
-    std::string why;
-    return Saved(::CopyDisplaySettings(destination, source, &why), why);
+    return ::CopyDisplaySettings(destination, source, &failures_);
 }
 
 bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source)
 {
-    lastError_.clear();
+    failures_.clear();
     bool copied = true;
     for (const std::string& copy : copies) {
         copied = CopyDisplaySettings(copy, source) && copied;
@@ -194,7 +196,7 @@ bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>&
     }
     if (!copied)
         std::fprintf(stderr, "gleanor: the display settings were not copied into every settings copy: %s\n",
-                     lastError_.c_str());
+                     LastError().c_str());
     return copied;
 }
 
@@ -233,13 +235,12 @@ bool CDisplaySettingsView::SaveItemSettings(int station, int type, const std::st
 {
     if (station < 0 || type < 0 || folder.empty())
         return true;
-    std::string why;
-    return Saved(WriteItemSettings(folder, station, type, ItemRows(), &why), why);
+    return WriteItemSettings(folder, station, type, ItemRows(), &failures_);
 }
 
 bool CDisplaySettingsView::SaveShownItemRows(const std::string& folder)
 {
-    lastError_.clear();
+    failures_.clear();
     const bool saved = SaveItemSettings(shownStation_, shownType_, folder);
     if (!saved)
         ReportSaveError();
@@ -248,7 +249,7 @@ bool CDisplaySettingsView::SaveShownItemRows(const std::string& folder)
 
 bool CDisplaySettingsView::ChangeShownType(const std::string& folder, int type)
 {
-    lastError_.clear();
+    failures_.clear();
     bool saved = SaveItemSettings(shownStation_, shownType_, folder);
     shownType_ = type;
     if (shownStation_ >= 0 && type >= 0 && !folder.empty()) {

@@ -116,14 +116,13 @@ public:
     const CLastTypeMap& LastTypes() const { return lastTypes_; }
     // True while an item settings file is put into the list (its check changes mean nothing).
     bool Loading() const { return loading_; }
-    // What the last failed save could not write.
-    const std::string& LastError() const { return lastError_; }
+    // What the last failed save could not write, a line each, in English for the log.
+    std::string LastError() const;
 
 private:
     void ResetCurrentItem();
     // The station's types listed and one chosen by the rule above; the type shown, -1 for none.
     int ShowTypeOf(const std::string& folder, int station, int type);
-    bool Saved(bool written, const std::string& why);
     void ReportSaveError();
 
     CGleanorApp& app_;
@@ -139,5 +138,5 @@ private:
     std::vector<int> types_;
     ResultItemDef currentItem_;
     bool loading_ = false;
-    std::string lastError_;
+    std::vector<WriterFailure> failures_; // of the last save
 };

@@ -2,6 +2,8 @@
 // items of the shown type, the item list's rows from the key's settings file, and the files
 // written back from them.
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -13,6 +15,8 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "ui/failure_cause.h"
+#include "ui/screen_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -184,6 +188,32 @@ TEST_F(DisplaySettingsView, ASaveThatFailsIsReportedForTheProgramsOwnFolderOnly)
         }
         EXPECT_FALSE(FolderExists(gone));
     }
+}
+
+// The notice of a failed save tells each file and its cause in the user's language, the
+// system's own English words nowhere.
+TEST_F(DisplaySettingsView, ASaveThatFailsIsToldInTheUsersLanguage)
+{
+    WriteFolder();
+    CGleanorApp japanese(host_, LanguageId::Japanese);
+    ASSERT_TRUE(japanese.BindNewestLibrary());
+    CDialog dialog(japanese, GleanorDialogTemplate());
+    ASSERT_TRUE(dialog.Create());
+    dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->setColumnCount(8);
+    CDisplaySettingsView view(japanese, dialog, stations_);
+    view.LoadDisplaySettings(folder_.Path());
+    const std::string gone = folder_.Path() + "gone/";
+    view.SetOwnSettingsFolder(gone);
+    host_.ClearMessages();
+    EXPECT_FALSE(view.SaveDisplaySettings(gone, 2, 1));
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+    const QString text = host_.Messages()[0].text;
+    const QString cause = FailureCause(ENOENT, LanguageId::Japanese);
+    for (const std::string& name : {std::string(kTermSettingName), std::string("001_0002_itemsettng.ini")})
+        EXPECT_TRUE(text.contains(FileNameToScreen(gone + name) + QString::fromUtf8(" に書き込めません: ") + cause))
+            << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromLatin1(std::strerror(ENOENT)))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("cannot"))) << text.toStdString();
 }
 
 // One rule for the key a folder shows: the station or type wanted when the box lists it, else

@@ -1,6 +1,8 @@
 // The display settings files of a settings folder and the station addresses of setfile.ini.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -186,21 +188,30 @@ TEST_F(DisplaySettingsFiles, ItemSettingsFieldsEndingInACutCharacterReadBackTheS
 
 TEST_F(DisplaySettingsFiles, AWriteThatFailsSaysWhyAndLeavesWhatIsThere)
 {
-    std::string error;
-    EXPECT_FALSE(WriteItemSettings(folder_.Path() + "missing/", 1, 2, {{"1", "A", "", "0", "", "", true}}, &error));
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
-    error.clear();
-    EXPECT_FALSE(WriteTermSetting(3, folder_.Path() + "missing/", &error));
-    EXPECT_FALSE(error.empty());
-    error.clear();
-    EXPECT_FALSE(WriteTypeSettings(folder_.Path() + "missing/", CLastTypeMap(), &error));
-    EXPECT_FALSE(error.empty());
+    // Each failure names the file it could not write and the system's cause.
+    std::vector<WriterFailure> failures;
+    const std::string missing = folder_.Path() + "missing/";
+    EXPECT_FALSE(WriteItemSettings(missing, 1, 2, {{"1", "A", "", "0", "", "", true}}, &failures));
+    EXPECT_FALSE(WriteTermSetting(3, missing, &failures));
+    EXPECT_FALSE(WriteTypeSettings(missing, CLastTypeMap(), &failures));
+    EXPECT_TRUE(CopyDisplaySettings(missing, folder_.Path() + "gone/", &failures)) << "nothing to copy is no failure";
+    const std::vector<std::string> paths = {missing + "001_0002_itemsettng.ini", missing + kTermSettingName,
+                                            missing + kTypeSettingName};
+    ASSERT_EQ(failures.size(), paths.size());
+    for (size_t n = 0; n < paths.size(); ++n) {
+        EXPECT_EQ(failures[n].path, paths[n]);
+        EXPECT_EQ(failures[n].step, WriterStep::WriteFile);
+        EXPECT_EQ(failures[n].error, ENOENT);
+        EXPECT_EQ(failures[n].Text(), "cannot write " + paths[n] + ": " + std::strerror(ENOENT));
+    }
 
     // A folder in the file's place stays a folder.
     MakeFolder("001_0002_itemsettng.ini/keep");
-    error.clear();
-    EXPECT_FALSE(WriteItemSettings(folder_.Path(), 1, 2, {}, &error));
-    EXPECT_FALSE(error.empty());
+    failures.clear();
+    EXPECT_FALSE(WriteItemSettings(folder_.Path(), 1, 2, {}, &failures));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, folder_.Path() + "001_0002_itemsettng.ini");
+    EXPECT_EQ(failures[0].error, EISDIR);
     EXPECT_TRUE(FolderExists(folder_.Path() + "001_0002_itemsettng.ini/keep"));
     std::vector<FolderEntry> entries;
     ASSERT_TRUE(ListFolder(folder_.Path(), entries));
@@ -219,8 +230,9 @@ TEST_F(DisplaySettingsFiles, CopyTakesTheItemFilesAndTypeSettingsOnly)
     MakeFolder("002_0003_itemsettng.ini");
     ASSERT_TRUE(WriteWholeFile(destination.Path() + "001_0002_itemsettng.ini", "old"));
 
-    std::string error;
-    ASSERT_TRUE(CopyDisplaySettings(destination.Path(), folder_.Path(), &error)) << error;
+    std::vector<WriterFailure> failures;
+    ASSERT_TRUE(CopyDisplaySettings(destination.Path(), folder_.Path(), &failures));
+    EXPECT_TRUE(failures.empty());
     std::vector<FolderEntry> copied;
     ASSERT_TRUE(ListFolder(destination.Path(), copied));
     std::vector<std::string> names;
@@ -230,11 +242,14 @@ TEST_F(DisplaySettingsFiles, CopyTakesTheItemFilesAndTypeSettingsOnly)
     EXPECT_EQ(ReadFile(destination.Path() + "001_0002_itemsettng.ini"), "one");
     EXPECT_EQ(ReadFile(destination.Path() + "010_0100_ItemSettng.ini"), "two");
 
-    // Into a folder that is not there: each file named in the report.
-    error.clear();
-    EXPECT_FALSE(CopyDisplaySettings(destination.Path() + "gone/", folder_.Path(), &error));
-    EXPECT_NE(error.find("001_0002_itemsettng.ini"), std::string::npos) << error;
-    EXPECT_NE(error.find(kTypeSettingName), std::string::npos) << error;
+    // Into a folder that is not there: a failure for each file, named where it was to go.
+    EXPECT_FALSE(CopyDisplaySettings(destination.Path() + "gone/", folder_.Path(), &failures));
+    std::vector<std::string> failed;
+    for (const WriterFailure& failure : failures)
+        failed.push_back(failure.path);
+    EXPECT_EQ(failed, (std::vector<std::string>{destination.Path() + "gone/001_0002_itemsettng.ini",
+                                                destination.Path() + "gone/010_0100_ItemSettng.ini",
+                                                destination.Path() + "gone/" + kTypeSettingName}));
 }
 
 TEST_F(DisplaySettingsFiles, StationFoldersAreListedInOrderAndOnlyStationNumbers)
