@@ -90,6 +90,7 @@ bool ListFolderNamesAt(int folderFd, std::vector<std::string>& names)
     if (!dir)
         return false;
     static_cast<void>(listFd.Release()); // the stream owns it now
+    ::rewinddir(dir); // the copy shares the folder's read position: list it from its start
     std::vector<std::string> found;
     while (const dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)

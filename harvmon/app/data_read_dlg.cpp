@@ -234,7 +234,7 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
     if (!result.errors.empty()) {
         QString list;
         for (const std::string& error : result.errors)
-            list += Cp932ToScreen(error) + QLatin1Char('\n');
+            list += FileNameToScreen(error) + QLatin1Char('\n');
         MessageBoxRequest box;
         box.owner = this;
         box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED).arg(list);

@@ -2,7 +2,10 @@
 // and runs without arguments while the loader goes on.
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,26 @@ TEST(DetachedStart, AProgramInAFolderWhoseNameIsNotUtf8Runs)
         ASSERT_TRUE(ReadWholeFile(program + ".ran", mark));
         EXPECT_EQ(mark, "0\n");
     }
+}
+
+// The program leaves the loader's session: a signal to the loader's terminal or process group
+// does not end it.
+TEST(DetachedStart, TheProgramRunsInASessionOfItsOwn)
+{
+    TempFolder folder;
+    const std::string program = folder.Path() + "gleanor";
+    // Field 6 of /proc/<pid>/stat is the session id.
+    ASSERT_TRUE(WriteWholeFile(program, "#!/bin/sh\nread -r line < /proc/self/stat\nset -- $line\n"
+                                        "echo \"$6\" > \"$0.part\" && mv \"$0.part\" \"$0.ran\"\n"));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(StartDetached(program));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!FileExists(program + ".ran") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string session;
+    ASSERT_TRUE(ReadWholeFile(program + ".ran", session));
+    EXPECT_NE(session, std::to_string(::getsid(0)) + "\n") << "the loader's own session";
+    EXPECT_FALSE(session.empty());
 }
 
 } // namespace

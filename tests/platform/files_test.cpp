@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -39,6 +40,22 @@ TEST(Files, WholeFileRoundTripAndErrors)
 
 // Each failure leaves its cause in errno, for a text in the user's language: the one of the
 // step that failed, not one of the clean-up after it.
+// An open folder lists its names each time it is asked, from the start.
+TEST(Files, AnOpenFolderListsAllItsNamesEveryTime)
+{
+    TempFolder folder;
+    for (const char* name : {"b", "a", "c"})
+        ASSERT_TRUE(WriteWholeFile(folder.Path() + name, "x"));
+    const UniqueFd fd = OpenFolder(folder.Path());
+    ASSERT_TRUE(fd);
+    for (int time = 0; time < 2; ++time) {
+        std::vector<std::string> names;
+        ASSERT_TRUE(ListFolderNamesAt(fd.Get(), names));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"})) << "listing " << time + 1;
+    }
+}
+
 TEST(Files, AFailureLeavesItsCauseInErrno)
 {
     TempFolder dir;
