@@ -1,5 +1,5 @@
 #pragma once
-// What the read steps of the client worker share. The pieces they take out of a sensor's
+// What the read steps of the client worker share. The fields they take out of a sensor's
 // reply: the data behind the status is fields, each behind a comma, and (for a file) the
 // file bytes behind the comma that ends the length field; nothing in it is trusted before it
 // is checked against the frame's own bytes. And the file a read writes what arrives into.

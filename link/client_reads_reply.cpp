@@ -1,4 +1,4 @@
-// The pieces of a sensor's reply that the reads take, each checked before it is used, and
+// The fields of a sensor's reply that the reads take, each checked before it is used, and
 // the file they write into.
 #include "link/client_reads.h"
 

@@ -533,7 +533,7 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
         FileFailure failure;
         if (CopyFile(from, to, &failure))
             continue;
-        // Part of a project must never reach a sensor as if it were the whole.
+        // An incomplete project must never reach a sensor as if it were the whole.
         ClearFolderTree(temp, false);
         Show(IDS_WRITE_STAGING_FAILED, 0, {}, failure);
         return false;

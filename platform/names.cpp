@@ -1,6 +1,7 @@
 #include "platform/names.h"
 
 #include "platform/cp932_chars.h"
+#include "platform/name_chars.h"
 #include "platform/utf8_chars.h"
 
 namespace {
@@ -18,7 +19,7 @@ public:
     unsigned char Next()
     {
         if (charLeft_ == 0) {
-            charLength_ = utf8_ ? Utf8CharLength(name_, pos_) : Cp932CharLength(name_, pos_);
+            charLength_ = NameCharLength(name_, pos_, utf8_);
             charLeft_ = charLength_;
         }
         --charLeft_;

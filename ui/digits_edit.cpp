@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QValidator>
 
-#include "platform/numbers.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ CDigitsEdit::CDigitsEdit(const QString& text, QWidget* parent) : QLineEdit(text,
 
 bool CDigitsEdit::HoldsDigits(const QString& text) const
 {
-    return text.isEmpty() || ParseDigitsUpTo(text.toStdString(), upper_).has_value();
+    return text.isEmpty() || ParseScreenDigitsUpTo(text, upper_).has_value();
 }
 
 bool CDigitsEdit::TakesInput(const QString& before, const QString& after) const

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/numbers.h"
+#include "ui/screen_text.h"
 
 CSpinButton::CSpinButton(QWidget* parent, QLineEdit* buddy, bool setsBuddyNumber, DeltaHandler onDelta)
     : QWidget(parent), buddy_(buddy), setsBuddyNumber_(setsBuddyNumber), onDelta_(std::move(onDelta))
@@ -36,7 +36,7 @@ void CSpinButton::Step(int delta)
         return;
     if (!setsBuddyNumber_ || !buddy_)
         return;
-    const int64_t moved = int64_t{ParseLong32(buddy_->text().toStdString())} + delta;
+    const int64_t moved = int64_t{ParseScreenLong32(buddy_->text())} + delta;
     if (wrap_ && moved > upper_)
         buddy_->setText(QString::number(lower_));
     else if (wrap_ && moved < lower_)

@@ -93,9 +93,9 @@ uint64_t HashOfKey(std::string_view key)
     return Mixed(h ^ ((g << 23) | (g >> 41)) ^ last);
 }
 
-// True when key is the one AssignParamKey makes of the pieces, compared piece by piece
-// without building it.
-bool KeyOfPieces(std::string_view key, std::string_view prefix, std::string_view name, int i, int j)
+// True when key is the one AssignParamKey makes of prefix, name and indices, compared part
+// for part without building it.
+bool KeyBuiltOf(std::string_view key, std::string_view prefix, std::string_view name, int i, int j)
 {
     if (!prefix.empty()) {
         if (!key.starts_with(prefix) || key.size() == prefix.size() || key[prefix.size()] != '.')
@@ -292,7 +292,7 @@ const std::string_view* ParamKeyMap::Find(std::string_view key) const
 const std::string_view* ParamKeyMap::FindKey(std::string_view prefix, std::string_view name, int i, int j) const
 {
     const size_t guess = next_.load(std::memory_order_relaxed);
-    if (guess < entries_.size() && KeyOfPieces(entries_[guess].first, prefix, name, i, j)) {
+    if (guess < entries_.size() && KeyBuiltOf(entries_[guess].first, prefix, name, i, j)) {
         next_.store(static_cast<uint32_t>(guess + 1), std::memory_order_relaxed);
         return &entries_[guess].second;
     }

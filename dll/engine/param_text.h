@@ -41,8 +41,8 @@ public:
     void Set(std::string_view key, std::string_view value);
     // The value under key, or nullptr.
     const std::string_view* Find(std::string_view key) const;
-    // The value under the key AssignParamKey makes of the pieces, or nullptr. The key is built
-    // only when the entry after the one found last is not it.
+    // The value under the key AssignParamKey makes of prefix, name and indices, or nullptr. The
+    // key is built only when the entry after the one found last is not it.
     const std::string_view* FindKey(std::string_view prefix, std::string_view name, int i = -1, int j = -1) const;
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 

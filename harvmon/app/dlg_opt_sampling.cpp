@@ -10,7 +10,6 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/settings_paths.h"
-#include "platform/settings_rewrite.h"
 #include "harvmon/harvmon_ini.h"
 #include "platform/format.h"
 #include "platform/settings_rewrite.h"

@@ -1,9 +1,9 @@
 #pragma once
-// What a failed write of the result writer could not do, in the interface's language: the
-// step with its path, and the system's cause from the window layer's table of causes.
+// What a failed write of gleanor's files could not do, in the interface's language: the step
+// with its path, and the system's cause from the window layer's table of causes.
 #include <QString>
 
-#include "harvmon/result_writer.h"
+#include "harvmon/writer_failure.h"
 
 class CStringTable;
 

@@ -179,10 +179,10 @@ TEST(ParamText, KeyMapOfALargeTextOutlivesItsSources)
     EXPECT_EQ(moved, (ParamKeyMap{{"K", "v"}}));
 }
 
-// A lookup by the key's pieces finds what a lookup by the whole key finds: whichever entry
+// A lookup by a key's prefix, name and indices finds what a lookup by the whole key finds: whichever entry
 // comes next in the map, a key that only starts like it, or that it only starts like, is
 // another key.
-TEST(ParamText, KeyMapLookupByPiecesIsTheLookupOfTheWholeKey)
+TEST(ParamText, KeyMapLookupByPrefixNameAndIndicesIsTheLookupOfTheWholeKey)
 {
     const ParamKeyMap map{{"A.B", "1"},   {"A.B_1", "2"},   {"A.B_10", "3"}, {"A.B_1_2", "4"},  {"A.BC", "5"},
                           {"A.B.C", "6"}, {"AB.C", "7"},    {"A", "8"},      {"A.B_1_20", "9"}, {"A.B_-1", "10"},
