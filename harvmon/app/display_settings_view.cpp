@@ -111,7 +111,9 @@ void CDisplaySettingsView::ShowListedKey(const std::string& folder, int station,
         ClearItemRows();
         return;
     }
-    const int shown = ShowTypeOf(folder, shownStation_, type);
+    // A type asked for beside a station that is not listed was that station's: the station
+    // standing in shows its own type shown last.
+    const int shown = ShowTypeOf(folder, shownStation_, shownStation_ == station ? type : -1);
     if (shown < 0) {
         ClearItemRows();
         return;

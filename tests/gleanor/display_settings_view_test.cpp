@@ -260,6 +260,23 @@ TEST_F(DisplaySettingsView, AStationOrTypeThatIsNotListedGivesWayToTheFirstListe
     EXPECT_EQ(List()->topLevelItemCount(), 0);
 }
 
+// The type asked for with a station that is not listed belongs to that station: the first
+// listed station stands in with its own type shown last, though it lists the type asked for.
+TEST_F(DisplaySettingsView, AStationStandingInShowsItsOwnLastType)
+{
+    WriteFolder();
+    view_.LoadDisplaySettings(folder_.Path());
+    view_.ShowListedKey(folder_.Path(), 7, 5);
+    EXPECT_EQ(view_.ShownStation(), 1);
+    EXPECT_EQ(view_.ShownType(), 2);
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
+    EXPECT_EQ(List()->topLevelItemCount(), 2);
+    // The station asked for is listed: its type asked for is shown.
+    view_.ShowListedKey(folder_.Path(), 1, 5);
+    EXPECT_EQ(view_.ShownType(), 5);
+    EXPECT_EQ(dialog_.GetDlgItemText(IDC_TYPE), QStringLiteral("0005"));
+}
+
 TEST_F(DisplaySettingsView, TheSettingCopiesOfARunTakeTheDisplaySettingsAndTheShownStation)
 {
     WriteFolder();
