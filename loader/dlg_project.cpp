@@ -12,6 +12,7 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "platform/files.h"
+#include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -188,8 +189,10 @@ void CDlgProject::OnBnClickedOk()
         App().MessageBoxById(this, PlaceRefusal(fit), caption);
         return;
     }
-    if (auto ini = OpenSettings())
-        ini->SetCommonString(COMMON_PROJECTPATH, place);
+    if (!WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, [&](CRda410spIni& ini) {
+            return ini.SetCommonString(COMMON_PROJECTPATH, place);
+        }))
+        App().MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
     loaderApp_.ProjectName() = name;
     // The place as typed: the project's folder is a subfolder only when it ends with '/'.
     loaderApp_.ProjectFolder() = place + name + "/";
@@ -237,11 +240,12 @@ void CDlgPropertie::OnCommand(int id)
 
 void CDlgPropertie::OnBnClickedOk()
 {
-    if (auto ini = OpenSettings()) {
-        if (IsDlgButtonChecked(IDC_UNIT_RDA410K))
-            ini->SetCommonValue(COMMON_MODEL, 0);
-        else if (IsDlgButtonChecked(IDC_UNIT_RDA430K))
-            ini->SetCommonValue(COMMON_MODEL, 1);
+    const int model = IsDlgButtonChecked(IDC_UNIT_RDA410K) ? 0 : IsDlgButtonChecked(IDC_UNIT_RDA430K) ? 1 : -1;
+    if (model >= 0 && !WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, [model](CRda410spIni& ini) {
+            return ini.SetCommonValue(COMMON_MODEL, model);
+        })) {
+        App().MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
+        return;
     }
     EndDialog(IDOK);
 }

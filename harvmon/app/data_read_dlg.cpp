@@ -16,6 +16,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/history_create.h"
 #include "platform/files.h"
+#include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -274,8 +275,9 @@ void CDataReadDlg::OnOK()
     }
     files_ = std::move(selection.files);
     settingsFolder_ = std::move(selection.settingsFolder);
-    CHarvMonIni ini;
-    ini.SetFileName(HARVMON_INI_NAME);
-    ini.SetString(HARVMON_RESULT_ROADPATH, historyPath_);
+    if (!WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [this](CHarvMonIni& ini) {
+            return ini.SetString(HARVMON_RESULT_ROADPATH, historyPath_);
+        }))
+        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE);
     EndDialog(IDOK);
 }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "common/version_reader.h"
+#include "harvmon/app/choose_folder.h"
 #include "harvmon/app/color_list_ctrl.h"
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/dlg_opt_connect.h"
@@ -34,6 +35,7 @@
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "platform/program_folder.h"
+#include "platform/settings_rewrite.h"
 #include "ui/menu.h"
 #include "ui/queue_wakeup.h"
 #include "ui/screen_text.h"
@@ -434,11 +436,13 @@ void CGleanorDlg::OnDestroy()
     saveErr_.reset();
     startErr_.reset();
     leftOut_.reset();
-    CHarvMonIni ini;
-    if (ini.SetFileName(HARVMON_INI_NAME)) {
-        ini.SetValue(HARVMON_SET_TERM, view_->ShownStation());
-        ini.SetValue(HARVMON_SET_TYPE, view_->ShownType());
-    }
+    // The shown key's two keys go into the file together.
+    const int station = view_->ShownStation();
+    const int type = view_->ShownType();
+    if (!WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [&](CHarvMonIni& ini) {
+            return ini.SetValue(HARVMON_SET_TERM, station) && ini.SetValue(HARVMON_SET_TYPE, type);
+        }))
+        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE);
     // The export ends before its notice goes.
     StopCsvSave();
     outputMsg_.reset();

@@ -1,6 +1,8 @@
 // The main dialog as the program runs it: its start, the keys and the close box, the about
 // box, the modes, the notices it keeps, and the notice dispatcher fed through the queue as
 // the link threads feed it.
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/harvmon_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
@@ -73,6 +76,24 @@ TEST_F(GleanorTest, StartsInReplayWithGraphPriorityMarked)
         EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_RENEWAL_AUTO));
         dialog.EndDialog(IDOK);
     }));
+}
+
+// The key shown is kept at Exit; where harvmon.ini cannot be saved, the user is told and the
+// file stays as it was.
+TEST_F(GleanorTest, AShownKeyThatCannotBeKeptAtExitIsTold)
+{
+    const std::string old = "; the user's note\r\n[HarvMon]\r\n";
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + HARVMON_INI_NAME, old));
+    ASSERT_TRUE(CreateFolders(program_.Path() + "." + HARVMON_INI_NAME + ".saving/in the way"));
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        host_.ClearMessages();
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_FILE_EXIT));
+    }));
+    const std::vector<uint32_t> ids = host_.MessageIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), uint32_t{IDS_OPT_SETTINGS_NOT_WRITTEN}), ids.end());
+    std::string now;
+    ASSERT_TRUE(ReadWholeFile(program_.Path() + HARVMON_INI_NAME, now));
+    EXPECT_EQ(now, old);
 }
 
 TEST_F(GleanorTest, JapaneseCaptionsComeFromTheJapaneseTable)

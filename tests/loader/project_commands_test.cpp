@@ -650,6 +650,23 @@ TEST_F(ProjectCommandsTest, TheUnitTypeIsReadAndWrittenInTheSettings)
         EXPECT_EQ(model(), 0);
         EXPECT_EQ(dialog.Result(), IDOK);
     }
+    // A save that cannot be made says so, keeps the dialog open and leaves the file as it was.
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, before));
+    ASSERT_TRUE(CreateFolders(program_.Path() + "." + RDA410SP_INI_NAME + ".saving/in the way"));
+    {
+        CDlgPropertie dialog(*app_);
+        dialog.InitDialog();
+        dialog.CheckRadioButton(IDC_UNIT_RDA410K, IDC_UNIT_RDA430K, IDC_UNIT_RDA430K);
+        host_.ClearMessages();
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SAVE_FAILED});
+        EXPECT_FALSE(dialog.IsEnded());
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, after));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(model(), 0);
+    }
 }
 
 } // namespace
