@@ -1,0 +1,36 @@
+#pragma once
+// The one table of awkward name characters that every check of a file name is tested with: a
+// code page 932 character for each second byte that is ASCII punctuation or a letter (0x40 to
+// 0x7E, among them '\' 0x5C, '|' 0x7C, '_' 0x5F, '[' and '~'), a few real words that hold such
+// bytes, UTF-8 names as a Linux disk holds them, and a name that is neither encoding (a byte a
+// sensor's list may bring in). A check that walks bytes instead of characters cuts, refuses or
+// matches inside one of these.
+#include <string>
+#include <vector>
+
+struct AwkwardName {
+    std::string text; // the bytes, as they stand in a name on disk or on the wire
+    std::string what; // for the failure message
+};
+
+inline std::vector<AwkwardName> AwkwardNameCharacters()
+{
+    std::vector<AwkwardName> names;
+    // Row 0x83 of code page 932 (katakana) holds a character for every second byte 0x40 to 0x7E.
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int trail = 0x40; trail <= 0x7E; ++trail) {
+        std::string what = "cp932 83 ";
+        what += kHex[trail >> 4];
+        what += kHex[trail & 15];
+        names.push_back({std::string{'\x83', static_cast<char>(trail)}, what});
+    }
+    names.push_back({"\x95\x5C", "cp932 hyou (95 5C)"});
+    names.push_back({"\x94\x5C", "cp932 nou (94 5C)"});
+    names.push_back({"\x81\x7C", "cp932 minus (81 7C)"});
+    names.push_back({"\x83\x8C\x83\x7C\x81\x5B\x83\x67", "cp932 repooto"});
+    names.push_back({"\xE3\x81\x82", "utf-8 a"});
+    names.push_back({"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88", "utf-8 tesuto"});
+    names.push_back({"\xE3\x82\xBD\xE8\xA1\xA8", "utf-8 so hyou"});
+    names.push_back({"xy\xE9", "neither (xy E9)"});
+    return names;
+}
