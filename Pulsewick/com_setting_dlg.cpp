@@ -123,15 +123,20 @@ void CComSettingDlg::OnClose()
 
 void CComSettingDlg::OnPortCom1()
 {
-    EnableDlgItem(IDC_PORT_LIST, false);
+    FollowPortChoice();
 }
 
 void CComSettingDlg::OnPortAnother()
 {
+    FollowPortChoice();
     auto* list = Item<QListWidget>(IDC_PORT_LIST);
-    list->setEnabled(true);
     if (list->count() > 0 && ListCurSel(list) < 0)
         ListSetCurSel(list, 0);
+}
+
+void CComSettingDlg::FollowPortChoice()
+{
+    EnableDlgItem(IDC_PORT_LIST, IsDlgButtonChecked(IDC_PORT_ANOTHER));
 }
 
 bool CComSettingDlg::LoadFromSetting()
@@ -151,9 +156,9 @@ bool CComSettingDlg::LoadFromSetting()
     if (ListCurSel(list) < 0) {
         CheckDlgButton(IDC_PORT_COM1, true);
         CheckDlgButton(IDC_PORT_ANOTHER, false);
-        EnableDlgItem(IDC_PORT_LIST, false);
         setting.m_Comport = kFirstPort;
     }
+    FollowPortChoice();
     SelectItemData(Item<QComboBox>(IDC_BAUDRATE), setting.m_Baudrate);
     SelectItemData(Item<QComboBox>(IDC_BITLENGTH), setting.m_Bitlength);
     SelectItemData(Item<QComboBox>(IDC_PARITY), setting.m_Parity);

@@ -29,6 +29,9 @@ public:
 private:
     void OnPortCom1();
     void OnPortAnother();
+    // The port list is usable while "Another COM" is checked, whether a click or the page
+    // itself checked it.
+    void FollowPortChoice();
 
     static const CommandEntry<CComSettingDlg> kCommandMap[];
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "Pulsewick/failure_text.h"
 #include "Pulsewick/program_icon.h"
 #include "Pulsewick/pulsewick_about_dlg.h"
 #include "Pulsewick/pulsewick_app.h"
@@ -51,7 +52,10 @@ bool CPulsewickDlg::OnInitDialog()
     statusWindow_ = Item<QLineEdit>(IDC_STATUS);
     CheckRadioButton(IDC_CHECKSUM_AUTO, IDC_CHECKSUM_FIX, IDC_CHECKSUM_AUTO);
     ShowStatus(kStatusStandingBy);
-    return true;
+    // The user starts by typing a command: the keyboard goes to the command field, not to the
+    // first control that could take it (the read-only partner field).
+    GetDlgItem(IDC_COMMAND)->setFocus();
+    return false;
 }
 
 void CPulsewickDlg::OnCommand(int id)
@@ -153,13 +157,14 @@ void CPulsewickDlg::OnSend()
     SetExchanging(true);
     const QPointer<CPulsewickDlg> self(this);
     std::vector<uint8_t> answer;
+    PortOpenFailure portFailure;
     const bool done = manager_->Send(
         frame, answer,
         [self](int status) {
             if (self)
                 self->ShowStatus(status);
         },
-        [self] { return !self || self->IsEnded(); });
+        [self] { return !self || self->IsEnded(); }, &portFailure);
     if (!self)
         return;
     SetExchanging(false);
@@ -170,7 +175,9 @@ void CPulsewickDlg::OnSend()
 
     if (!done) {
         answer.clear();
-        app_.MessageBoxById(this, IDS_EXCHANGE_FAILED);
+        // A port that could not be opened is named with the cause.
+        MessageBoxWithCause(app_, this, IDS_EXCHANGE_FAILED, portFailure.port,
+                            PortFailureCause(app_.Strings(), portFailure));
     }
     const std::string text =
         answer.empty() ? std::string() : app_.Binder().ChangeHexToString(answer.data(), static_cast<int>(answer.size()));

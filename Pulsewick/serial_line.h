@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Pulsewick/port_failure.h"
+
 struct ComSettingData;
 
 // What a wait for input found.
@@ -20,8 +22,8 @@ class ISerialLine {
 public:
     virtual ~ISerialLine() = default;
     // Opens the port for reading and writing, without sharing, and changes only its baud
-    // rate, data bits, parity and stop bits; false when any of it fails.
-    virtual bool Open(const std::string& port, const ComSettingData& settings) = 0;
+    // rate, data bits, parity and stop bits; false with the cause when any of it fails.
+    virtual bool Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why) = 0;
     // Writes every byte of the text and waits until they have left, within the time the
     // bytes take at the line's speed and a margin; false when any of it fails or the time
     // runs out. `between` runs after each short wait, so that a window stays alive meanwhile.

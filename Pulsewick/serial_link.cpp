@@ -4,6 +4,7 @@
 #include <chrono>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "Pulsewick/serial_line.h"
 
@@ -45,9 +46,9 @@ std::string CSerialLink::GetPartnerText() const
 }
 
 bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
-                           const GiveUpCheck& givenUp)
+                           const GiveUpCheck& givenUp, PortOpenFailure* why)
 {
-    if (!OpenPort(status))
+    if (!OpenPort(status, why))
         return false;
     bool done = false;
     Report(status, kStatusTransmitting);
@@ -65,10 +66,13 @@ bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer,
     return done;
 }
 
-bool CSerialLink::OpenPort(const StatusCallback& status)
+bool CSerialLink::OpenPort(const StatusCallback& status, PortOpenFailure* why)
 {
     Report(status, kStatusStandingBy);
-    if (!line_ || !clock_ || !line_->Open(setting_.m_Comport, setting_)) {
+    PortOpenFailure failure{PortCause::none, 0, setting_.m_Comport};
+    if (!line_ || !clock_ || !line_->Open(setting_.m_Comport, setting_, failure)) {
+        if (why)
+            *why = std::move(failure);
         Report(status, kStatusPortOpenFailed);
         return false;
     }

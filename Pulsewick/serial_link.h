@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Pulsewick/port_failure.h"
 #include "Pulsewick/setting_data.h"
 #include "Pulsewick/signal_status.h"
 
@@ -28,8 +29,9 @@ public:
     // is a failed read (105), a first byte that does not come within m_Timeout after the
     // pause, or bytes that are still coming then, a time-out (106). An exchange that the
     // check gives up ends false at its next wait, with the port closed.
+    // A port that cannot be opened leaves its cause in `why` where given.
     bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
-                  const GiveUpCheck& givenUp = {});
+                  const GiveUpCheck& givenUp = {}, PortOpenFailure* why = nullptr);
 
     static constexpr int kAnswerChunk = 1024; // read size and growth step of the answer
     static constexpr int kSettleMs = 500;     // pause before the answer is read
@@ -39,7 +41,7 @@ public:
     static constexpr int kWaitSliceMs = 50;
 
 private:
-    bool OpenPort(const StatusCallback& status);
+    bool OpenPort(const StatusCallback& status, PortOpenFailure* why);
     bool ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status, const GiveUpCheck& givenUp);
 
     ComSettingData setting_;

@@ -59,8 +59,9 @@ struct SettingRecord {
     void WriteBlock(std::string& text) const;
     // Reads the record's block; the record changes only when the result is Read.
     BlockReadResult ReadBlock(const std::vector<std::string>& lines);
-    // Writes the values into the settings store; false at the first that fails.
-    bool SaveToRegistry(const CUserSettings& store) const;
+    // Writes the values into a save of the settings store (CUserSettings::WriteTogether
+    // gives it, so that a save is one rewrite); false at the first that fails.
+    bool SaveToRegistry(const CUserSettings& save) const;
     // Reads the values from the settings store, each with its default.
     void LoadFromRegistry(const CUserSettings& store);
 };
@@ -224,9 +225,9 @@ BlockReadResult SettingRecord<Record>::ReadBlock(const std::vector<std::string>&
 }
 
 template <typename Record>
-bool SettingRecord<Record>::SaveToRegistry(const CUserSettings& store) const
+bool SettingRecord<Record>::SaveToRegistry(const CUserSettings& save) const
 {
-    return SaveSettingBlock(Record::Block(), static_cast<const Record&>(*this), store);
+    return SaveSettingBlock(Record::Block(), static_cast<const Record&>(*this), save);
 }
 
 template <typename Record>

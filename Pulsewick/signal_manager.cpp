@@ -23,13 +23,13 @@ void CSignalManager::GetPartnerText(std::string& text) const
 }
 
 bool CSignalManager::Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
-                          const GiveUpCheck& givenUp)
+                          const GiveUpCheck& givenUp, PortOpenFailure* why)
 {
     if (status)
         status(kStatusStandingBy);
     switch (GetSelectType()) {
     case kSignalSerial:
-        return serial_.Transact(frame, answer, status, givenUp);
+        return serial_.Transact(frame, answer, status, givenUp, why);
     case kSignalEthernet:
         return ethernet_.Transact(frame, answer, status);
     default:
@@ -60,10 +60,14 @@ bool CSignalManager::ReadFile(const std::vector<std::string>& lines)
     return true;
 }
 
-bool CSignalManager::SaveToRegistry(const CUserSettings& store) const
+bool CSignalManager::SaveToRegistry(const CUserSettings& store, UserSettingsFailure* failure) const
 {
-    return selectType_.SaveToRegistry(store) && serial_.GetSetting().SaveToRegistry(store)
-           && ethernet_.GetSetting().SaveToRegistry(store);
+    return store.WriteTogether(
+        [this](const CUserSettings& save) {
+            return selectType_.SaveToRegistry(save) && serial_.GetSetting().SaveToRegistry(save)
+                   && ethernet_.GetSetting().SaveToRegistry(save);
+        },
+        failure);
 }
 
 void CSignalManager::LoadFromRegistry(const CUserSettings& store)

@@ -11,6 +11,7 @@
 #include "Pulsewick/setting_data.h"
 
 class CUserSettings;
+struct UserSettingsFailure;
 
 class CSignalManager {
 public:
@@ -28,9 +29,10 @@ public:
     void GetPartnerText(std::string& text) const;
 
     // Reports "standing by", then runs the exchange of the selected link; false for any
-    // other signal type, and for an exchange that the check gave up.
+    // other signal type, and for an exchange that the check gave up. A serial port that
+    // cannot be opened leaves its cause in `why` where given.
     bool Send(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,
-              const GiveUpCheck& givenUp = {});
+              const GiveUpCheck& givenUp = {}, PortOpenFailure* why = nullptr);
 
     // The settings text file: the three blocks, lines ended by CR LF.
     bool WriteFile(std::string& text) const;
@@ -38,9 +40,10 @@ public:
     // not fit its field; otherwise the blocks found are taken over.
     bool ReadFile(const std::vector<std::string>& lines);
 
-    // The settings store: the signal type, the serial values, the Ethernet time-out,
-    // stopping at the first failure.
-    bool SaveToRegistry(const CUserSettings& store) const;
+    // The settings store: the signal type, the serial values and the Ethernet time-out go
+    // into its file together, in one rewrite; a failure leaves the file as it was and is
+    // told with the file and the cause where given.
+    bool SaveToRegistry(const CUserSettings& store, UserSettingsFailure* failure = nullptr) const;
     void LoadFromRegistry(const CUserSettings& store);
 
 private:

@@ -1,13 +1,18 @@
 #include "Pulsewick/signal_set_dlg.h"
 
+#include <cerrno>
+
 #include "Pulsewick/com_setting_dlg.h"
 #include "Pulsewick/ethernet_setting_dlg.h"
+#include "Pulsewick/failure_text.h"
 #include "Pulsewick/pulsewick_app.h"
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/setting_text.h"
 #include "platform/files.h"
 #include "platform/stdio_file.h"
+#include "platform/user_settings.h"
+#include "ui/failure_cause.h"
 
 namespace {
 
@@ -65,8 +70,8 @@ bool CSignalSetDlg::OnInitDialog()
     ShowDlgItem(IDC_SELECT_ETHERNET, false);
     MoveItem(IDC_FORMAT_GROUP, group);
 
-    ShowPage(comPage_.get());
     CheckDlgButton(IDC_SELECT_SERIAL, true);
+    FollowSignalChoice();
     comPage_->LoadFromSetting();
     ethernetPage_->LoadFromSetting();
     ShowSignalType();
@@ -85,15 +90,24 @@ void CSignalSetDlg::ShowSignalType()
     case kSignalSerial:
         CheckDlgButton(IDC_SELECT_SERIAL, true);
         CheckDlgButton(IDC_SELECT_ETHERNET, false);
-        ShowPage(comPage_.get());
         break;
     case kSignalEthernet:
         CheckDlgButton(IDC_SELECT_ETHERNET, true);
-        ShowPage(ethernetPage_.get());
         break;
     default:
         break;
     }
+    FollowSignalChoice();
+}
+
+// The page of the checked radio button is shown, whether a click or the dialog checked it;
+// with neither checked, the page shown stays.
+void CSignalSetDlg::FollowSignalChoice()
+{
+    if (IsDlgButtonChecked(IDC_SELECT_ETHERNET))
+        ShowPage(ethernetPage_.get());
+    else if (IsDlgButtonChecked(IDC_SELECT_SERIAL))
+        ShowPage(comPage_.get());
 }
 
 void CSignalSetDlg::ShowPage(CDialog* page)
@@ -108,12 +122,12 @@ void CSignalSetDlg::ShowPage(CDialog* page)
 
 void CSignalSetDlg::OnSelectSerial()
 {
-    ShowPage(comPage_.get());
+    FollowSignalChoice();
 }
 
 void CSignalSetDlg::OnSelectEthernet()
 {
-    ShowPage(ethernetPage_.get());
+    FollowSignalChoice();
 }
 
 void CSignalSetDlg::StorePages()
@@ -130,8 +144,8 @@ void CSignalSetDlg::OnOK()
 {
     StorePages();
     app_.SignalManager().CopyFrom(manager_);
-    if (!app_.SignalManager().SaveToRegistry(app_.Profile()))
-        app_.MessageBoxById(this, IDS_SAVE_FAILED);
+    if (UserSettingsFailure failure; !app_.SignalManager().SaveToRegistry(app_.Profile(), &failure))
+        TellSaveFailed(failure.path, failure.error);
     EndDialog(IDOK);
 }
 
@@ -144,7 +158,9 @@ FileDialogRequest CSignalSetDlg::SettingFileRequest(bool save) const
     request.defaultExtension = QStringLiteral("ini");
     request.defaultFileName = QStringLiteral("Pulsewick.ini");
     request.filter = QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||");
-    request.flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    // A file to load is not held to being a regular file in the chooser: whatever the name
+    // leads to, the reading decides, and any failed step of it is message 18.
+    request.flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : 0u;
     return request;
 }
 
@@ -158,7 +174,12 @@ void CSignalSetDlg::OnSaveSetting()
     StorePages();
     std::string text;
     if (!manager_.WriteFile(text) || !WriteWholeFile(*path, text))
-        app_.MessageBoxById(this, IDS_SAVE_FAILED);
+        TellSaveFailed(*path, errno);
+}
+
+void CSignalSetDlg::TellSaveFailed(const std::string& path, int error)
+{
+    MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, path, FailureCause(error, app_.Strings().Language()));
 }
 
 void CSignalSetDlg::OnLoadSetting()

@@ -3,6 +3,7 @@
 // COM page and an Ethernet page, saves and loads settings text files, and hands the copy
 // to the application (and the settings store) with OK.
 #include <memory>
+#include <string>
 
 #include <QRect>
 
@@ -38,7 +39,11 @@ private:
     void StorePages();
     // The radio button and page of the copy's signal type.
     void ShowSignalType();
+    // The page of the checked radio button.
+    void FollowSignalChoice();
     FileDialogRequest SettingFileRequest(bool save) const;
+    // Message 15 with the file and the cause (an errno value).
+    void TellSaveFailed(const std::string& path, int error);
 
     static const CommandEntry<CSignalSetDlg> kCommandMap[];
 

@@ -1,21 +1,45 @@
 #include "Pulsewick/tty_serial_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "Pulsewick/setting_data.h"
 
-bool CTtySerialLine::Open(const std::string& port, const ComSettingData& settings)
+// The device tells its causes in English for a log; the cause for the user is taken from
+// errno, which a refusal of the device's own (settings it cannot express or did not keep)
+// leaves at 0.
+bool CTtySerialLine::Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why)
 {
     error_.clear();
+    why = {PortCause::none, 0, port};
     const auto path = ResolveComPort(port, sources_);
     if (!path) {
         error_ = port + ": no such serial port";
+        why.cause = PortCause::system;
+        why.error = ENOENT;
         return false;
     }
     settings_ = {settings.m_Baudrate, settings.m_Bitlength, settings.m_Parity, settings.m_Stopbit};
-    if (!device_.Open(*path, &error_) || !device_.Apply(settings_, &error_)) {
+    errno = 0;
+    if (!device_.Open(*path, &error_)) {
+        const int error = errno;
+        if (error == ENOTTY)
+            why.cause = PortCause::notASerialLine;
+        else // a line held by another program is busy, whether it holds a lock or the tty's flag
+            why = {PortCause::system, error == EWOULDBLOCK ? EBUSY : error, port};
+        return false;
+    }
+    errno = 0;
+    if (!device_.Apply(settings_, &error_)) {
+        const int error = errno;
         device_.Close();
+        if (settings_.stopBits == kStopBitsOneAndHalf)
+            why.cause = PortCause::oneAndHalfStopBits;
+        else if (error == 0)
+            why.cause = PortCause::settingsNotTaken;
+        else
+            why = {PortCause::system, error, port};
         return false;
     }
     return true;

@@ -11,7 +11,7 @@ public:
     // Ports are looked up where the sources say; they stay the caller's.
     explicit CTtySerialLine(const SerialPortSources& sources) : sources_(sources) {}
 
-    bool Open(const std::string& port, const ComSettingData& settings) override;
+    bool Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why) override;
     // The write is bounded by the bytes' time on the line, never by the answer's time-out.
     bool Write(std::string_view bytes, const std::function<void()>& between) override;
     bool SetReadReturnsAtOnce() override { return device_.IsOpen(); }
@@ -19,7 +19,8 @@ public:
     int Read(uint8_t* buffer, int capacity) override { return device_.Read(buffer, capacity); }
     void Close() override { device_.Close(); }
 
-    // Why the last open failed, for a person reading a log.
+    // Why the last open failed, in the words of a log; the user is told the cause that Open
+    // gives.
     const std::string& LastError() const { return error_; }
 
     // The longest a write of that many bytes may take: their time at the line's speed (a

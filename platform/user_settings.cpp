@@ -1,10 +1,13 @@
 #include "platform/user_settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/format.h"
 #include "platform/ini_profile.h"
 
 std::string UserSettingsFolder()
@@ -60,12 +63,55 @@ bool CUserSettings::WriteInt(std::string_view section, std::string_view name, in
     return WriteString(section, name, std::to_string(value));
 }
 
+namespace {
+
+// The folder of the store's file, without its trailing '/'.
+std::string StoreFolder(const std::string& path)
+{
+    const std::string folder(FolderOf(path));
+    return folder.substr(0, folder.size() - 1);
+}
+
+} // namespace
+
 bool CUserSettings::WriteString(std::string_view section, std::string_view name, std::string_view value) const
 {
+    if (path_.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    return CreateFolders(StoreFolder(path_)) && WriteProfileString(path_, section, name, value);
+}
+
+bool CUserSettings::WriteTogether(const std::function<bool(const CUserSettings&)>& write,
+                                  UserSettingsFailure* failure) const
+{
+    const auto fail = [&](int error, const std::string& path) {
+        if (failure)
+            *failure = {path, error};
+        return false;
+    };
     if (path_.empty())
-        return false;
-    const std::string folder(FolderOf(path_));
-    if (!CreateFolders(folder.substr(0, folder.size() - 1)))
-        return false;
-    return WriteProfileString(path_, section, name, value);
+        return fail(ENOENT, path_);
+    // A folder that cannot be made is named itself.
+    if (const std::string folder = StoreFolder(path_); !CreateFolders(folder))
+        return fail(errno, folder);
+    // The copy is this process's own, hidden beside the file; the copy of a save that never
+    // ended is no part of this one.
+    CUserSettings copy;
+    copy.path_ = Format("%s.%s.%d.saving", FolderOf(path_).c_str(), std::string(FileNameOf(path_)).c_str(),
+                        static_cast<int>(::getpid()));
+    RemoveFile(copy.path_);
+    std::string contents;
+    if (FileExists(path_) && !ReadWholeFile(path_, contents))
+        return fail(errno, path_);
+    bool written = WriteWholeFile(copy.path_, contents, nullptr, false) && write(copy);
+    written = written && ReadWholeFile(copy.path_, contents) && WriteWholeFile(path_, contents);
+    const int error = errno;
+    RemoveFile(copy.path_);
+    return written || fail(error, path_);
 }

@@ -4,6 +4,7 @@
 // Numbers and texts are typed as registry values are: a value that is not a whole
 // decimal number in the 32-bit range is no number, and a reader then takes its default.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ inline constexpr const char* kUserSettingsFolderVariable = "RDA410_SETTINGS_DIR"
 
 // The per-user settings folder with a trailing '/'; empty when none can be found.
 std::string UserSettingsFolder();
+
+// Why a save of the store failed: the store's file and the cause (an errno value).
+struct UserSettingsFailure {
+    std::string path;
+    int error = 0;
+};
 
 class CUserSettings {
 public:
@@ -31,6 +38,16 @@ public:
     bool WriteInt(std::string_view section, std::string_view name, int32_t value) const;
     bool WriteString(std::string_view section, std::string_view name, std::string_view value) const;
 
+    // The values one save writes go into the file together: `write` writes them into a copy
+    // of the file beside it (stopping at the first that fails), and the copy's contents take
+    // the file's place in one whole-file write only when every value was written. The file
+    // holds all the new values or, after any failure, its old contents byte for byte. False
+    // with the file and the cause where given.
+    bool WriteTogether(const std::function<bool(const CUserSettings&)>& write,
+                       UserSettingsFailure* failure = nullptr) const;
+
 private:
+    CUserSettings() = default;
+
     std::string path_;
 };

@@ -1,11 +1,13 @@
 // Pulsewick's start-up and main dialog against the scripted line, with the real library.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QtTest/QTest>
 
 #include "Pulsewick/pulsewick_strings.h"
 #include "common/version_reader.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/support/keyboard_typing.h"
 #include "tests/support/menu_walk.h"
 #include "tests/support/program_icon_check.h"
 #include "ui/menu.h"
@@ -36,6 +38,22 @@ TEST_F(MainDialog, StartsWithTheNewestLibraryAndTheStoredSettings)
     EXPECT_EQ(setting.m_Bitlength, 7);
     EXPECT_EQ(setting.m_Parity, 9);
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+// The user starts typing a command at once: the keys land in the command field, and Send
+// takes them.
+TEST_F(MainDialog, KeysTypedAtTheStartLandInTheCommandField)
+{
+    line_.QueueAnswer(":0000000Dabc9B\r", 64);
+    EXPECT_TRUE(RunProgram([](CPulsewickDlg& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dialog.GetDlgItem(IDC_COMMAND)));
+        TypeKeys(QStringLiteral("abc"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMAND), QStringLiteral("abc"));
+        EXPECT_TRUE(dialog.GetDlgItemText(IDC_PARTNER).startsWith(QStringLiteral("RS232C / RS422")));
+        dialog.Item<QPushButton>(IDC_SEND)->click();
+    }));
+    EXPECT_EQ(line_.written, ":0000000DabcBA\r");
 }
 
 TEST_F(MainDialog, CarriesTheProgramsIcon)

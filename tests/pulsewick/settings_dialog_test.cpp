@@ -1,5 +1,7 @@
 // The communication settings dialog with its COM and Ethernet pages, the settings text
 // file and the settings store.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
@@ -9,6 +11,7 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "platform/numbers.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/support/chooser_driving.h"
 #include "tests/support/file_size_limit.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
@@ -315,8 +318,8 @@ TEST_F(SettingsDialog, SaveThenLoadGivesTheSamePages)
         d.EthernetPage()->SetDlgItemText(IDC_TIMEOUT, QStringLiteral("1"));
         host_.QueueFile(path);
         d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
-        // The same settings; the list stays as disabled as the COM1 radio left it.
-        EXPECT_EQ(Pages(d), "serial|com page|another|COM3|list off|19200|8|Odd|2|3000|4500");
+        // The same settings; the list follows the "Another COM" that the file checked.
+        EXPECT_EQ(Pages(d), kChangedPages);
         d.OnCommand(IDCANCEL);
     });
     EXPECT_TRUE(host_.Messages().empty());
@@ -342,7 +345,8 @@ TEST_F(SettingsDialog, SaveThenLoadGivesTheSamePages)
     EXPECT_FALSE(load.save);
     EXPECT_EQ(load.title, QStringLiteral("RS-232C, RS-422 Set data reading"));
     EXPECT_EQ(load.defaultFileName, QStringLiteral("Pulsewick.ini"));
-    EXPECT_TRUE(load.flags & OFN_FILEMUSTEXIST);
+    // Whatever the name leads to, the reading decides (message 18), not the chooser.
+    EXPECT_FALSE(load.flags & OFN_FILEMUSTEXIST);
 
     // Cancel left the application's settings as they were.
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 9600);
@@ -460,7 +464,7 @@ TEST_F(SettingsDialog, CancelAfterALoadLeavesTheApplicationAndTheStoreUnchanged)
     EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
                   host_.QueueFile(path);
                   d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
-                  EXPECT_EQ(Pages(d), "serial|com page|another|COM3|list off|1200|7|No Parity|1|2000|2000");
+                  EXPECT_EQ(Pages(d), "serial|com page|another|COM3|list on|1200|7|No Parity|1|2000|2000");
                   d.Item<QPushButton>(IDCANCEL)->click();
               }),
               IDCANCEL);
@@ -469,16 +473,147 @@ TEST_F(SettingsDialog, CancelAfterALoadLeavesTheApplicationAndTheStoreUnchanged)
     EXPECT_FALSE(FileExists(Store().Path()));
 }
 
-TEST_F(SettingsDialog, AStoreThatCannotBeWrittenShows15AndStillEndsWithOk)
+TEST_F(SettingsDialog, AStoreThatCannotBeWrittenShows15WithItsCauseAndStillEndsWithOk)
 {
     ASSERT_TRUE(WriteWholeFile(settings_.Path() + kPulsewickRegistryKey, "a file where the key's folder goes"));
     EXPECT_EQ(RunSettings([](CSignalSetDlg& d) {
                   Combo(d, IDC_BAUDRATE)->setCurrentIndex(0);
-                  d.OnCommand(IDOK);
+                  d.Item<QPushButton>(IDOK)->click();
               }),
               IDOK);
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SAVE_FAILED});
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    // The folder of the store cannot be made where a file stands.
+    EXPECT_EQ(host_.Messages()[0].text.toStdString(), "It failed in the preservation of the setting.\n" +
+                                                           settings_.Path() + kPulsewickRegistryKey + ": File exists");
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 1200);
+}
+
+// OK writes every value of the store in one rewrite: a disk that takes no more half-way
+// through leaves the old values whole, and the message names the file and the cause.
+TEST_F(SettingsDialog, OkWritesTheStoreWholeOrNotAtAll)
+{
+    Publish("COM3");
+    const std::string old = "[SignalTypeSettingData]\r\nm_SelectType=0\r\n"
+                            "[ComSettingData]\r\nm_Comport=COM1\r\nm_Baudrate=9600\r\nm_Bitlength=7\r\n"
+                            "m_Parity=0\r\nm_Stopbit=0\r\nm_Timeout=2000\r\n"
+                            "[EthernetSettingData]\r\nm_Timeout=2000\r\n";
+    StoreText(old);
+    const struct {
+        LanguageId language;
+        const char* message;
+    } cases[] = {
+        {LanguageId::English, "It failed in the preservation of the setting.\n%1: File too large"},
+        {LanguageId::Japanese, "設定の保存に失敗しました。\n%1: ファイルが大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        host_.ClearMessages();
+        app_ = MakeApp(c.language);
+        app_->SetRegistryKey(kPulsewickRegistryKey);
+        app_->SignalManager().LoadFromRegistry(app_->Profile());
+        EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
+                      // The port, the rate and the time-out change; the rate makes the file one
+                      // byte longer, the time-out one more.
+                      ChangePages(d);
+                      d.ComPage()->SetDlgItemText(IDC_TIMEOUT, QStringLiteral("30000"));
+                      const ScopedFileSizeLimit limit(old.size() + 1);
+                      d.Item<QPushButton>(IDOK)->click();
+                  }),
+                  IDOK);
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(Store().Path(), file));
+        EXPECT_EQ(file, old);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SAVE_FAILED});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text.toStdString(),
+                  QString::fromUtf8(c.message).arg(FileNameToScreen(Store().Path())).toStdString());
+        // The settings are in force all the same, and no copy is left beside the store.
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM3");
+        std::vector<FolderEntry> entries;
+        ASSERT_TRUE(ListFolder(settings_.Path() + kPulsewickRegistryKey, entries));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].name, "Pulsewick.ini");
+    }
+
+    // With room on the disk, the one rewrite holds every new value.
+    EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
+                  ChangePages(d);
+                  d.Item<QPushButton>(IDOK)->click();
+              }),
+              IDOK);
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(Store().Path(), file));
+    EXPECT_EQ(file, "[SignalTypeSettingData]\r\nm_SelectType=0\r\n"
+                    "[ComSettingData]\r\nm_Comport=COM3\r\nm_Baudrate=19200\r\nm_Bitlength=8\r\n"
+                    "m_Parity=1\r\nm_Stopbit=2\r\nm_Timeout=3000\r\n"
+                    "[EthernetSettingData]\r\nm_Timeout=4500\r\n");
+}
+
+// What a loaded file checks, the controls that depend on it follow as they do for a click:
+// the port list opens for "Another COM", so a click in it chooses another port, and closes
+// again for COM1.
+TEST_F(SettingsDialog, ALoadedPortOpensTheListForAClick)
+{
+    Publish("COM3");
+    Publish("COM4");
+    const std::string block1 = "***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
+                               "***** Signal Type Setting Data end *****\r\n";
+    const std::string com4 = SettingsFile("com4.ini");
+    const std::string com1 = SettingsFile("com1.ini");
+    ASSERT_TRUE(WriteWholeFile(com4, block1 + "***** Com Setting Data start *****\r\nComport = COM4\r\n"));
+    ASSERT_TRUE(WriteWholeFile(com1, block1 + "***** Com Setting Data start *****\r\nComport = COM1\r\n"));
+    RunSettings([&](CSignalSetDlg& d) {
+        CComSettingDlg& page = *d.ComPage();
+        auto* list = page.Item<QListWidget>(IDC_PORT_LIST);
+        ASSERT_FALSE(list->isEnabled());
+        host_.QueueFile(com4);
+        d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+        EXPECT_EQ(Pages(d), "serial|com page|another|COM4|list on|9600|7|No Parity|1|2000|2000");
+
+        // The user clicks COM3 in the list.
+        const QListWidgetItem* row = list->item(0);
+        ASSERT_EQ(row->text(), QStringLiteral("COM3"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        EXPECT_EQ(ListCurSel(list), 0);
+
+        // A file of COM1 closes the list again, as a click on COM1 does.
+        host_.QueueFile(com1);
+        d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+        EXPECT_EQ(Pages(d), "serial|com page|COM1|none|list off|9600|7|No Parity|1|2000|2000");
+        page.Item<QRadioButton>(IDC_PORT_ANOTHER)->click();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        d.Item<QPushButton>(IDOK)->click();
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+    EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM4");
+}
+
+// A named pipe that the chooser lists under the settings files is loaded as any other name:
+// the reading refuses it at once, with message 18, and nothing changes.
+TEST_F(SettingsDialog, LoadingANamedPipeGives18)
+{
+    ASSERT_EQ(::mkfifo(SettingsFile("pipe.ini").c_str(), 0600), 0);
+    ScreenChoosersHost screen;
+    CPulsewickApp app(screen, &line_, &line_, LanguageId::English);
+    app.PortSources() = Sources();
+    app.SetRegistryKey(kPulsewickRegistryKey);
+    app.SignalManager().GetSerialLink().GetSetting().m_Baudrate = 19200;
+    CSignalSetDlg dialog(app);
+    QString warning;
+    screen.QueueModal([&](CDialog&) {
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                TypeFolder(chooser, settings_.Path());
+                ASSERT_TRUE(ClickRow(chooser, "pipe.ini"));
+                warning = AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.Entries()); });
+            },
+            [&] { dialog.Item<QPushButton>(IDC_LOAD_SETTING)->click(); });
+        EXPECT_EQ(dialog.Settings().GetSerialLink().GetSetting().m_Baudrate, 19200);
+        dialog.Item<QPushButton>(IDCANCEL)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+    EXPECT_EQ(screen.MessageIds(), std::vector<uint32_t>{IDS_READ_FAILED});
 }
 
 TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)

@@ -21,6 +21,7 @@ public:
 
     // What the script answers.
     bool opens = true;
+    PortOpenFailure openFailure; // the cause a refused open gives
     bool writes = true;
     bool setsReadMode = true;
     std::deque<Piece> pieces; // an empty script reads nothing
@@ -44,10 +45,12 @@ public:
             pieces.push_back({answer.substr(at, pieceSize)});
     }
 
-    bool Open(const std::string& port, const ComSettingData& settings) override
+    bool Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why) override
     {
         openedPorts.push_back(port);
         openedWith = settings;
+        if (!opens)
+            why = openFailure;
         return opens;
     }
     bool Write(std::string_view bytes, const std::function<void()>& between) override

@@ -1,9 +1,12 @@
 // The per-user settings store: where it lies, typed values, whole-file writes.
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/user_settings.h"
 #include "tests/common/scoped_environment.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -69,6 +72,50 @@ TEST_F(Store, ATextWithALineEndIsRefused)
     EXPECT_FALSE(store_.WriteString("S", "a", "COM1\nm_Baudrate=1"));
     EXPECT_EQ(store_.ReadString("S", "a"), std::nullopt);
     EXPECT_EQ(store_.ReadString("S", "m_Baudrate"), std::nullopt);
+}
+
+// Values written together reach the file in one rewrite, or not at all.
+TEST_F(Store, ValuesWrittenTogetherAreAllOrNone)
+{
+    ASSERT_TRUE(store_.WriteInt("S", "a", 1));
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(store_.Path(), before));
+
+    // The second value is refused: the first stays out of the file as well.
+    UserSettingsFailure failure;
+    EXPECT_FALSE(store_.WriteTogether(
+        [](const CUserSettings& save) { return save.WriteInt("S", "a", 2) && save.WriteString("S", "b", "x\ny"); },
+        &failure));
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(store_.Path(), after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(failure.path, store_.Path());
+    EXPECT_EQ(failure.error, EINVAL);
+
+    // A disk that takes no more half-way leaves the file as it was, with the cause.
+    failure = {};
+    const int code = RunWithFileSizeLimit(before.size() + 4, [&] {
+        UserSettingsFailure inChild;
+        const bool written = store_.WriteTogether(
+            [](const CUserSettings& save) {
+                return save.WriteInt("S", "a", 3) && save.WriteString("T", "b", "a longer value");
+            },
+            &inChild);
+        return written ? 0 : inChild.path == store_.Path() && inChild.error == EFBIG ? 1 : 2;
+    });
+    EXPECT_EQ(code, 1);
+    ASSERT_TRUE(ReadWholeFile(store_.Path(), after));
+    EXPECT_EQ(after, before);
+
+    // Both written: both there, and no copy is left beside the file.
+    ASSERT_TRUE(store_.WriteTogether(
+        [](const CUserSettings& save) { return save.WriteInt("S", "a", 4) && save.WriteString("T", "b", "text"); }));
+    ASSERT_TRUE(ReadWholeFile(store_.Path(), after));
+    EXPECT_EQ(after, "[S]\r\na=4\r\n[T]\r\nb=text\r\n");
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(folder_.Path() + "Key", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Program.ini");
 }
 
 TEST(UserSettings, NoFolderNoStore)

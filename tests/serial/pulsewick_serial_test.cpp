@@ -127,35 +127,63 @@ TEST_F(PulsewickOnASerialLine, TheSettingsPagesChoiceIsWhatThePeerReadsBack)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-TEST_F(PulsewickOnASerialLine, OneAndAHalfStopBitsAreRefusedAtTheOpen)
+TEST_F(PulsewickOnASerialLine, OneAndAHalfStopBitsAreRefusedAtTheOpenWithTheCauseInTheUsersLanguage)
 {
     ASSERT_TRUE(peer_.Start());
     StoreText("[ComSettingData]\r\nm_Stopbit=1\r\n");
-    RunProgram([&](CPulsewickDlg& dialog) {
-        host_.OnMessage([&](const MessageBoxRequest&) {
-            EXPECT_EQ(Status(dialog), "The error occurred when the port opened. ");
+    const struct {
+        LanguageId language;
+        const char* status;
+        const char* message;
+    } cases[] = {
+        {LanguageId::English, "The error occurred when the port opened. ",
+         "It failed in the command sending and receiving.\n"
+         "COM1: A serial line of this machine cannot be set to 1.5 stop bits."},
+        {LanguageId::Japanese, "ポートのオープン時にエラーが発生しました。 ",
+         "コマンドの送受信に失敗しました。\nCOM1: このマシンのシリアル回線は 1.5 ストップビットに設定できません。"},
+    };
+    for (const auto& c : cases) {
+        host_.ClearMessages();
+        app_ = MakeLineApp(c.language);
+        RunProgram([&](CPulsewickDlg& dialog) {
+            host_.OnMessage([&](const MessageBoxRequest&) { EXPECT_EQ(Status(dialog), c.status); });
+            Send(dialog, QStringLiteral("abc"));
         });
-        Send(dialog, QStringLiteral("abc"));
-    });
-    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text.toStdString(), c.message);
+    }
     EXPECT_TRUE(peer_.Frames().empty());
 }
 
-TEST_F(PulsewickOnASerialLine, PortNamesFromTheSettingsThatAreNoPortsAreRefused)
+// Each refused port is named in the message with why it could not be opened.
+TEST_F(PulsewickOnASerialLine, PortNamesFromTheSettingsThatAreNoPortsAreRefusedWithTheirCause)
 {
     ASSERT_TRUE(peer_.Start());
     ASSERT_EQ(::symlink("/dev/null", (ports_.Path() + "COM5").c_str()), 0);
-    const std::vector<std::string> ports{"../../etc/passwd", "/tmp/x", "/dev/null", "COM5", peer_.TtyPath()};
-    for (const std::string& port : ports) {
+    const struct {
+        std::string port;
+        const char* cause;
+    } cases[] = {
+        {"../../etc/passwd", "No such file or directory"},
+        {"/tmp/x", "No such file or directory"},
+        {"/dev/null", "No such file or directory"}, // a device, but not a listed port
+        {"COM5", "It is not a serial line."},       // listed, but no tty behind it
+        {peer_.TtyPath(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
         host_.ClearMessages();
-        StoreText("[ComSettingData]\r\nm_Comport=" + port + "\r\n");
+        StoreText("[ComSettingData]\r\nm_Comport=" + c.port + "\r\n");
         app_ = MakeLineApp(LanguageId::English);
         RunProgram([&](CPulsewickDlg& dialog) {
             Send(dialog, QStringLiteral("abc"));
-            EXPECT_EQ(Status(dialog), "The error occurred when the port opened. ") << port;
+            EXPECT_EQ(Status(dialog), "The error occurred when the port opened. ") << c.port;
         });
-        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, port);
-        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED}) << port;
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, c.port);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_EXCHANGE_FAILED}) << c.port;
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text.toStdString(),
+                  "It failed in the command sending and receiving.\n" + c.port + ": " + c.cause);
     }
     EXPECT_TRUE(peer_.Frames().empty());
 }
@@ -317,7 +345,8 @@ TEST_F(PulsewickOnASerialLine, ClosingDuringAnExchangeFreesThePortAndEndsTheProg
         // The next program opens the port.
         const SerialPortSources sources = Sources();
         CTtySerialLine next(sources);
-        EXPECT_TRUE(next.Open("COM1", ComSettingData{})) << next.LastError();
+        PortOpenFailure why;
+        EXPECT_TRUE(next.Open("COM1", ComSettingData{}, why)) << next.LastError();
         next.Close();
     }
     EXPECT_EQ(peer_.Frames().size(), 2u);

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,15 @@ protected:
     {
         statuses_.clear();
         answer_.clear();
-        return link_.Transact(frame, answer_, [this](int status) { statuses_.push_back(status); });
+        why_ = {};
+        return link_.Transact(
+            frame, answer_, [this](int status) { statuses_.push_back(status); }, {}, &why_);
+    }
+    // The cause a refused open left, as one text.
+    std::string Why() const { return std::to_string(static_cast<int>(why_.cause)) + "/" + std::to_string(why_.error); }
+    static std::string Cause(PortCause cause, int error = 0)
+    {
+        return std::to_string(static_cast<int>(cause)) + "/" + std::to_string(error);
     }
     std::string Answer() const { return {answer_.begin(), answer_.end()}; }
 
@@ -63,6 +72,7 @@ protected:
     CSerialLink link_;
     std::vector<uint8_t> answer_;
     std::vector<int> statuses_;
+    PortOpenFailure why_;
 };
 
 TEST_F(SerialLine, TheFrameReachesThePeerAndItsReplyComesBack)
@@ -143,6 +153,8 @@ TEST_F(SerialLine, SettingsTheLineCannotTakeGive108AndNothingIsSent)
         Choose(c.baud, c.bits, c.parity, c.stop);
         EXPECT_FALSE(Transact()) << c.what;
         EXPECT_EQ(statuses_, (std::vector<int>{10, 108})) << c.what;
+        EXPECT_EQ(Why(), Cause(c.stop == 1 ? PortCause::oneAndHalfStopBits : PortCause::settingsNotTaken)) << c.what;
+        EXPECT_EQ(why_.port, "COM1") << c.what;
     }
     // The port was given back each time, and only the good command reached the peer.
     Setting() = ComSettingData{};
@@ -174,6 +186,10 @@ TEST_F(SerialLine, PortsOutsideThePortListAreNeverOpened)
         EXPECT_FALSE(Transact()) << c.port;
         EXPECT_EQ(statuses_, (std::vector<int>{10, 108})) << c.port;
         EXPECT_TRUE(line_.LastError().ends_with(c.why)) << c.port << ": " << line_.LastError();
+        EXPECT_EQ(Why(), std::string(c.why) == "not a terminal" ? Cause(PortCause::notASerialLine)
+                                                                 : Cause(PortCause::system, ENOENT))
+            << c.port;
+        EXPECT_EQ(why_.port, c.port);
     }
     // A published name is found without regard to case.
     Setting().m_Comport = "com1";
@@ -187,12 +203,14 @@ TEST_F(SerialLine, APortHeldInThisProcessGives108UntilItIsGivenBack)
     const std::string tty = peer_.TtyPath();
     EXPECT_FALSE(ExclusiveFlag(tty));
     CTtySerialLine holder(sources_);
-    ASSERT_TRUE(holder.Open("COM1", ComSettingData{}));
+    PortOpenFailure unused;
+    ASSERT_TRUE(holder.Open("COM1", ComSettingData{}, unused));
     EXPECT_TRUE(ExclusiveFlag(tty));
 
     EXPECT_FALSE(Transact());
     EXPECT_EQ(statuses_, (std::vector<int>{10, 108}));
     EXPECT_TRUE(line_.LastError().ends_with("held by another program")) << line_.LastError();
+    EXPECT_EQ(Why(), Cause(PortCause::system, EBUSY));
     // The refused open left the holder's exclusive flag alone.
     EXPECT_TRUE(ExclusiveFlag(tty));
 
@@ -208,6 +226,7 @@ TEST_F(SerialLine, APortHeldByAnotherProgramGives108)
     ASSERT_TRUE(peer_.Start({"--serial-hold"}));
     EXPECT_FALSE(Transact());
     EXPECT_EQ(statuses_, (std::vector<int>{10, 108}));
+    EXPECT_EQ(Why(), Cause(PortCause::system, EBUSY));
     EXPECT_TRUE(peer_.Frames().empty());
 }
 
