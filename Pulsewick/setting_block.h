@@ -13,6 +13,7 @@
 
 #include "Pulsewick/setting_text.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
 #include "platform/user_settings.h"
@@ -126,9 +127,10 @@ BlockValues<Record> ParseSettingBlock(const SettingBlock<Record>& block, const s
             // A line ends at its first zero byte, as the file and the store write a value. In a
             // trimmed block, a value that ends in white space, '=' or '"' could not come back
             // from the block's own text (its lines are trimmed, then its values): it ends before.
-            std::string value = ExtractSettingValue(line.substr(0, std::min(line.find('\0'), line.size())), f.fileKey);
+            const size_t zero = FindInName(line, std::string_view("\0", 1));
+            std::string value = ExtractSettingValue(line.substr(0, std::min(zero, line.size())), f.fileKey);
             if (block.trimLines)
-                value.erase(value.find_last_not_of(" \t\r\n\v\f=\"") + 1);
+                value = std::string(TrimSettingValueEnd(value));
             if (f.kind == SettingKind::Byte) {
                 const int32_t number = ParseLong32(value);
                 parsed.fits = parsed.fits && number >= 0 && number <= UINT8_MAX;

@@ -1,30 +1,54 @@
 #include "Pulsewick/setting_text.h"
 
+#include "platform/name_chars.h"
 
+namespace {
+
+// The text without the characters of the set at its ends, walked by characters as a name is
+// (a value may hold a port's name): a byte of the set inside a character is no character of
+// the set.
+std::string_view TrimCharacters(std::string_view text, std::string_view set)
+{
+    const bool utf8 = IsUtf8(text);
+    size_t first = std::string_view::npos;
+    size_t end = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = NameCharLength(text, pos, utf8);
+        if (length > 1 || set.find(text[pos]) == std::string_view::npos) {
+            if (first == std::string_view::npos)
+                first = pos;
+            end = pos + length;
+        }
+        pos += length;
+    }
+    return first == std::string_view::npos ? std::string_view() : text.substr(first, end - first);
+}
+
+} // namespace
+
+// One walk over the line by characters: the key is removed only where it begins at a
+// character, and text that the removal joins is not searched again.
 std::string ExtractSettingValue(std::string_view line, std::string_view key)
 {
-    // One pass over the line: text that the removal joins is not searched again.
     std::string value;
     size_t at = 0;
-    for (size_t found = key.empty() ? std::string_view::npos : line.find(key); found != std::string_view::npos;
-         found = line.find(key, at)) {
+    for (size_t found = key.empty() ? std::string_view::npos : FindInName(line, key); found != std::string_view::npos;
+         found = FindInName(line, key, at)) {
         value.append(line.substr(at, found - at));
         at = found + key.size();
     }
     value.append(line.substr(at));
-    const size_t first = value.find_first_not_of("= \"");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = value.find_last_not_of("= \"");
-    return value.substr(first, last - first + 1);
+    return std::string(TrimCharacters(value, "= \""));
 }
 
 std::string_view TrimSettingLine(std::string_view line)
 {
-    constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-    const size_t first = line.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return line.substr(first, line.find_last_not_of(kWhiteSpace) - first + 1);
+    return TrimCharacters(line, " \t\r\n\v\f");
 }
 
+std::string_view TrimSettingValueEnd(std::string_view value)
+{
+    const std::string_view trimmed = TrimCharacters(value, " \t\r\n\v\f=\"");
+    // Only the end goes: the value keeps what stands before its first kept character.
+    return trimmed.empty() ? std::string_view() : value.substr(0, trimmed.data() - value.data() + trimmed.size());
+}
