@@ -4,6 +4,8 @@
 // line, hostile port names from the settings store, a window that stays alive while an
 // exchange waits or a write stalls, and the commands that are greyed while a command is
 // exchanged.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QThread>
@@ -18,6 +20,7 @@
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/serial/pseudo_terminal.h"
 #include "tests/serial/serial_peer.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -185,6 +188,38 @@ TEST_F(PulsewickOnASerialLine, PortNamesFromTheSettingsThatAreNoPortsAreRefusedW
         EXPECT_EQ(host_.Messages()[0].text.toStdString(),
                   "It failed in the command sending and receiving.\n" + c.port + ": " + c.cause);
     }
+    EXPECT_TRUE(peer_.Frames().empty());
+}
+
+// A listed port that the user may not open: the system's cause, from the table of causes the
+// programs share, in the interface's language.
+TEST_F(PulsewickOnASerialLine, APortTheUserMayNotOpenIsToldWithPermissionDenied)
+{
+    ASSERT_TRUE(peer_.Start());
+    const std::string tty = peer_.TtyPath();
+    struct stat st {};
+    ASSERT_EQ(::stat(tty.c_str(), &st), 0);
+    const struct {
+        LanguageId language;
+        const char* message;
+    } cases[] = {
+        {LanguageId::English, "It failed in the command sending and receiving.\nCOM1: Permission denied"},
+        {LanguageId::Japanese, "コマンドの送受信に失敗しました。\nCOM1: アクセスが拒否されました"},
+    };
+    ASSERT_EQ(::chmod(tty.c_str(), 0), 0);
+    {
+        // This thread keeps to the rights of a plain owner, whom the tty's mode now refuses.
+        TempFolder scratch;
+        const ReadOnlyFolder plainOwner(scratch.Path());
+        for (const auto& c : cases) {
+            host_.ClearMessages();
+            app_ = MakeLineApp(c.language);
+            RunProgram([&](CPulsewickDlg& dialog) { Send(dialog, QStringLiteral("abc")); });
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_EQ(host_.Messages()[0].text.toStdString(), c.message);
+        }
+    }
+    ASSERT_EQ(::chmod(tty.c_str(), st.st_mode & 07777), 0);
     EXPECT_TRUE(peer_.Frames().empty());
 }
 
