@@ -25,7 +25,7 @@ struct MessageRequest {
     uint32_t textId = 0;         // string-table id of the text
     uint32_t captionId = 0;      // string-table id of the caption; 0: no caption
     MessageOwner owner = MessageOwner::None;
-    std::string prefix;          // shown in front of the text ("%s%s"); usually empty
+    std::string prefix;          // file names (as the file system holds them) in front of the text; usually empty
     std::string_view englishText; // the English table's text of textId
     FileFailure failure;          // shown between prefix and text when it names an action
 

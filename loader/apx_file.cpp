@@ -1,10 +1,9 @@
 #include "loader/apx_file.h"
 
-#include "platform/cp932_chars.h"
+#include "platform/name_chars.h"
 
 namespace {
 
-constexpr int kGroupLimit = 65536;
 constexpr size_t kGroupDigits = 8;
 
 bool IsControl(unsigned char c)
@@ -12,28 +11,27 @@ bool IsControl(unsigned char c)
     return c < 0x20 || c == 0x7F;
 }
 
-// Splits at the backslashes that stand for themselves: the second byte of a two-byte
-// character may be 0x5C and belongs to its name. False on a control byte, '/', ':', a
-// two-byte character cut at the end or a lead byte without its trail byte.
+// Splits at the backslashes that stand for themselves, walking the line by the characters of
+// its names (UTF-8, else code page 932, where the second byte of a character may be 0x5C and
+// belongs to its name). A name is held as the bytes it has on disk, whatever they are; false
+// only on a control byte, a '/' or a ':' (a drive or a stream on the system the projects come
+// from), none of which a name from a sensor holds.
 bool SplitLine(std::string_view line, std::vector<std::string_view>& parts)
 {
+    const bool utf8 = IsUtf8(line);
     size_t start = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (IsCp932LeadByte(c)) {
-            // A lead byte takes only a trail byte: never a '/' or ':' that the check below
-            // must see, nor a control byte.
-            if (i + 1 == line.size() || !IsCp932TrailByte(static_cast<unsigned char>(line[i + 1])))
+    for (size_t i = 0; i < line.size();) {
+        const size_t length = NameCharLength(line, i, utf8);
+        if (length == 1) {
+            const auto c = static_cast<unsigned char>(line[i]);
+            if (IsControl(c) || c == '/' || c == ':')
                 return false;
-            ++i;
-            continue;
+            if (c == '\\') {
+                parts.push_back(line.substr(start, i - start));
+                start = i + 1;
+            }
         }
-        if (IsControl(c) || c == '/' || c == ':')
-            return false;
-        if (c == '\\') {
-            parts.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
+        i += length;
     }
     parts.push_back(line.substr(start));
     return true;
@@ -123,7 +121,7 @@ int ProjectGroupNumber(std::string_view folderTitle)
         if (c < '0' || c > '9')
             return -1;
         number = number * 10 + (c - '0');
-        if (number >= kGroupLimit)
+        if (number >= kProjectGroupLimit)
             return -1;
     }
     return number;

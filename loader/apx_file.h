@@ -2,7 +2,8 @@
 // The project file (.apx): one line per file of the project, the file's path relative to the
 // project folder with backslashes, each line ended by a single LF. Only three kinds of line
 // exist: param\<name>, image\RECnnnnnnnn\<name> (eight digits, 0 to 65535) and
-// image\snapshot\<name>. Names are the bytes of the names on disk (code page 932).
+// image\snapshot\<name>. Names are the bytes of the names on disk (UTF-8, code page 932 or
+// neither), walked by characters.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 // The longest line a reader takes whole, without its LF (one read of 255 characters holds
 // the line and its LF).
 inline constexpr size_t kMaxProjectLine = 254;
+// Image groups are numbered from 0 to 65535.
+inline constexpr int kProjectGroupLimit = 65536;
 
 // The line of a file given by its path relative to the project folder on disk ("param/x"
 // gives "param\x"), without its LF.
@@ -17,7 +20,7 @@ std::string ProjectLineOf(std::string_view relativePath);
 
 // Checks one line (without its LF) and gives the relative path on disk it names. Refused:
 // lines of other kinds, longer than kMaxProjectLine, with "." or ".." parts, absolute paths,
-// drive letters, '/', control bytes, hidden names or a cut two-byte character.
+// drive letters, '/', control bytes or hidden names.
 bool ParseProjectLine(std::string_view line, std::string& relativePath);
 
 // Checks a whole project file and gives the relative paths it lists, in its order. A line

@@ -115,6 +115,7 @@ void CDlgParamup::ResetForOpening()
     rowResult_ = 0;
     failedRows_ = 0;
     typeSwitched_ = cancelRequested_ = restoringAfterCancel_ = switchingBack_ = closing_ = false;
+    readInFlight_ = cancelAwaitsRead_ = rowWritten_ = false;
     leftSwitched_.clear();
     // The write command opens the dialog only on a staging that went through.
     stagingFailed_ = false;
@@ -208,7 +209,7 @@ void CDlgParamup::OnBnClickedStart()
             return;
         currentRow_ = 0;
         failedRows_ = 0;
-        cancelRequested_ = restoringAfterCancel_ = false;
+        cancelRequested_ = restoringAfterCancel_ = readInFlight_ = cancelAwaitsRead_ = false;
         leftSwitched_.clear();
         if (listShown_) {
             for (int row = 0; row < RowCount(); ++row)
@@ -484,7 +485,7 @@ int CDlgParamup::StepWrite()
         systemReadPending_ = true;
         rowResult_ = 0;
         rowFailure_.clear();
-        typeSwitched_ = false;
+        typeSwitched_ = rowWritten_ = false;
         writeParameters_ = writeParameters_ || ini.GetWriteValue(WRITE_PARAMETER) != 0;
         // Pictures go only with a chosen group; without one the write goes on without them.
         writePictures_ =
@@ -540,6 +541,7 @@ int CDlgParamup::StepWrite()
     }
     if (systemReadPending_) {
         systemReadPending_ = false;
+        readInFlight_ = true;
         RequestRead(station, TRANSFER_PARAMETERS, "P00");
         return 0;
     }
@@ -569,8 +571,12 @@ int CDlgParamup::StepWrite()
         RequestWrite(station, TRANSFER_IMAGES, kPlaceholderName);
         return 0;
     }
-    if (restorePending_)
+    if (restorePending_) {
+        // The row's last step: its data are written (a failed or cancelled row does not
+        // come here).
+        rowWritten_ = rowResult_ >= 0 && !restoringAfterCancel_;
         return SendRestore(station);
+    }
     return 0;
 }
 

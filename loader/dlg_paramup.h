@@ -70,6 +70,8 @@ public:
     // How long the end of the session waits for a multisend run to switch its sensor back:
     // the switch back itself takes about 10 s.
     static constexpr std::chrono::milliseconds kCloseWait{20000};
+    // The requests of a switch back to the sensor's own object type: six C50, then C01.
+    static constexpr int kSwitchBackRequests = 7;
 
     CDlgParamup(CLoaderApp& app, CMsgQueue& queue);
 
@@ -217,7 +219,15 @@ private:
 
     void OnSearchDone(int count);
     void OnFileNotice(int op, int station, const std::string& name);
-    void OnWriteCancelled();
+    // The worker's cancel of a write; a cancelled switch back tells how many of its requests
+    // (six C50, then C01) the sensor accepted, and whether the answer to the next was awaited.
+    void OnWriteCancelled(int accepted, bool unanswered);
+    // What a cancel leaves to do once the step it cut has ended: a switched sensor is switched
+    // back, after which (or at once) the run ends.
+    void EndAfterCancel();
+    // A read of the Write mode has ended (done or failed): true when that was the end of a
+    // read a cancel cut short, whose notice is then taken up here.
+    bool ReadEndedAfterCancel();
     void OnWriteDone();
     void OnReadCancelled();
     void OnReadDone();
@@ -261,6 +271,8 @@ private:
         int station = 0;
         QString address;
         std::string ownType;
+        // The last request of its switch back went out unanswered: it may be on either type.
+        bool unsure = false;
     };
     SwitchedSensor switched_;
     // The switch back (the write of kind 9) has been sent and has not ended yet.
@@ -271,6 +283,12 @@ private:
     bool closing_ = false;
     // Cancel was pressed; the worker's cancel notice has not come yet.
     bool cancelRequested_ = false;
+    // A read of the Write mode (the sensor's system file) was asked for and has not ended.
+    bool readInFlight_ = false;
+    // The cancel notice came while that read still ran: the cancel's road waits for its end.
+    bool cancelAwaitsRead_ = false;
+    // Everything of the current row was written; what is left is its switch back.
+    bool rowWritten_ = false;
     // The run ends once the current row's sensor has been switched back (a Cancel came
     // during the row or its switch back); a further Cancel cuts the switch back short.
     bool restoringAfterCancel_ = false;

@@ -150,7 +150,7 @@ void CDlgParamup::Dispatch(const TransferReply& reply)
         OnFileNotice(reply.operation, reply.number2, reply.text);
         break;
     case OP_WRITE_CANCELLED:
-        OnWriteCancelled();
+        OnWriteCancelled(reply.number1, reply.number2 != 0);
         break;
     case OP_WRITE_DONE:
         OnWriteDone();
@@ -424,12 +424,13 @@ void CDlgParamup::ShowLeftSwitched()
 {
     if (leftSwitched_.empty())
         return;
-    const std::string lineFormat =
-        ScreenToCp932(App().Strings().Text(IDS_MULTISEND_LEFT_LINE)).value_or(std::string());
     std::string lines;
     for (const SwitchedSensor& sensor : leftSwitched_) {
         if (!lines.empty())
             lines += "\n";
+        const std::string lineFormat =
+            ScreenToCp932(App().Strings().Text(sensor.unsure ? IDS_MULTISEND_UNSURE_LINE : IDS_MULTISEND_LEFT_LINE))
+                .value_or(std::string());
         lines += Format(lineFormat.c_str(), sensor.station,
                         ScreenToCp932(sensor.address).value_or(std::string("?")).c_str(),
                         CClientWorker::kTransferObjectType, sensor.ownType.c_str());
@@ -541,6 +542,8 @@ void CDlgParamup::OnReadDone()
 {
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
+        if (ReadEndedAfterCancel())
+            return;
         ContinueWrite(true);
         return;
     case TRANSFER_MODE_READ:
@@ -577,51 +580,86 @@ void CDlgParamup::OnReadDone()
     End(IDOK);
 }
 
-void CDlgParamup::OnWriteCancelled()
+void CDlgParamup::OnWriteCancelled(int accepted, bool unanswered)
 {
     // The switch back after a cancel ends the run itself: a cancel notice that nobody waits
     // for (a late one of an earlier cancel) leaves it running.
     if (restoringAfterCancel_ && !cancelRequested_)
         return;
     cancelRequested_ = false;
-    if (listShown_) {
-        // The switch back itself was cut short: the sensor stays on the transfer's type, and
-        // the run's end says so.
-        if (restoringAfterCancel_ || switchingBack_) {
-            switchingBack_ = false;
-            FinishCancel();
-            return;
-        }
-        // A sensor switched to the transfer's object type is switched back before the run
-        // ends, else it would stay on that type (and the next run would take it for its own).
-        if (mode_ == TRANSFER_MODE_WRITE && restorePending_ && typeSwitched_) {
-            restoringAfterCancel_ = true;
-            writeParameters_ = writePictures_ = typeReadPending_ = systemReadPending_ = false;
-            if (StepWrite() == 0)
-                return;
-        }
+    if (!listShown_) {
+        EnableButtons(true, true, true);
+        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        End(-1);
+        return;
+    }
+    // The switch back itself was cut short: how far it came tells the type the sensor is on.
+    if (switchingBack_) {
+        switchingBack_ = false;
+        if (accepted >= kSwitchBackRequests)
+            typeSwitched_ = false; // its own type was accepted before the cut
+        else
+            switched_.unsure = accepted == kSwitchBackRequests - 1 && unanswered;
         FinishCancel();
         return;
     }
-    EnableButtons(true, true, true);
-    ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
-    End(-1);
+    // The cancel cut a read short (its wait given up): the read still ends with its own
+    // notice, and only then does the cancel's road go on, so that no notice of the read is
+    // taken for one of the switch back.
+    if (readInFlight_) {
+        cancelAwaitsRead_ = true;
+        return;
+    }
+    EndAfterCancel();
+}
+
+bool CDlgParamup::ReadEndedAfterCancel()
+{
+    readInFlight_ = false;
+    if (cancelRequested_)
+        return true; // the cancel notice follows and goes on from here
+    if (!cancelAwaitsRead_)
+        return false;
+    cancelAwaitsRead_ = false;
+    EndAfterCancel();
+    return true;
+}
+
+void CDlgParamup::EndAfterCancel()
+{
+    // A sensor switched to the transfer's object type is switched back before the run ends,
+    // else it would stay on that type (and the next run would take it for its own).
+    if (mode_ == TRANSFER_MODE_WRITE && restorePending_ && typeSwitched_) {
+        restoringAfterCancel_ = true;
+        writeParameters_ = writePictures_ = typeReadPending_ = systemReadPending_ = false;
+        if (StepWrite() == 0)
+            return;
+    }
+    FinishCancel();
 }
 
 void CDlgParamup::FinishCancel()
 {
+    // A row whose switch back failed says so; a row written whole and switched back is
+    // finished (the cancel came during its switch back); otherwise the cancelled row is
+    // emptied.
+    uint32_t state = 0;
+    if (rowResult_ < 0)
+        state = IDS_MULTISEND_FAILURE;
+    else if (rowWritten_ && !typeSwitched_)
+        state = IDS_MULTISEND_FINISH;
     NoteRowLeftSwitched();
     // The note that the switch back goes on is over with the run.
     if (restoringAfterCancel_)
         SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
     restoringAfterCancel_ = false;
     EnableButtons(true, true, true);
-    // A row whose switch back failed says so; otherwise the cancelled row is emptied.
-    SetRowState(currentRow_, rowResult_ < 0 ? uint32_t{IDS_MULTISEND_FAILURE} : 0u);
+    SetRowState(currentRow_, state);
     currentRow_ = RowCount();
     Progress()->setValue(0);
     EnableDlgItem(IDC_MULTISEND_COMBO, true);
     ClearWriteFlags();
+    readInFlight_ = cancelAwaitsRead_ = rowWritten_ = false;
     running_ = 0;
     ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
     ShowLeftSwitched();
@@ -636,6 +674,9 @@ void CDlgParamup::OnReadCancelled()
 
 void CDlgParamup::OnError(int code)
 {
+    // A read of the Write mode that a cancel cut short ends here, and the cancel goes on.
+    if (mode_ == TRANSFER_MODE_WRITE && readInFlight_ && ReadEndedAfterCancel())
+        return;
     // A step that failed while its cancel was on the way: the worker's cancel notice follows.
     if (cancelRequested_)
         return;

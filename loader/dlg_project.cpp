@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string_view>
 
 #include <QLineEdit>
 
@@ -12,6 +13,7 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "platform/files.h"
+#include "platform/name_chars.h"
 #include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
@@ -118,8 +120,12 @@ bool CDlgProject::IsInputValid() const
     struct stat info {};
     if (::stat(place.c_str(), &info) != 0)
         return false;
-    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
-        return false;
+    // Characters a project name may not hold, met as characters of their own: the second
+    // byte of a code page 932 character may be a '\\' or a '|' and belongs to its name.
+    const bool utf8 = IsUtf8(name);
+    for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8))
+        if (NameCharLength(name, pos, utf8) == 1 && std::string_view("\\/:*?\"<>|").find(name[pos]) != std::string_view::npos)
+            return false;
     return place.size() + name.size() <= kMaxPlaceAndName;
 }
 

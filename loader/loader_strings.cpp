@@ -1,5 +1,8 @@
 #include "loader/loader_strings.h"
 
+#include <iterator>
+#include <vector>
+
 #include "common/file_list.h"
 #include "loader/project_files.h"
 
@@ -113,12 +116,16 @@ constexpr StringEntry kStrings[] = {
      "局番(%d)を元の品種%sに戻しています...\n戻した後で送信を中止します。\n"
      "もう一度「キャンセル」を押すと品種%sのままになります。"},
     {IDS_MULTISEND_LEFT_SWITCHED,
-     "The switch back to their own objtype was cut short or failed for these sensors; they may still be on "
-     "another objtype:\n%s\nCheck the objtype of each on the sensor.",
-     "次のセンサは元の品種に戻す途中で中止されたか失敗したため、別の品種のままの可能性があります:\n%s\n"
+     "The switch back to their own objtype was cut short or failed for these sensors:\n%s\n"
+     "Check the objtype of each on the sensor.",
+     "次のセンサは元の品種に戻す途中で中止されたか失敗しました:\n%s\n"
      "センサで品種を確認してください。"},
     {IDS_MULTISEND_LEFT_LINE, "Station number(%d) %s: objtype %s (its own objtype: %s)",
      "局番(%d) %s: 品種%s(元の品種: %s)"},
+    {IDS_MULTISEND_UNSURE_LINE,
+     "Station number(%d) %s: objtype %s or its own objtype %s (it did not answer the last request of the switch "
+     "back)",
+     "局番(%d) %s: 品種%sまたは元の品種%s(品種を戻す最後の要求に応答がありませんでした)"},
     {IDS_MULTISEND_LEFT_CAPTION, "The notice of objtype", "品種の通知"},
     {3211, "Acquisition of a host name went wrong.", "ホスト名の取得に失敗しました。"},
     {3212, "Acquisition of a host number went wrong.", "ホスト番号の取得に失敗しました。"},
@@ -159,8 +166,11 @@ constexpr StringEntry kStrings[] = {
     {3241, "Read a reception file went wrong on RDA410.", "RDA410で受信ファイルの読み込みに失敗しました。"},
     {3250, "A file to verify doesn't be found.", "照合するファイルが見つかりません。"},
     {3246, "The forword to differ system data.", "システムデータの異なる転送先です。"},
-    {4109, "未知のバージョンを検出しました。転送を中止します。", "未知のバージョンを検出しました。転送を中止します。"},
-    {4110, "バージョン変換に失敗しました。転送を中止します。", "バージョン変換に失敗しました。転送を中止します。"},
+    {IDS_UNKNOWN_DATA_VERSION, "An unknown data version was detected: no conversion library serves it. The "
+                               "transfer is stopped.",
+     "未知のバージョンを検出しました。転送を中止します。"},
+    {IDS_VERSION_CONVERT_FAILED, "The conversion to the sensor's data version failed. The transfer is stopped.",
+     "バージョン変換に失敗しました。転送を中止します。"},
     {4000, "RDA410 is writing FLASH. Please wait for a while", "RDA410はFLASHに書き込み中です。しばらくお待ちください"},
     {4001, "RDA410 is writing FLASH. Please wait for a while.", "RDA410はFLASHに書き込み中です。しばらくお待ちください."},
     {4002, "RDA410 is writing FLASH. Please wait for a while..", "RDA410はFLASHに書き込み中です。しばらくお待ちください.."},
@@ -171,41 +181,6 @@ constexpr StringEntry kStrings[] = {
     {4007, "RDA410 is writing FLASH. Please wait for a while.......", "RDA410はFLASHに書き込み中です。しばらくお待ちください......."},
     {4008, "RDA410 is writing FLASH. Please wait for a while........", "RDA410はFLASHに書き込み中です。しばらくお待ちください........"},
     {4009, "RDA410 is writing FLASH. Please wait for a while.........", "RDA410はFLASHに書き込み中です。しばらくお待ちください........."},
-    {IDS_PROJECT_FILE_CAPTION, "Project file creation", "プロジェクトファイルの作成"},
-    {IDS_PROJECT_FILE_CREATE, "Creation of a project file went wrong.", "プロジェクトファイルの作成に失敗しました。"},
-    {IDS_PROJECT_FILE_WRITE, "The writing of a project file went wrong.", "プロジェクトファイルの書き込みに失敗しました。"},
-    {IDS_PROJECT_FILE_DAMAGED, "The project file cannot be read or is damaged; the project was not opened.",
-     "プロジェクトファイルを読み込めないか、壊れています。プロジェクトは開かれませんでした。"},
-    {IDS_PROJECT_FOLDER_REFUSED, "A project cannot lie in the program's work area or temp folder.",
-     "プログラムの作業フォルダまたは一時フォルダにはプロジェクトを置けません。"},
-    {IDS_PROJECT_GROUPS_FULL,
-     "The picture groups are numbered up to 65535: the picture groups read were not stored. The other data read "
-     "were stored.",
-     "画像グループの番号は65535までです。読み込んだ画像グループは保存されませんでした。その他の読み込んだデータは"
-     "保存されました。"},
-    {IDS_PROJECT_LINK_REFUSED,
-     "is a symbolic link. A project may not hold links to other places; nothing was opened, moved or deleted.",
-     "はシンボリックリンクです。プロジェクトには他の場所へのリンクを置けません。開く、移動する、削除するいずれの"
-     "処理も行っていません。"},
-    {IDS_PROJECT_FILES_MISSING,
-     "The files above, listed in the project, are missing or cannot be read; the project was opened without "
-     "them.",
-     "プロジェクトに記載された上記のファイルが見つからないか読み込めません。これらを除いてプロジェクトを開きました。"},
-    {IDS_READ_STORE_FAILED,
-     "The data read could not be stored in the project (the disk is full or the folder cannot be written); the read "
-     "was not completed and the project's data are as they were.",
-     "読み込んだデータをプロジェクトに格納できませんでした(ディスクの空きまたはフォルダの書き込み権限を確認してください)。読み込みは完了して"
-     "おらず、プロジェクトのデータは変更されていません。"},
-    {IDS_WRITE_STAGING_FAILED, "The project could not be copied to the temp folder for the write; nothing was written.",
-     "書き込みのためにプロジェクトを一時フォルダへコピーできませんでした。何も書き込んでいません。"},
-    {IDS_PROJECT_DATA_FILE_FAILED,
-     "A file of the project could not be saved; the project was not saved, and its files in the project folder are "
-     "as they were.",
-     "プロジェクトのファイルを保存できませんでした。プロジェクトは保存されず、プロジェクトフォルダのファイルは変更されていません。"},
-    {IDS_FILE_CREATE_FOLDER, "cannot create the folder %1", "フォルダ %1 を作成できません"},
-    {IDS_FILE_READ, "cannot read %1", "%1 を読み込めません"},
-    {IDS_FILE_WRITE, "cannot write %1", "%1 に書き込めません"},
-    {IDS_FILE_CREATE_IN_FOLDER, "cannot create a file in the folder %1", "フォルダ %1 にファイルを作成できません"},
     {IDS_NO_SELECTED_GROUP, "No Selected Picture Group", "画像グループが選択されていません"},
     {IDS_DELETE_GROUP_QUESTION, "Delete of Selected Picture Group?", "選択された画像グループを削除しますか？"},
     {IDS_BROWSER_SNAPSHOT, "Snapshot image", "スナップショット画像"},
@@ -311,5 +286,12 @@ constexpr StringEntry kStrings[] = {
 
 std::span<const StringEntry> LoaderStrings()
 {
-    return kStrings;
+    // The project files' messages stand in their own table, beside the code that shows them.
+    static const std::vector<StringEntry> table = [] {
+        std::vector<StringEntry> entries(std::begin(kStrings), std::end(kStrings));
+        for (const ProjectMessageText& text : ProjectFilesTexts())
+            entries.push_back({text.id, text.english, text.japanese});
+        return entries;
+    }();
+    return table;
 }

@@ -89,6 +89,12 @@ enum LoaderStringId : uint32_t {
     // One of those lines: station "%d", address "%s", the transfer's type "%s", its own "%s".
     IDS_MULTISEND_LEFT_LINE = 61123,
     IDS_MULTISEND_LEFT_CAPTION = 61124,
+    // A sensor that did not answer the last request of its switch back: the same arguments.
+    IDS_MULTISEND_UNSURE_LINE = 61125,
+    // The write's data version check: no library edition for the sensor's data version, and
+    // a conversion that failed.
+    IDS_UNKNOWN_DATA_VERSION = 4109,
+    IDS_VERSION_CONVERT_FAILED = 4110,
     // 4000 to 4009: the busy text with 0 to 9 points.
     IDS_BUSY_FIRST = 4000,
 

@@ -33,6 +33,9 @@ struct TransferRow {
     int number2;
     int text;    // argument index, or kNone for no text
     bool onlyWhileTransferring;
+    // The numbers are 0 when the notice carries none (a cancel of a write that is no mode
+    // change tells no progress).
+    bool numbersOptional = false;
 };
 
 constexpr TransferRow kTransferRows[] = {
@@ -60,8 +63,10 @@ constexpr TransferRow kTransferRows[] = {
     {WN_MODE_CHANGE_START, 13, kNone, 0, 1, false},
     {WN_VALUE_READ_START, 14, kNone, 0, 1, false},
     {WN_VALUE, 15, 0, kNone, kNone, false},
-    {WN_WRITE_CANCELLED, 3, kNone, kNone, kNone, true},
-    {2088, 3, kNone, kNone, kNone, true},
+    // A cancelled mode change tells how many of its requests the sensor accepted, and whether
+    // the cut came while the answer to the next one was awaited.
+    {WN_WRITE_CANCELLED, 3, 0, 1, kNone, true, true},
+    {2088, 3, 0, 1, kNone, true, true},
 };
 
 // A whole decimal number (an optional sign, then digits only, within int); nothing else.
@@ -228,8 +233,9 @@ void CMainFrame::DispatchQueueMessage(const QueueMessage& message)
             continue;
         if (row.onlyWhileTransferring && loaderApp_.TransferState() == 0)
             return;
-        const auto n1 = number(row.number1);
-        const auto n2 = number(row.number2);
+        const bool carried = !row.numbersOptional || count > 0;
+        const auto n1 = carried ? number(row.number1) : std::optional<int>(0);
+        const auto n2 = carried ? number(row.number2) : std::optional<int>(0);
         if (!n1 || !n2)
             return;
         if (onTransferReply)

@@ -20,33 +20,60 @@
 
 namespace {
 
-constexpr int kGroupLimit = 65536;
 // A project file of 250,000 full lines; anything larger is not one.
 constexpr int64_t kMaxProjectFileBytes = 64 << 20;
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 
-// The English texts of the messages (the string table holds both languages).
-struct MessageText {
-    uint32_t id;
-    const char* english;
-};
-constexpr MessageText kMessages[] = {
-    {IDS_PROJECT_FILE_CREATE, "Creation of a project file went wrong."},
-    {IDS_PROJECT_FILE_WRITE, "The writing of a project file went wrong."},
-    {IDS_PROJECT_FILE_DAMAGED, "The project file cannot be read or is damaged; the project was not opened."},
-    {IDS_PROJECT_FOLDER_REFUSED, "A project cannot lie in the program's work area or temp folder."},
-    {IDS_PROJECT_GROUPS_FULL, "The picture groups are numbered up to 65535: the picture groups read were not "
-                              "stored. The other data read were stored."},
-    {IDS_PROJECT_LINK_REFUSED, "is a symbolic link. A project may not hold links to other places; nothing was "
-                               "opened, moved or deleted."},
-    {IDS_PROJECT_FILES_MISSING, "The files above, listed in the project, are missing or cannot be read; the "
-                                "project was opened without them."},
-    {IDS_WRITE_STAGING_FAILED, "The project could not be copied to the temp folder for the write; nothing was "
-                               "written."},
-    {IDS_READ_STORE_FAILED, "The data read could not be stored in the project (the disk is full or the folder cannot be "
-                            "written); the read was not completed and the project's data are as they were."},
-    {IDS_PROJECT_DATA_FILE_FAILED, "A file of the project could not be saved; the project was not saved, and its "
-                                   "files in the project folder are as they were."},
+// The messages of the project files, in both languages.
+constexpr ProjectMessageText kMessages[] = {
+    {IDS_PROJECT_FILE_CAPTION, "Project file creation", "プロジェクトファイルの作成"},
+    {IDS_PROJECT_FILE_CREATE, "Creation of a project file went wrong.", "プロジェクトファイルの作成に失敗しました。"},
+    {IDS_PROJECT_FILE_WRITE, "The writing of a project file went wrong.", "プロジェクトファイルの書き込みに失敗しました。"},
+    {IDS_PROJECT_FILE_DAMAGED, "The project file cannot be read or is damaged; the project was not opened.",
+     "プロジェクトファイルを読み込めないか、壊れています。プロジェクトは開かれませんでした。"},
+    {IDS_PROJECT_FOLDER_REFUSED, "A project cannot lie in the program's work area or temp folder.",
+     "プログラムの作業フォルダまたは一時フォルダにはプロジェクトを置けません。"},
+    {IDS_PROJECT_GROUPS_FULL,
+     "The picture groups are numbered up to 65535: the picture groups read were not stored. The other data read "
+     "were stored.",
+     "画像グループの番号は65535までです。読み込んだ画像グループは保存されませんでした。その他の読み込んだデータは"
+     "保存されました。"},
+    {IDS_PROJECT_LINK_REFUSED,
+     "is a symbolic link. A project may not hold links to other places; nothing was opened, moved or deleted.",
+     "はシンボリックリンクです。プロジェクトには他の場所へのリンクを置けません。開く、移動する、削除するいずれの"
+     "処理も行っていません。"},
+    {IDS_PROJECT_FILES_MISSING,
+     "The files above, listed in the project, are missing or cannot be read; the project was opened without "
+     "them.",
+     "プロジェクトに記載された上記のファイルが見つからないか読み込めません。これらを除いてプロジェクトを開きました。"},
+    {IDS_READ_STORE_FAILED,
+     "The data read could not be stored in the project (the disk is full or the folder cannot be written); the read "
+     "was not completed and the project's data are as they were.",
+     "読み込んだデータをプロジェクトに格納できませんでした(ディスクの空きまたはフォルダの書き込み権限を確認してください)。読み込みは完了して"
+     "おらず、プロジェクトのデータは変更されていません。"},
+    {IDS_WRITE_STAGING_FAILED, "The project could not be copied to the temp folder for the write; nothing was written.",
+     "書き込みのためにプロジェクトを一時フォルダへコピーできませんでした。何も書き込んでいません。"},
+    {IDS_PROJECT_DATA_FILE_FAILED,
+     "A file of the project could not be saved; the project was not saved, and its files in the project folder are "
+     "as they were.",
+     "プロジェクトのファイルを保存できませんでした。プロジェクトは保存されず、プロジェクトフォルダのファイルは変更されていません。"},
+    {IDS_FILE_CREATE_FOLDER, "cannot create the folder %1", "フォルダ %1 を作成できません"},
+    {IDS_FILE_READ, "cannot read %1", "%1 を読み込めません"},
+    {IDS_FILE_WRITE, "cannot write %1", "%1 に書き込めません"},
+    {IDS_FILE_CREATE_IN_FOLDER, "cannot create a file in the folder %1", "フォルダ %1 にファイルを作成できません"},
+    {IDS_FILE_NOT_LISTED, "cannot list %1 in the project file", "%1 をプロジェクトファイルに記載できません"},
+    {IDS_FILE_MOVE, "cannot move %1 into place", "%1 を所定の場所へ移動できません"},
+    {IDS_PROJECT_NOT_REGULAR,
+     "is not a project file: it is not a regular file (a folder, a pipe or a device). Nothing was opened.",
+     "はプロジェクトファイルではありません(通常のファイルではなく、フォルダ、パイプまたはデバイスです)。何も開いていません。"},
+    {IDS_PROJECT_OPEN_FAILED,
+     "The project could not be copied into the program's work area; the project that was open is as it was.",
+     "プロジェクトをプログラムの作業フォルダへコピーできませんでした。開いていたプロジェクトは変更されていません。"},
+    {IDS_PROJECT_OPEN_LEFT_PART,
+     "The project could not be put in place in the program's work area, nor the work area put back as it was: it "
+     "may hold parts of both projects, and no project is open. Open the project again.",
+     "プロジェクトをプログラムの作業フォルダへ配置できず、作業フォルダを元に戻すこともできませんでした。両方の"
+     "プロジェクトの一部が残っている可能性があり、開いているプロジェクトはありません。プロジェクトを開き直してください。"},
 };
 // The most names of missing files that one message lists.
 constexpr size_t kMissingShown = 10;
@@ -288,12 +315,17 @@ CProjectFiles::CProjectFiles(std::string programFolder, std::string& projectName
 {
 }
 
+std::span<const ProjectMessageText> ProjectFilesTexts()
+{
+    return kMessages;
+}
+
 void CProjectFiles::Show(uint32_t textId, uint32_t captionId, std::string prefix, FileFailure failure)
 {
     if (!messages_)
         return;
     const auto text = std::find_if(std::begin(kMessages), std::end(kMessages),
-                                   [textId](const MessageText& m) { return m.id == textId; });
+                                   [textId](const ProjectMessageText& m) { return m.id == textId; });
     messages_->ShowMessage(
         {textId, captionId, MessageOwner::None, std::move(prefix), text == std::end(kMessages) ? "" : text->english,
          std::move(failure)});
@@ -343,11 +375,15 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
     std::vector<std::string> sources, relatives;
     CollectProjectFiles(sources, relatives);
     std::string text;
-    for (const std::string& relative : relatives) {
+    for (size_t i = 0; i < relatives.size(); ++i) {
         std::string back;
-        const std::string line = ProjectLineOf(relative);
-        if (!ParseProjectLine(line, back) || back != relative) {
-            Show(IDS_PROJECT_FILE_WRITE); // a name that could not be opened again
+        const std::string line = ProjectLineOf(relatives[i]);
+        // A name no line can hold (a line break or a backslash of its own in it, or too long)
+        // is named before anything is written: the project stays as it was.
+        if (!ParseProjectLine(line, back) || back != relatives[i]) {
+            const int cause = line.size() > kMaxProjectLine ? ENAMETOOLONG : EINVAL;
+            Show(IDS_PROJECT_FILE_WRITE, IDS_PROJECT_FILE_CAPTION, {},
+                 {IDS_FILE_NOT_LISTED, WorkArea() + sources[i], cause});
             return -1;
         }
         text += line + '\n';
@@ -450,6 +486,11 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
         return -1;
     }
 
+    // A pipe, a device or a folder chosen under a project file's name is none.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Show(IDS_PROJECT_NOT_REGULAR, 0, "\"" + path + "\" ");
+        return -1;
+    }
     std::vector<std::string> listed;
     if (!ReadProjectList(path, listed)) {
         Show(IDS_PROJECT_FILE_DAMAGED, 0);
@@ -474,40 +515,82 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
     }
 
     // Everything is copied beside the work area before the work area is touched; a listed
-    // file that is gone or cannot be read is left out.
-    CFileUtil util;
+    // file that is gone or cannot be read is left out. A copy that cannot be written (a full
+    // disk, a folder that cannot be written) is told of its place in the work area.
+    FileFailure failure;
     std::string staging;
-    if (CreateFolders(programFolder_))
-        staging = MakeScratchFolder(programFolder_, "open");
+    if (CreateFolders(programFolder_)) {
+        staging = MakeScratchFolder(programFolder_, "open", &failure);
+    } else {
+        const int error = errno;
+        failure = {IDS_FILE_CREATE_FOLDER, FirstMissingFolder(programFolder_), error};
+    }
     bool good = !staging.empty();
     std::vector<std::string> files, missing;
     for (size_t i = 0; good && i < listed.size(); ++i) {
-        std::string bytes;
-        if (!ReadWholeFile(folder + listed[i], bytes)) {
+        FileFailure copyFailure;
+        if (CopyFile(folder + listed[i], staging + listed[i], &copyFailure)) {
+            files.push_back(listed[i]);
+        } else if (copyFailure.actionId == IDS_FILE_READ) {
             missing.push_back(listed[i]);
-            continue;
+        } else {
+            failure = InPlace(copyFailure, WorkArea() + listed[i]);
+            good = false;
         }
-        good = util.CreateFolderPath(staging + listed[i]) && WriteWholeFile(staging + listed[i], bytes, nullptr, false);
-        files.push_back(listed[i]);
     }
     if (!good) {
         if (!staging.empty())
             ClearFolderTree(staging, true);
-        Show(IDS_PROJECT_FILE_DAMAGED, 0);
+        Show(IDS_PROJECT_OPEN_FAILED, 0, {}, failure);
         return -1;
     }
 
-    ClearWorkArea();
-    bool moved = true;
+    // The old project's files are moved aside and the new ones into place, all renames in the
+    // program folder; should one fail, every move is undone and the open project stays.
+    std::vector<std::string> oldFiles, oldFolders;
+    WorkAreaContents(oldFiles, oldFolders);
+    const std::string work = WorkArea();
+    const std::string backup = MakeScratchFolder(programFolder_, "was", &failure);
+    CFileUtil util;
+    std::vector<std::pair<std::string, std::string>> moves; // done, in order
+    bool moved = !backup.empty();
+    const auto move = [&](const std::string& from, const std::string& to, const std::string& told) {
+        if (!moved)
+            return;
+        moved = MoveFile(util, from, to);
+        if (moved)
+            moves.emplace_back(from, to);
+        else
+            failure = {IDS_FILE_MOVE, told, errno};
+    };
+    for (const std::string& file : oldFiles)
+        move(work + file, backup + file, work + file);
     for (const std::string& file : files)
-        moved = MoveFile(util, staging + file, WorkArea() + file) && moved;
+        move(staging + file, work + file, work + file);
+    bool undone = true;
+    if (!moved)
+        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+            undone = ::rename(it->second.c_str(), it->first.c_str()) == 0 && undone;
     ClearFolderTree(staging, true);
-    projectName_ = name;
-    projectFolder_ = folder;
-    if (!moved) {
-        Show(IDS_PROJECT_FILE_DAMAGED, 0);
+    if (!moved && undone) {
+        if (!backup.empty())
+            ClearFolderTree(backup, true);
+        Show(IDS_PROJECT_OPEN_FAILED, 0, {}, failure);
         return -1;
     }
+    if (!moved) {
+        // Parts of both projects may be in the work area (what could not be put back stays
+        // in the hidden folder beside it): no project is open any more.
+        projectName_.clear();
+        projectFolder_.clear();
+        Show(IDS_PROJECT_OPEN_LEFT_PART, 0, {}, failure);
+        return -1;
+    }
+    ClearFolderTree(backup, true);
+    for (const std::string& emptied : oldFolders)
+        ::rmdir((work + emptied).c_str());
+    projectName_ = name;
+    projectFolder_ = folder;
     if (!missing.empty())
         Show(IDS_PROJECT_FILES_MISSING, 0, MissingList(missing));
     return 0;
@@ -553,7 +636,7 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
             groups.push_back(entry.name);
     int last = GetLastRecNumber(work + "image/REC");
     // The groups of one read are stored together or not at all.
-    const bool groupsFit = static_cast<int64_t>(last) + static_cast<int64_t>(groups.size()) < kGroupLimit;
+    const bool groupsFit = static_cast<int64_t>(last) + static_cast<int64_t>(groups.size()) < kProjectGroupLimit;
     if (!groupsFit)
         groups.clear();
     std::vector<std::string> params;
@@ -661,11 +744,13 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
     return true;
 }
 
-int CProjectFiles::ClearWorkArea()
+bool CProjectFiles::WorkAreaContents(std::vector<std::string>& files, std::vector<std::string>& folders)
 {
+    files.clear();
+    folders.clear();
     const std::string work = WorkArea();
     // No folder on the way is followed when it is a link: a link is not the work area's.
-    const auto clearKind = [&](const std::string& relative) {
+    const auto addKind = [&](const std::string& relative) {
         for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
             struct stat st {};
             const std::string part = work + relative.substr(0, slash);
@@ -678,17 +763,29 @@ int CProjectFiles::ClearWorkArea()
         CFileList list(messages_);
         list.ListFolder(work + relative, "*.*", false);
         for (int i = 0; i < list.GetCount(); ++i)
-            ::unlink((work + relative + *list.GetName(i)).c_str());
-        ::rmdir((work + relative).c_str());
+            files.push_back(relative + *list.GetName(i));
+        folders.push_back(relative);
         return true;
     };
-    int result = clearKind("param/") ? 0 : -1;
+    bool whole = addKind("param/");
     for (const auto& group : GroupFolders(work))
-        clearKind("image/" + group.first + "/");
+        addKind("image/" + group.first + "/");
     for (const char* kind : {"image/snapshot/", "image/rawimg/", "image/"})
-        if (!clearKind(kind))
-            result = -1;
-    return result;
+        whole = addKind(kind) && whole;
+    return whole;
+}
+
+int CProjectFiles::ClearWorkArea()
+{
+    std::vector<std::string> files, folders;
+    const bool whole = WorkAreaContents(files, folders);
+    const std::string work = WorkArea();
+    for (const std::string& file : files)
+        ::unlink((work + file).c_str());
+    // image/ comes last: it goes once its folders and files are gone.
+    for (const std::string& folder : folders)
+        ::rmdir((work + folder).c_str());
+    return whole ? 0 : -1;
 }
 
 void CProjectFiles::ClearFolderTree(const std::string& folderIn, bool removeItself)

@@ -5,7 +5,9 @@
 // files back. Neither ever leaves a half-done result: a save writes the new copy beside the
 // old one and replaces the project's own files only when all is written, and an open checks
 // and copies everything before the work area is replaced.
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,21 @@ enum ProjectFilesText : uint32_t {
     IDS_FILE_READ = 61133,              // "cannot read %1"
     IDS_FILE_WRITE = 61134,             // "cannot write %1"
     IDS_FILE_CREATE_IN_FOLDER = 61135,  // "cannot create a file in the folder %1"
+    IDS_FILE_NOT_LISTED = 61136,        // "cannot list %1 in the project file"
+    IDS_FILE_MOVE = 61137,              // "cannot move %1 into place"
+    IDS_PROJECT_NOT_REGULAR = 61138,    // the chosen project file is no regular file
+    IDS_PROJECT_OPEN_FAILED = 61139,    // the project could not be copied in; the open one stays
+    IDS_PROJECT_OPEN_LEFT_PART = 61140, // the work area could not be put back whole
 };
+
+// One message of the project files in both languages. They are part of the loader's string
+// table (which takes them from here) and go to the message sink with their English text.
+struct ProjectMessageText {
+    uint32_t id;
+    const char* english;
+    const char* japanese;
+};
+std::span<const ProjectMessageText> ProjectFilesTexts();
 
 class CProjectFiles {
 public:
@@ -52,8 +68,10 @@ public:
     // work area emptied and filled, and the project name and folder set. A listed file that
     // is missing or cannot be read is left out, and the user is told once which. 0, or -1
     // (reported) with the previous project, its name and work area untouched: the project
-    // file cannot be read or holds a refused line, or a listed path runs through a symbolic
-    // link inside the project folder.
+    // file is no regular file, cannot be read or holds a refused line, a listed path runs
+    // through a symbolic link inside the project folder, or the work area cannot take the
+    // copy (the file and the cause told). Should the work area not even be put back, no
+    // project is set and the user is told so.
     int OpenProjectFile(const std::string& path);
 
     // Fills temp/ for a write: the work area's setting data, and the files of the group
@@ -74,6 +92,9 @@ public:
     // Empties the work area's folders; 0, or -1 when a folder of it is a symbolic link
     // (which is never followed) or cannot be listed.
     int ClearWorkArea();
+    // What ClearWorkArea empties: the work area's files (relative, in its order) and its
+    // folders, to be removed in order once empty. False when a folder of it is a symbolic link.
+    bool WorkAreaContents(std::vector<std::string>& files, std::vector<std::string>& folders);
     // Deletes everything inside the folder (with '/'), and the folder too when asked.
     // Symbolic links are removed as links, never followed; a folder that is one is left.
     void ClearFolderTree(const std::string& folder, bool removeItself);

@@ -312,7 +312,11 @@ void CFileChooser::AcceptFile()
                  .arg(FileNameToScreen(folder)));
         return;
     }
-    if (!file_.save && (file_.flags & OFN_FILEMUSTEXIST) && !FileExists(path)) {
+    // Anything of that name that is no folder exists: a pipe or a device is the program's to
+    // refuse as it refuses any file it cannot take, not one that is not there.
+    std::error_code existence;
+    if (!file_.save && (file_.flags & OFN_FILEMUSTEXIST) &&
+        !std::filesystem::exists(std::filesystem::path(path), existence)) {
         Warn(ChooserText("%1\nFile not found.\nPlease verify the correct file name was given.")
                  .arg(FileNameToScreen(FileNameOf(path))));
         return;

@@ -8,7 +8,8 @@ void CWindowMessageSink::ShowMessage(const MessageRequest& request)
 {
     MessageBoxRequest box;
     box.owner = request.owner == MessageOwner::Caller ? window_ : nullptr;
-    box.text = Cp932ToScreen(request.prefix);
+    // The prefix names files and folders: their bytes as the file system holds them.
+    box.text = FileNameToScreen(request.prefix);
     if (const FileFailure& failure = request.failure; failure.actionId != 0)
         box.text += FileFailureText(app_.Strings(), failure.actionId, failure.path, failure.error) + QLatin1Char('\n');
     box.text += app_.Strings().Text(request.textId);

@@ -24,6 +24,7 @@ struct Texts {
     const char* dataFileFailed;
     const char* saveFailed;
     const char* storeFailed;
+    const char* openFailed;
 };
 
 const Texts kEnglish = {
@@ -38,6 +39,7 @@ const Texts kEnglish = {
     "Overwrite preservation of a project goes wrong.",
     "The data read could not be stored in the project (the disk is full or the folder cannot be written); the read "
     "was not completed and the project's data are as they were.",
+    "The project could not be copied into the program's work area; the project that was open is as it was.",
 };
 
 const Texts kJapanese = {
@@ -52,6 +54,7 @@ const Texts kJapanese = {
     "プロジェクトの上書き保存に失敗しました。",
     "読み込んだデータをプロジェクトに格納できませんでした(ディスクの空きまたはフォルダの書き込み権限を確認してください)。"
     "読み込みは完了しておらず、プロジェクトのデータは変更されていません。",
+    "プロジェクトをプログラムの作業フォルダへコピーできませんでした。開いていたプロジェクトは変更されていません。",
 };
 
 class FailureTextsTest : public TransferTest, public ::testing::WithParamInterface<Texts> {
@@ -181,6 +184,28 @@ TEST_P(FailureTextsTest, AReadStoreFailureNamesTheFileInTheWorkAreaAndTheCause)
     EXPECT_EQ(ShownTexts(), std::vector<QString>{Failure(t.write, WorkArea() + "param/0001.typ", t.tooLarge) + "\n" +
                                             QString::fromUtf8(t.storeFailed)});
     EXPECT_EQ(Tree(WorkArea()), std::vector<std::string>{});
+}
+
+// The work area cannot take a project opened from the menu (the disk takes no more): the
+// message names the file where the work area would keep it and the cause, not a damaged
+// project file, and the project that was open stays, its name and its work area.
+TEST_P(FailureTextsTest, AnOpenIntoAFullWorkAreaNamesTheFileAndTheCause)
+{
+    const Texts& t = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    Put(WorkArea(), "param/0001.typ", "changed since");
+    const std::vector<std::string> work = Tree(WorkArea());
+    {
+        const ScopedFileSizeLimit full(kRoomForSmallFiles);
+        host_.QueueFile(ProjectFolder() + "検査プロジェクト.apx");
+        TriggerMenuItem(ID_PROJECT_OPEN);
+    }
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PROJECT_OPEN_FAILED});
+    EXPECT_EQ(ShownTexts(), std::vector<QString>{Failure(t.write, WorkArea() + "param/0001.typ", t.tooLarge) + "\n" +
+                                            QString::fromUtf8(t.openFailed)});
+    EXPECT_EQ(app_->ProjectName(), "検査プロジェクト");
+    EXPECT_EQ(Tree(WorkArea()), work);
+    EXPECT_EQ(FileBytes(WorkArea() + "param/0001.typ"), "changed since");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FailureTextsTest, ::testing::Values(kEnglish, kJapanese),

@@ -72,6 +72,9 @@ TEST_F(NoticeDispatch, TransferNoticesReachTheTransferDialog)
         {2083, "", 2, true, {4, 0, 0, ""}},
         {WN_WRITE_CANCELLED, "", 0, false, {}},
         {2088, "", 1, true, {3, 0, 0, ""}},
+        // A cancelled switch back tells how far it came.
+        {WN_WRITE_CANCELLED, "6 1", 2, true, {3, 6, 1, ""}},
+        {WN_WRITE_CANCELLED, "7 0", 2, true, {3, 7, 0, ""}},
         // An empty name as the worker posts it ("%d %d %s" with ""): the text is empty.
         {WN_OP_FAILED, "9 5 ", 2, true, {10, 9, 5, ""}},
         {WN_OP_FAILED, "8 2 ", 2, true, {10, 8, 2, ""}},

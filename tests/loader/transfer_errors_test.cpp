@@ -67,7 +67,10 @@ TEST_F(TransferErrorsTest, EachTransferErrorShowsItsMessageAndEndsTheDialog)
         {38, "File receiving timeout", "error"},
         {41, "Read a reception file went wrong on RDA410.", "error"},
         {43, "Verification went wrong.", "The notice of the completion of verification"},
-        {44, "未知のバージョンを検出しました。転送を中止します。", "error"},
+        // The data version's two messages have English texts of their own.
+        {44, "An unknown data version was detected: no conversion library serves it. The transfer is stopped.",
+         "error"},
+        {45, "The conversion to the sensor's data version failed. The transfer is stopped.", "error"},
         {47, "The forword to differ system data.", "error"},
         {48, "The project holds no setting data (system.sys) to write.", "error"},
     };

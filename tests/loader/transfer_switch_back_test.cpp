@@ -163,15 +163,15 @@ protected:
 };
 
 const QString kLeftOnTransferType =
-    QStringLiteral("The switch back to their own objtype was cut short or failed for these sensors; they may still be "
-                   "on another objtype:\n"
+    QStringLiteral("The switch back to their own objtype was cut short or failed for these sensors:\n"
                    "Station number(21) 127.0.0.21: objtype 31 (its own objtype: 7)\n"
                    "Check the objtype of each on the sensor.");
 
 // A Cancel at each step of the first sensor's switch back (after each of its six C50, the
 // last one while the sensor is given its time before C01): the dialog says that the switch
-// back goes on and the run stops after it; the sensor ends on its own type, the second
-// sensor is never started, and the user is told the run was cancelled and nothing else.
+// back goes on and the run stops after it; the sensor ends on its own type and its row shows
+// it written, the second sensor is never started, and the user is told the run was
+// cancelled and nothing else.
 TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAfterIt)
 {
     StartSensors();
@@ -222,7 +222,9 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
         // The run over, the dialog shows its hint again.
         EXPECT_TRUE(seen[i].infoAfter.startsWith(QStringLiteral("When the transmisson starts"))) << seen[i].infoAfter.toStdString();
         EXPECT_EQ(seen[i].messages, std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
-        EXPECT_EQ(seen[i].states, (std::vector<QString>{QString(), QString()}));
+        // The first row's data were all written and its sensor is back on its own type: it is
+        // finished; the second row never started.
+        EXPECT_EQ(seen[i].states, (std::vector<QString>{QStringLiteral("Finish"), QString()}));
         EXPECT_EQ(seen[i].switches, (std::vector<std::string>{",31,", ",7,"}));
         EXPECT_EQ(seen[i].type, "7");
     }
@@ -262,6 +264,90 @@ TEST_F(SwitchBackTest, ASecondCancelCutsTheSwitchBackShortAndTheEndNamesTheSenso
     EXPECT_EQ(first.ObjectType("7"), "31");
 }
 
+// A Cancel while a row reads the sensor's system file (its answer comes late), after the
+// sensor was switched to the transfer's type: the read is given up, the sensor is switched back
+// to its own type, and only then is the user told, once, that the run was cancelled; the row
+// is emptied, no sensor is named as left on another type and no row as failed.
+TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadSwitchesBackBeforeItSaysSoOnce)
+{
+    StartSensors({"--fault", "late:P00:1", "--late-ms", "4000"});
+    ASSERT_TRUE(StartPacedLoader());
+    Journal first(sims_[0]);
+    std::vector<std::string> switchesAtBox;
+    bool switchingAtBox = true;
+    std::vector<QString> states;
+    host_.OnMessage([&](const MessageBoxRequest& box) {
+        if (box.textId != IDS_TRANSFER_CANCELLED)
+            return;
+        first.Poll();
+        switchesAtBox = first.Switches();
+        switchingAtBox = app_->TransferDialog().SwitchingBack();
+    });
+    host_.QueueModal([&](CDialog& modal) {
+        auto& dialog = dynamic_cast<CDlgParamup&>(modal);
+        ClickButton(dialog, IDOK);
+        // The system file is asked for: Cancel while its answer is awaited.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                first.Poll();
+                return !first.Requests("P00").empty() && dialog.GetDlgItem(IDCANCEL)->isEnabled();
+            },
+            kWait));
+        ClickButton(dialog, IDCANCEL);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_TRANSFER_CANCELLED) == 1 && dialog.Running() == 0; }, kWait));
+        // Whatever the worker still reports of the given-up read comes and goes.
+        QTest::qWait(500);
+        states = States(dialog);
+        ClickButton(dialog, IDCANCEL);
+    });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+    EXPECT_EQ(switchesAtBox, (std::vector<std::string>{",31,", ",7,"})) << "told before the switch back ended";
+    EXPECT_FALSE(switchingAtBox);
+    EXPECT_EQ(states, (std::vector<QString>{QString(), QString()}));
+    first.Drain();
+    EXPECT_EQ(first.ObjectType("7"), "7");
+    EXPECT_EQ(first.Requests("P01").size(), 0u) << "no setting data went after the cancel";
+    Journal second(sims_[1]);
+    second.Drain();
+    EXPECT_EQ(second.Requests("C00").size(), 0u) << "the second sensor was never started";
+}
+
+// A second Cancel while the sensor's answer to the switch back's C01 (its own type) is awaited:
+// the sensor may have taken it or not, and the run's end says that it is on one of the two.
+TEST_F(SwitchBackTest, ASecondCancelWhileTheOwnTypeIsUnansweredNamesBothTypes)
+{
+    StartSensors({"--fault", "late:C01:2", "--late-ms", "3000"});
+    ASSERT_TRUE(StartPacedLoader());
+    Journal first(sims_[0]);
+    std::vector<QString> states;
+    host_.QueueModal([&](CDialog& modal) {
+        auto& dialog = dynamic_cast<CDlgParamup&>(modal);
+        ClickButton(dialog, IDOK);
+        // The switch back's C01 has gone out.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                first.Poll();
+                return dialog.SwitchingBack() && first.Switches().size() == 2;
+            },
+            kWait));
+        ClickButton(dialog, IDCANCEL);
+        ClickButton(dialog, IDCANCEL);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_MULTISEND_LEFT_SWITCHED) == 1; }, kWait));
+        states = States(dialog);
+        ClickButton(dialog, IDCANCEL);
+    });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED}));
+    ASSERT_EQ(host_.Messages().size(), 2u);
+    EXPECT_EQ(host_.Messages()[1].text,
+              QStringLiteral("The switch back to their own objtype was cut short or failed for these sensors:\n"
+                             "Station number(21) 127.0.0.21: objtype 31 or its own objtype 7 (it did not answer the "
+                             "last request of the switch back)\n"
+                             "Check the objtype of each on the sensor."));
+    EXPECT_EQ(states, (std::vector<QString>{QString(), QString()}));
+}
+
 // A sensor that refuses its switch back: its row fails, the next sensor is written, and the
 // run's end says how many rows failed (under a caption of its own, not the completion's) and
 // names the sensor left on the transfer's type; in Japanese as well.
@@ -292,7 +378,7 @@ TEST_F(SwitchBackTest, ARefusedSwitchBackFailsTheRowAndTheEndNamesTheSensorLeft)
             EXPECT_EQ(states, (std::vector<QString>{QStringLiteral("失敗"), QStringLiteral("完了")}));
             EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("書き込み失敗の通知"));
             EXPECT_EQ(host_.Messages()[1].text,
-                      QStringLiteral("次のセンサは元の品種に戻す途中で中止されたか失敗したため、別の品種のままの可能性があります:\n"
+                      QStringLiteral("次のセンサは元の品種に戻す途中で中止されたか失敗しました:\n"
                                      "局番(21) 127.0.0.21: 品種31(元の品種: 7)\n"
                                      "センサで品種を確認してください。"));
             EXPECT_EQ(host_.Messages()[1].caption, QStringLiteral("品種の通知"));

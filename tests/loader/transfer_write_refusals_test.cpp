@@ -197,4 +197,33 @@ TEST_F(TransferRefusalsTest, ANewEmptyProjectHasNoSettingDataToWriteAndNothingIs
     EXPECT_EQ(Tree(sensor2_.Path()), std::vector<std::string>{"system.sys"});
 }
 
+// The project's setting data are of a data version that no edition of the conversion library
+// serves: the write stops before any setting file goes, with the message of an unknown data
+// version (in English, not the Japanese text), not the one of a failed conversion.
+TEST_F(TransferRefusalsTest, SettingDataOfAVersionWithoutALibraryEditionStopBeforeAnyFileGoes)
+{
+    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path(), {"--journal", "-"}));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 0);
+    ASSERT_TRUE(StartLoader());
+    Put(WorkArea(), "param/system.sys", SystemFile("0000500", "RDA410K ", 5));
+    app_->SetWorkAreaLoaded(true);
+    Script();
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    // The library's own warning on data that old comes first (a box of its own); then the
+    // write stops.
+    const std::vector<uint32_t> ids = host_.MessageIds();
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), IDS_VERSION_CONVERT_FAILED), 0);
+    EXPECT_EQ(ids.back(), IDS_UNKNOWN_DATA_VERSION);
+    EXPECT_EQ(host_.Messages().back().text,
+              QStringLiteral("An unknown data version was detected: no conversion library serves it. The transfer is "
+                             "stopped."));
+    const std::vector<std::string> commands = JournalRequests(second_, kQuiet);
+    EXPECT_FALSE(Contains(commands, "P01"));
+    EXPECT_EQ(Tree(sensor2_.Path()), std::vector<std::string>{"system.sys"});
+}
+
 } // namespace

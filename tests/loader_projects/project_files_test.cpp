@@ -1,6 +1,7 @@
 // The loader's project files: the project file's lines, save, open, stage, store and clear,
 // in a temporary program folder with project folders beside it.
 #include <map>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include "tests/common/recording_sink.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/awkward_names.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -36,6 +39,13 @@ void Put(const std::string& path, const std::string& bytes)
 {
     ASSERT_TRUE(CreateFolders(FolderOf(path)));
     ASSERT_TRUE(WriteWholeFile(path, bytes));
+}
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 std::string Read(const std::string& path)
@@ -119,6 +129,14 @@ TEST(ProjectLines, TheThreeKindsAreTakenAndNamesKeepTheirBytes)
         {"image\\snapshot\\sn101530.bmp", "image/snapshot/sn101530.bmp"},
         // 表 is 0x95 0x5C: its second byte is no separator.
         {"param\\\x95\x5c.typ", "param/\x95\x5c.typ"},
+        // Names of neither encoding are held as their bytes: a lead byte at the end, or one
+        // before a byte that is no trail byte.
+        {"param\\x\x95", "param/x\x95"},
+        {"param\\a\x95 b", "param/a\x95 b"},
+        {"image\\REC00000001\\xy\xe9.zz", "image/REC00000001/xy\xe9.zz"},
+        // UTF-8 names.
+        {"param\\\xe3\x81\x82.bmp", "param/\xe3\x81\x82.bmp"},
+        {"image\\snapshot\\\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", "image/snapshot/\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88"},
         {longest, "param/" + std::string(kMaxProjectLine - 6, 'x')},
     };
     for (const auto& c : cases) {
@@ -157,13 +175,11 @@ TEST(ProjectLines, LinesOutsideTheKindsOrLeavingTheFolderAreRefused)
         "image\\REC00065536\\x",
         "image\\REC0000000x\\x",
         "image\\rawimg\\x",
-        "param\\x\x95", // a two-byte character cut at the end
-        // A lead byte whose next byte is no trail byte: the '/' or ':' behind it would pass as
-        // half of a character. The first is the line the project fuzz target found.
+        // A lead byte whose next byte is no trail byte: the '/' or ':' behind it stands for
+        // itself. The first is the line the project fuzz target found.
         "param\\paraea*00ar\xff" "1m\xe8/imsage",
         "param\\a\x95/b",
         "param\\a\x95:b",
-        "param\\a\x95 b",
         "param\\" + std::string(kMaxProjectLine - 5, 'x'),
     };
     for (const std::string& line : refused) {
@@ -604,13 +620,151 @@ TEST_F(ProjectFilesTest, AProjectNamedWithALeadingDotLeavesNoScratchBehind)
     EXPECT_EQ(name, ".dot");
 }
 
+// A name no project-file line can hold fails the save before anything is written: the
+// message names the file and why, and the project file is as it was.
 TEST_F(ProjectFilesTest, ANameThatCannotBeAProjectFileLineFailsTheSave)
 {
-    Put(Work() + "param/" + std::string(250, 'n'), "x");
-    Put(place.Path() + "p/p.apx", "");
-    EXPECT_EQ(files.CreateProjectFile(place.Path() + "p/", "p"), -1);
-    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILE_WRITE});
-    EXPECT_EQ(ListTree(place.Path() + "p/"), "p.apx\n");
+    const struct {
+        std::string name;
+        int cause;
+    } cases[] = {
+        {std::string(250, 'n'), ENAMETOOLONG},
+        {"line\nbreak", EINVAL},
+        {"back\\slash", EINVAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.shown.clear();
+        ASSERT_EQ(files.ClearWorkArea(), 0);
+        Put(Work() + "param/0001.typ", "kept");
+        Put(Work() + "param/" + c.name, "x");
+        Put(place.Path() + "p/p.apx", "param\\0001.typ\n");
+        EXPECT_EQ(files.CreateProjectFile(place.Path() + "p/", "p"), -1);
+        EXPECT_TRUE(ToldOnly(IDS_PROJECT_FILE_WRITE, IDS_FILE_NOT_LISTED, Work() + "param/" + c.name, c.cause));
+        EXPECT_EQ(ListTree(place.Path() + "p/"), "p.apx\n");
+        EXPECT_EQ(Read(place.Path() + "p/p.apx"), "param\\0001.typ\n");
+    }
+}
+
+// Every awkward name character of the shared table (code page 932 characters whose second
+// byte is ASCII, UTF-8 names, a name of neither) in each kind of folder, as a whole name and
+// in front of an extension, and named by a group's image filter: saved, the project file
+// byte for byte, opened again into the same work area.
+TEST_F(ProjectFilesTest, AwkwardNamesGoThroughTheProjectFileByteForByte)
+{
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        SCOPED_TRACE(awkward.what);
+        sink.shown.clear();
+        ASSERT_EQ(files.ClearWorkArea(), 0);
+        const std::string& n = awkward.text;
+        Put(Work() + "param/" + n, Bytes(1, 10));
+        Put(Work() + "param/" + n + ".typ", Bytes(2, 20));
+        Put(Work() + "image/REC00000001/" + n + ".bmp", Bytes(3, 30));
+        Put(Work() + "image/REC00000002/image.inf", "image=" + n + ".BMP\r\n");
+        Put(Work() + "image/REC00000002/" + n + ".bmp", Bytes(4, 40));
+        Put(Work() + "image/REC00000002/unlisted.bmp", Bytes(5, 50));
+        Put(Work() + "image/snapshot/" + n, Bytes(6, 60));
+        std::map<std::string, std::string> work = Contents(Work());
+        work.erase("image/REC00000002/unlisted.bmp"); // the group's filter leaves it out
+        const std::string project = place.Path() + "awkward/";
+        ASSERT_EQ(files.CreateProjectFile(project, "awkward"), 0);
+        EXPECT_TRUE(sink.shown.empty());
+        const std::string apx = Read(project + "awkward.apx");
+        for (const std::string& line : {"param\\" + n + "\n", "param\\" + n + ".typ\n",
+                                       "image\\REC00000001\\" + n + ".bmp\n",
+                                       "image\\REC00000002\\" + n + ".bmp\n", "image\\snapshot\\" + n + "\n"})
+            EXPECT_NE(apx.find(line), std::string::npos) << line;
+        EXPECT_EQ(apx.find("unlisted"), std::string::npos);
+        ASSERT_EQ(files.ClearWorkArea(), 0);
+        ASSERT_EQ(files.OpenProjectFile(project + "awkward.apx"), 0);
+        EXPECT_TRUE(sink.shown.empty());
+        EXPECT_EQ(Contents(Work()), work);
+        // Saved again from what was opened: the same project file.
+        ASSERT_EQ(files.CreateProjectFile(project, "awkward"), 0);
+        EXPECT_EQ(Read(project + "awkward.apx"), apx);
+    }
+}
+
+// ---- open: what the work area cannot take ----
+
+// A pipe (or a device or a folder) chosen as the project file is refused at once, naming it,
+// and nothing waits on it.
+TEST_F(ProjectFilesTest, APipeChosenAsTheProjectFileIsNoProjectFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPreviousProject());
+    const std::map<std::string, std::string> work = Contents(Work());
+    const std::string pipe = place.Path() + "pipe.apx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folderApx = place.Path() + "folder.apx/";
+    ASSERT_TRUE(CreateFolders(folderApx));
+    for (const std::string& path : {pipe, WithoutTrailingSlash(folderApx)}) {
+        SCOPED_TRACE(path);
+        sink.shown.clear();
+        EXPECT_EQ(files.OpenProjectFile(path), -1);
+        ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_NOT_REGULAR});
+        EXPECT_EQ(sink.shown[0].prefix, "\"" + path + "\" ");
+        EXPECT_EQ(name, "prev");
+        EXPECT_EQ(Contents(Work()), work);
+    }
+}
+
+// The work area cannot take the project (the disk takes no more: a file-size limit, which binds
+// root too, in a child): the message names the file where the work area would keep it and
+// why, and the project that was open stays as it was, name and work area.
+TEST_F(ProjectFilesTest, AnOpenThatRunsOutOfRoomNamesTheFileAndKeepsTheOpenProject)
+{
+    Put(Work() + "param/system.sys", Bytes(20, 300));
+    Put(Work() + "param/0009.typ", Bytes(21, 200000));
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "big/", "big"), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenPreviousProject());
+    const std::map<std::string, std::string> before = Contents(program.Path());
+    EXPECT_EQ(RunWithFileSizeLimit(65536,
+                                   [&] {
+                                       const int result = files.OpenProjectFile(place.Path() + "big/big.apx");
+                                       const bool told = ToldOnly(IDS_PROJECT_OPEN_FAILED, IDS_FILE_WRITE,
+                                                                  Work() + "param/0009.typ", EFBIG);
+                                       return result == -1 && told && name == "prev" ? 0 : 1;
+                                   }),
+              0)
+        << "the open must fail and say which file and why";
+    EXPECT_EQ(Contents(program.Path()), before);
+}
+
+// A program folder that cannot be written: the message names it and why, and the open
+// project stays.
+TEST_F(ProjectFilesTest, AnOpenIntoAReadOnlyProgramFolderNamesItAndKeepsTheOpenProject)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPreviousProject());
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "other/", "other"), 0);
+    const std::map<std::string, std::string> before = Contents(program.Path());
+    ReadOnlyFolder readOnly(program.Path());
+    if (!readOnly.RefusesNewFile())
+        GTEST_SKIP() << "the folder takes new files here";
+    EXPECT_EQ(files.OpenProjectFile(place.Path() + "other/other.apx"), -1);
+    EXPECT_TRUE(ToldOnly(IDS_PROJECT_OPEN_FAILED, IDS_FILE_CREATE_IN_FOLDER, WithoutTrailingSlash(program.Path()),
+                         EACCES));
+    EXPECT_EQ(name, "prev");
+    EXPECT_EQ(Contents(program.Path()), before);
+}
+
+// The new files cannot be put in place after the old ones were moved aside (a foreign file
+// where the image folder belongs): every move is undone, and the open project stays whole.
+TEST_F(ProjectFilesTest, AnOpenThatCannotPutTheFilesInPlacePutsTheOpenProjectBack)
+{
+    Put(Work() + "image/snapshot/sn000001.bmp", Bytes(22, 50));
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "snap/", "snap"), 0);
+    ASSERT_EQ(files.ClearWorkArea(), 0);
+    Put(Work() + "param/system.sys", Bytes(23, 300));
+    Put(Work() + "image", "a foreign file, no folder");
+    name = "open";
+    folder = place.Path() + "open/";
+    const std::map<std::string, std::string> before = Contents(program.Path());
+    EXPECT_EQ(files.OpenProjectFile(place.Path() + "snap/snap.apx"), -1);
+    ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_OPEN_FAILED});
+    EXPECT_EQ(sink.shown[0].failure.actionId, IDS_FILE_MOVE);
+    EXPECT_EQ(sink.shown[0].failure.path, Work() + "image/snapshot/sn000001.bmp");
+    EXPECT_EQ(name, "open");
+    EXPECT_EQ(Contents(program.Path()), before);
 }
 
 // ---- stage and store ----
