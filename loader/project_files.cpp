@@ -63,6 +63,7 @@ constexpr ProjectMessageText kMessages[] = {
     {IDS_FILE_CREATE_IN_FOLDER, "cannot create a file in the folder %1", "フォルダ %1 にファイルを作成できません"},
     {IDS_FILE_NOT_LISTED, "cannot list %1 in the project file", "%1 をプロジェクトファイルに記載できません"},
     {IDS_FILE_MOVE, "cannot move %1 into place", "%1 を所定の場所へ移動できません"},
+    {IDS_FILE_MOVE_ASIDE, "cannot move %1 aside", "%1 を退避できません"},
     {IDS_PROJECT_NOT_REGULAR,
      "is not a project file: it is not a regular file (a folder, a pipe or a device). Nothing was opened.",
      "はプロジェクトファイルではありません(通常のファイルではなく、フォルダ、パイプまたはデバイスです)。何も開いていません。"},
@@ -554,19 +555,19 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
     CFileUtil util;
     std::vector<std::pair<std::string, std::string>> moves; // done, in order
     bool moved = !backup.empty();
-    const auto move = [&](const std::string& from, const std::string& to, const std::string& told) {
+    const auto move = [&](const std::string& from, const std::string& to, uint32_t what, const std::string& told) {
         if (!moved)
             return;
         moved = MoveFile(util, from, to);
         if (moved)
             moves.emplace_back(from, to);
         else
-            failure = {IDS_FILE_MOVE, told, errno};
+            failure = {what, told, errno};
     };
     for (const std::string& file : oldFiles)
-        move(work + file, backup + file, work + file);
+        move(work + file, backup + file, IDS_FILE_MOVE_ASIDE, work + file);
     for (const std::string& file : files)
-        move(staging + file, work + file, work + file);
+        move(staging + file, work + file, IDS_FILE_MOVE, work + file);
     bool undone = true;
     if (!moved)
         for (auto it = moves.rbegin(); it != moves.rend(); ++it)

@@ -37,6 +37,7 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_NOT_REGULAR = 61138,    // the chosen project file is no regular file
     IDS_PROJECT_OPEN_FAILED = 61139,    // the project could not be copied in; the open one stays
     IDS_PROJECT_OPEN_LEFT_PART = 61140, // the work area could not be put back whole
+    IDS_FILE_MOVE_ASIDE = 61141,        // "cannot move %1 aside"
 };
 
 // One message of the project files in both languages. They are part of the loader's string
