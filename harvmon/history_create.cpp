@@ -155,14 +155,15 @@ HistoryCreateResult CreateHistoryFiles(const CSetupDllBinder& binder, const std:
         const std::string path =
             Format("%s/%04d%02d%02d.dsh", base.c_str(), day.time.year, day.time.month, day.time.day);
         DayHistoryLines lines;
-        std::string text, error;
-        if (ReadWholeFile(path, text, &error)) {
+        std::string text;
+        if (ReadWholeFile(path, text)) {
             lines = ParseDayHistory(binder, text);
         } else {
+            const int readError = errno;
             struct stat st {};
             // Only a missing file holds no ranges; rewriting one that cannot be read would lose its lines.
             if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
-                result.errors.push_back(error);
+                result.failures.push_back({WriterStep::OpenFile, path, readError});
                 continue;
             }
         }
@@ -174,10 +175,8 @@ HistoryCreateResult CreateHistoryFiles(const CSetupDllBinder& binder, const std:
             result.lastWritten = path; // already what it would be written as
             continue;
         }
-        if (!WriteWholeFile(path, rebuilt, &error)) {
-            result.errors.push_back(error);
+        if (!KeptFailure(WriteWholeFile(path, rebuilt), WriterStep::WriteFile, path, &result.failures))
             continue;
-        }
         result.lastWritten = path;
         ++result.daysWritten;
     }

@@ -12,6 +12,7 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/settings_paths.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "harvmon/data_read.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/history_create.h"
@@ -232,10 +233,11 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
         return;
     }
     const HistoryCreateResult result = CreateHistoryFiles(app_.Binder(), folder);
-    if (!result.errors.empty()) {
+    if (!result.failures.empty()) {
+        // Each file by its name as the disk holds it, its cause in the user's language.
         QString list;
-        for (const std::string& error : result.errors)
-            list += FileNameToScreen(error) + QLatin1Char('\n');
+        for (const WriterFailure& failure : result.failures)
+            list += WriterFailureText(app_.Strings(), failure) + QLatin1Char('\n');
         MessageBoxRequest box;
         box.owner = this;
         box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED).arg(list);

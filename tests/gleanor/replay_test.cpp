@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -37,6 +38,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
 #include "ui/tab_control.h"
@@ -594,6 +596,57 @@ TEST_F(ReplayTest, ItemSettingsAndAnotherKeyReadTheFirstPageAgainAndTheResetEmpt
         EXPECT_TRUE(dialog.Replay().files.empty());
         EXPECT_TRUE(dialog.Replay().counts.empty());
         EXPECT_EQ(dialog.Replay().pageStart, 0);
+    });
+}
+
+// A replayed run's settings copy on media that takes no file (a read-only card): the three
+// saves of the display settings (a type change, Item Set's OK, a station change) each keep what
+// they can and say nothing, as the copy belongs to the data, not to the user; the replay goes
+// on with what was chosen, and neither folder changes.
+TEST_F(ReplayTest, TheThreeSavesIntoAReadOnlySettingsCopyAreSilentAndChangeNoFile)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string copy = Hour() + "fileformat_100000/";
+    const std::map<std::string, std::string> copyBefore = FilesBelow(copy);
+    RunReplay([&](CGleanorDlg& dialog) {
+        ASSERT_EQ(dialog.View().SettingsFolderInForce(), copy);
+        const std::map<std::string, std::string> programBefore = FilesBelow(program_.Path() + "fileformat/");
+        host_.ClearMessages();
+        {
+            ReadOnlyFolder readOnly(copy);
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            struct Save {
+                const char* what;
+                std::function<void()> act;
+                int station;
+                int type;
+            };
+            const Save saves[] = {
+                {"a type change", [&] { Choose(dialog, IDC_TYPE, "0005"); }, 1, 5},
+                {"Item Set's OK",
+                 [&] {
+                     host_.QueueModal([](CDialog& opened) { opened.OnCommand(IDOK); });
+                     dialog.Item<QPushButton>(IDC_ITEM_SET)->click();
+                 },
+                 1, 5},
+                {"a station change", [&] { Choose(dialog, IDC_STATION, "003"); }, 3, 1},
+            };
+            for (const Save& save : saves) {
+                SCOPED_TRACE(save.what);
+                host_.ClearMessages();
+                save.act();
+                WaitLoaded(dialog);
+                // Type 5 has no items, which is told; nothing of a save is.
+                for (const uint32_t id : host_.MessageIds())
+                    EXPECT_EQ(id, IDS_TYPE_WITHOUT_ITEMS);
+                EXPECT_EQ(dialog.ShownStation(), save.station);
+                EXPECT_EQ(dialog.ShownType(), save.type);
+                EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+                EXPECT_EQ(FilesBelow(copy), copyBefore);
+            }
+        }
+        EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
     });
 }
 
