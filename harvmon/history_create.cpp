@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -88,8 +89,10 @@ std::vector<TimeRange> RangesFromSettingFolders(const TimedPath& day)
                 continue;
             // The field after "fileformat_": the hour comes from the hour folder, minute and
             // second from the name.
-            const size_t underscore = entry.name.find('_');
-            const size_t next = entry.name.find('_', underscore + 1);
+            const size_t underscore = FindInName(entry.name, "_");
+            if (underscore == std::string::npos)
+                continue;
+            const size_t next = FindInName(entry.name, "_", underscore + 1);
             const std::string field = entry.name.substr(underscore + 1, next == std::string::npos ? next : next - underscore - 1);
             if (!SixDigits(field))
                 continue;

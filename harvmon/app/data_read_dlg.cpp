@@ -1,7 +1,5 @@
 #include "harvmon/app/data_read_dlg.h"
 
-#include <unistd.h>
-
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
@@ -17,6 +15,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/history_create.h"
 #include "platform/files.h"
+#include "platform/name_chars.h"
 #include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
@@ -54,7 +53,7 @@ constexpr CaptionEntry kCaptions[] = {
 
 std::string FolderPart(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = FindLastInName(path, "/");
     return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
@@ -103,9 +102,11 @@ bool CDataReadDlg::OnInitDialog()
         historyFolder_ = FolderExists(road) ? road : FolderPart(road);
     } else {
         ini.GetString(HARVMON_RESULT_SAVEPATH, save);
+        // Made from the current folder, it goes into harvmon.ini only as far as the file gives
+        // it back whole.
         if (save.empty()) {
-            char cwd[4096] = {};
-            save = std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/result";
+            save = UnderCurrentFolder("result");
+            historyKeyText_ = MadeFolderKeyText(save);
         }
         historyPath_ = historyFolder_ = save;
     }
@@ -197,6 +198,7 @@ void CDataReadDlg::OnRowSelected()
 void CDataReadDlg::SetHistoryPath(const std::string& path)
 {
     historyPath_ = path;
+    historyKeyText_.reset();
     historyFolder_ = FolderPart(path);
     SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(path));
 }
@@ -278,7 +280,7 @@ void CDataReadDlg::OnOK()
     files_ = std::move(selection.files);
     settingsFolder_ = std::move(selection.settingsFolder);
     if (!WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [this](CHarvMonIni& ini) {
-            return ini.SetString(HARVMON_RESULT_ROADPATH, historyPath_);
+            return ini.SetString(HARVMON_RESULT_ROADPATH, historyKeyText_ ? *historyKeyText_ : historyPath_);
         }))
         ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE);
     EndDialog(IDOK);

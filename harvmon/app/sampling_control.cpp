@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <chrono>
-#include <climits>
-#include <cstring>
 #include <thread>
 
 #include <QComboBox>
@@ -21,6 +19,7 @@
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/settings_paths.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
@@ -28,6 +27,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
 #include "ui/screen_text.h"
@@ -58,17 +58,13 @@ std::string FolderOrDefault(const CHarvMonIni& ini, int option, const char* name
 {
     std::string folder;
     ini.GetString(option, folder);
-    if (!folder.empty())
-        return folder;
-    char current[PATH_MAX] = ".";
-    if (!::getcwd(current, sizeof current))
-        std::strcpy(current, ".");
-    return Format("%s/%s", current, name);
+    return folder.empty() ? UnderCurrentFolder(name) : folder;
 }
 
 bool EndsWithIni(const std::string& name)
 {
-    return name.size() >= 4 && CompareNamesNoCase(std::string_view(name).substr(name.size() - 4), ".ini") == 0;
+    const size_t dot = FindLastInName(name, ".");
+    return dot != std::string::npos && EqualsNoCase(std::string_view(name).substr(dot), ".ini");
 }
 
 } // namespace
