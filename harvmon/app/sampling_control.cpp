@@ -536,10 +536,11 @@ void CGleanorDlg::StartOutputMode()
     // from the program's folder (after a replay of a station it does not list, another).
     if (method != SELECT_METHOD_MANUAL) {
         station = view_->ShownStation();
-        const uint32_t refusal = station < 0 ? IDS_STATION_NOT_CHOSEN
-                                 : method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address)
-                                     ? IDS_STATION_ADDRESS_REFUSED
-                                     : 0;
+        uint32_t refusal = 0;
+        if (station < 0)
+            refusal = IDS_STATION_NOT_CHOSEN;
+        else if (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address))
+            refusal = IDS_STATION_ADDRESS_REFUSED;
         if (refusal != 0) {
             AbortOutputStart(refusal);
             if (QWidget* combo = GetDlgItem(IDC_STATION); combo && refusal == IDS_STATION_NOT_CHOSEN)

@@ -383,16 +383,17 @@ TEST_F(SamplingDialog, EachRefusedEntryShowsItsMessageAndWritesNothing)
 // output folder alike; the refused characters themselves are still refused beside them.
 TEST_F(SamplingDialog, TheFolderCheckGoesByCharactersThroughTheTableOfAwkwardNames)
 {
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\n");
     for (const AwkwardName& name : AwkwardNameCharacters()) {
         SCOPED_TRACE(name.what);
         const std::string result = "/data/" + name.text + "/result";
         const std::string output = "/data/x" + name.text + "y/output";
         host_.ClearMessages();
-        ASSERT_TRUE(Ok([&](CDialog& d) {
+        EXPECT_TRUE(Ok([&](CDialog& d) {
             d.SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(result));
             d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output));
         }));
-        EXPECT_TRUE(host_.Messages().empty());
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{});
         EXPECT_EQ(String(HARVMON_RESULT_SAVEPATH), result);
         EXPECT_EQ(String(HARVMON_OUTPUT_SAVEPATH), output);
 

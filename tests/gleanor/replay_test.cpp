@@ -590,6 +590,7 @@ TEST_F(ReplayTest, AnOutputDataStartAfterAReplayOfAnotherStationReceivesFromTheS
 TEST_F(ReplayTest, ALogErrorWaitingDuringASelectSwitchInTheOutputDataModeEndsItWhole)
 {
     Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
     WriteLinkSettings(SELECT_METHOD_SELECT);
     ASSERT_TRUE(app_->BindNewestLibrary());
     auto dialog = std::make_unique<CGleanorDlg>(*app_);

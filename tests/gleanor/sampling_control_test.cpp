@@ -228,6 +228,7 @@ TEST_F(SamplingControlTest, SettingsFilesSurviveTheSetupAndStationFoldersDoNot)
 TEST_F(SamplingControlTest, TheSettingsFilesKeptByTheSetupAreToldByCharactersThroughTheTableOfAwkwardNames)
 {
     const std::string folder = program_.Path() + "fileformat/";
+    ASSERT_TRUE(CreateFolders(folder));
     std::vector<std::string> kept;
     for (const AwkwardName& name : AwkwardNameCharacters()) {
         for (const char* ending : {".ini", ".INI", ".inf", "", ".ini.bak"})

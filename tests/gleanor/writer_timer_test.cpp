@@ -404,12 +404,13 @@ TEST_F(WriterTimerTest, WhatWasLeftOutIsCountedFromTheSamplingStartAcrossASelect
         return dialog->LeftOut() ? dialog->LeftOut()->GetDlgItemText(IDC_LEFT_OUT_TEXT) : QString();
     };
 
-    // Station 1 sends two results of a type it has no settings of, and one of its own.
+    // Station 1 sends two results of a type it has no settings of, and one of its own (the one
+    // the counter shows as taken).
     Queue(*app_, 2, 1, 9);
     Queue(*app_, 1, 1, 5);
     dialog->OnTimer(TIMER_STORE_DRAIN);
     EXPECT_TRUE(shown().contains("(run Setup): 2\n")) << shown().toStdString();
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_PROCESS_COUNT), "3");
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_PROCESS_COUNT), "1");
 
     // Station 2 chosen: the collection moves to it, its last step answered.
     ASSERT_NO_FATAL_FAILURE(Choose(*dialog, IDC_STATION, "002"));
@@ -417,8 +418,9 @@ TEST_F(WriterTimerTest, WhatWasLeftOutIsCountedFromTheSamplingStartAcrossASelect
     WaitTaken(*app_);
     ASSERT_EQ(dialog->Stations()[0].station, 2);
     Queue(*app_, 1, 2, 9);
+    Queue(*app_, 2, 2, 5);
     dialog->OnTimer(TIMER_STORE_DRAIN);
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_PROCESS_COUNT), "1");
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_PROCESS_COUNT), "2");
     EXPECT_TRUE(shown().contains("(run Setup): 3\n    Station 001, type 0009\n    Station 002, type 0009"))
         << shown().toStdString();
 
