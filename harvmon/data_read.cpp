@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::vector<TimedPath> SettingFolders(const std::vector<TimedPath>& hours)
         for (const FolderEntry& entry : FindFiles(hour.path + "/fileformat_*.*")) {
             if (!entry.isFolder || entry.name.size() < 6)
                 continue;
-            const std::string six = entry.name.substr(entry.name.size() - 6);
+            const std::string six(LastCharsOfName(entry.name, 6));
             if (!Digits(six))
                 continue;
             SystemTime time = hour.time;
@@ -105,9 +106,11 @@ std::vector<TimedPath> RangeDataFiles(const std::vector<TimedPath>& hours, const
             // The third field of the title is the hour, minute and second of the pair; the
             // hour is the folder's.
             const std::string title(FileTitleOf(entry.name));
-            const size_t first = title.find('_');
-            const size_t second = title.find('_', first + 1);
-            const size_t third = title.find('_', second + 1);
+            const size_t first = FindInName(title, "_");
+            const size_t second = first == std::string::npos ? first : FindInName(title, "_", first + 1);
+            if (second == std::string::npos)
+                continue;
+            const size_t third = FindInName(title, "_", second + 1);
             const std::string field = title.substr(second + 1, third == std::string::npos ? third : third - second - 1);
             if (field.size() != 6 || !Digits(field))
                 continue;

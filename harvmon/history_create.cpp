@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -88,8 +89,10 @@ std::vector<TimeRange> RangesFromSettingFolders(const TimedPath& day)
                 continue;
             // The field after "fileformat_": the hour comes from the hour folder, minute and
             // second from the name.
-            const size_t underscore = entry.name.find('_');
-            const size_t next = entry.name.find('_', underscore + 1);
+            const size_t underscore = FindInName(entry.name, "_");
+            if (underscore == std::string::npos)
+                continue;
+            const size_t next = FindInName(entry.name, "_", underscore + 1);
             const std::string field = entry.name.substr(underscore + 1, next == std::string::npos ? next : next - underscore - 1);
             if (!SixDigits(field))
                 continue;
@@ -155,14 +158,15 @@ HistoryCreateResult CreateHistoryFiles(const CSetupDllBinder& binder, const std:
         const std::string path =
             Format("%s/%04d%02d%02d.dsh", base.c_str(), day.time.year, day.time.month, day.time.day);
         DayHistoryLines lines;
-        std::string text, error;
-        if (ReadWholeFile(path, text, &error)) {
+        std::string text;
+        if (ReadWholeFile(path, text)) {
             lines = ParseDayHistory(binder, text);
         } else {
+            const int readError = errno;
             struct stat st {};
             // Only a missing file holds no ranges; rewriting one that cannot be read would lose its lines.
             if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
-                result.errors.push_back(error);
+                result.failures.push_back({WriterStep::OpenFile, path, readError});
                 continue;
             }
         }
@@ -174,10 +178,8 @@ HistoryCreateResult CreateHistoryFiles(const CSetupDllBinder& binder, const std:
             result.lastWritten = path; // already what it would be written as
             continue;
         }
-        if (!WriteWholeFile(path, rebuilt, &error)) {
-            result.errors.push_back(error);
+        if (!KeptFailure(WriteWholeFile(path, rebuilt), WriterStep::WriteFile, path, &result.failures))
             continue;
-        }
         result.lastWritten = path;
         ++result.daysWritten;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harvmon/replay_time.h"
+#include "harvmon/writer_failure.h"
 
 class CSetupDllBinder;
 
@@ -45,7 +46,9 @@ std::string DayHistoryText(const std::vector<TimeRange>& ranges, const std::vect
 struct HistoryCreateResult {
     std::string lastWritten;         // the day file of the latest day written, or empty
     int daysWritten = 0;
-    std::vector<std::string> errors; // day files that could not be read or written (left as they were)
+    // The day files that could not be read or written (left as they were): the step, the path
+    // as the file system holds it and the system's cause, for the window layer to word.
+    std::vector<WriterFailure> failures;
 };
 
 // Rebuilds the day history files "<folder>/YYYYMMDD.dsh" of a result folder.

@@ -9,6 +9,7 @@
 #include "link/result_store.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 
 std::string ReplayKey(int station, int type)
@@ -36,8 +37,8 @@ namespace {
 std::string FileKey(const std::string& path)
 {
     const std::string title(FileTitleOf(path));
-    const size_t first = title.find('_');
-    const size_t second = first == std::string::npos ? first : title.find('_', first + 1);
+    const size_t first = FindInName(title, "_");
+    const size_t second = first == std::string::npos ? first : FindInName(title, "_", first + 1);
     if (second == std::string::npos)
         return ReplayKey(ParseLong32(title), 0);
     return ReplayKey(ParseLong32(title.substr(0, first)), ParseLong32(title.substr(first + 1, second - first - 1)));

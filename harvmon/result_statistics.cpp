@@ -8,6 +8,7 @@
 #include "harvmon/result_data.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -22,11 +23,12 @@ int DigitOf(char c)
 // digits, one further character and the camera digit.
 bool ParsePictureName(std::string_view fileName, int& imageNumber, int& camera)
 {
+    // The last five characters: three digits, the one between (of any length) and the camera.
     const std::string_view title = FileTitleOf(fileName);
-    if (title.size() < 5)
+    const std::string_view tail = LastCharsOfName(title, 5);
+    if (tail.size() < 5 || NameCharLength(tail, 3, IsUtf8(title)) != tail.size() - 4)
         return false;
-    const std::string_view tail = title.substr(title.size() - 5);
-    const int d0 = DigitOf(tail[0]), d1 = DigitOf(tail[1]), d2 = DigitOf(tail[2]), c = DigitOf(tail[4]);
+    const int d0 = DigitOf(tail[0]), d1 = DigitOf(tail[1]), d2 = DigitOf(tail[2]), c = DigitOf(tail.back());
     if (d0 < 0 || d1 < 0 || d2 < 0 || c < 0)
         return false;
     imageNumber = d0 * 100 + d1 * 10 + d2;

@@ -25,6 +25,11 @@
 
 namespace {
 
+// The kinds of WriterCounts::LeftOut, one bit each in what the user was told of.
+constexpr int WriterCounts::*const kLeftOutKinds[] = {
+    &WriterCounts::thinned,        &WriterCounts::refusedNames,     &WriterCounts::renamedImages,
+    &WriterCounts::collidedImages, &WriterCounts::incompleteCopies, &WriterCounts::unlistedDropped};
+
 // A key without state: its hour and minute match no record, so the first one begins a pair.
 SystemTime NoTime()
 {
@@ -206,7 +211,16 @@ void CResultWriter::StartRun()
     fileStates_.clear();
     settingFolders_.clear();
     settingCopyPending_ = true;
-    ForgetToldLeftOut();
+    ForgetLeftOut();
+}
+
+void CResultWriter::ForgetLeftOut()
+{
+    for (int WriterCounts::*const kind : kLeftOutKinds)
+        counts_.*kind = 0;
+    unlistedKeys_.clear();
+    toldLeftOutKinds_ = 0;
+    toldUnlistedKeys_ = 0;
 }
 
 bool CResultWriter::CheckWriterKey(int station, int type, WriterCheckResult& result)
@@ -491,12 +505,9 @@ int CResultWriter::EmptyStores()
 
 void CResultWriter::NoteLeftOut(const WriterCounts& before, WriterPassResult& result)
 {
-    const int WriterCounts::*const kinds[] = {&WriterCounts::thinned,        &WriterCounts::refusedNames,
-                                              &WriterCounts::renamedImages,  &WriterCounts::collidedImages,
-                                              &WriterCounts::incompleteCopies, &WriterCounts::unlistedDropped};
     unsigned grown = 0;
-    for (size_t kind = 0; kind < std::size(kinds); ++kind)
-        if (counts_.*kinds[kind] > before.*kinds[kind])
+    for (size_t kind = 0; kind < std::size(kLeftOutKinds); ++kind)
+        if (counts_.*kLeftOutKinds[kind] > before.*kLeftOutKinds[kind])
             grown |= 1u << kind;
     if (grown == 0)
         return;

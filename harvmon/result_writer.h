@@ -89,7 +89,8 @@ struct WriterPassResult {
     bool leftOutNew = false;
 };
 
-// What the writer has counted since the last ResetCounts.
+// What the writer has counted: the counters the main dialog shows since their last
+// ResetCounts, what was left out since the run's start (StartRun).
 struct WriterCounts {
     int processedResults = 0; // records taken while results are collected (dropped ones too)
     int processedImages = 0;  // records with images written while images are collected
@@ -154,11 +155,14 @@ public:
     const WriterCounts& Counts() const { return counts_; }
     // The keys whose records were dropped as unlisted, in the order first met.
     const std::vector<WriterKey>& UnlistedKeys() const { return unlistedKeys_; }
+    // The shown counters back to 0 (a station switch restarts them); what was left out is
+    // counted from the run's start on, as its notice says.
     void ResetCounts()
     {
-        counts_ = {};
-        unlistedKeys_.clear();
-        ForgetToldLeftOut();
+        counts_.processedResults = 0;
+        counts_.processedImages = 0;
+        counts_.written = 0;
+        counts_.lost = 0;
     }
     // The last write failure, for the notice.
     const WriterFailure& LastFailure() const { return lastFailure_; }
@@ -179,11 +183,8 @@ private:
     int EmptyStores();
     // Marks the pass that left something out since `before`, and what of it is new.
     void NoteLeftOut(const WriterCounts& before, WriterPassResult& result);
-    void ForgetToldLeftOut()
-    {
-        toldLeftOutKinds_ = 0;
-        toldUnlistedKeys_ = 0;
-    }
+    // What was left out, its keys and what the user was told of it, forgotten at a run's start.
+    void ForgetLeftOut();
 
     LinkContext& link_;
     const CSetupDllBinder& binder_;

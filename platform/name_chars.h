@@ -4,6 +4,7 @@
 // search or match of a name falls between the bytes of one character. In code page 932 the
 // second byte of a character may be an ASCII byte ("ダ" is 0x83 0x5F, the second byte a '_').
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "platform/cp932_chars.h"
@@ -26,4 +27,42 @@ inline size_t FindInName(std::string_view name, std::string_view text, size_t fr
             return pos;
     }
     return text.empty() && from <= name.size() ? from : std::string_view::npos;
+}
+
+// The first place of a one-byte character of name that is one of the bytes of set; npos when
+// there is none (a byte of set inside a character does not count).
+inline size_t FindAnyInName(std::string_view name, std::string_view set)
+{
+    const bool utf8 = IsUtf8(name);
+    for (size_t pos = 0; pos < name.size();) {
+        const size_t length = NameCharLength(name, pos, utf8);
+        if (length == 1 && set.find(name[pos]) != std::string_view::npos)
+            return pos;
+        pos += length;
+    }
+    return std::string_view::npos;
+}
+
+// The last place where name begins with text at a character; npos when there is none.
+inline size_t FindLastInName(std::string_view name, std::string_view text)
+{
+    size_t last = std::string_view::npos;
+    for (size_t pos = FindInName(name, text); pos != std::string_view::npos; pos = FindInName(name, text, pos + 1))
+        last = pos;
+    return last;
+}
+
+// The last count characters of name (the whole name when it has no more).
+inline std::string_view LastCharsOfName(std::string_view name, size_t count)
+{
+    const bool utf8 = IsUtf8(name);
+    size_t starts[64] = {};
+    size_t seen = 0;
+    if (count == 0)
+        return name.substr(name.size());
+    if (count > std::size(starts))
+        count = std::size(starts);
+    for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8))
+        starts[seen++ % count] = pos;
+    return seen <= count ? name : name.substr(starts[seen % count]);
 }

@@ -1,7 +1,5 @@
 #include "harvmon/app/data_read_dlg.h"
 
-#include <unistd.h>
-
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
@@ -12,10 +10,12 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/settings_paths.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "harvmon/data_read.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/history_create.h"
 #include "platform/files.h"
+#include "platform/name_chars.h"
 #include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
@@ -53,7 +53,7 @@ constexpr CaptionEntry kCaptions[] = {
 
 std::string FolderPart(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = FindLastInName(path, "/");
     return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
@@ -102,9 +102,11 @@ bool CDataReadDlg::OnInitDialog()
         historyFolder_ = FolderExists(road) ? road : FolderPart(road);
     } else {
         ini.GetString(HARVMON_RESULT_SAVEPATH, save);
+        // Made from the current folder, it goes into harvmon.ini only as far as the file gives
+        // it back whole.
         if (save.empty()) {
-            char cwd[4096] = {};
-            save = std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/result";
+            save = UnderCurrentFolder("result");
+            historyKeyText_ = MadeFolderKeyText(save);
         }
         historyPath_ = historyFolder_ = save;
     }
@@ -196,6 +198,7 @@ void CDataReadDlg::OnRowSelected()
 void CDataReadDlg::SetHistoryPath(const std::string& path)
 {
     historyPath_ = path;
+    historyKeyText_.reset();
     historyFolder_ = FolderPart(path);
     SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(path));
 }
@@ -232,10 +235,11 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
         return;
     }
     const HistoryCreateResult result = CreateHistoryFiles(app_.Binder(), folder);
-    if (!result.errors.empty()) {
+    if (!result.failures.empty()) {
+        // Each file by its name as the disk holds it, its cause in the user's language.
         QString list;
-        for (const std::string& error : result.errors)
-            list += FileNameToScreen(error) + QLatin1Char('\n');
+        for (const WriterFailure& failure : result.failures)
+            list += WriterFailureText(app_.Strings(), failure) + QLatin1Char('\n');
         MessageBoxRequest box;
         box.owner = this;
         box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED).arg(list);
@@ -276,7 +280,7 @@ void CDataReadDlg::OnOK()
     files_ = std::move(selection.files);
     settingsFolder_ = std::move(selection.settingsFolder);
     if (!WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [this](CHarvMonIni& ini) {
-            return ini.SetString(HARVMON_RESULT_ROADPATH, historyPath_);
+            return ini.SetString(HARVMON_RESULT_ROADPATH, historyKeyText_ ? *historyKeyText_ : historyPath_);
         }))
         ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE);
     EndDialog(IDOK);

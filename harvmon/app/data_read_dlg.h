@@ -3,6 +3,7 @@
 // ranges or types a start and end, and on OK gets the .dat files of the range in time order
 // with the one settings folder in force over it. History Create rebuilds the day history
 // files of a result folder from its settings copies.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ private:
 
     CGleanorApp& app_;
     std::string historyPath_;
+    // What harvmon.ini is to keep for a history path the dialog made itself (see
+    // MadeFolderKeyText); none for one read from the file or chosen.
+    std::optional<std::string> historyKeyText_;
     std::string historyFolder_;
     std::vector<std::string> files_;
     std::string settingsFolder_;

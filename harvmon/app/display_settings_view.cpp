@@ -143,6 +143,11 @@ bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int ty
         saved = SaveTypeSettings(folder) && saved;
     }
     saved = SaveItemSettings(shownStation, shownType, folder) && saved;
+    return TellSave(saved, folder);
+}
+
+bool CDisplaySettingsView::TellSave(bool saved, const std::string& folder)
+{
     if (!saved && folder == ownSettingsFolder_)
         ReportSaveError();
     else if (!saved)
@@ -243,10 +248,7 @@ bool CDisplaySettingsView::SaveItemSettings(int station, int type, const std::st
 bool CDisplaySettingsView::SaveShownItemRows(const std::string& folder)
 {
     failures_.clear();
-    const bool saved = SaveItemSettings(shownStation_, shownType_, folder);
-    if (!saved)
-        ReportSaveError();
-    return saved;
+    return TellSave(SaveItemSettings(shownStation_, shownType_, folder), folder);
 }
 
 bool CDisplaySettingsView::ChangeShownType(const std::string& folder, int type)
@@ -258,9 +260,7 @@ bool CDisplaySettingsView::ChangeShownType(const std::string& folder, int type)
         SetLastType(shownStation_, type);
         saved = SaveTypeSettings(folder) && saved;
     }
-    if (!saved)
-        ReportSaveError();
-    return saved;
+    return TellSave(saved, folder);
 }
 
 std::vector<ItemSettingsRow> CDisplaySettingsView::ItemRows() const

@@ -68,12 +68,12 @@ public:
     // as the item settings dialog offers it ("%03d (name)"), whatever form the file gave it.
     void LoadItemSettings(int station, int type, const std::string& folder);
     bool SaveItemSettings(int station, int type, const std::string& folder);
-    // The shown key's rows written into the folder; false, after the user was told what could
-    // not be written, when they were not.
+    // The shown key's rows written into the folder; false when they were not (told as
+    // SaveDisplaySettings tells it).
     bool SaveShownItemRows(const std::string& folder);
     // The shown key's rows written, then the type shown and kept as the station's last type,
-    // in the folder's typesettng.ini too; false, after the user was told, when a file could
-    // not be written.
+    // in the folder's typesettng.ini too; false when a file could not be written (told as
+    // SaveDisplaySettings tells it).
     bool ChangeShownType(const std::string& folder, int type);
     int ReadTermSetting(const std::string& folder) const { return ::ReadTermSetting(folder); }
     bool WriteTermSetting(int station, const std::string& folder);
@@ -123,6 +123,9 @@ private:
     void ResetCurrentItem();
     // The station's types listed and one chosen by the rule above; the type shown, -1 for none.
     int ShowTypeOf(const std::string& folder, int station, int type);
+    // One rule for every save: a failure is told to the user for the program's own folder,
+    // left on standard error for a copy of replayed data. Gives `saved`.
+    bool TellSave(bool saved, const std::string& folder);
     void ReportSaveError();
 
     CGleanorApp& app_;

@@ -1,7 +1,5 @@
 #include "harvmon/app/dlg_opt_sampling.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include <QLineEdit>
@@ -12,6 +10,7 @@
 #include "harvmon/app/settings_paths.h"
 #include "harvmon/harvmon_ini.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
@@ -106,19 +105,10 @@ constexpr int kMaxLines = 50000;
 constexpr int kDefaultCount = 100;
 constexpr int kDefaultInterval = 100;
 constexpr int kDefaultLines = 1000;
-// A folder typed with one of these would not name one folder. '/' separates folders here, as
-// the backslash does where these settings come from, so it is not among them.
+// A folder typed with one of these characters would not name one folder (the byte of one as the
+// second byte of a code page 932 character is no such character). '/' separates folders here,
+// as the backslash does where these settings come from, so it is not among them.
 constexpr const char* kRefusedPathCharacters = "*?\"<>|";
-
-// The current folder followed by the name.
-std::string UnderCurrentFolder(const char* name)
-{
-    std::string folder(4096, '\0');
-    if (!::getcwd(folder.data(), folder.size()))
-        return name;
-    folder.resize(folder.find('\0'));
-    return folder + "/" + name;
-}
 
 int Number(const CDialog& dialog, int control)
 {
@@ -218,7 +208,7 @@ void CDlgOptSampling::OnDefault()
     SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(UnderCurrentFolder("result")));
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
     CheckDlgButton(IDC_SAMPLING_CSV_TREND, false);
-    SetDlgItemText(IDC_SAMPLING_CSV_PATH, FileNameToScreen(UnderCurrentFolder("csv")));
+    SetDlgItemText(IDC_SAMPLING_CSV_PATH, FileNameToScreen(MadeFolderKeyText(UnderCurrentFolder("csv"))));
     CheckRadioButton(IDC_SAMPLING_INTERVAL_ON, IDC_SAMPLING_INTERVAL_OFF, IDC_SAMPLING_INTERVAL_OFF);
     SetDlgItemText(IDC_SAMPLING_INTERVAL, QString::number(kDefaultInterval));
     CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES, IDC_SAMPLING_TIMING_TIME);
@@ -251,10 +241,18 @@ void CDlgOptSampling::LoadSettings()
         ini.GetString(option, text);
         SetDlgItemText(control, FileNameToScreen(text.empty() ? UnderCurrentFolder(name) : text));
     };
+    // The CSV folder is no entry of the user's: made from the current folder, it is kept only
+    // as far as harvmon.ini gives it back whole (the result and output folders are checked as
+    // typed, at OK).
+    const auto made = [&](int option, int control, const char* name) {
+        std::string text;
+        ini.GetString(option, text);
+        SetDlgItemText(control, FileNameToScreen(text.empty() ? MadeFolderKeyText(UnderCurrentFolder(name)) : text));
+    };
     path(HARVMON_RESULT_SAVEPATH, IDC_SAMPLING_RESULT_PATH, "result");
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
     CheckDlgButton(IDC_SAMPLING_CSV_TREND, false);
-    path(HARVMON_CSV_SAVEPATH, IDC_SAMPLING_CSV_PATH, "csv");
+    made(HARVMON_CSV_SAVEPATH, IDC_SAMPLING_CSV_PATH, "csv");
     path(HARVMON_OUTPUT_SAVEPATH, IDC_SAMPLING_OUTPUT_PATH, "output");
     const bool byLines = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING) == 1;
     CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES,
@@ -300,7 +298,7 @@ bool CDlgOptSampling::CheckSettings()
         return false;
     }
     for (const int id : {IDC_SAMPLING_RESULT_PATH, IDC_SAMPLING_OUTPUT_PATH}) {
-        if (ScreenToFileName(GetDlgItemText(id)).find_first_of(kRefusedPathCharacters) != std::string::npos) {
+        if (FindAnyInName(ScreenToFileName(GetDlgItemText(id)), kRefusedPathCharacters) != std::string::npos) {
             app_.MessageBoxById(this, IDS_OPT_PATH_CHARACTERS);
             return false;
         }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -423,6 +424,7 @@ void CGleanorDlg::OnDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    notices_.Close();
     // The page read touches the replay store and the dialog's replay state.
     StopReplayLoad();
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
@@ -468,6 +470,9 @@ void CGleanorDlg::OnQueueNotify()
 
 void CGleanorDlg::Dispatch(const QueueMessage& message)
 {
+    // Inside a step the notice waits for its end.
+    if (notices_.Hold(message))
+        return;
     const int selectMethod = SelectMethod();
     LinkContext& link = app_.Link();
     const bool searchCounts = selectMethod == SELECT_METHOD_SEARCH || !IsCollecting(link);
@@ -910,6 +915,7 @@ void CGleanorDlg::FillStationList()
 
 void CGleanorDlg::SwitchDisplayMode(int mode)
 {
+    const CNoticeHold::Step held(notices_);
     LinkContext& link = app_.Link();
     EnableDlgItem(IDC_TREND_SCROLL, false);
     auto* combo = Item<QComboBox>(IDC_STATION);
@@ -919,7 +925,9 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         link.samplingState = SAMPLING_STOPPED;
         UpdateMenuState();
         app_.displayMode = mode;
-        if (!PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); }))
+        // A start refused before it asked the worker for anything has nothing to stop.
+        const bool asked = std::exchange(onlineAsked_, false);
+        if (asked && !PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); }))
             app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
         ResetCounters();
         // Back into the replay the output-data mode left: its station list, key, items and rows
@@ -990,6 +998,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
 
 void CGleanorDlg::OnSetup()
 {
+    const CNoticeHold::Step held(notices_);
     DestroyStartErr();
     const int marked = MarkedMode();
     if (marked == COLLECT_OUTPUT_DATA) {
@@ -1009,6 +1018,7 @@ void CGleanorDlg::OnSetup()
 
 void CGleanorDlg::OnSamplingStart()
 {
+    const CNoticeHold::Step held(notices_);
     const int marked = MarkedMode();
     DestroyStartErr();
     if (marked == COLLECT_REPLAY)
@@ -1026,6 +1036,7 @@ void CGleanorDlg::OnSamplingStart()
 
 void CGleanorDlg::OnSamplingEnd()
 {
+    const CNoticeHold::Step held(notices_);
     const int marked = MarkedMode();
     // A run ends once: a further end asked for before (by the count limit or the writer) finds
     // it ended.
@@ -1095,6 +1106,7 @@ void CGleanorDlg::OnGraphTabChange(int index)
 
 void CGleanorDlg::OnStationChange()
 {
+    const CNoticeHold::Step held(notices_);
     auto* combo = Item<QComboBox>(IDC_STATION);
     if (!combo || combo->currentIndex() < 0)
         return;

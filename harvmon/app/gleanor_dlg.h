@@ -15,6 +15,7 @@
 #include "dll/exports/exports.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/notice_dlgs.h"
+#include "harvmon/app/notice_hold.h"
 #include "harvmon/csv_output.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/replay_pages.h"
@@ -107,6 +108,8 @@ public:
     CSetupStateDlg* CreateSetupState();
     CSetupStateDlg* SetupState() const { return setupState_.get(); }
 
+    // Notices held while a step runs, not yet handed on.
+    size_t HeldNotices() const { return notices_.HeldCount(); }
     // What tests and the sampling control read.
     CDiscSpaceErrDlg* DiscSpaceErr() const { return discSpaceErr_.get(); }
     CSaveErrDlg* SaveErr() const { return saveErr_.get(); }
@@ -335,8 +338,8 @@ private:
     bool PostSetupRead();
     bool PostSendStarts(int step);
     // Every request to the worker while collecting goes this way: posted after the notices
-    // waiting have been handled, tried again once after a refusal; false when it was refused
-    // each time (the caller tells the user).
+    // waiting have been taken (held until the calling step ends), tried again once after a
+    // refusal; false when it was refused each time (the caller tells the user).
     bool PostWithRoom(const std::function<int()>& post);
     bool PostSearch();
     bool PostStationAddress(const StationAddress& address, int station);
@@ -429,6 +432,13 @@ private:
     // none, they are listed as not started.
     std::vector<int> searchStartStations_;
     bool destroyed_ = false;
+    // The notices that come while a step of the sampling control or a mode switch runs, held
+    // until it has ended (each such step opens a CNoticeHold::Step).
+    CNoticeHold notices_{[this](const QueueMessage& message) { Dispatch(message); }};
+    // The output-data mode has asked the worker for a reception (a search, an address or the
+    // start itself): leaving the mode stops it. A start refused before it asked leaves the
+    // mode without a word to the worker.
+    bool onlineAsked_ = false;
     // The display.
     std::array<CViewHistgram*, kGraphPanes> graphPanes_{};
     std::vector<CViewPicture*> picturePanes_;

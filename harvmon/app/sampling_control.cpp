@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <chrono>
-#include <climits>
-#include <cstring>
 #include <thread>
 
 #include <QComboBox>
@@ -21,6 +19,7 @@
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/settings_paths.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
@@ -28,6 +27,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
 #include "ui/screen_text.h"
@@ -58,17 +58,13 @@ std::string FolderOrDefault(const CHarvMonIni& ini, int option, const char* name
 {
     std::string folder;
     ini.GetString(option, folder);
-    if (!folder.empty())
-        return folder;
-    char current[PATH_MAX] = ".";
-    if (!::getcwd(current, sizeof current))
-        std::strcpy(current, ".");
-    return Format("%s/%s", current, name);
+    return folder.empty() ? UnderCurrentFolder(name) : folder;
 }
 
 bool EndsWithIni(const std::string& name)
 {
-    return name.size() >= 4 && CompareNamesNoCase(std::string_view(name).substr(name.size() - 4), ".ini") == 0;
+    const size_t dot = FindLastInName(name, ".");
+    return dot != std::string::npos && EqualsNoCase(std::string_view(name).substr(dot), ".ini");
 }
 
 } // namespace
@@ -340,6 +336,7 @@ bool CGleanorDlg::SelectedStationAddress(int station, StationAddress& address) c
 
 void CGleanorDlg::StartSampling()
 {
+    const CNoticeHold::Step held(notices_);
     if (!sampling_.collectResults && !sampling_.collectNgImages) {
         app_.MessageBoxById(this, IDS_NO_COLLECTION_SET);
         return;
@@ -441,6 +438,7 @@ void CGleanorDlg::ArmStoreDrain()
 
 bool CGleanorDlg::PostSendStarts(int step)
 {
+    const CNoticeHold::Step held(notices_);
     CHarvMonIni ini;
     ini.SetFileName(HARVMON_INI_NAME);
     const int intervalSwitch = ini.GetValue(HARVMON_SENDINTERVAL_ONOFF);
@@ -464,7 +462,8 @@ bool CGleanorDlg::PostSendStarts(int step)
 
 // The queue is shared with the link threads' notices, which only this thread takes: while a
 // sensor pushes, the result server can fill it, and a post from here would wait in vain. So the
-// notices waiting are handled first, and a refused post is tried again after them.
+// notices waiting are taken first, and a refused post is tried again after them. Every caller is
+// a step (CNoticeHold::Step): what is taken here is held and acted on once the step has ended.
 bool CGleanorDlg::PostWithRoom(const std::function<int()>& post)
 {
     for (int attempt = 0; attempt < kPostAttempts; ++attempt) {
@@ -497,6 +496,7 @@ bool CGleanorDlg::PostStationAddress(const StationAddress& address, int station)
 // stopped again and the run ends before it began.
 void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
 {
+    const CNoticeHold::Step held(notices_);
     // Stopped first, as a sampling end is: a notice handled on the way finds the run ended.
     app_.Link().samplingState = SAMPLING_STOPPED;
     const std::vector<StationListEntry> stop(stationList_.begin(), stationList_.begin() + static_cast<ptrdiff_t>(started));
@@ -513,33 +513,43 @@ void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
 
 void CGleanorDlg::StartOutputMode()
 {
+    const CNoticeHold::Step held(notices_);
     if (app_.displayMode == COLLECT_OUTPUT_DATA)
         return;
     if (!EnsureFolderPath(sampling_.outputFolder)) {
         app_.MessageBoxById(this, IDS_OUTPUT_FOLDER_FAILED);
         return;
     }
-    modeBeforeOutput_ = app_.displayMode;
     const int method = SelectMethod();
-    // SEARCH and SELECT receive from the station shown.
-    if (method != SELECT_METHOD_MANUAL && view_->ShownStation() < 0) {
-        app_.MessageBoxById(this, IDS_STATION_NOT_CHOSEN);
-        if (QWidget* combo = GetDlgItem(IDC_STATION))
-            combo->setFocus();
-        return;
-    }
     StationAddress address{};
-    int station = view_->ShownStation();
-    if ((method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) ||
-        (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address))) {
+    int station = -1;
+    if (method == SELECT_METHOD_MANUAL && !ManualStation(address, station)) {
         app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
         return;
     }
+    modeBeforeOutput_ = app_.displayMode;
     // The rows shown stay with their own folder (a replayed run's), where a return to the
     // replay finds them, before the program folder's take their place.
     view_->SaveDisplaySettings(ShownSettingsFolder());
     SwitchDisplayMode(COLLECT_OUTPUT_DATA);
+    // SEARCH and SELECT receive from the station the window shows now: the one the switch chose
+    // from the program's folder (after a replay of a station it does not list, another).
+    if (method != SELECT_METHOD_MANUAL) {
+        station = view_->ShownStation();
+        uint32_t refusal = 0;
+        if (station < 0)
+            refusal = IDS_STATION_NOT_CHOSEN;
+        else if (method == SELECT_METHOD_SELECT && !SelectedStationAddress(station, address))
+            refusal = IDS_STATION_ADDRESS_REFUSED;
+        if (refusal != 0) {
+            AbortOutputStart(refusal);
+            if (QWidget* combo = GetDlgItem(IDC_STATION); combo && refusal == IDS_STATION_NOT_CHOSEN)
+                combo->setFocus();
+            return;
+        }
+    }
     app_.Link().samplingState = SAMPLING_OUTPUT_DATA;
+    onlineAsked_ = true;
 
     if (method == SELECT_METHOD_SEARCH) {
         // The reception starts once the search has ended, as a sampling start's stations do:
@@ -567,6 +577,7 @@ void CGleanorDlg::StartOutputMode()
 
 void CGleanorDlg::ContinueSearchStart(int found)
 {
+    const CNoticeHold::Step held(notices_);
     const SearchStart start = searchStart_;
     searchStart_ = SearchStart::None;
     if (start == SearchStart::Output) {
@@ -605,6 +616,7 @@ void CGleanorDlg::ContinueSearchStart(int found)
 
 void CGleanorDlg::EndSearchStartOnDuplicate()
 {
+    const CNoticeHold::Step held(notices_);
     const SearchStart start = searchStart_;
     searchStart_ = SearchStart::None;
     if (start == SearchStart::Output)
@@ -626,6 +638,7 @@ bool CGleanorDlg::PostOnlineStart(int station, int step)
 
 void CGleanorDlg::AbortOutputStart(uint32_t message)
 {
+    const CNoticeHold::Step held(notices_);
     app_.MessageBoxById(this, message);
     SwitchDisplayMode(modeBeforeOutput_);
 }
@@ -638,6 +651,7 @@ void CGleanorDlg::StopCollecting()
 
 void CGleanorDlg::EndSampling()
 {
+    const CNoticeHold::Step held(notices_);
     // Stopped before the notices waiting are handled on the way: a count limit or a search's
     // end among them finds the run ended and neither ends nor starts it again.
     StopCollecting();

@@ -1,8 +1,13 @@
 #include "harvmon/app/settings_paths.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
 #include <string_view>
 
 #include "harvmon/app/gleanor_strings.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -24,4 +29,18 @@ IniTextFit ResultFolderFit(const std::string& folder)
 uint32_t PathRefusal(IniTextFit fit)
 {
     return fit == IniTextFit::tooLong ? IDS_OPT_PATH_TOO_LONG : IDS_OPT_PATH_NOT_KEPT;
+}
+
+std::string UnderCurrentFolder(const char* name)
+{
+    std::string folder(PATH_MAX, '\0');
+    if (!::getcwd(folder.data(), folder.size()))
+        return Format("./%s", name);
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + "/" + name;
+}
+
+std::string MadeFolderKeyText(const std::string& folder)
+{
+    return CIniFile::HoldsWhole(folder) ? folder : std::string();
 }

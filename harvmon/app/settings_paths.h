@@ -13,3 +13,12 @@ IniTextFit ResultFolderFit(const std::string& folder);
 
 // The message that refuses a path that would not come back whole.
 uint32_t PathRefusal(IniTextFit fit);
+
+// The current folder followed by "/" and the name: the folder an empty folder key of
+// harvmon.ini stands for ("result", "csv", "output").
+std::string UnderCurrentFolder(const char* name);
+
+// The folder that the program made from the current folder (none was typed or chosen), as its
+// key is to hold it: the folder itself when harvmon.ini gives it back whole; else the empty
+// text, which stands for the same folder, rather than a cut text that would name another.
+std::string MadeFolderKeyText(const std::string& folder);

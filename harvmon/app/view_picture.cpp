@@ -12,6 +12,7 @@
 #include "harvmon/app/wait_progress_dlg.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/name_chars.h"
 #include "ui/dib_picture.h"
 #include "ui/screen_text.h"
 #include "ui/wait_cursor.h"
@@ -125,7 +126,7 @@ std::vector<std::string> CViewPicture::BuildDragList() const
     };
     take(path_);
     const std::string_view fileName = FileNameOf(path_);
-    const size_t underscore = path_.rfind('_');
+    const size_t underscore = FindLastInName(path_, "_");
     // Only a '_' of the file name marks a result's pictures.
     if (underscore == std::string::npos || underscore < path_.size() - fileName.size())
         return names;

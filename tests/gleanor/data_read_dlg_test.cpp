@@ -1,6 +1,8 @@
 // The replay-source dialog over result trees built in code: where it starts, the rows of a
 // day history file and the pickers they fill, OK with one setting, several settings or none,
 // Reference and History Create.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <QDateEdit>
@@ -14,6 +16,7 @@
 #include "harvmon/replay_time.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "ui/failure_cause.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -189,6 +192,35 @@ TEST_F(DataReadDialog, ReferenceAndHistoryCreateChooseTheHistoryFile)
         EXPECT_EQ(Rows(d), QStringList {"2024/03/06 23:10:05_2024/03/07 00:00:00"});
         EXPECT_TRUE(FolderExists(Root() + "/20240307.dsh"));
     });
+}
+
+// History Create in Japanese over a result folder named in code page 932 whose day file cannot
+// be rebuilt (a folder stands in its place): the list names the file as the disk holds it and
+// words the failure in Japanese through the table of causes, the system's English nowhere.
+TEST_F(DataReadDialog, HistoryCreatesFailuresAreListedInTheUsersLanguage)
+{
+    const std::string root = settings_.Path() + "\x8c\x8b\x89\xca"; // "結果" in code page 932
+    ASSERT_TRUE(CreateFolders(root + "/20240307/1000/fileformat_100000/sta001"));
+    ASSERT_TRUE(CreateFolders(root + "/20240307.dsh"));
+    CGleanorApp japanese(host_, LanguageId::Japanese);
+    ASSERT_TRUE(japanese.BindNewestLibrary());
+    host_.QueueFolder(root);
+    CDataReadDlg dialog(japanese);
+    host_.QueueModal([&](CDialog& d) {
+        host_.ClearMessages();
+        d.Item<QPushButton>(IDC_DATA_READ_HISTORY_CREATE)->click();
+        d.OnCommand(IDCANCEL);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_HISTORY_CREATE_FAILED});
+    const QString text = host_.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(japanese.Strings().Text(IDS_HISTORY_CREATE_FAILED).section('\n', 0, 0)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(FileNameToScreen(root + "/20240307.dsh") + QString::fromUtf8(" を開けません: ") +
+                              FailureCause(EISDIR, LanguageId::Japanese)))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromLatin1(std::strerror(EISDIR)))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("cannot"))) << text.toStdString();
 }
 
 // A history file in a folder whose name is not UTF-8 (code page 932 bytes, as a result tree

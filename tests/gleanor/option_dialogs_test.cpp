@@ -19,8 +19,10 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "tests/gleanor/option_dialogs_fixture.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/read_only_folder.h"
 #include "ui/ip_address_ctrl.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -371,6 +373,39 @@ TEST_F(SamplingDialog, EachRefusedEntryShowsItsMessageAndWritesNothing)
                 }
             });
             EXPECT_EQ(File(HARVMON_INI_NAME), before);
+        }
+    }
+}
+
+// The folder check goes by characters: a folder whose name holds a code page 932 character with
+// an ASCII second byte ('|' in "\x83\x7C", '?' in "\x83\x3F"... of the shared table), a UTF-8
+// name or a name of neither encoding is taken and kept as its bytes, in the result and the
+// output folder alike; the refused characters themselves are still refused beside them.
+TEST_F(SamplingDialog, TheFolderCheckGoesByCharactersThroughTheTableOfAwkwardNames)
+{
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\n");
+    for (const AwkwardName& name : AwkwardNameCharacters()) {
+        SCOPED_TRACE(name.what);
+        const std::string result = "/data/" + name.text + "/result";
+        const std::string output = "/data/x" + name.text + "y/output";
+        host_.ClearMessages();
+        EXPECT_TRUE(Ok([&](CDialog& d) {
+            d.SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(result));
+            d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output));
+        }));
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{});
+        EXPECT_EQ(String(HARVMON_RESULT_SAVEPATH), result);
+        EXPECT_EQ(String(HARVMON_OUTPUT_SAVEPATH), output);
+
+        for (const char refused : std::string("*?\"<>|")) {
+            host_.ClearMessages();
+            CDlgOptSampling dialog(*app_);
+            Run(dialog, [&](CDialog& d) {
+                d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output + refused));
+                d.OnCommand(IDOK);
+                EXPECT_FALSE(d.IsEnded());
+            });
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_PATH_CHARACTERS}) << refused;
         }
     }
 }

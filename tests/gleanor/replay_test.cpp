@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -37,8 +38,10 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/temp_folder.h"
 #include "ui/tab_control.h"
 
 namespace {
@@ -141,6 +144,21 @@ protected:
     {
         WriteDisplaySettingsFolder(folder);
         ASSERT_TRUE(WriteWholeFile(folder + "001_0002_itemsettng.ini", "2_Area_-1_255_NoData_NoData_TRUE\r\r\n"));
+    }
+
+    // The replayed run's settings differ from the program's (stations 1 and 3): stations 1 and
+    // 2, station 2 with its type 4 shown last, and 20 records of it.
+    void ReplayOfAnotherStation()
+    {
+        const std::string copy = Hour() + "fileformat_100000/";
+        std::filesystem::remove_all(copy + "sta003");
+        ASSERT_TRUE(CreateFolders(copy + "sta002/"));
+        ASSERT_TRUE(WriteWholeFile(copy + "sta002/0004.inf",
+                                   ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n4,1,Bar,-1,Len,4,6:0\r\n"));
+        ASSERT_TRUE(WriteWholeFile(copy + kTermSettingName, "002\r\n"));
+        ASSERT_TRUE(WriteWholeFile(copy + kTypeSettingName, "001_0002\r\n002_0004\r\n"));
+        ASSERT_TRUE(WriteWholeFile(copy + "002_0004_itemsettng.ini", "1_Len_-1_65280_NoData_NoData_TRUE\r\r\n"));
+        WriteDat(2, 4, 1, 0, 0, 20);
     }
 
     std::string Root() const { return settings_.Path() + "result/"; }
@@ -449,17 +467,8 @@ TEST_F(ReplayTest, AFailedOutputStartGoesBackToTheReplayShownAndWritesNothingOfO
         std::filesystem::remove_all(Root());
         Prepare(0);
         WriteLinkSettings(SELECT_METHOD_SEARCH);
-        // The replayed run's settings differ from the program's (stations 1 and 3): stations 1
-        // and 2, station 2 with its type 4 shown last.
+        ReplayOfAnotherStation();
         const std::string copy = Hour() + "fileformat_100000/";
-        std::filesystem::remove_all(copy + "sta003");
-        ASSERT_TRUE(CreateFolders(copy + "sta002/"));
-        ASSERT_TRUE(WriteWholeFile(copy + "sta002/0004.inf",
-                                   ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n4,1,Bar,-1,Len,4,6:0\r\n"));
-        ASSERT_TRUE(WriteWholeFile(copy + kTermSettingName, "002\r\n"));
-        ASSERT_TRUE(WriteWholeFile(copy + kTypeSettingName, "001_0002\r\n002_0004\r\n"));
-        ASSERT_TRUE(WriteWholeFile(copy + "002_0004_itemsettng.ini", "1_Len_-1_65280_NoData_NoData_TRUE\r\r\n"));
-        WriteDat(2, 4, 1, 0, 0, 20);
         const std::map<std::string, std::string> programBefore = FilesBelow(program_.Path() + "fileformat/");
 
         // The program's library bound, as its start binds it; no link threads.
@@ -515,6 +524,103 @@ TEST_F(ReplayTest, AFailedOutputStartGoesBackToTheReplayShownAndWritesNothingOfO
         EXPECT_FALSE(std::filesystem::exists(copy + "003_0001_itemsettng.ini"));
         EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
     }
+}
+
+// A Sampling start in the output-data mode after a replay of station 2, which the program's own
+// folder does not list: the window shows the program folder's station 1, and the reception,
+// started by the SEARCH and the SELECT method alike, is station 1's. The simulated sensor tells
+// which station it was asked for.
+TEST_F(ReplayTest, AnOutputDataStartAfterAReplayOfAnotherStationReceivesFromTheStationShown)
+{
+    for (const int method : {SELECT_METHOD_SELECT, SELECT_METHOD_SEARCH}) {
+        SCOPED_TRACE(method == SELECT_METHOD_SELECT ? "SELECT" : "SEARCH");
+        std::filesystem::remove_all(program_.Path() + "fileformat");
+        std::filesystem::remove_all(Root());
+        Prepare(0);
+        ReplayOfAnotherStation();
+        TempFolder output;
+        WriteHarvMonIni(Format("harvmon_opt_result_roadpath=%s20240305.dsh\r\nharvmon_opt_output_savepath=%sout\r\n",
+                               Root().c_str(), output.Path().c_str()));
+        // Each station at a loopback address of its own for SELECT.
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "setfile.ini", "1,127.0.1.1\r\n2,127.0.1.2\r\n3,127.0.1.3\r\n"));
+        const std::vector<std::string> simulated{"--journal", "-", "--online-period-ms", "20"};
+        SimProcess sim;
+        if (method == SELECT_METHOD_SELECT) {
+            std::vector<std::string> arguments{"--stations", "01-03"};
+            arguments.insert(arguments.end(), simulated.begin(), simulated.end());
+            ASSERT_TRUE(sim.Start(arguments));
+            ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                                       Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_toolport=%d\r\n"
+                                              "rda_opt_select_method_ip=2\r\n",
+                                              sim.ToolPort())));
+        }
+        app_ = std::make_unique<CGleanorApp>(host_, LanguageId::English);
+        ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+            if (method == SELECT_METHOD_SEARCH) {
+                ASSERT_NO_FATAL_FAILURE(StartSim(sim, 3, settings_.Path(), simulated));
+            }
+            DataRead(dialog);
+            ASSERT_EQ(dialog.ShownStation(), 2);
+            host_.ClearMessages();
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_OUTPUT));
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_STATION), QStringLiteral("001"));
+            EXPECT_EQ(dialog.ShownStation(), 1);
+            const std::string opened = PumpedLineStartingWith(sim, "open ");
+            EXPECT_EQ(LineWord(opened, 2), "01") << opened;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return dialog.GetDlgItemText(IDC_STATUS) == app_->Strings().Text(IDS_UNDER_OPERATION); },
+                kWaitMs));
+            EXPECT_TRUE(host_.MessageIds().empty());
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+            EXPECT_EQ(LineWord(PumpedLineStartingWith(sim, "close "), 2), "01");
+            WaitLoaded(dialog);
+            dialog.EndDialog(IDOK);
+        }));
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+}
+
+// A notice of the worker that waits in the queue while the user chooses another station in
+// the output-data mode of the SELECT method, its start made from a replay: the output cannot be
+// saved (WN_LOG_ERROR), which takes the window back to the replay. It is handled after the
+// switch, never in its middle: the window ends in the replay with the reception stopped and the
+// close box usable, the last request to the worker a stop. The dialog runs without the link
+// threads; the worker's notices are posted as it posts them.
+TEST_F(ReplayTest, ALogErrorWaitingDuringASelectSwitchInTheOutputDataModeEndsItWhole)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    WriteLinkSettings(SELECT_METHOD_SELECT);
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    auto dialog = std::make_unique<CGleanorDlg>(*app_);
+    ASSERT_TRUE(dialog->InitDialog());
+    ShowKey(*dialog);
+    DataRead(*dialog);
+    const std::string copy = Hour() + "fileformat_100000/";
+    ASSERT_EQ(dialog->View().SettingsFolderInForce(), copy);
+    CMsgQueue& queue = app_->Queue();
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_MODE_OUTPUT));
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+    ASSERT_EQ(app_->Link().samplingState.load(), SAMPLING_OUTPUT_DATA);
+    ASSERT_EQ(queue.PostInt3(QUEUE_WORKER, QUEUE_GUI, WN_SEND_RESULT, 0, 5, 1), 0);
+    WaitTaken(*app_);
+    TakeWorkerMessages(queue);
+    host_.ClearMessages();
+
+    ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_LOG_ERROR), 0);
+    ASSERT_NO_FATAL_FAILURE(Choose(*dialog, IDC_STATION, "003"));
+    WaitTaken(*app_);
+    EXPECT_EQ(dialog->HeldNotices(), 0u);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_SAVE_ERROR});
+    EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+    EXPECT_EQ(dialog->View().SettingsFolderInForce(), copy);
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    EXPECT_TRUE(dialog->CloseAllowed());
+    const std::vector<SentMessage> sent = TakeWorkerMessages(queue);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().code, WC_ONLINE_STOP);
+    dialog->OnDestroy();
 }
 
 TEST_F(ReplayTest, OneKeyOf2500And500RecordsReadsTheSecondFileOnlyForTheThirdPage)
@@ -594,6 +700,57 @@ TEST_F(ReplayTest, ItemSettingsAndAnotherKeyReadTheFirstPageAgainAndTheResetEmpt
         EXPECT_TRUE(dialog.Replay().files.empty());
         EXPECT_TRUE(dialog.Replay().counts.empty());
         EXPECT_EQ(dialog.Replay().pageStart, 0);
+    });
+}
+
+// A replayed run's settings copy on media that takes no file (a read-only card): the three
+// saves of the display settings (a type change, Item Set's OK, a station change) each keep what
+// they can and say nothing, as the copy belongs to the data, not to the user; the replay goes
+// on with what was chosen, and neither folder changes.
+TEST_F(ReplayTest, TheThreeSavesIntoAReadOnlySettingsCopyAreSilentAndChangeNoFile)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string copy = Hour() + "fileformat_100000/";
+    const std::map<std::string, std::string> copyBefore = FilesBelow(copy);
+    RunReplay([&](CGleanorDlg& dialog) {
+        ASSERT_EQ(dialog.View().SettingsFolderInForce(), copy);
+        const std::map<std::string, std::string> programBefore = FilesBelow(program_.Path() + "fileformat/");
+        host_.ClearMessages();
+        {
+            ReadOnlyFolder readOnly(copy);
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            struct Save {
+                const char* what;
+                std::function<void()> act;
+                int station;
+                int type;
+            };
+            const Save saves[] = {
+                {"a type change", [&] { Choose(dialog, IDC_TYPE, "0005"); }, 1, 5},
+                {"Item Set's OK",
+                 [&] {
+                     host_.QueueModal([](CDialog& opened) { opened.OnCommand(IDOK); });
+                     dialog.Item<QPushButton>(IDC_ITEM_SET)->click();
+                 },
+                 1, 5},
+                {"a station change", [&] { Choose(dialog, IDC_STATION, "003"); }, 3, 1},
+            };
+            for (const Save& save : saves) {
+                SCOPED_TRACE(save.what);
+                host_.ClearMessages();
+                save.act();
+                WaitLoaded(dialog);
+                // Type 5 has no items, which is told; nothing of a save is.
+                for (const uint32_t id : host_.MessageIds())
+                    EXPECT_EQ(id, IDS_TYPE_WITHOUT_ITEMS);
+                EXPECT_EQ(dialog.ShownStation(), save.station);
+                EXPECT_EQ(dialog.ShownType(), save.type);
+                EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+                EXPECT_EQ(FilesBelow(copy), copyBefore);
+            }
+        }
+        EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
     });
 }
 

@@ -2,6 +2,7 @@
 // start and end, the output-data mode, against simulated sensors on loopback through the real
 // link threads; and what the dialog does when the worker's queue refuses a request, or a
 // station's number or address is not one.
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -219,6 +221,26 @@ TEST_F(SamplingControlTest, SettingsFilesSurviveTheSetupAndStationFoldersDoNot)
     EXPECT_TRUE(FolderExists(outside.Path() + "a/b/c"));
     EXPECT_FALSE(CGleanorDlg::EnsureFolderPath(outside.Path() + "precious.dat/d"));
     EXPECT_FALSE(CGleanorDlg::EnsureFolderPath(""));
+}
+
+// The setup's clearing tells a settings file by its name's last characters: every name of the
+// shared table, ended in ".ini" in either case, is kept, and the others go.
+TEST_F(SamplingControlTest, TheSettingsFilesKeptByTheSetupAreToldByCharactersThroughTheTableOfAwkwardNames)
+{
+    const std::string folder = program_.Path() + "fileformat/";
+    ASSERT_TRUE(CreateFolders(folder));
+    std::vector<std::string> kept;
+    for (const AwkwardName& name : AwkwardNameCharacters()) {
+        for (const char* ending : {".ini", ".INI", ".inf", "", ".ini.bak"})
+            ASSERT_TRUE(WriteWholeFile(folder + name.text + ending, name.what));
+        kept.push_back(name.text + ".INI");
+        kept.push_back(name.text + ".ini");
+    }
+    CGleanorDlg::ClearSettingsFolder(folder);
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> left = FileNames(folder);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, kept);
 }
 
 // The dialog without the link threads: what it posts is read from channel 1 by the test.

@@ -2,6 +2,9 @@
 // entered, typed or chosen, with a message of its own, and nothing is saved: the file trims
 // blanks and tabs at both ends of a value (the result folder "/data/other " would come back
 // as "/data/other", and the results would go there without a word) and cannot hold a line end.
+#include <unistd.h>
+
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,9 +17,13 @@
 #include "harvmon/app/dlg_opt_sampling.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/settings_paths.h"
 #include "harvmon/harvmon_ini.h"
+#include "harvmon/replay_time.h"
+#include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/keyboard_typing.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -145,6 +152,73 @@ TEST_F(SettingsKeptFolder, TheReplaySourceRefusesAHistoryTheFileWouldNotKeep)
     });
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_PATH_NOT_KEPT, IDS_OPT_PATH_NOT_KEPT}));
     EXPECT_EQ(KeptFolders(), kKept);
+}
+
+// The folders the program makes from the current folder, where the user entered none: the
+// hidden CSV folder the sampling settings keep (harvmon.ini key 10) and the result folder Data
+// Read keeps when no history was chosen (key 9). In a current folder longer than the file gives
+// back, neither is kept cut (which would name another folder): each comes back as the folder
+// made.
+TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFolder)
+{
+    TempFolder deep;
+    const std::string current = deep.Path() + std::string(100, 'd') + "/" + std::string(100, 'e') + "/" +
+                                std::string(80, 'f');
+    ASSERT_GT(current.size(), CIniFile::kMaxText);
+    ASSERT_TRUE(CreateFolders(current + "/result/20240305/1000/fileformat_100000/sta001"));
+    ASSERT_TRUE(WriteWholeFile(current + "/result/20240305/1000/fileformat_100000/sta001/0005.inf", "a=1"));
+    ASSERT_TRUE(WriteWholeFile(current + "/result/20240305/1000/001_0005_100500.dat", std::string(24, '\1')));
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_output_savepath=/data/output\r\n"
+                    "harvmon_opt_result_savepath=\r\n");
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    // The process's current folder, given back at the end however the test ends.
+    struct CurrentFolder {
+        char before[PATH_MAX] = {};
+        explicit CurrentFolder(const std::string& folder)
+        {
+            EXPECT_NE(::getcwd(before, sizeof before), nullptr);
+            EXPECT_EQ(::chdir(folder.c_str()), 0);
+        }
+        ~CurrentFolder() { EXPECT_EQ(::chdir(before), 0); }
+    } inFolder(current);
+    const auto stored = [](int option) {
+        CHarvMonIni ini;
+        EXPECT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+        std::string text;
+        ini.GetString(option, text);
+        return text;
+    };
+
+    // The sampling settings taken with OK, their result folder typed short.
+    CDlgOptSampling sampling(*app_);
+    host_.QueueModal([](CDialog& d) {
+        d.SetDlgItemText(IDC_SAMPLING_RESULT_PATH, QStringLiteral("/data/result"));
+        d.OnCommand(IDOK);
+    });
+    EXPECT_EQ(sampling.DoModal(), IDOK);
+    EXPECT_TRUE(host_.Messages().empty());
+    const std::string csv = stored(HARVMON_CSV_SAVEPATH);
+    EXPECT_TRUE(csv.empty() || csv == current + "/csv") << csv;
+    EXPECT_EQ(UnderCurrentFolder("csv"), current + "/csv");
+
+    // Data Read from the result folder under the current folder, and opened again.
+    WriteHarvMonIni("");
+    CDataReadDlg read(*app_);
+    host_.QueueModal([](CDialog& d) {
+        static_cast<CDataReadDlg&>(d).SetRange(DateTime(2024, 3, 5, 10), DateTime(2024, 3, 5, 10, 59, 59));
+        d.OnCommand(IDOK);
+    });
+    EXPECT_EQ(read.DoModal(), IDOK);
+    EXPECT_EQ(read.FileList(), std::vector<std::string>{current + "/result/20240305/1000/001_0005_100500.dat"});
+    const std::string road = stored(HARVMON_RESULT_ROADPATH);
+    EXPECT_TRUE(road.empty() || road == current + "/result") << road;
+    CDataReadDlg again(*app_);
+    host_.QueueModal([&](CDialog& d) {
+        EXPECT_EQ(static_cast<CDataReadDlg&>(d).HistoryFilePath(), current + "/result");
+        d.OnCommand(IDCANCEL);
+    });
+    again.DoModal();
+    EXPECT_TRUE(host_.Messages().empty());
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
+#include "link/rda410sp_ini.h"
+#include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
@@ -380,6 +382,51 @@ TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWritten
         EXPECT_EQ(dialog.WriterTimer().Writer().Counts().written, 2);
         dialog.EndDialog(IDOK);
     }));
+}
+
+// A SELECT run moved from one station to another: the counters shown start again with the new
+// station, the notice of what was left out goes on counting from the sampling start, as it says.
+// The dialog runs without the link threads; the worker's answers are posted as it posts them.
+TEST_F(WriterTimerTest, WhatWasLeftOutIsCountedFromTheSamplingStartAcrossASelectStationSwitch)
+{
+    WriteLinkSettings(SELECT_METHOD_SELECT);
+    ASSERT_TRUE(CreateFolders(program_.Path() + "fileformat/sta002/"));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "fileformat/sta002/0005.inf", "column definitions"));
+    auto dialog = std::make_unique<CGleanorDlg>(*app_);
+    ASSERT_TRUE(dialog->InitDialog());
+    ASSERT_EQ(dialog->ShownStation(), 1);
+    CMsgQueue& queue = app_->Queue();
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+    ASSERT_EQ(app_->Link().samplingState.load(), SAMPLING_RESULTS);
+    ASSERT_EQ(queue.PostInt3(QUEUE_WORKER, QUEUE_GUI, WN_SEND_RESULT, 0, 5, 1), 0);
+    WaitTaken(*app_);
+    const auto shown = [&dialog] {
+        return dialog->LeftOut() ? dialog->LeftOut()->GetDlgItemText(IDC_LEFT_OUT_TEXT) : QString();
+    };
+
+    // Station 1 sends two results of a type it has no settings of, and one of its own (the one
+    // the counter shows as taken).
+    Queue(*app_, 2, 1, 9);
+    Queue(*app_, 1, 1, 5);
+    dialog->OnTimer(TIMER_STORE_DRAIN);
+    EXPECT_TRUE(shown().contains("(run Setup): 2\n")) << shown().toStdString();
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_PROCESS_COUNT), "1");
+
+    // Station 2 chosen: the collection moves to it, its last step answered.
+    ASSERT_NO_FATAL_FAILURE(Choose(*dialog, IDC_STATION, "002"));
+    ASSERT_EQ(queue.PostInt3(QUEUE_WORKER, QUEUE_GUI, WN_SEND_RESULT, 0, 5, 2), 0);
+    WaitTaken(*app_);
+    ASSERT_EQ(dialog->Stations()[0].station, 2);
+    Queue(*app_, 1, 2, 9);
+    Queue(*app_, 2, 2, 5);
+    dialog->OnTimer(TIMER_STORE_DRAIN);
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_PROCESS_COUNT), "2");
+    EXPECT_TRUE(shown().contains("(run Setup): 3\n    Station 001, type 0009\n    Station 002, type 0009"))
+        << shown().toStdString();
+
+    app_->Link().samplingState = SAMPLING_STOPPED;
+    TakeWorkerMessages(queue);
+    dialog->OnDestroy();
 }
 
 } // namespace

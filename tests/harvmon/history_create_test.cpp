@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,7 @@ TEST_F(HistoryCreateTest, RangesFromTheSettingsCopiesOfEachHour)
     MakeSettings("20241231", "2300", "fileformat_231005");
 
     const HistoryCreateResult result = CreateHistoryFiles(LibraryBinder(), Root());
-    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.daysWritten, 2);
     EXPECT_EQ(result.lastWritten, Root() + "/20241231.dsh");
     EXPECT_EQ(Read("20240305.dsh"), "2024/03/05 10:00:05_2024/03/05 10:30:00\r\n"
@@ -165,7 +166,7 @@ TEST_F(HistoryCreateTest, MergesWithTheDayFileAndGivesTheSameFilesWhenRunTwice)
     Write("20240305.dsh", "2024/03/05 10:10:00_2024/03/05 10:50:00\r\nnot a range\r\n");
 
     const HistoryCreateResult first = CreateHistoryFiles(LibraryBinder(), Root() + "/");
-    EXPECT_TRUE(first.errors.empty());
+    EXPECT_TRUE(first.failures.empty());
     const std::string once = Read("20240305.dsh");
     EXPECT_EQ(once, "2024/03/05 10:00:05_2024/03/05 10:10:00\r\n"
                     "2024/03/05 10:10:00_2024/03/05 10:50:00\r\n"
@@ -173,7 +174,7 @@ TEST_F(HistoryCreateTest, MergesWithTheDayFileAndGivesTheSameFilesWhenRunTwice)
     const std::string tree = ListTree(Root());
 
     const HistoryCreateResult second = CreateHistoryFiles(LibraryBinder(), Root());
-    EXPECT_TRUE(second.errors.empty());
+    EXPECT_TRUE(second.failures.empty());
     EXPECT_EQ(second.lastWritten, Root() + "/20240305.dsh");
     EXPECT_EQ(Read("20240305.dsh"), once);
     EXPECT_EQ(ListTree(Root()), tree);
@@ -192,7 +193,7 @@ TEST_F(HistoryCreateTest, NamesOutsideThePatternsAndLinkLoopsAreSkipped)
     ASSERT_EQ(::symlink("20240307", (Root() + "/20240307").c_str()), 0);
 
     const HistoryCreateResult result = CreateHistoryFiles(LibraryBinder(), Root());
-    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.daysWritten, 1);
     EXPECT_EQ(Read("20240305.dsh"), "2024/03/05 10:00:05_2024/03/05 11:00:00\r\n");
     EXPECT_FALSE(FileExists(Root() + "/20241340.dsh"));
@@ -212,7 +213,15 @@ TEST_F(HistoryCreateTest, AFileThatCannotBeReadOrReplacedIsReportedAndLeftAsItWa
     }
 
     const HistoryCreateResult result = CreateHistoryFiles(LibraryBinder(), Root());
-    EXPECT_EQ(result.errors.size(), root ? 1u : 2u);
+    ASSERT_EQ(result.failures.size(), root ? 1u : 2u);
+    // Each by its step, its path as the disk holds it and the system's cause.
+    EXPECT_EQ(result.failures[0].step, WriterStep::OpenFile);
+    EXPECT_EQ(result.failures[0].path, Root() + "/20240306.dsh");
+    EXPECT_EQ(result.failures[0].error, EISDIR);
+    if (!root) {
+        EXPECT_EQ(result.failures[1].path, Root() + "/20240307.dsh");
+        EXPECT_EQ(result.failures[1].error, EACCES);
+    }
     EXPECT_TRUE(FolderExists(Root() + "/20240306.dsh/keep"));
     EXPECT_EQ(Read("20240305.dsh"), "2024/03/05 10:00:05_2024/03/05 11:00:00\r\n");
     if (!root) {

@@ -630,17 +630,25 @@ TEST_F(ResultWriterTest, WhatIsLeftOutIsToldOnceOfEachKindAndEachKeyWithoutSetti
     EXPECT_EQ(writer_.Counts().written, 8);
     EXPECT_EQ(writer_.UnlistedKeys(), (std::vector<WriterKey>{{2, 7}, {3, 1}}));
 
-    // The dialog's counter reset, and a new run, tell anew.
+    // The dialog's counters reset (a station switch) restart what it shows, not what was left
+    // out since the run began, nor what the user was told of it; a new run starts both anew.
     writer_.ResetCounts();
-    EXPECT_TRUE(writer_.UnlistedKeys().empty());
-    EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+    EXPECT_EQ(writer_.Counts().written, 0);
+    EXPECT_EQ(writer_.Counts().processedResults, 0);
+    EXPECT_EQ(writer_.Counts().unlistedDropped, 6);
+    EXPECT_EQ(writer_.Counts().refusedNames, 2);
+    EXPECT_EQ(writer_.UnlistedKeys(), (std::vector<WriterKey>{{2, 7}, {3, 1}}));
     for (const bool newRun : {false, true}) {
-        if (newRun)
+        if (newRun) {
             writer_.StartRun();
+            EXPECT_TRUE(writer_.UnlistedKeys().empty());
+            EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+        }
         AddData(2, 7, At(5, 10, 16, newRun ? 1 : 0), "unlisted");
         writer_.RunPass(false);
-        EXPECT_TRUE(writer_.RunPass(false).leftOutNew) << newRun;
+        EXPECT_EQ(writer_.RunPass(false).leftOutNew, newRun) << newRun;
     }
+    EXPECT_EQ(writer_.Counts().unlistedDropped, 1);
 }
 
 TEST_F(ResultWriterTest, ALowDiskEndsTheRunOnceAndCountsWhatWasQueued)
