@@ -35,12 +35,13 @@ bool CStdioFile::Open(const std::string& path, Mode mode)
     return good_;
 }
 
-void CStdioFile::OpenMemoryWrite()
+void CStdioFile::OpenMemoryWrite(size_t room)
 {
     Close();
     inMemory_ = true;
     good_ = true;
     memory_.clear();
+    memory_.reserve(room);
     memoryPos_ = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // A stream on a path opened by OpenRegularFile (flags and mode as there: a named pipe or a
@@ -25,9 +26,12 @@ public:
     bool Open(const std::string& path, Mode mode);
     // A file in memory: written text is kept as given ("\n" line ends) and read back by
     // MemoryText; OpenMemoryRead serves the lines of a text.
-    void OpenMemoryWrite();
+    // room: the bytes the text is expected to reach, held from the start.
+    void OpenMemoryWrite(size_t room = 0);
     void OpenMemoryRead(std::string text);
     const std::string& MemoryText() const { return memory_; }
+    // The text written so far, handed over; the file in memory is empty after.
+    std::string TakeMemoryText() { return std::exchange(memory_, {}); }
     bool IsOpen() const { return file_ != nullptr || inMemory_; }
     // False when a write failed since Open; Close reports it too. Written text is held in
     // pieces of up to 64 KiB before it reaches the file: Close writes the rest.

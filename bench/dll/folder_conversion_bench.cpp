@@ -51,6 +51,28 @@ struct Folders {
                 ReadWholeFile(folder + e.name, files[e.name]);
     }
     std::string Work() const { return program.Path() + "vcobj/"; }
+    // The texts that TextToBin reads and deletes, back in the working folder.
+    void PutTextsBack()
+    {
+        for (const auto& [name, text] : texts)
+            WriteWholeFile(Work() + name, text);
+    }
+    // What BinToText does to files: read each binary file, write each text.
+    void PlainWorkOfBinToText(std::string& contents)
+    {
+        for (const auto& [name, bytes] : binaries)
+            benchmark::DoNotOptimize(ReadWholeFile(plainBinaries.Path() + name, contents));
+        for (const auto& [name, text] : texts)
+            benchmark::DoNotOptimize(WriteWholeFile(plain.Path() + name, text));
+    }
+    // What TextToBin does to files: read each text, write each binary file.
+    void PlainWorkOfTextToBin(std::string& contents)
+    {
+        for (const auto& [name, text] : texts)
+            benchmark::DoNotOptimize(ReadWholeFile(plain.Path() + name, contents));
+        for (const auto& [name, bytes] : binaries)
+            benchmark::DoNotOptimize(WriteWholeFile(plainBinaries.Path() + name, bytes));
+    }
     int64_t TextBytes() const
     {
         int64_t bytes = 0;
@@ -74,17 +96,12 @@ void BM_BinToText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
-// What BinToText does to files: read each binary file, write each text.
 void BM_PlainReadsOfTheBinariesAndWritesOfTheTexts(benchmark::State& state)
 {
     Folders& f = Shared();
     std::string contents;
-    for (auto _ : state) {
-        for (const auto& [name, bytes] : f.binaries)
-            benchmark::DoNotOptimize(ReadWholeFile(f.plainBinaries.Path() + name, contents));
-        for (const auto& [name, text] : f.texts)
-            benchmark::DoNotOptimize(WriteWholeFile(f.plain.Path() + name, text));
-    }
+    for (auto _ : state)
+        f.PlainWorkOfBinToText(contents);
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
@@ -95,57 +112,68 @@ void BM_TextToBin(benchmark::State& state)
         // The texts are put back untimed and on the disk, so the conversion's own waits for
         // the disk do not also write them out.
         state.PauseTiming();
-        for (const auto& [name, text] : f.texts)
-            WriteWholeFile(f.Work() + name, text);
+        f.PutTextsBack();
         state.ResumeTiming();
         benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0));
     }
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
-// What TextToBin does to files: read each text, write each binary file.
 void BM_PlainReadsOfTheTextsAndWritesOfTheBinaries(benchmark::State& state)
 {
     Folders& f = Shared();
     std::string contents;
-    for (auto _ : state) {
-        for (const auto& [name, text] : f.texts)
-            benchmark::DoNotOptimize(ReadWholeFile(f.plain.Path() + name, contents));
-        for (const auto& [name, bytes] : f.binaries)
-            benchmark::DoNotOptimize(WriteWholeFile(f.plainBinaries.Path() + name, bytes));
-    }
+    for (auto _ : state)
+        f.PlainWorkOfTextToBin(contents);
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
-// TextToBin and its plain file work in turn within each iteration, so that both meet the same
-// load of a shared machine: "ratio" is TextToBin's time over the plain work's.
-void BM_TextToBinOverPlainWork(benchmark::State& state)
+// A conversion and its plain file work in turn within each iteration, so that both meet the
+// same load of a shared machine: "ratio" is the conversion's time over the plain work's.
+// prepare runs untimed before each conversion.
+template <typename Prepare, typename Convert, typename Plain>
+void ConversionOverPlainWork(benchmark::State& state, const char* conversionName, Prepare prepare, Convert convert,
+                             Plain plainWork)
 {
     using Clock = std::chrono::steady_clock;
-    Folders& f = Shared();
-    std::string contents;
     Clock::duration conversion{}, plain{};
     for (auto _ : state) {
         state.PauseTiming();
-        for (const auto& [name, text] : f.texts)
-            WriteWholeFile(f.Work() + name, text);
+        prepare();
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0));
+        convert();
         const Clock::time_point converted = Clock::now();
-        for (const auto& [name, text] : f.texts)
-            benchmark::DoNotOptimize(ReadWholeFile(f.plain.Path() + name, contents));
-        for (const auto& [name, bytes] : f.binaries)
-            benchmark::DoNotOptimize(WriteWholeFile(f.plainBinaries.Path() + name, bytes));
+        plainWork();
         conversion += converted - start;
         plain += Clock::now() - converted;
     }
     const auto ms = [&](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
     };
-    state.counters["textToBin_ms"] = ms(conversion);
+    state.counters[conversionName] = ms(conversion);
     state.counters["plain_ms"] = ms(plain);
     state.counters["ratio"] = ms(conversion) / ms(plain);
+}
+
+void BM_TextToBinOverPlainWork(benchmark::State& state)
+{
+    Folders& f = Shared();
+    std::string contents;
+    ConversionOverPlainWork(
+        state, "textToBin_ms", [&] { f.PutTextsBack(); },
+        [&] { benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0)); },
+        [&] { f.PlainWorkOfTextToBin(contents); });
+}
+
+// The same for BinToText: reads of the binary files, writes of the texts.
+void BM_BinToTextOverPlainWork(benchmark::State& state)
+{
+    Folders& f = Shared();
+    std::string contents;
+    ConversionOverPlainWork(
+        state, "binToText_ms", [] {}, [&] { benchmark::DoNotOptimize(f.binToText(f.source.Path().c_str(), 0)); },
+        [&] { f.PlainWorkOfBinToText(contents); });
 }
 
 BENCHMARK(BM_BinToText)->Unit(benchmark::kMillisecond);
@@ -153,6 +181,7 @@ BENCHMARK(BM_PlainReadsOfTheBinariesAndWritesOfTheTexts)->Unit(benchmark::kMilli
 BENCHMARK(BM_TextToBin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadsOfTheTextsAndWritesOfTheBinaries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextToBinOverPlainWork)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BinToTextOverPlainWork)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -43,22 +43,25 @@ bool EnumValueOf(const EnumDef& def, std::string_view name, int32_t& value)
     return true;
 }
 
+const char* EnumTextOf(const EnumDef& def, int32_t value)
+{
+    if (const char* name = EnumNameOf(def, AsField(def, value)))
+        return name;
+    switch (def.noName) {
+    case EnumNoName::NoLine:
+        return nullptr;
+    case EnumNoName::FixedName:
+        return def.fixedName;
+    case EnumNoName::EmptyValue:
+        break;
+    }
+    return "";
+}
+
 int EnumWriteText(const EnumDef& def, const std::string& key, int32_t value, CStdioFile* out)
 {
-    const char* name = EnumNameOf(def, AsField(def, value));
-    if (!name) {
-        switch (def.noName) {
-        case EnumNoName::NoLine:
-            return 0;
-        case EnumNoName::FixedName:
-            name = def.fixedName;
-            break;
-        case EnumNoName::EmptyValue:
-            name = "";
-            break;
-        }
-    }
-    return WriteParamLine(key, name, out);
+    const char* text = EnumTextOf(def, value);
+    return text ? WriteParamLine(key, text, out) : 0;
 }
 
 int32_t EnumReadText(const EnumDef& def, const std::string& key, const ParamKeyMap& map, int32_t current)

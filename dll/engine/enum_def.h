@@ -49,6 +49,9 @@ const char* EnumNameOf(const EnumDef& def, int32_t value);
 // True and the value when the text equals a name or an alias exactly (case-sensitive).
 bool EnumValueOf(const EnumDef& def, std::string_view name, int32_t& value);
 
+// The text one value is written as, following the class's policy; nullptr when the value
+// writes no line.
+const char* EnumTextOf(const EnumDef& def, int32_t value);
 // Writes the line of one enumerated value under its complete key, following the class's
 // policy; 1 when a line was written, 0 when none.
 int EnumWriteText(const EnumDef& def, const std::string& key, int32_t value, CStdioFile* out);

@@ -428,6 +428,46 @@ int WriteParamLine(const std::string& key, const char* value, CStdioFile* out)
     return 1;
 }
 
+int WriteParamKeyLine(std::string_view prefix, std::string_view name, int i, int j, std::string_view value,
+                      CStdioFile* out)
+{
+    if (!out || (prefix.empty() && name.empty() && i < 0 && j < 0))
+        return 0;
+    // Built on the stack when it fits (nearly every line does), else written in its pieces.
+    char line[512];
+    char* at = line;
+    const auto put = [&](std::string_view part) {
+        std::memcpy(at, part.data(), part.size());
+        at += part.size();
+    };
+    const size_t indices = (i >= 0 ? 12 : 0) + (j >= 0 ? 12 : 0); // "_" and at most 11 characters each
+    if (prefix.size() + name.size() + indices + value.size() + 3 > sizeof line) {
+        std::string key;
+        AssignParamKey(key, prefix, name, i, j);
+        out->WriteString(key);
+        out->WriteString("=");
+        out->WriteString(value);
+        out->WriteString("\n");
+        return 1;
+    }
+    if (!prefix.empty()) {
+        put(prefix);
+        *at++ = '.';
+    }
+    put(name);
+    for (const int index : {i, j}) {
+        if (index < 0)
+            continue;
+        *at++ = '_';
+        at = std::to_chars(at, line + sizeof line, index).ptr;
+    }
+    *at++ = '=';
+    put(value);
+    *at++ = '\n';
+    out->WriteString(std::string_view(line, static_cast<size_t>(at - line)));
+    return 1;
+}
+
 int ReadParamString(const std::string& prefix, const std::string& name, std::string* target, const ParamKeyMap* map,
                     int index)
 {

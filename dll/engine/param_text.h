@@ -95,6 +95,11 @@ int WriteParamDouble(const std::string& prefix, const std::string& name, double 
 int WriteParamFloat(const std::string& prefix, const std::string& name, float value, CStdioFile* out,
                     int index = -1);
 int WriteParamLine(const std::string& key, const char* value, CStdioFile* out);
+// The line of the key AssignParamKey makes of prefix, name and indices, written as one piece
+// without a key string of its own (a record writes a line for every field); 0 (nothing
+// written) when that key is empty or out is missing.
+int WriteParamKeyLine(std::string_view prefix, std::string_view name, int i, int j, std::string_view value,
+                      CStdioFile* out);
 
 // Readers: assign the target only when the key is found (ParamReadResult).
 int ReadParamString(const std::string& prefix, const std::string& name, std::string* target, const ParamKeyMap* map,

@@ -1,6 +1,7 @@
 #include "dll/engine/record_engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,19 @@ struct Element {
     int i;
     int j;
 };
+
+// The element at place (below FieldElementCount(row)), as ForEachElement visits it.
+Element ElementAt(const Field& row, uint32_t place)
+{
+    if (row.count1 == 0)
+        return Element{row.offset, 0, -1, -1};
+    const uint32_t inner = row.count2 != 0 ? row.count2 : 1;
+    int i = static_cast<int>(place / inner);
+    int j = row.count2 != 0 ? static_cast<int>(place % inner) : -1;
+    if (row.keyIndicesReversed && row.count2 != 0)
+        std::swap(i, j);
+    return Element{row.offset + place * FieldStride(row), place, i, j};
+}
 
 template <class Visit>
 void ForEachElement(const Field& row, Visit visit)
@@ -99,13 +113,13 @@ size_t WrittenCapacity(uint32_t size, TextFit fit)
 
 // A text field's value: its characters up to the NUL, never past the field. A line break
 // ends the value too: written raw it would end the line and start another one.
-std::string FieldText(const uint8_t* at, uint32_t size, TextFit fit)
+std::string_view FieldText(const uint8_t* at, uint32_t size, TextFit fit)
 {
     size_t n = 0;
     while (n < size && at[n] != 0 && at[n] != '\n' && at[n] != '\r')
         ++n;
     const std::string_view text(reinterpret_cast<const char*>(at), n);
-    return std::string(text.substr(0, WholeCharsWithin(text, WrittenCapacity(size, fit))));
+    return text.substr(0, WholeCharsWithin(text, WrittenCapacity(size, fit)));
 }
 
 } // namespace
@@ -125,11 +139,11 @@ namespace {
 
 // The writers' and readers' key: prefix "." name ["_" i] ["_" j]; nothing without a prefix
 // or a name, as the line primitives have it.
-void WriteLeaf(const ToTextCall& c, const Field& row, const Element& e, const std::string& value)
+void WriteLeaf(const ToTextCall& c, const Field& row, const Element& e, std::string_view value)
 {
-    if (c.key.empty() || !row.key || !*row.key || !c.out)
+    if (c.key.empty() || !row.key || !*row.key)
         return;
-    WriteParamLine(MakeParamKey(c.key, row.key, e.i, e.j), value.c_str(), c.out);
+    WriteParamKeyLine(c.key, row.key, e.i, e.j, value, c.out);
 }
 
 // The key a row is read under, by the data version of the text being read.
@@ -229,17 +243,31 @@ std::string UnionKeyOf(const Field& row, const std::string& recordKey, const Ele
 void MemberToText(const UnionTable& u, const UnionMember& member, const uint8_t* block, CStdioFile* out, uint8_t swap,
                   const std::string& key);
 
+// One enumerated element under the key of prefix, name and the element's indices, as
+// EnumFieldToText writes it under that key.
+void EnumElementToText(const EnumDef& def, const void* field, CStdioFile* out, uint8_t swap, std::string_view prefix,
+                       std::string_view name, const Element& e)
+{
+    if (!field)
+        return;
+    if (const char* text = EnumTextOf(def, static_cast<int32_t>(LoadInt(EnumValueType(def), field, swap == 1))))
+        WriteParamKeyLine(prefix, name, e.i, e.j, text, out);
+}
+
 void ElementToText(const Field& row, const ToTextCall& c, const Element& e, int child)
 {
     const uint8_t* at = c.record + e.offset;
     const bool swapping = c.swap == 1 && row.swapped;
     if (IsIntegerType(row.type)) {
-        WriteLeaf(c, row, e, Format("%d", static_cast<int32_t>(LoadInt(row.type, at, swapping))));
+        char digits[16]; // "%d" of a 32-bit value
+        const char* end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(LoadInt(row.type, at, swapping))).ptr;
+        WriteLeaf(c, row, e, std::string_view(digits, static_cast<size_t>(end - digits)));
         return;
     }
     switch (row.type) {
     case FieldType::Flag:
-        WriteLeaf(c, row, e, FormatParamBool(at[0]));
+        WriteLeaf(c, row, e, at[0] != 0 ? "TRUE" : "FALSE");
         break;
     case FieldType::Float:
         WriteLeaf(c, row, e, FormatFixed6(LoadFloat(at, swapping)));
@@ -251,7 +279,7 @@ void ElementToText(const Field& row, const ToTextCall& c, const Element& e, int 
         WriteLeaf(c, row, e, FieldText(at, row.size, row.fit));
         break;
     case FieldType::Enum:
-        EnumFieldToText(*row.enumDef, at, c.out, row.swapped ? c.swap : 0, MakeParamKey(c.key, row.key, e.i, e.j));
+        EnumElementToText(*row.enumDef, at, c.out, row.swapped ? c.swap : 0, c.key, row.key, e);
         break;
     case FieldType::Record:
         RecordToText(*row.table, at, c.out, c.swap, MakeParamKey(c.key, row.key, e.i, e.j), child);
@@ -267,23 +295,29 @@ void ElementToText(const Field& row, const ToTextCall& c, const Element& e, int 
 // only: the one element to write (its place), else every element.
 void RowToText(const Field& row, WriteScope& s, std::optional<uint32_t> only = std::nullopt)
 {
+    // A record written element by element asks every row for every place: most rows have no
+    // element there.
+    if (only && *only >= (row.type == FieldType::Hook ? 1 : FieldElementCount(row)))
+        return;
     if (!FieldFits(row, s.size))
         return;
     ToTextCall& c = s.call;
     if (row.type == FieldType::Hook) {
-        if (row.hooks->toText && (!only || *only == 0))
+        if (row.hooks->toText)
             row.hooks->toText(row, c);
         return;
     }
-    ForEachElement(row, [&](const Element& e) {
-        if (only && e.place != *only)
-            return;
+    const auto write = [&](const Element& e) {
         if (row.type != FieldType::Union) {
             ElementToText(row, c, e, ChildIndexOf(row, c.record, s.size, e));
         } else if (const UnionMember* member = SelectedMember(row, c.record, e, c.index, c.swap)) {
             MemberToText(*row.unionDef, *member, c.record + e.offset, c.out, c.swap, UnionKeyOf(row, c.key, e));
         }
-    });
+    };
+    if (only)
+        write(ElementAt(row, *only));
+    else
+        ForEachElement(row, write);
 }
 
 // One member's lines under the union's key, from the union's block.
@@ -729,7 +763,10 @@ void RecordToText(const RecordTable& table, const void* data, CStdioFile* out, u
 {
     if (!data)
         return;
-    const std::string recordKey = table.rootKey ? MakeParamKey(key, table.rootKey) : key;
+    std::string rooted;
+    if (table.rootKey)
+        rooted = MakeParamKey(key, table.rootKey);
+    const std::string& recordKey = table.rootKey ? rooted : key;
     WriteScope s{{static_cast<const uint8_t*>(data), out, recordKey, index, swap}, table.size};
     if (!table.linesByElement) {
         for (const Field& row : table.fields)

@@ -16,6 +16,7 @@
 #include "dll/system/system_conv.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/in_order_jobs.h"
 #include "platform/stdio_file.h"
 
 namespace {
@@ -38,19 +39,45 @@ int ReadSource(const std::string& path, size_t size, std::string& bytes, const s
     return result;
 }
 
-int WriteText(CRecordConv& conv, const void* record, uint8_t swap, const std::string& textPath, bool sync)
+// The texts go to the disk in order on a thread of their own, their line ends made CR LF
+// there, while the next source is read and converted. A write that fails stops the line: no
+// later text is written.
+class TextWrites {
+public:
+    explicit TextWrites(bool sync) : sync_(sync) {}
+    // Queues the text's write; false once a write has failed.
+    bool Write(std::string path, std::string lines)
+    {
+        return writes_.Add([this, path = std::move(path), lines = std::move(lines)] {
+            return WriteSettingText(path, lines, sync_);
+        });
+    }
+    // The call's result once every queued text is written: a failed write comes before any
+    // later step's result, as its file came first.
+    int Finish(int result) { return writes_.Finish() ? result : static_cast<int>(kResultTextFileFailed); }
+
+private:
+    const bool sync_;
+    InOrderJobs writes_{2}; // an object type's text is over half a megabyte
+};
+
+// room: a little more than the last text of the kind, which the next is likely to reach too.
+int WriteText(CRecordConv& conv, const void* record, uint8_t swap, const std::string& textPath, TextWrites& writes,
+              size_t& room)
 {
     CStdioFile out;
-    out.OpenMemoryWrite();
+    out.OpenMemoryWrite(room);
     conv.ToText(record, &out, swap, "", -1);
-    return WriteSettingText(textPath, out.MemoryText(), sync) ? kResultOk : kResultTextFileFailed;
+    std::string lines = out.TakeMemoryText();
+    room = lines.size() + lines.size() / 8;
+    return writes.Write(textPath, std::move(lines)) ? kResultOk : kResultTextFileFailed;
 }
 
 // Converts every file that the search for "*" + extension finds, each from a zeroed record
 // that read fills from the file's bytes.
 template <typename Read>
 int ConvertObjectFiles(const std::string& source, const std::string& work, ObjectFileNames names,
-                       CRecordConv& conv, uint8_t swap, bool sync, Read read)
+                       CRecordConv& conv, uint8_t swap, TextWrites& writes, Read read)
 {
     const std::vector<FolderEntry> sources = FindFiles(source + "*" + names.extension);
     // Two sources whose titles are one ("0001.inf" and "0001.INF") would write one text, the
@@ -63,6 +90,7 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, Objec
         return kResultTextFileFailed;
     std::string bytes;
     std::vector<uint8_t> record(names.recordSize);
+    size_t room = 0;
     for (size_t i = 0; i < sources.size(); ++i) {
         const FolderEntry& entry = sources[i];
         const std::string textPath = work + textNames[i];
@@ -71,7 +99,7 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, Objec
         std::fill(record.begin(), record.end(), 0);
         if (const int result = read(source + entry.name, bytes, textPath, record.data()); result != kResultOk)
             return result;
-        if (const int result = WriteText(conv, record.data(), swap, textPath, sync); result != kResultOk)
+        if (const int result = WriteText(conv, record.data(), swap, textPath, writes, room); result != kResultOk)
             return result;
     }
     return kResultOk;
@@ -80,11 +108,11 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, Objec
 // The whole record of a file at least a record long (.inf and .typ).
 template <typename Conv>
 int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const std::string& work, uint8_t swap,
-                           bool sync)
+                           TextWrites& writes)
 {
     Conv conv;
     const ObjectFileNames names = NamesOf(kind);
-    return ConvertObjectFiles(source, work, names, conv, swap, sync,
+    return ConvertObjectFiles(source, work, names, conv, swap, writes,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
                                   const int result = ReadSource(p, names.recordSize, d, t);
                                   if (result == kResultOk)
@@ -95,10 +123,10 @@ int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const
 
 // A .bif in the layout of the data version, which decides how long the file must be.
 int RefImgInfFilesToText(const std::string& source, const std::string& work, const std::string& version,
-                         uint8_t swap, bool sync)
+                         uint8_t swap, TextWrites& writes)
 {
     CRefImgInfConv bifConv;
-    return ConvertObjectFiles(source, work, NamesOf(ObjectFileKind::RefImgInf), bifConv, swap, sync,
+    return ConvertObjectFiles(source, work, NamesOf(ObjectFileKind::RefImgInf), bifConv, swap, writes,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
                                   int read = ReadSource(p, 0, d, t);
                                   if (read != kResultOk)
@@ -111,6 +139,21 @@ int RefImgInfFilesToText(const std::string& source, const std::string& work, con
                                   }
                                   return static_cast<int>(kResultOk);
                               });
+}
+
+// ObjectFilesToText with its writes queued on writes.
+int ObjectFilesInto(ObjectFileKind kind, const std::string& sourceFolder, const std::string& work,
+                    const std::string& version, uint8_t swap, TextWrites& writes)
+{
+    switch (kind) {
+    case ObjectFileKind::ObjectInf:
+        return WholeRecordFilesToText<CObjectInfConv>(kind, sourceFolder, work, swap, writes);
+    case ObjectFileKind::Objtype:
+        return WholeRecordFilesToText<CObjtypeSettingConv>(kind, sourceFolder, work, swap, writes);
+    case ObjectFileKind::RefImgInf:
+        break;
+    }
+    return RefImgInfFilesToText(sourceFolder, work, version, swap, writes);
 }
 
 } // namespace
@@ -128,15 +171,8 @@ int PrepareTextFolder(const std::string& work)
 int ObjectFilesToText(ObjectFileKind kind, const std::string& sourceFolder, const std::string& work,
                       const std::string& version, uint8_t swap, bool syncTexts)
 {
-    switch (kind) {
-    case ObjectFileKind::ObjectInf:
-        return WholeRecordFilesToText<CObjectInfConv>(kind, sourceFolder, work, swap, syncTexts);
-    case ObjectFileKind::Objtype:
-        return WholeRecordFilesToText<CObjtypeSettingConv>(kind, sourceFolder, work, swap, syncTexts);
-    case ObjectFileKind::RefImgInf:
-        break;
-    }
-    return RefImgInfFilesToText(sourceFolder, work, version, swap, syncTexts);
+    TextWrites writes(syncTexts);
+    return writes.Finish(ObjectFilesInto(kind, sourceFolder, work, version, swap, writes));
 }
 
 int ConvertFolderToText(const std::string& sourceFolder, bool syncTexts)
@@ -154,15 +190,16 @@ int ConvertFolderToText(const std::string& sourceFolder, bool syncTexts)
     std::memcpy(system.data(), bytes.data(), kSystemSize);
     const uint8_t swap = system[kSystemEndianOffset];
     CSystemConv systemConv;
-    if (const int result = WriteText(systemConv, system.data(), swap, systemText, syncTexts); result != kResultOk)
-        return result;
+    TextWrites writes(syncTexts);
+    size_t room = 0;
+    if (const int result = WriteText(systemConv, system.data(), swap, systemText, writes, room); result != kResultOk)
+        return writes.Finish(result);
 
     char version[kVersionTextSize + 1] = {};
     ReadVersionText(bytes, version);
     for (const ObjectFileKind kind : kObjectFileKinds) {
-        if (const int result = ObjectFilesToText(kind, sourceFolder, work, version, swap, syncTexts);
-            result != kResultOk)
-            return result;
+        if (const int result = ObjectFilesInto(kind, sourceFolder, work, version, swap, writes); result != kResultOk)
+            return writes.Finish(result);
     }
-    return kResultOk;
+    return writes.Finish(kResultOk);
 }

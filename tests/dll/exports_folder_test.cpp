@@ -352,6 +352,49 @@ TEST_F(FolderConversion, FaultsAreToldInTheOrderOfTheFiles)
     }
 }
 
+// The texts go to the disk while the next sources are read and converted, yet a fault is
+// told as the files come: a text that cannot be written comes before a later source's fault,
+// stops the writes (no later text is written), and a source's fault leaves the texts before
+// it written.
+TEST_F(FolderConversion, BinToTextFaultsAreToldInTheOrderOfTheFiles)
+{
+    ASSERT_TRUE(BuildSettingFolder(source_.Path(), false, {1, 2, 3}));
+    const std::string shortInf = "\1";
+    struct Case {
+        const char* blockedText; // a folder in its place: it cannot be replaced
+        const char* shortSource; // fewer bytes than its record
+        int result;
+        std::vector<std::string> texts; // the working folder after the call
+    };
+    const Case cases[] = {
+        {"0001_inf.txt", "0002.inf", 6, {"0001_inf.txt", "system.txt"}},
+        {nullptr, "0002.inf", 4, {"0001_inf.txt", "system.txt"}},
+        {"0003_inf.txt", "0002.inf", 4, {"0001_inf.txt", "0003_inf.txt", "system.txt"}},
+        {"0002_inf.txt", "0003.typ", 6, {"0001_inf.txt", "0002_inf.txt", "system.txt"}},
+        {"0003_bif.txt", nullptr, 6,
+         {"0001_bif.txt", "0001_inf.txt", "0001_typ.txt", "0002_bif.txt", "0002_inf.txt", "0002_typ.txt",
+          "0003_bif.txt", "0003_inf.txt", "0003_typ.txt", "system.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.blockedText ? c.blockedText : "-") + " " + (c.shortSource ? c.shortSource : "-"));
+        ScopedProgramFolder program;
+        TempFolder source;
+        for (const auto& [name, bytes] : ReadFolder(source_.Path()))
+            ASSERT_TRUE(WriteWholeFile(source.Path() + name, bytes));
+        if (c.shortSource) {
+            ASSERT_TRUE(WriteWholeFile(source.Path() + c.shortSource, shortInf));
+        }
+        if (c.blockedText) {
+            ASSERT_TRUE(CreateFolders(program.Path() + "vcobj/" + c.blockedText + "/inside"));
+        }
+        EXPECT_EQ(binToText_(source.Path().c_str(), 0), c.result);
+        EXPECT_EQ(Names(ReadFolder(program.Path() + "vcobj/")), c.texts);
+        if (c.blockedText) {
+            EXPECT_TRUE(FolderExists(program.Path() + "vcobj/" + c.blockedText + "/inside"));
+        }
+    }
+}
+
 TEST_F(FolderConversion, BadSourcesGiveTheirCode)
 {
     const std::string system = Bytes(BuildSystem(SystemText(true)));
