@@ -1,6 +1,5 @@
 #include "loader/dlg_opt_base.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -93,7 +92,6 @@ bool CDlgOptBase::OnInitDialog()
         if (auto* station = Item<QLineEdit>(IDC_OPT_STATION)) {
             QObject::connect(station, &QLineEdit::textChanged, this, [this] { EnableApply(true); });
             station->setAlignment(Qt::AlignRight);
-            station->installEventFilter(this);
         }
         connected_ = true;
     }
@@ -107,19 +105,6 @@ bool CDlgOptBase::OnInitDialog()
     EnableApply(false);
     etherChanged_ = false;
     return true;
-}
-
-bool CDlgOptBase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched == GetDlgItem(IDC_OPT_STATION)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* spin = Item<CSpinButton>(IDC_OPT_STATION_SPIN);
-        if (spin && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-            spin->Step(key == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-    }
-    return CDialog::eventFilter(watched, event);
 }
 
 void CDlgOptBase::OnCommand(int id)

@@ -186,10 +186,6 @@ public:
     CDlgOptRead* ReadPage() const { return read_.get(); }
     CDlgOptEther* EtherPage() const { return ether_.get(); }
 
-protected:
-    // The arrow keys in the station edit step its number as the arrows beside it do.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The station edit's number: digits alone, 0 to 255; none for an empty field or any
     // other text.

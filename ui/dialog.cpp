@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QCheckBox>
@@ -39,18 +40,89 @@ std::vector<CDialog*> g_modalDialogs;
 constexpr const char* kRadioGroupProperty = "radioGroup";
 
 // A radio button as the programs know it: a click always checks it and unchecks the other
-// radio buttons of its window, while the program may check or uncheck any one alone.
+// radio buttons of its group, while the program may check or uncheck any one alone. The
+// keyboard meets a group as one control: Tab stops at its checked button (at its first when
+// none is checked), and an arrow checks the next or the previous button of the group, going
+// round at its ends, as a click on that button does (its command included). (A spin button's
+// edit takes Up and Down as its arrows, CSpinButton.)
 class CAutoRadioButton : public QRadioButton {
 public:
-    CAutoRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) { setAutoExclusive(false); }
+    CAutoRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent)
+    {
+        setAutoExclusive(false);
+        connect(this, &QAbstractButton::toggled, this, [this] { UpdateTabStop(); });
+    }
+
+    // Gives the one Tab stop of the group to its checked button that can take the focus, else
+    // to its first such button.
+    void UpdateTabStop() const
+    {
+        const std::vector<CAutoRadioButton*> group = Group();
+        CAutoRadioButton* stop = nullptr;
+        for (CAutoRadioButton* member : group)
+            if (member->Reachable() && (!stop || (member->isChecked() && !stop->isChecked())))
+                stop = member;
+        for (CAutoRadioButton* member : group)
+            member->setFocusPolicy(member == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 
 protected:
     void nextCheckState() override
     {
-        for (QRadioButton* other : parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-            if (other != this && other->property(kRadioGroupProperty) == property(kRadioGroupProperty))
+        for (CAutoRadioButton* other : Group())
+            if (other != this)
                 other->setChecked(false);
         setChecked(true);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int step = 0;
+        if (!(event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+            if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Right)
+                step = 1;
+            else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Left)
+                step = -1;
+        }
+        if (step == 0) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const std::vector<CAutoRadioButton*> group = Group();
+        const auto size = static_cast<std::ptrdiff_t>(group.size());
+        const std::ptrdiff_t at = std::find(group.begin(), group.end(), this) - group.begin();
+        for (std::ptrdiff_t moved = 1; moved < size; ++moved) {
+            CAutoRadioButton* next = group[static_cast<size_t>(((at + step * moved) % size + size) % size)];
+            if (!next->Reachable())
+                continue;
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            next->click();
+            return;
+        }
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QRadioButton::event(event);
+        const QEvent::Type type = event->type();
+        if (type == QEvent::EnabledChange || type == QEvent::ShowToParent || type == QEvent::HideToParent)
+            UpdateTabStop();
+        return handled;
+    }
+
+private:
+    bool Reachable() const { return isEnabled() && !isHidden(); }
+
+    // The radio buttons of its group, in the order of the dialog's template.
+    std::vector<CAutoRadioButton*> Group() const
+    {
+        std::vector<CAutoRadioButton*> group;
+        for (QObject* sibling : parentWidget()->children())
+            if (auto* radio = dynamic_cast<CAutoRadioButton*>(sibling);
+                radio && radio->property(kRadioGroupProperty) == property(kRadioGroupProperty))
+                group.push_back(radio);
+        return group;
     }
 };
 
@@ -223,6 +295,7 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         if (control.style & kRadioGroup)
             setProperty(kRadioGroupProperty, ++group);
         radio->setProperty(kRadioGroupProperty, group);
+        radio->UpdateTabStop();
         connect(radio, &QRadioButton::clicked, this, [this, id = control.id] { OnCommand(id); });
         widget = radio;
         break;
@@ -284,7 +357,10 @@ QWidget* CDialog::CreateControl(const ControlTemplate& control, QWidget* previou
         widget = new QScrollBar(Qt::Vertical, this);
         break;
     case ControlKind::IpAddress:
-        widget = new CIpAddressCtrl(this);
+        // A number the control does not take is told in a box of the program's.
+        widget = new CIpAddressCtrl(this, app_.Strings().Language(), [this](const QString& text) {
+            app_.MessageBox(this, text, app_.Caption(), MB_OK | MB_ICONEXCLAMATION);
+        });
         break;
     case ControlKind::DatePicker:
         widget = new QDateEdit(this);

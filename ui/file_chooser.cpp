@@ -1,5 +1,6 @@
 #include "ui/file_chooser.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -18,7 +19,10 @@
 
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/name_chars.h"
 #include "platform/wildcard.h"
+#include "ui/failure_cause.h"
+#include "ui/layer_strings.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -45,6 +49,24 @@ bool IsFolderRow(const QListWidgetItem* row)
     return row->data(kFolderRole).toBool();
 }
 
+// Every look into a name goes by its characters (a byte of one character is never taken for
+// a '/' or a '.' of the name).
+bool IsAbsolutePath(std::string_view path)
+{
+    return FindInName(path, "/") == 0;
+}
+
+// A name the listing leaves out, as the file system's own listings do.
+bool IsHiddenName(std::string_view name)
+{
+    return FindInName(name, ".") == 0;
+}
+
+bool HasExtension(std::string_view path)
+{
+    return FindInName(FileNameOf(path), ".") != std::string_view::npos;
+}
+
 // The path with "." and ".." taken out and a trailing '/'; relative to the working folder
 // when it does not start at the root.
 std::string FolderPath(const std::string& path)
@@ -56,7 +78,7 @@ std::string FolderPath(const std::string& path)
         full = fs::current_path(error) / full;
     }
     std::string normal = full.lexically_normal().string();
-    if (normal.empty() || normal.back() != '/')
+    if (normal.empty() || !FileNameOf(normal).empty())
         normal += '/';
     return normal;
 }
@@ -84,23 +106,33 @@ std::vector<FileTypeFilter> ParseFileFilter(const QString& filter)
     return types;
 }
 
-CFileChooser::CFileChooser(const FileDialogRequest& request, QWidget* owner)
-    : QDialog(owner), folderChooser_(false), file_(request), types_(ParseFileFilter(request.filter))
+CFileChooser::CFileChooser(const FileDialogRequest& request, QWidget* owner, LanguageId language,
+                           const std::string& startFolder)
+    : QDialog(owner), folderChooser_(false), language_(language), file_(request), types_(ParseFileFilter(request.filter))
 {
     const QString title = !request.title.isEmpty() ? request.title
                           : request.save           ? ChooserText("Save As")
                                                    : ChooserText("Open");
     Build(title, request.save ? ChooserText("&Save") : ChooserText("&Open"));
     nameField_->setText(request.defaultFileName);
+    if (startFolder.empty() || !GoTo(startFolder))
+        GoTo(WorkingFolder());
+}
+
+CFileChooser::CFileChooser(const FolderDialogRequest& request, QWidget* owner, LanguageId language,
+                           const std::string& startFolder)
+    : QDialog(owner), folderChooser_(true), language_(language), includeFiles_(request.includeFiles)
+{
+    Build(request.title.isEmpty() ? ChooserText("Find Directory") : request.title, ChooserText("&Choose"));
+    for (const std::string& start : {request.initialFolder, startFolder})
+        if (!start.empty() && GoTo(start))
+            return;
     GoTo(WorkingFolder());
 }
 
-CFileChooser::CFileChooser(const FolderDialogRequest& request, QWidget* owner)
-    : QDialog(owner), folderChooser_(true), includeFiles_(request.includeFiles)
+std::string CFileChooser::FolderToStartIn() const
 {
-    Build(request.title.isEmpty() ? ChooserText("Find Directory") : request.title, ChooserText("&Choose"));
-    if (request.initialFolder.empty() || !GoTo(request.initialFolder))
-        GoTo(WorkingFolder());
+    return folderChooser_ ? folder_ : FolderOf(chosen_);
 }
 
 void CFileChooser::Build(const QString& title, const QString& acceptText)
@@ -116,7 +148,10 @@ void CFileChooser::Build(const QString& title, const QString& acceptText)
     up_->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     up_->setToolTip(ChooserText("Parent Directory"));
     grid->addWidget(up_, 0, 2);
-    connect(up_, &QToolButton::clicked, this, [this] { GoTo(folder_ + ".."); });
+    connect(up_, &QToolButton::clicked, this, [this] {
+        const std::string parent = FolderPath(folder_ + "..");
+        GoToOrTell(parent, FileNameToScreen(parent));
+    });
 
     entries_ = new QListWidget(this);
     entries_->setObjectName(QStringLiteral("entries"));
@@ -171,7 +206,7 @@ bool CFileChooser::GoTo(const std::string& folder)
     const std::string path = FolderPath(folder);
     std::vector<FolderEntry> listed;
     if (!ListFolder(path, listed))
-        return false;
+        return false; // errno as ListFolder left it
     folder_ = path;
     folderField_->setText(FileNameToScreen(folder_));
     Relist();
@@ -201,7 +236,7 @@ void CFileChooser::Relist()
     // Folders first, then files, each in the listing's order; hidden entries are left out.
     for (const bool folders : {true, false}) {
         for (const FolderEntry& entry : listed) {
-            if (entry.isFolder != folders || entry.name.starts_with('.') || (!folders && !Shows(entry.name)))
+            if (entry.isFolder != folders || IsHiddenName(entry.name) || (!folders && !Shows(entry.name)))
                 continue;
             auto* row = new QListWidgetItem(folders ? folderIcon : fileIcon, FileNameToScreen(entry.name), entries_);
             row->setData(kNameRole, QByteArray(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
@@ -230,17 +265,28 @@ void CFileChooser::OnRowChanged(QListWidgetItem* row)
 
 void CFileChooser::OpenRow(QListWidgetItem* row)
 {
-    GoTo(folder_ + RowName(row));
+    const std::string folder = folder_ + RowName(row);
+    GoToOrTell(folder, FileNameToScreen(folder));
+}
+
+bool CFileChooser::GoToOrTell(const std::string& folder, const QString& shown)
+{
+    if (GoTo(folder))
+        return true;
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+        Warn(ChooserText("%1\nDirectory not found.\nPlease verify the correct directory name was given.").arg(shown));
+    else
+        Warn(LayerStrings(language_).Text(IDS_LAYER_FOLDER_NOT_OPENED).arg(shown) + QStringLiteral(": ") +
+             FailureCause(error, language_));
+    folderField_->setText(FileNameToScreen(folder_));
+    return false;
 }
 
 void CFileChooser::GoToTyped()
 {
     const std::string typed = ScreenToFileName(folderField_->text());
-    if (!GoTo(typed.starts_with('/') ? typed : folder_ + typed)) {
-        Warn(ChooserText("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
-                 .arg(folderField_->text()));
-        folderField_->setText(FileNameToScreen(folder_));
-    }
+    GoToOrTell(IsAbsolutePath(typed) ? typed : folder_ + typed, folderField_->text());
 }
 
 void CFileChooser::keyPressEvent(QKeyEvent* event)
@@ -276,12 +322,10 @@ void CFileChooser::OnAccept()
 void CFileChooser::AcceptFolder()
 {
     const QListWidgetItem* row = entries_->currentItem();
-    std::string folder = folder_;
     if (row && row->isSelected() && IsFolderRow(row))
-        folder += RowName(row);
-    if (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    chosen_ = folder;
+        chosen_ = folder_ + RowName(row);
+    else // the listed folder without the '/' that ends it, the root as it stands
+        chosen_ = folder_.size() > 1 ? folder_.substr(0, folder_.size() - 1) : folder_;
     accept();
 }
 
@@ -295,7 +339,7 @@ void CFileChooser::AcceptFile()
         return;
     }
     const std::string name = ScreenToFileName(typed);
-    std::string path = name.starts_with('/') ? name : folder_ + name;
+    std::string path = IsAbsolutePath(name) ? name : folder_ + name;
     if (FolderExists(path)) {
         if (GoTo(path))
             nameField_->clear();
@@ -303,7 +347,7 @@ void CFileChooser::AcceptFile()
     }
     // A name without an extension takes the default one; an open chooser keeps a file that
     // exists under the name as typed.
-    if (!file_.defaultExtension.isEmpty() && FileNameOf(path).find('.') == std::string_view::npos &&
+    if (!file_.defaultExtension.isEmpty() && !HasExtension(path) &&
         (file_.save || !FileExists(path)))
         path += "." + ScreenToFileName(file_.defaultExtension);
     const std::string folder = FolderOf(path);

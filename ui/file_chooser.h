@@ -8,6 +8,10 @@
 // on the accept button accepts; Enter in the folder field lists the folder typed there; Esc and
 // the close box cancel. A folder chooser accepts the selected folder, or the listed one when
 // none is selected; a double click opens a folder.
+//
+// A chooser starts in the folder it is given (the one its kind of chooser last listed when it
+// was accepted), else in the working folder. A folder that cannot be listed, whether typed,
+// opened from its row or from the up button, is told with its name and the cause.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +19,7 @@
 #include <QDialog>
 
 #include "ui/dialog_host.h"
+#include "ui/string_table.h"
 
 class QComboBox;
 class QLineEdit;
@@ -35,14 +40,20 @@ std::vector<FileTypeFilter> ParseFileFilter(const QString& filter);
 
 class CFileChooser : public QDialog {
 public:
-    CFileChooser(const FileDialogRequest& request, QWidget* owner);
-    CFileChooser(const FolderDialogRequest& request, QWidget* owner);
+    // `startFolder` empty: the working folder (a folder chooser's own initial folder first).
+    CFileChooser(const FileDialogRequest& request, QWidget* owner, LanguageId language,
+                 const std::string& startFolder = {});
+    CFileChooser(const FolderDialogRequest& request, QWidget* owner, LanguageId language,
+                 const std::string& startFolder = {});
 
     // The path chosen, once the chooser was accepted: a folder's without a trailing '/'.
     const std::string& ChosenPath() const { return chosen_; }
     // The folder listed, ending with '/'.
     const std::string& Folder() const { return folder_; }
-    // Lists that folder; false, with nothing changed, when it cannot be read.
+    // The folder a chooser of its kind starts in next time, once it was accepted: the one the
+    // chosen file lies in, or the one a folder was chosen in.
+    std::string FolderToStartIn() const;
+    // Lists that folder; false, with nothing changed, when it cannot be read (errno tells why).
     bool GoTo(const std::string& folder);
 
     QLineEdit* FolderField() const { return folderField_; }
@@ -61,6 +72,8 @@ protected:
 private:
     void Build(const QString& title, const QString& acceptText);
     void Relist();
+    // GoTo, telling the user why a folder cannot be listed; `shown` names it as the user knows it.
+    bool GoToOrTell(const std::string& folder, const QString& shown);
     void GoToTyped();
     void OnRowChanged(QListWidgetItem* row);
     void OpenRow(QListWidgetItem* row);
@@ -71,6 +84,7 @@ private:
     void Warn(const QString& text);
 
     const bool folderChooser_;
+    const LanguageId language_;
     FileDialogRequest file_;
     bool includeFiles_ = false;
     std::vector<FileTypeFilter> types_;

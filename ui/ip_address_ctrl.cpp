@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
+
+#include "ui/layer_strings.h"
 
 namespace {
 
@@ -92,7 +95,8 @@ private:
 
 } // namespace
 
-CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
+CIpAddressCtrl::CIpAddressCtrl(QWidget* parent, LanguageId language, Teller tell)
+    : QWidget(parent), language_(language), tell_(std::move(tell))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,6 +110,10 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QWidget(parent)
         field->setValidator(new FieldValidator(kFields - 1 - index, before_[static_cast<size_t>(index)], field));
         field->setObjectName(QStringLiteral("field%1").arg(index));
         field->installEventFilter(this);
+        // Tab stops at the first field only; the others take the focus by a click or a key of
+        // the control's own.
+        if (index > 0)
+            field->setFocusPolicy(Qt::ClickFocus);
         layout->addWidget(field, 1);
         fields_[static_cast<size_t>(index)] = field;
         connect(field, &QLineEdit::textEdited, this,
@@ -130,14 +138,20 @@ void CIpAddressCtrl::OnFieldEdited(int index, const QString& text)
         for (qsizetype part = 0; part < parts.size(); ++part) {
             last = first + static_cast<int>(part);
             fields_[static_cast<size_t>(last)]->setText(parts[part]);
-            ClampField(last);
         }
-        Field(last)->setFocus();
-        Field(last)->end(false);
+        // Every number filled in is a field ended: each one above 255 is told, and the last
+        // told keeps the focus; else the focus goes on to the last field filled.
+        bool told = false;
+        for (int filled = first; filled <= last; ++filled)
+            told = ClampField(filled) || told;
+        if (!told) {
+            Field(last)->setFocus();
+            Field(last)->end(false);
+        }
     } else if (text.size() == kMaxDigits && index < kFields - 1) {
         // The third digit finishes a field, as a point typed after it would.
-        MoveOn(index);
-        movedOnTo_ = index + 1;
+        if (MoveOn(index))
+            movedOnTo_ = index + 1;
     }
     if (onChange_)
         onChange_();
@@ -152,10 +166,44 @@ void CIpAddressCtrl::KeepFieldState(int index)
     state.removed = field->hasSelectedText() ? static_cast<int>(field->selectedText().size()) : 0;
 }
 
-void CIpAddressCtrl::MoveOn(int from)
+bool CIpAddressCtrl::MoveOn(int from)
 {
-    ClampField(from);
+    if (ClampField(from))
+        return false;
     FocusField(from + 1);
+    return true;
+}
+
+bool CIpAddressCtrl::focusNextPrevChild(bool next)
+{
+    // Shift+Tab leaves the control from any field as from its first: the fields after it
+    // hold no Tab stop of their own (Tab passes them by without this).
+    QWidget* focused = QApplication::focusWidget();
+    if (!next && focused != Field(0) && isAncestorOf(focused)) {
+        Field(0)->setFocus(Qt::OtherFocusReason);
+        // A number told about as the field was left keeps the focus in its field.
+        if (QApplication::focusWidget() != Field(0))
+            return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool CIpAddressCtrl::CrossField(int index, int key)
+{
+    QLineEdit* field = Field(index);
+    if (field->hasSelectedText())
+        return false;
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Left) && field->cursorPosition() == 0 && index > 0) {
+        Field(index - 1)->setFocus(Qt::OtherFocusReason);
+        Field(index - 1)->end(false);
+        return true;
+    }
+    if (key == Qt::Key_Right && field->cursorPosition() == field->text().size() && index < kFields - 1) {
+        Field(index + 1)->setFocus(Qt::OtherFocusReason);
+        Field(index + 1)->home(false);
+        return true;
+    }
+    return false;
 }
 
 bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
@@ -168,7 +216,14 @@ bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
     const int index = static_cast<int>(found - fields_.begin());
     const bool justMovedOn = movedOnTo_ == index;
     movedOnTo_ = -1;
-    if (static_cast<QKeyEvent*>(event)->text() != QStringLiteral("."))
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) && CrossField(index, key->key()))
+        return true;
+    // Enter ends the field before it reaches the dialog: a number told about keeps the user in
+    // the field instead of pressing the dialog's button.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && ClampField(index))
+        return true;
+    if (key->text() != QStringLiteral("."))
         return QWidget::eventFilter(watched, event);
     // A point ends a field that holds a number; in a blank field, or as the separator after
     // a third digit that moved on already, it is taken without moving.
@@ -177,14 +232,23 @@ bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void CIpAddressCtrl::ClampField(int index)
+bool CIpAddressCtrl::ClampField(int index)
 {
     QLineEdit* field = fields_[static_cast<size_t>(index)];
-    if (!field->text().isEmpty() && field->text().toInt() > kMaxByte) {
-        field->setText(QString::number(kMaxByte));
-        if (onChange_)
-            onChange_();
-    }
+    const QString typed = field->text();
+    if (typed.isEmpty() || typed.toInt() <= kMaxByte)
+        return false;
+    // The field holds what it takes before the box is up, so that the focus the box takes
+    // finds nothing more to tell.
+    field->setText(QString::number(kMaxByte));
+    if (onChange_)
+        onChange_();
+    if (tell_)
+        tell_(LayerStrings(language_)
+                  .Text(IDS_LAYER_NUMBER_OUT_OF_RANGE)
+                  .arg(typed, QString::number(0), QString::number(kMaxByte)));
+    FocusField(index);
+    return true;
 }
 
 void CIpAddressCtrl::FocusField(int index)

@@ -18,6 +18,30 @@ QWidget* ScreenOwner(QWidget* owner)
     return owner ? owner : CDialog::InnermostModal();
 }
 
+// What tells one chooser of a program from another.
+std::string ChooserKind(const FileDialogRequest& request)
+{
+    return (request.save ? "save\n" : "open\n") + request.title.toStdString() + '\n' + request.filter.toStdString();
+}
+
+std::string ChooserKind(const FolderDialogRequest& request)
+{
+    return "folder\n" + request.title.toStdString();
+}
+
+// Runs the chooser from the folder its kind was last accepted in, and keeps where it ends.
+template <typename Request>
+std::optional<std::string> RunChooser(const Request& request, LanguageId language,
+                                      std::map<std::string, std::string>& lastFolders)
+{
+    std::string& last = lastFolders[ChooserKind(request)];
+    CFileChooser chooser(request, ScreenOwner(request.owner), language, last);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    last = chooser.FolderToStartIn();
+    return chooser.ChosenPath();
+}
+
 } // namespace
 
 int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
@@ -69,18 +93,12 @@ int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
 
 std::optional<std::string> CScreenDialogHost::ChooseFile(const FileDialogRequest& request)
 {
-    CFileChooser chooser(request, ScreenOwner(request.owner));
-    if (chooser.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return chooser.ChosenPath();
+    return RunChooser(request, language_, lastFolders_);
 }
 
 std::optional<std::string> CScreenDialogHost::ChooseFolder(const FolderDialogRequest& request)
 {
-    CFileChooser chooser(request, ScreenOwner(request.owner));
-    if (chooser.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return chooser.ChosenPath();
+    return RunChooser(request, language_, lastFolders_);
 }
 
 int CScreenDialogHost::RunModal(CDialog& dialog)

@@ -4,6 +4,7 @@
 
 #include "platform/cp932.h"
 #include "platform/cp932_chars.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 #include "platform/utf8_chars.h"
 
@@ -55,22 +56,45 @@ constexpr char16_t kByteStandIn = 0xDC00;
 
 } // namespace
 
+namespace {
+
+// One part of a path, between its '/': UTF-8 throughout as its characters, else by the
+// characters of code page 932, each ASCII character as itself and every byte of any other as
+// a stand-in, so that no byte of a character shows as a character of its own.
+void AppendNamePart(QString& text, std::string_view part)
+{
+    if (IsUtf8(part)) {
+        text += QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+        return;
+    }
+    for (size_t pos = 0; pos < part.size();) {
+        const size_t length = NameCharLength(part, pos, false);
+        const auto first = static_cast<unsigned char>(part[pos]);
+        if (length == 1 && first < 0x80) {
+            text += QLatin1Char(static_cast<char>(first));
+        } else {
+            for (size_t i = pos; i < pos + length; ++i)
+                text += QChar(static_cast<char16_t>(kByteStandIn + static_cast<unsigned char>(part[i])));
+        }
+        pos += length;
+    }
+}
+
+} // namespace
+
 QString FileNameToScreen(std::string_view name)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(name.size()));
-    for (size_t pos = 0; pos < name.size();) {
-        char32_t point = 0;
-        const size_t length = Utf8CharAt(name, pos, point);
-        if (length == 0) {
-            text += QChar(static_cast<char16_t>(kByteStandIn + static_cast<unsigned char>(name[pos])));
-            ++pos;
-            continue;
-        }
-        text += QString::fromUcs4(&point, 1);
-        pos += length;
+    // A path may join parts of both encodings; each part is walked on its own.
+    for (size_t start = 0;;) {
+        const size_t slash = FindInName(name, "/", start);
+        AppendNamePart(text, name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos)
+            return text;
+        text += QLatin1Char('/');
+        start = slash + 1;
     }
-    return text;
 }
 
 std::string ScreenToFileName(const QString& text)
@@ -84,7 +108,7 @@ std::string ScreenToFileName(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
         const bool pairedLow = i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
-        if (unit >= kByteStandIn + 0x80 && unit <= kByteStandIn + 0xFF && !pairedLow) {
+        if (unit >= kByteStandIn && unit <= kByteStandIn + 0xFF && !pairedLow) {
             flush();
             name += static_cast<char>(unit - kByteStandIn);
             continue;

@@ -30,10 +30,13 @@ std::optional<int64_t> ParseScreenDigitsUpTo(const QString& text, int64_t upper)
 
 // A file or folder name as the file system holds its bytes, as the screen shows it; and the
 // shown name back in the file system's bytes. Names are never code page 932 text: they stay
-// the bytes the system gave, so that a name chosen or typed opens the same file again. The
-// names are UTF-8; a byte that is no part of a UTF-8 character is shown as a character of
-// its own (a lone surrogate, U+DC80 to U+DCFF, drawn as a replacement mark) that turns back
-// into that byte, so that such a name, too, is shown and opens the file it names.
+// the bytes the system gave, so that a name chosen or typed opens the same file again. Each
+// part of a path is walked by its characters (platform/name_chars.h): a part that is UTF-8
+// throughout shows as its text; in any other (a name written in code page 932 on another
+// system) the ASCII characters show as themselves and every byte of each other character as
+// a character of its own (a lone surrogate, U+DC00 plus the byte, drawn as a replacement
+// mark) that turns back into that byte, so that such a name, too, is shown, opens the file it
+// names, and never shows the second byte of a character as a letter, '\' or '_' of its own.
 QString FileNameToScreen(std::string_view name);
 std::string ScreenToFileName(const QString& text);
 // The name as a file URL for other programs (a drag): its bytes, percent-encoded.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,21 @@ CSpinButton::CSpinButton(QWidget* parent, QLineEdit* buddy, bool setsBuddyNumber
         connect(arrow, &QToolButton::clicked, this, [this, delta] { Step(delta); });
         layout->addWidget(arrow);
     }
+    if (buddy_)
+        buddy_->installEventFilter(this);
+}
+
+bool CSpinButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
+        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            Step(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSpinButton::SetRange(int lower, int upper)

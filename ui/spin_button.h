@@ -1,7 +1,8 @@
 #pragma once
 // Up and down arrows beside an edit (its buddy). Each arrow asks the owner first, as the
 // delta-position notification does; unless the owner refuses the step, a spin button that
-// sets its buddy's number moves that number by one within its range.
+// sets its buddy's number moves that number by one within its range. The Up and Down keys in the
+// buddy press the arrows.
 #include <functional>
 
 #include <QWidget>
@@ -24,6 +25,9 @@ public:
 
     // What a click does: +1 for the up arrow, -1 for the down arrow.
     void Step(int delta);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* buddy_;

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "tests/gleanor/option_dialogs_fixture.h"
 #include "tests/support/awkward_names.h"
+#include "tests/support/keyboard_typing.h"
 #include "tests/support/read_only_folder.h"
 #include "ui/ip_address_ctrl.h"
 #include "ui/screen_text.h"
@@ -141,6 +142,41 @@ TEST_F(OptionDialogs, AStationOutsideZeroTo255IsRefused)
         EXPECT_TRUE(d.IsEnded());
     });
     EXPECT_EQ(ini.GetCommonValue(COMMON_TERM), 255);
+}
+
+// The sensor's address typed as a user types it: a number above 255 is told in its field and
+// typed over, Backspace at the start of a field goes back into the one before, Tab leaves the
+// address for the station (and Up steps the station there), and OK stores what is shown.
+TEST_F(OptionDialogs, TheAddressAndStationAreTypedAsAUserTypesThem)
+{
+    WriteLink("rda_opt_select_method_ip=1\r\nrda_opt_common_term=7\r\n");
+    CDlgOptConnect dialog(*app_);
+    EXPECT_EQ(Run(dialog,
+                  [](CDialog& d) {
+                      d.show();
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                      auto* address = d.Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS);
+                      StartTyping(address->Field(0));
+                      TypeKeys(QStringLiteral("300"));
+                      EXPECT_EQ(QApplication::focusWidget(), address->Field(0));
+                      TypeKeys(QStringLiteral("10.0.0.19"));
+                      for (int i = 0; i < 3; ++i)
+                          PressKey(Qt::Key_Backspace);
+                      EXPECT_EQ(QApplication::focusWidget(), address->Field(2));
+                      TypeKeys(QStringLiteral(".7"));
+                      PressKey(Qt::Key_Tab);
+                      EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(IDC_CONNECT_STATION));
+                      PressKey(Qt::Key_Up);
+                      EXPECT_EQ(Text(d, IDC_CONNECT_STATION), "8");
+                      d.Item<QPushButton>(IDOK)->click();
+                  }),
+              IDOK);
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("300 is not a valid entry. Specify a value between 0 and 255."));
+    CRda410spIni ini;
+    ASSERT_TRUE(ini.SetFileName(RDA410SP_INI_NAME));
+    EXPECT_EQ(ini.GetEtherValue(ETHER_RD_IPADDRESS), PackIpAddress({10, 0, 0, 7}));
+    EXPECT_EQ(ini.GetCommonValue(COMMON_TERM), 8);
 }
 
 TEST_F(OptionDialogs, OnlyAChangedPortAsksForARestart)

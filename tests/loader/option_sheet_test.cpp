@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
 #include <QtTest/QTest>
 #include <arpa/inet.h>
@@ -36,6 +37,7 @@
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/keyboard_typing.h"
 #include "tests/support/picture_ink.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/sim_process.h"
@@ -639,6 +641,41 @@ TEST_F(OptionSheetTest, TheStationArrowsAndArrowKeysWrapWithinTheRange)
         EXPECT_TRUE(Enabled(sheet, IDC_OPT_APPLY));
         sheet.OnCommand(IDCANCEL);
     });
+}
+
+// The sensor's address typed as a user types it on the EtherNet page: a number above 255 is
+// told in its field and typed over, Backspace at the start of a field goes back into the one
+// before it, Tab leaves the address, and OK stores the address shown.
+TEST_F(OptionSheetTest, TheAddressIsTypedAsAUserTypesIt)
+{
+    SetIni("rda_opt_select_method_ip=1\r\n");
+    EXPECT_EQ(Run(kOptPageEther,
+                  [](CDlgOptBase& sheet) {
+                      sheet.show();
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+                      auto* address = sheet.EtherPage()->Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS);
+                      StartTyping(address->Field(0));
+                      TypeKeys(QStringLiteral("300"));
+                      EXPECT_EQ(QApplication::focusWidget(), address->Field(0));
+                      TypeKeys(QStringLiteral("10.0.0.19"));
+                      for (int i = 0; i < 3; ++i)
+                          PressKey(Qt::Key_Backspace);
+                      EXPECT_EQ(QApplication::focusWidget(), address->Field(2));
+                      TypeKeys(QStringLiteral(".7"));
+                      PressKey(Qt::Key_Tab);
+                      EXPECT_FALSE(address->isAncestorOf(QApplication::focusWidget()));
+                      sheet.Item<QPushButton>(IDOK)->click();
+                  }),
+              IDOK);
+    QStringList told;
+    for (const MessageBoxRequest& message : host_.Messages())
+        told << message.text;
+    // Told where it was typed; then, as for every change of the EtherNet page, the restart notice.
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], QStringLiteral("300 is not a valid entry. Specify a value between 0 and 255."));
+    EXPECT_EQ(host_.MessageIds().back(), uint32_t{IDS_OPT_PORTS_AFTER_REBOOT});
+    Settings ini;
+    EXPECT_EQ(ini->GetEtherValue(ETHER_RD_IPADDRESS), PackIpAddress({10, 0, 0, 7}));
 }
 
 // While a search runs neither OK nor Cancel (nor Enter or Escape) closes the sheet; the

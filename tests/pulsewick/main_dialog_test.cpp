@@ -113,6 +113,38 @@ TEST_F(MainDialog, SendsTheFrameOfEachChecksumMode)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
+// The checksum mode chosen from the keyboard: Shift+Tab from the command enters the group at
+// its checked radio, and each Right checks the next mode, round to the first, as a click does.
+TEST_F(MainDialog, TheChecksumModeIsChosenWithTheArrowKeys)
+{
+    const struct {
+        int radio;
+        const char* frame;
+    } steps[] = {
+        {IDC_CHECKSUM_MANUAL, ":0000000Babc\r"},
+        {IDC_CHECKSUM_FIX, ":0000000Dabc@@\r"},
+        {IDC_CHECKSUM_AUTO, ":0000000DabcBA\r"},
+    };
+    RunProgram([&](CPulsewickDlg& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        StartTyping(dialog.GetDlgItem(IDC_COMMAND));
+        TypeKeys(QStringLiteral("abc"));
+        PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_CHECKSUM_AUTO));
+        for (const auto& step : steps) {
+            PressKey(Qt::Key_Right);
+            EXPECT_TRUE(dialog.IsDlgButtonChecked(step.radio)) << step.frame;
+            EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(step.radio));
+            line_.written.clear();
+            line_.QueueAnswer("ok", 2);
+            dialog.Item<QPushButton>(IDC_SEND)->click();
+            EXPECT_EQ(line_.written, step.frame);
+        }
+    });
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
 TEST_F(MainDialog, AnEmptyCommandIsRefusedWith102AndTheFocusBack)
 {
     RunProgram([&](CPulsewickDlg& dialog) {

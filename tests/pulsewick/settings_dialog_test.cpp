@@ -13,6 +13,7 @@
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/support/chooser_driving.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/keyboard_typing.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 #include "ui/spin_button.h"
@@ -260,6 +261,39 @@ TEST_F(SettingsDialog, AnotherComSelectsTheFirstPortAndCom1DisablesTheList)
         d.OnCommand(IDOK);
     });
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM4");
+}
+
+// The port and the time-out chosen from the keyboard: Down on the COM1 radio checks "Another
+// COM", which enables the list and selects its first port as a click does, Up goes back; Up and
+// Down in the time-out edit step it as the arrows beside it do.
+TEST_F(SettingsDialog, ThePortRadiosAndTheTimeOutTakeTheArrowKeys)
+{
+    Publish("COM3");
+    RunSettings([](CSignalSetDlg& d) {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        CComSettingDlg& page = *d.ComPage();
+        auto* list = page.Item<QListWidget>(IDC_PORT_LIST);
+        QTest::mouseClick(page.GetDlgItem(IDC_PORT_COM1), Qt::LeftButton);
+        PressKey(Qt::Key_Down);
+        EXPECT_TRUE(page.IsDlgButtonChecked(IDC_PORT_ANOTHER));
+        EXPECT_FALSE(page.IsDlgButtonChecked(IDC_PORT_COM1));
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(ListCurSel(list), 0);
+        PressKey(Qt::Key_Up);
+        EXPECT_TRUE(page.IsDlgButtonChecked(IDC_PORT_COM1));
+        EXPECT_FALSE(list->isEnabled());
+        PressKey(Qt::Key_Up);
+        EXPECT_TRUE(page.IsDlgButtonChecked(IDC_PORT_ANOTHER)) << "round the group";
+        StartTyping(page.GetDlgItem(IDC_TIMEOUT));
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+            PressKey(key);
+        EXPECT_EQ(page.GetDlgItemText(IDC_TIMEOUT), QStringLiteral("2001"));
+        d.Item<QPushButton>(IDOK)->click();
+    });
+    const ComSettingData& stored = app_->SignalManager().GetSerialLink().GetSetting();
+    EXPECT_EQ(stored.m_Comport, "COM3");
+    EXPECT_EQ(stored.m_Timeout, 2001);
 }
 
 TEST_F(SettingsDialog, TheEthernetSpinStepsByWhole100Ms)

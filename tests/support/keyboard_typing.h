@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ios>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -43,13 +44,15 @@ bool SetEffective(std::uint32_t effective)
 
 } // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder))
+ReadOnlyFolder::ReadOnlyFolder(std::string folder) : ReadOnlyFolder(std::move(folder), 0555) {}
+
+ReadOnlyFolder::ReadOnlyFolder(std::string folder, mode_t mode) : folder_(std::move(folder))
 {
     struct stat st {};
     if (::stat(folder_.c_str(), &st) == 0)
         previousMode_ = st.st_mode & 07777;
-    if (::chmod(folder_.c_str(), 0555) != 0)
-        ADD_FAILURE() << "cannot make " << folder_ << " read-only";
+    if (::chmod(folder_.c_str(), mode) != 0)
+        ADD_FAILURE() << "cannot give " << folder_ << " the mode " << std::oct << mode;
     __user_cap_data_struct data[2] = {};
     if (!GetThreadCaps(data)) {
         ADD_FAILURE() << "cannot read the thread's capabilities";
@@ -86,4 +89,13 @@ bool ReadOnlyFolder::RefusesNewFile() const
     }
     ::close(folder);
     return fd < 0 && error == EACCES;
+}
+
+bool UnreadableFolder::RefusesListing() const
+{
+    const int folder = ::open(Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = errno;
+    if (folder >= 0)
+        ::close(folder);
+    return folder < 0 && error == EACCES;
 }

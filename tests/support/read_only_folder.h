@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class ReadOnlyFolder {
 public:
@@ -21,10 +22,24 @@ public:
 
     // True when this thread can open the folder but is refused a new file in it.
     bool RefusesNewFile() const;
+    const std::string& Path() const { return folder_; }
+
+protected:
+    // The folder with that mode while the object lives, the rights cut the same way.
+    ReadOnlyFolder(std::string folder, mode_t mode);
 
 private:
     std::string folder_;
     mode_t previousMode_ = 0755;
     bool rightsCut_ = false;
     std::uint32_t previousEffective_ = 0; // the thread's effective capabilities 0..31 before
+};
+
+// A folder the thread may not list nor enter (mode 0), with the same rights cut, so that root is
+// refused too.
+class UnreadableFolder : public ReadOnlyFolder {
+public:
+    explicit UnreadableFolder(std::string folder) : ReadOnlyFolder(std::move(folder), 0) {}
+    // True when this thread is refused the folder's listing.
+    bool RefusesListing() const;
 };

@@ -2,6 +2,10 @@
 // (written in code page 932 on another system) are listed and chosen as the bytes on disk, a
 // Japanese name typed in UTF-8 is the file made, and Enter, Esc and Cancel end the chooser as
 // they should.
+#include <algorithm>
+#include <filesystem>
+#include <type_traits>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/name_chars.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/chooser_driving.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 #include "ui/file_chooser.h"
 #include "ui/screen_dialog_host.h"
@@ -240,6 +247,148 @@ TEST(FileTypeFilters, AreReadFromTheProgramsFilterText)
     const std::vector<FileTypeFilter> images = ParseFileFilter(QStringLiteral("Images|*.bmp;*.jpg||"));
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].patterns, (std::vector<std::string>{"*.bmp", "*.jpg"}));
+}
+
+} // namespace
+
+namespace {
+
+// A folder that cannot be listed is told with its name and the cause, whether its row is
+// opened or its name typed; the chooser stays where it was.
+TEST_F(FileChooser, AFolderThatCannotBeOpenedIsTold)
+{
+    const std::string locked = folder_.Path() + kCp932Folder + "/" + kCp932Folder;
+    const QString told = QStringLiteral("The folder %1 cannot be opened: Permission denied");
+    UnreadableFolder unreadable(locked);
+    ASSERT_TRUE(unreadable.RefusesListing());
+    QStringList warned;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            ASSERT_TRUE(ClickRow(chooser, kCp932Folder));
+            warned << AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.Entries()); });
+            EXPECT_EQ(chooser.Folder(), Cp932Folder());
+            warned << AnswerBox(QMessageBox::Ok, [&] { DoubleClickRow(chooser, kCp932Folder); });
+            EXPECT_EQ(chooser.Folder(), Cp932Folder());
+            warned << AnswerBox(QMessageBox::Ok, [&] { TypeFolder(chooser, locked); });
+            EXPECT_EQ(chooser.Folder(), Cp932Folder());
+            EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(Cp932Folder()));
+        },
+        [&] { screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(warned, (QStringList{told.arg(FileNameToScreen(locked)), told.arg(FileNameToScreen(locked)),
+                                   told.arg(FileNameToScreen(locked))}));
+
+    // A folder that is not there is still told as before.
+    QString missing;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            missing = AnswerBox(QMessageBox::Ok, [&] { TypeFolder(chooser, folder_.Path() + "gone"); });
+        },
+        [&] { screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_TRUE(missing.contains(QStringLiteral("Directory not found."))) << missing.toStdString();
+}
+
+// The cause is told in the interface's language, the name as it is on disk.
+TEST_F(FileChooser, AFolderThatCannotBeOpenedIsToldInJapanese)
+{
+    const std::string locked = folder_.Path() + kCp932Folder + "/" + kCp932Folder;
+    UnreadableFolder unreadable(locked);
+    CScreenDialogHost japanese(LanguageId::Japanese);
+    QString warned;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            ASSERT_TRUE(ClickRow(chooser, kCp932Folder));
+            warned = AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.Entries()); });
+        },
+        [&] { japanese.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(warned, QString::fromUtf8("フォルダ %1 を開けません: アクセスが拒否されました").arg(FileNameToScreen(locked)));
+}
+
+// Each chooser of a program starts in the folder where it was last accepted; a chooser of
+// another kind, or one that was cancelled, leaves that alone.
+TEST_F(FileChooser, AChooserStartsInTheFolderItWasLastAcceptedIn)
+{
+    std::string startedIn;
+    const auto startsIn = [&](const auto& request, bool accept) {
+        startedIn.clear();
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                startedIn = chooser.Folder();
+                if (!accept)
+                    return;
+                if (chooser.NameField()) {
+                    EnterCp932Folder(chooser);
+                    ASSERT_TRUE(ClickRow(chooser, kCp932File));
+                } else {
+                    TypeFolder(chooser, Cp932Folder()); // chosen as the folder listed
+                }
+                QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+            },
+            [&] {
+                if constexpr (std::is_same_v<std::decay_t<decltype(request)>, FileDialogRequest>)
+                    screen_.ChooseFile(request);
+                else
+                    screen_.ChooseFolder(request);
+            });
+        return startedIn;
+    };
+    const std::string working = std::filesystem::current_path().string() + "/";
+    FolderDialogRequest folderRequest;
+    folderRequest.title = QStringLiteral("Output folder");
+    EXPECT_EQ(startsIn(SettingsFileRequest(false), true), working);
+    EXPECT_EQ(startsIn(SettingsFileRequest(false), false), Cp932Folder());
+    EXPECT_EQ(startsIn(SettingsFileRequest(false), false), Cp932Folder()) << "a cancel keeps the last folder";
+    EXPECT_EQ(startsIn(SettingsFileRequest(true), false), working) << "the save chooser is another";
+    EXPECT_EQ(startsIn(folderRequest, true), working);
+    EXPECT_EQ(startsIn(folderRequest, false), Cp932Folder());
+}
+
+// The ASCII characters of a shown name, and of a name on disk walked by its characters.
+int AsciiCharacters(const QString& shown)
+{
+    return static_cast<int>(std::count_if(shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x80; }));
+}
+
+int AsciiCharactersOf(std::string_view name)
+{
+    const bool utf8 = IsUtf8(name);
+    int ascii = 0;
+    for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8))
+        ascii += NameCharLength(name, pos, utf8) == 1 && static_cast<unsigned char>(name[pos]) < 0x80;
+    return ascii;
+}
+
+// Every awkward name character is listed whole: the row shows its name with no byte of a
+// character taken for a character of its own, and choosing the row gives the bytes on disk.
+TEST_F(FileChooser, AwkwardNamesAreListedAndChosenWhole)
+{
+    const std::string folder = folder_.Path() + "awkward/";
+    ASSERT_TRUE(CreateFolder(folder));
+    const std::vector<AwkwardName> names = AwkwardNameCharacters();
+    for (const AwkwardName& name : names)
+        ASSERT_TRUE(WriteWholeFile(folder + "a" + name.text + ".ini", name.what)) << name.what;
+    ASSERT_TRUE(WriteWholeFile(folder + ".hidden.ini", "hidden"));
+    for (const AwkwardName& name : names) {
+        const std::string file = "a" + name.text + ".ini";
+        std::optional<std::string> chosen;
+        int rows = 0;
+        QString shown;
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                TypeFolder(chooser, folder);
+                rows = chooser.Entries()->count();
+                if (QListWidgetItem* row = chooser.Row(file))
+                    shown = row->text();
+                ASSERT_TRUE(ClickRow(chooser, file));
+                QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+            },
+            [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+        EXPECT_EQ(rows, static_cast<int>(names.size())) << name.what;
+        EXPECT_EQ(chosen, folder + file) << name.what;
+        EXPECT_EQ(AsciiCharacters(shown), AsciiCharactersOf(file)) << name.what;
+        EXPECT_EQ(ScreenToFileName(shown), file) << name.what;
+    }
 }
 
 } // namespace

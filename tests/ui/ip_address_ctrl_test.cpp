@@ -1,5 +1,6 @@
 // The four-field address control in a dialog (typed and pasted dotted addresses, blank
-// fields), and a spin button that wraps.
+// fields, numbers above 255 told, the keys that cross its fields and leave it), and a spin
+// button that wraps, stepped by its arrows and by the Up and Down keys in its edit.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -19,12 +20,16 @@ namespace {
 constexpr int kAddress = 10;
 constexpr int kStation = 11;
 constexpr int kStationSpin = 12;
+constexpr int kName = 13;
 constexpr ControlTemplate kControls[] = {
+    {kName, ControlKind::Edit, 180, 10, 60, 24},
     {kAddress, ControlKind::IpAddress, 10, 10, 160, 24},
     {kStation, ControlKind::NumberEdit, 10, 40, 60, 24},
     {kStationSpin, ControlKind::SpinButton, 70, 40, 16, 24, "", kSpinSetBuddyInt | kSpinWrap},
 };
-constexpr DialogTemplate kTemplate{1, 200, 80, "Address", kControls};
+constexpr DialogTemplate kTemplate{1, 250, 80, "Address", kControls};
+
+const QString kTold300 = QStringLiteral("300 is not a valid entry. Specify a value between 0 and 255.");
 
 class IpAddressCtrl : public ::testing::Test {
 protected:
@@ -68,8 +73,10 @@ TEST_F(IpAddressCtrl, TypedFieldsTakeDigitsOnlyAndNoMoreThan255)
     dialog_.show();
     control_->Field(0)->setFocus();
     QTest::keyClicks(control_->Field(0), QStringLiteral("3x00"));
-    // The third digit moved on to the next field and held the first one to a byte.
+    // The third digit ended the field: the number above 255 was told and the field holds 255.
     EXPECT_EQ(control_->Field(0)->text(), QStringLiteral("255"));
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text, kTold300);
     QTest::keyClicks(control_->Field(1), QStringLiteral("7"));
     EXPECT_EQ(control_->Field(1)->text(), QStringLiteral("7"));
     EXPECT_GT(changes, 0);
@@ -217,6 +224,155 @@ TEST_F(IpAddressCtrl, ReportsItsFirstBlankField)
     }
     control_->FocusField(1);
     EXPECT_EQ(dialog_.focusWidget(), control_->Field(1));
+}
+
+// A number above 255 is told where the field ends: at its third digit, at Enter (which then
+// presses no button of the dialog), at Tab, at a point, and when pasted. The field then holds
+// 255, selected and with the focus, so the user types the number over it.
+TEST_F(IpAddressCtrl, ANumberAbove255TypedOrPastedIsToldInItsField)
+{
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    const struct {
+        int field;
+        const char* typed;   // typed into the field over its text
+        Qt::Key ending;      // pressed after it; Key_unknown: none
+        const char* pasted;  // pasted instead, when not null
+        const char* told;
+    } cases[] = {
+        {0, "300", Qt::Key_unknown, nullptr, "300"},
+        {3, "256", Qt::Key_Return, nullptr, "256"},
+        {3, "999", Qt::Key_Tab, nullptr, "999"},
+        {1, "30", Qt::Key_unknown, nullptr, nullptr}, // below 255: nothing told
+        {0, "", Qt::Key_unknown, "300.0.0.1", "300"},
+        {2, "", Qt::Key_unknown, "7.400", "400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told ? c.told : c.typed);
+        control_->SetAddress({10, 20, 30, 40});
+        host_.ClearMessages();
+        QLineEdit* field = control_->Field(c.field);
+        StartTyping(field);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            PressKey(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeKeys(QString::fromLatin1(c.typed));
+            if (c.ending != Qt::Key_unknown)
+                PressKey(c.ending);
+        }
+        if (!c.told) {
+            EXPECT_TRUE(host_.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("%1 is not a valid entry. Specify a value between 0 and 255.")
+                                                .arg(QString::fromLatin1(c.told)));
+        QLineEdit* toldField = c.pasted && c.field == 2 ? control_->Field(3) : field;
+        EXPECT_EQ(toldField->text(), QStringLiteral("255"));
+        EXPECT_EQ(QApplication::focusWidget(), toldField);
+        EXPECT_EQ(toldField->selectedText(), QStringLiteral("255"));
+        EXPECT_FALSE(dialog_.IsEnded());
+    }
+    // The user types the intended number over the 255.
+    TypeKeys(QStringLiteral("40"));
+    EXPECT_EQ(Bytes(*control_), (std::array<uint8_t, 4>{10, 20, 7, 40}));
+}
+
+TEST(IpAddressCtrlJapanese, TellsANumberAbove255InJapanese)
+{
+    CScriptedDialogHost host;
+    CWinApp app("Test", test_dialogs::kStrings, host, LanguageId::Japanese);
+    CDialog dialog(app, kTemplate);
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* control = dialog.Item<CIpAddressCtrl>(kAddress);
+    StartTyping(control->Field(1));
+    TypeKeys(QStringLiteral("777"));
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].text,
+              QString::fromUtf8("777 は入力できない値です。0 から 255 までの値を入力してください。"));
+}
+
+// Backspace and Left at the start of a field go on into the field before it, the cursor at
+// its end; Right at the end of a field into the one after it, the cursor at its start.
+TEST_F(IpAddressCtrl, BackspaceAndLeftAtTheStartOfAFieldGoBack)
+{
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    control_->SetAddress({192, 168, 1, 20});
+    QTest::mouseClick(control_->Field(3), Qt::LeftButton);
+    PressKey(Qt::Key_End);
+    const struct {
+        Qt::Key key;
+        const char* texts; // the fields after the key, '|' between them
+        int focused;
+        int cursor;
+    } steps[] = {
+        {Qt::Key_Backspace, "192|168|1|2", 3, 1},  {Qt::Key_Backspace, "192|168|1|", 3, 0},
+        {Qt::Key_Backspace, "192|168|1|", 2, 1},   {Qt::Key_Backspace, "192|168||", 2, 0},
+        {Qt::Key_Backspace, "192|168||", 1, 3},    {Qt::Key_Left, "192|168||", 1, 2},
+        {Qt::Key_Home, "192|168||", 1, 0},         {Qt::Key_Left, "192|168||", 0, 3},
+        {Qt::Key_Left, "192|168||", 0, 2},         {Qt::Key_End, "192|168||", 0, 3},
+        {Qt::Key_Right, "192|168||", 1, 0},        {Qt::Key_Backspace, "192|168||", 0, 3},
+    };
+    for (const auto& step : steps) {
+        PressKey(step.key);
+        SCOPED_TRACE(step.texts);
+        EXPECT_EQ(FieldTexts(*control_).join(QLatin1Char('|')), QString::fromLatin1(step.texts));
+        EXPECT_EQ(QApplication::focusWidget(), control_->Field(step.focused));
+        EXPECT_EQ(control_->Field(step.focused)->cursorPosition(), step.cursor);
+    }
+}
+
+// Tab and Shift+Tab leave the control from any of its fields; they enter it at its first.
+TEST_F(IpAddressCtrl, TabLeavesTheControlFromAnyField)
+{
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    control_->SetAddress({192, 168, 1, 20});
+    QWidget* name = dialog_.GetDlgItem(kName);
+    QWidget* station = dialog_.GetDlgItem(kStation);
+    name->setFocus(Qt::MouseFocusReason);
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control_->Field(0));
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), station);
+    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control_->Field(0));
+    for (const int field : {1, 2, 3}) {
+        QTest::mouseClick(control_->Field(field), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), control_->Field(field));
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), station) << field;
+        QTest::mouseClick(control_->Field(field), Qt::LeftButton);
+        PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), name) << field;
+    }
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+// Up and Down in the spin button's edit press its arrows, within its range and round it.
+TEST_F(IpAddressCtrl, UpAndDownInTheEditStepTheSpinButton)
+{
+    dialog_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    auto* spin = dialog_.Item<CSpinButton>(kStationSpin);
+    spin->SetRange(0, 255);
+    dialog_.SetDlgItemText(kStation, QStringLiteral("254"));
+    QTest::mouseClick(dialog_.GetDlgItem(kStation), Qt::LeftButton);
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {{Qt::Key_Up, "255"}, {Qt::Key_Up, "0"}, {Qt::Key_Down, "255"}, {Qt::Key_Down, "254"}};
+    for (const auto& step : steps) {
+        PressKey(step.key);
+        EXPECT_EQ(dialog_.GetDlgItemText(kStation), QString::fromLatin1(step.shown)) << step.key;
+    }
+    dialog_.EnableDlgItem(kStationSpin, false);
+    PressKey(Qt::Key_Up);
+    EXPECT_EQ(dialog_.GetDlgItemText(kStation), QStringLiteral("254")) << "a disabled spin button takes no step";
 }
 
 TEST_F(IpAddressCtrl, AWrappingSpinButtonGoesRoundItsRange)

@@ -1,7 +1,11 @@
 // Code page 932 at the screen and back; file names at the screen and back, whatever bytes
 // they hold.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "platform/name_chars.h"
+#include "tests/support/awkward_names.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -110,6 +114,33 @@ TEST(ScreenText, AFileNameAsAUrlKeepsItsBytes)
     EXPECT_EQ(url.toEncoded(), QByteArray("file:///tmp/r%20sult/a%FF_%E7%94%BB%25.bmp"));
     EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(), name);
     EXPECT_EQ(FileNameToUrl("/tmp/plain.bmp").toLocalFile(), QStringLiteral("/tmp/plain.bmp"));
+}
+
+} // namespace
+
+namespace {
+
+// Each awkward name character, in a name and in a path beside UTF-8 parts, shows whole: no
+// byte of it appears as a character of its own (a '\' or a letter that is the second byte of a
+// code page 932 character), and the shown name comes back as its bytes.
+TEST(ScreenText, AFileNameShowsEachOfItsCharactersWhole)
+{
+    for (const AwkwardName& name : AwkwardNameCharacters()) {
+        const bool utf8 = IsUtf8(name.text);
+        int ascii = 0;
+        for (size_t pos = 0; pos < name.text.size(); pos += NameCharLength(name.text, pos, utf8))
+            ascii += NameCharLength(name.text, pos, utf8) == 1 && static_cast<unsigned char>(name.text[pos]) < 0x80;
+        for (const std::string& path : {"a" + name.text + "-0.bmp", "/tmp/\xE7\xB5\x90\xE6\x9E\x9C/" + name.text + "/x"}) {
+            const QString shown = FileNameToScreen(path);
+            const auto shownAscii = std::count_if(shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x80; });
+            const auto pathAscii = std::count_if(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) -
+                                   std::count_if(name.text.begin(), name.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) + ascii;
+            EXPECT_EQ(shownAscii, pathAscii) << name.what << " in " << path;
+            EXPECT_EQ(ScreenToFileName(shown), path) << name.what;
+        }
+    }
+    // The UTF-8 folder beside a code page 932 name still shows as its text.
+    EXPECT_TRUE(FileNameToScreen("/tmp/\xE7\xB5\x90\xE6\x9E\x9C/\x83\x5C").startsWith(QString::fromUtf8("/tmp/結果/")));
 }
 
 } // namespace
