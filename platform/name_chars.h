@@ -4,6 +4,7 @@
 // search or match of a name falls between the bytes of one character. In code page 932 the
 // second byte of a character may be an ASCII byte ("ダ" is 0x83 0x5F, the second byte a '_').
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/cp932_chars.h"
@@ -26,4 +27,46 @@ inline size_t FindInName(std::string_view name, std::string_view text, size_t fr
             return pos;
     }
     return text.empty() && from <= name.size() ? from : std::string_view::npos;
+}
+
+// Calls visit(character) for each character of the name, in order, until it returns false;
+// false when it did. Every byte of a name belongs to one character.
+template <class Visit>
+bool ForEachNameChar(std::string_view name, Visit&& visit)
+{
+    const bool utf8 = IsUtf8(name);
+    for (size_t pos = 0; pos < name.size();) {
+        const size_t length = NameCharLength(name, pos, utf8);
+        if (!visit(name.substr(pos, length)))
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+// The longest beginning of the name of at most maxBytes bytes that ends between two characters.
+inline std::string_view NamePrefix(std::string_view name, size_t maxBytes)
+{
+    const bool utf8 = IsUtf8(name);
+    size_t end = 0;
+    while (end < name.size()) {
+        const size_t next = end + NameCharLength(name, end, utf8);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return name.substr(0, end);
+}
+
+// The name with every character that is the one byte `from` replaced by `to`; a byte of a
+// longer character that has the same value stays (the second byte of 表 in code page 932 is 0x5C).
+inline std::string ReplaceNameChar(std::string_view name, char from, char to)
+{
+    std::string replaced;
+    replaced.reserve(name.size());
+    ForEachNameChar(name, [&](std::string_view c) {
+        replaced += c.size() == 1 && c[0] == from ? std::string_view(&to, 1) : c;
+        return true;
+    });
+    return replaced;
 }
