@@ -91,6 +91,18 @@ std::map<std::string, std::string> FilesBelow(const std::string& folder)
     return files;
 }
 
+// The WN_LOG_ERROR notices waiting for the GUI, taken off the queue.
+int TakeLogErrors(CMsgQueue& queue)
+{
+    int count = 0;
+    while (queue.CountMessages(QUEUE_GUI) > 0) {
+        QueueMessage message;
+        EXPECT_EQ(queue.Receive(QUEUE_GUI, message), 0);
+        count += message.code == WN_LOG_ERROR ? 1 : 0;
+    }
+    return count;
+}
+
 class ReceivedTextLoggerTest : public ::testing::Test {
 protected:
     // One text at the time, written by a pass of its own.
@@ -291,15 +303,7 @@ TEST_F(ReceivedTextLoggerTest, AListKeepsItsBoundWhileWritingFails)
         ASSERT_EQ(logger_.Start(kStation, folder, CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
         logger_.WaitForWriter();
     };
-    const auto reports = [&] {
-        int count = 0;
-        while (queue_.CountMessages(QUEUE_GUI) > 0) {
-            QueueMessage message;
-            EXPECT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
-            count += message.code == WN_LOG_ERROR ? 1 : 0;
-        }
-        return count;
-    };
+    const auto reports = [&] { return TakeLogErrors(queue_); };
     clock_.Set(At(2026, 12, 12, 10, 0, 0));
     constexpr size_t kBound = CReceivedTextLogger::kMaxPendingTexts;
     constexpr size_t kBeyond = 25;
@@ -403,18 +407,6 @@ TEST_F(ReceivedTextLoggerTest, TextsArrivingDuringAPassAreAllWritten)
 } // namespace
 
 namespace {
-
-// The WN_LOG_ERROR notices waiting for the GUI, taken off the queue.
-int TakeLogErrors(CMsgQueue& queue)
-{
-    int count = 0;
-    while (queue.CountMessages(QUEUE_GUI) > 0) {
-        QueueMessage message;
-        EXPECT_EQ(queue.Receive(QUEUE_GUI, message), 0);
-        count += message.code == WN_LOG_ERROR ? 1 : 0;
-    }
-    return count;
-}
 
 // A disk that fills part-way through a pass: every line is either on disk, whole and once, or
 // still held for the next pass, and the failure is reported. Once the disk takes bytes again,
