@@ -623,6 +623,11 @@ struct EarlyCancelCase {
     std::map<std::string, std::string> kept;
 };
 
+std::ostream& operator<<(std::ostream& out, const EarlyCancelCase& c)
+{
+    return out << c.label;
+}
+
 class ClientWriteEarlyCancelTest : public ClientWriteTest, public ::testing::WithParamInterface<EarlyCancelCase> {};
 
 TEST_P(ClientWriteEarlyCancelTest, StillClosesWithD41)
