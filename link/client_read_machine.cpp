@@ -7,6 +7,7 @@
 #include "link/file_util.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
+#include "platform/name_chars.h"
 
 void CClientWorker::OnRead(const QueueMessage& message, Args args)
 {
@@ -188,7 +189,8 @@ void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
     setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
     currentStation_ = ArgInt(args, 0) & 0xff;
     kind_ = ArgInt(args, 1);
-    name = args.size() > 2 ? std::string(args[2]).substr(0, kMaxName) : std::string();
+    // Cut between characters: a name cut inside one would name another file.
+    name = args.size() > 2 ? std::string(NamePrefix(args[2], kMaxName)) : std::string();
 }
 
 void CClientWorker::StopSetUpTransfer()

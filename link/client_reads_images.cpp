@@ -11,6 +11,7 @@
 #include "link/file_util.h"
 #include "link/worker_code.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -32,7 +33,10 @@ bool IsGroupName(const std::string& imageFolder, int station, const std::string&
 std::vector<TransferItem> ImageItems(std::string_view bytes)
 {
     std::vector<TransferItem> items;
-    for (size_t at = bytes.find(kImageTag); at != std::string_view::npos; at = bytes.find(kImageTag, at + 1)) {
+    // The tag is looked for between characters: an 'i' that is the second byte of a code page
+    // 932 character in a comment begins no tag.
+    for (size_t at = FindInName(bytes, kImageTag); at != std::string_view::npos;
+         at = FindInName(bytes, kImageTag, at + 1)) {
         const std::string_view name = bytes.substr(at + kImageTag.size(), kImageNameSize);
         items.push_back({std::string(name), 0});
     }

@@ -31,7 +31,7 @@ const FolderEntry* FindFile(const std::vector<FolderEntry>& entries, std::string
 
 bool IsRecFolder(const FolderEntry& entry)
 {
-    return entry.isFolder && entry.name.size() >= 3 && CompareNamesNoCase(entry.name.substr(0, 3), "REC") == 0;
+    return entry.isFolder && StartsWithNoCase(entry.name, "REC");
 }
 
 } // namespace

@@ -116,9 +116,19 @@ int CClientWorker::WriteParameters()
     const bool blockMode = version > kLastWholeTypeVersion;
     const bool systemFirst = version > kLastSystemLaterVersion && version < kFirstSystemLaterVersion;
     LinkStatus status = 0;
+    // Once the sensor has had D10, a cancel still closes the write with D41 (in system-first
+    // mode), wherever it lands: what the sensor keeps must not depend on when it came.
+    const auto closeAfterCancel = [&] {
+        if (systemFirst)
+            TransactFields("D41", {}, status, *reply_);
+        return -1;
+    };
     if (blockMode) {
         TransactFields("D10", {}, status, *reply_);
         if (status != LINK_STATUS_OK) {
+            // A cancel that gave up the wait for the reply is no refusal.
+            if (WriteCancelled())
+                return closeAfterCancel();
             PostWriteError(TE_WRITE_REQUEST);
             return -1;
         }
@@ -185,7 +195,7 @@ int CClientWorker::WriteParameters()
         Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_WRITE_FILE, currentStation_, "param\\" + system->name);
         const int sent = sendFile(*system, kParamFiles[0]);
         if (sent == kStopped)
-            return -1;
+            return closeAfterCancel();
         if (sent != kSent) {
             PostWriteError(sent == kFailed ? TE_WRITE_REQUEST : sent);
             return -1;
@@ -222,6 +232,8 @@ int CClientWorker::WriteParameters()
         PostWriteError(TE_WRITE_INCOMPLETE);
         return -2;
     }
+    if (cancelled)
+        return closeAfterCancel();
     if (systemFirst) {
         TransactFields("D41", {}, status, *reply_);
         if (status != LINK_STATUS_OK) {
@@ -229,5 +241,5 @@ int CClientWorker::WriteParameters()
             return -2;
         }
     }
-    return cancelled ? -1 : 0;
+    return 0;
 }

@@ -1,6 +1,7 @@
 // CFileUtil::ParseImageInf: the image names of an image group's information file.
 #include "link/file_util.h"
 #include "platform/files.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
 #include "platform/stdio_file.h"
 
@@ -9,14 +10,14 @@ bool CFileUtil::ParseImageInf(const std::string& path, std::vector<std::string>&
     names.clear();
     const std::string_view name = FileNameOf(path);
     // The name is looked up without regard to case (IMAGE.INF, Image.inf), so it is judged so.
-    if (!EqualsNoCase(name.substr(0, 5), "image") || !HasExtension(name, ".inf"))
+    if (!StartsWithNoCase(name, "image") || !HasExtension(name, ".inf"))
         return false;
     CStdioFile file;
     if (!file.Open(path, CStdioFile::modeRead))
         return false;
     std::string line;
     while (file.ReadString(line)) {
-        if (line.find(kImageTag) == std::string::npos)
+        if (FindInName(line, kImageTag) == std::string::npos)
             continue;
         // Every leading character that occurs in the tag goes, the image name stays.
         const size_t start = line.find_first_not_of(kImageTag);

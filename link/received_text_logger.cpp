@@ -1,7 +1,9 @@
 #include "link/received_text_logger.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <unistd.h>
 #include <mutex>
 #include <system_error>
 
@@ -9,7 +11,6 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
-#include "platform/stdio_file.h"
 
 namespace {
 
@@ -24,12 +25,24 @@ std::string_view TrimTrailingSpace(std::string_view text)
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-void CloseFile(std::FILE*& file)
+// False when the close reports that written bytes did not reach the disk.
+bool CloseFile(CsvLogFile& file)
 {
-    if (file) {
-        std::fclose(file);
-        file = nullptr;
+    return !file.fd || ::close(file.fd.Release()) == 0;
+}
+
+// Writes one whole line or nothing: a line cut short by a full disk is taken off again, so the
+// next pass writes it whole after the lines before it.
+bool WriteLine(CsvLogFile& file, std::string_view line)
+{
+    if (WriteAll(file.fd.Get(), line)) {
+        file.size += static_cast<int64_t>(line.size());
+        return true;
     }
+    const int cause = errno;
+    static_cast<void>(::ftruncate(file.fd.Get(), static_cast<off_t>(file.size)));
+    errno = cause;
+    return false;
 }
 
 } // namespace
@@ -129,39 +142,62 @@ void CReceivedTextLogger::WaitForWriter()
         writer_.join();
 }
 
-bool CReceivedTextLogger::WriteList(TextList& list, std::FILE*& file)
+bool CReceivedTextLogger::OpenChosen(const CsvFileChoice& choice, CsvLogFile& file)
+{
+    // Appended to, created when missing; the line ends are written as CR LF here.
+    file.fd = OpenRegularFile(choice.name, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (!file.fd)
+        return false;
+    const off_t end = ::lseek(file.fd.Get(), 0, SEEK_END);
+    if (end < 0) {
+        file.fd.Reset();
+        return false;
+    }
+    file.size = end;
+    if (choice.started) {
+        // The new file counts from here: the number and the count move on only once it is open.
+        currentFileName_ = choice.name;
+        if (params_.fileMode != CSV_FILES_TIMED) {
+            lineCount_ = 0;
+            fileNumber_ = choice.number;
+        }
+    }
+    return true;
+}
+
+bool CReceivedTextLogger::WriteList(TextList& list, CsvLogFile& file)
 {
     size_t written = 0;
     bool ok = true;
     for (; written < list.texts.size(); ++written) {
         const SystemTime time = clock_();
-        std::string fileName;
-        const int chosen = params_.fileMode == CSV_FILES_TIMED ? MakeTimedFileName(time, file, fileName, params_)
-                                                               : MakeNumberedFileName(time, file, fileName, params_);
+        CsvFileChoice choice;
+        const int chosen = params_.fileMode == CSV_FILES_TIMED ? MakeTimedFileName(time, choice, params_)
+                                                               : MakeNumberedFileName(time, choice, params_);
         if (chosen < 0) {
             ok = false;
             break;
         }
-        if (!file) {
-            // Appended to, created when missing; the line ends are written as CR LF here.
-            file = OpenFileStream(fileName, O_WRONLY | O_CREAT | O_APPEND);
-            if (!file) {
-                ok = false;
-                break;
-            }
-            currentFileName_ = fileName;
+        if (choice.started && !CloseFile(file)) {
+            ok = false;
+            break;
+        }
+        if (!file.fd && !OpenChosen(choice, file)) {
+            ok = false;
+            break;
         }
         const std::string line = Format("%04d/%02d/%02d,%02d:%02d:%02d,", time.year, time.month, time.day, time.hour,
                                         time.minute, time.second)
                                  + std::string(TrimTrailingSpace(list.texts[written])) + "\r\n";
-        if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) {
+        if (!WriteLine(file, line)) {
             ok = false;
             break;
         }
         ++lineCount_;
         lastTime_ = time;
     }
-    // Lines written leave the list, so a later pass neither loses nor repeats one.
+    // Only lines the system has taken leave the list, so a later pass neither loses nor
+    // repeats one.
     for (size_t i = 0; i < written; ++i) {
         list.bytes -= list.texts.front().size();
         list.texts.pop_front();
@@ -173,7 +209,7 @@ int CsvLogThread(CsvLogParams& params)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     CReceivedTextLogger& logger = *params.logger;
-    std::FILE* file = nullptr;
+    CsvLogFile file;
     bool failed = false;
     for (CReceivedTextLogger::TextList& list : logger.lists_) {
         const std::lock_guard<NamedMutex> lock(*list.mutex);
@@ -182,7 +218,9 @@ int CsvLogThread(CsvLogParams& params)
             break;
         }
     }
-    CloseFile(file);
+    // A close that fails lost what the system had taken: the pass failed, and is told so.
+    if (!CloseFile(file))
+        failed = true;
     // Reported before the mark is cleared: after it, the next Start may refill the parameters.
     // A failure that goes on is reported once, not after every pass.
     if (failed && params.reportFlag == 1)
@@ -193,7 +231,7 @@ int CsvLogThread(CsvLogParams& params)
     return failed ? -1 : 0;
 }
 
-int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName, const CsvLogParams& params)
+int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params)
 {
     CReceivedTextLogger& logger = *params.logger;
     const SystemTime& last = logger.lastTime_;
@@ -219,36 +257,32 @@ int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fil
     if (logger.currentFileName_.empty())
         newDay = true;
     if (!newFile && !newDay) {
-        fileName = logger.currentFileName_;
+        choice.name = logger.currentFileName_;
+        choice.started = false;
         return 0;
     }
     int result = 0;
     if (newDay && !FolderExists(dayFolder) && !CreateFolder(dayFolder))
         result = -1;
-    CloseFile(file);
-    fileName = Format("%s/%03d_%02d%02d.csv", dayFolder.c_str(), params.station, time.hour, time.minute);
+    choice.name = Format("%s/%03d_%02d%02d.csv", dayFolder.c_str(), params.station, time.hour, time.minute);
+    choice.started = true;
     return result;
 }
 
-int MakeNumberedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
-                         const CsvLogParams& params)
+int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params)
 {
-    CReceivedTextLogger& logger = *params.logger;
-    bool newFile = logger.currentFileName_.empty();
-    if (!newFile) {
-        fileName = logger.currentFileName_;
-        if (logger.lineCount_ >= params.lineLimit) {
-            logger.lineCount_ = 0;
-            const int64_t next = static_cast<int64_t>(logger.fileNumber_) + params.lineLimit;
-            logger.fileNumber_ = next > CReceivedTextLogger::kMaxFileNumber ? 0 : static_cast<int32_t>(next);
-            newFile = true;
-        }
+    const CReceivedTextLogger& logger = *params.logger;
+    choice.started = logger.currentFileName_.empty();
+    choice.number = logger.fileNumber_;
+    if (!choice.started && logger.lineCount_ >= params.lineLimit) {
+        const int64_t next = static_cast<int64_t>(logger.fileNumber_) + params.lineLimit;
+        choice.number = next > CReceivedTextLogger::kMaxFileNumber ? 0 : static_cast<int32_t>(next);
+        choice.started = true;
     }
-    if (newFile) {
-        fileName = Format("%s/%03d_%04d%02d%02d%02d%02d%02d_%08d.csv", params.folder.c_str(), params.station,
-                          time.year, time.month, time.day, time.hour, time.minute, time.second, logger.fileNumber_);
-        CloseFile(file);
-    }
+    choice.name = choice.started ? Format("%s/%03d_%04d%02d%02d%02d%02d%02d_%08d.csv", params.folder.c_str(),
+                                          params.station, time.year, time.month, time.day, time.hour, time.minute,
+                                          time.second, choice.number)
+                                 : logger.currentFileName_;
     return 0;
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,6 +17,7 @@
 
 #include "platform/named_sync.h"
 #include "platform/system_time.h"
+#include "platform/unique_fd.h"
 
 class CMsgQueue;
 class CReceivedTextLogger;
@@ -43,6 +43,22 @@ struct CsvLogParams {
 
 // The local date and time of each line; tests stand in a clock of their own.
 using LocalClock = std::function<SystemTime()>;
+
+// The file the next line goes to, as MakeTimedFileName or MakeNumberedFileName chose it. A new
+// file becomes the logger's current file only once it is open, so a file that cannot be opened
+// leaves the line count and the file number as they were.
+struct CsvFileChoice {
+    std::string name;
+    bool started = false; // a new file: the open one is closed before it is opened
+    int32_t number = 0;   // numbered files: the number the file carries
+};
+
+// The log file a writer pass holds open: the lines go straight to the file, one write each,
+// so a line counts as written only once the system has taken it whole.
+struct CsvLogFile {
+    UniqueFd fd;
+    int64_t size = 0; // where the next line begins
+};
 
 class CReceivedTextLogger {
 public:
@@ -84,14 +100,15 @@ private:
     };
 
     friend int CsvLogThread(CsvLogParams& params);
-    friend int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
-                                 const CsvLogParams& params);
-    friend int MakeNumberedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
-                                    const CsvLogParams& params);
+    friend int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
+    friend int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
     friend void ReportLogError(CReceivedTextLogger& logger);
 
-    // Writes the texts of one list in order until a failure; the texts written leave it.
-    bool WriteList(TextList& list, std::FILE*& file);
+    // Writes the texts of one list in order until a failure; the texts written leave it, the
+    // rest stay for the next pass.
+    bool WriteList(TextList& list, CsvLogFile& file);
+    // Opens the chosen file (created when missing, appended to) and makes it the current one.
+    bool OpenChosen(const CsvFileChoice& choice, CsvLogFile& file);
     // Appends to a list whose mutex the caller holds, dropping its oldest texts at the bound;
     // true when some were dropped.
     bool Append(TextList& list, std::string_view text);
@@ -116,13 +133,12 @@ private:
     CsvLogParams params_;
 };
 
-// One writer pass over list 0 and then list 1. 0, or -1 when a file could not be chosen or
-// opened: the texts not written stay in their lists for the next pass.
+// One writer pass over list 0 and then list 1. 0, or -1 when a file could not be chosen,
+// opened, written or closed: the texts not written stay in their lists for the next pass.
 int CsvLogThread(CsvLogParams& params);
-// Choose the file for a line at `time` and close the open file when a new one starts. 0, or
-// -1 when a new day folder could not be made (the name is made all the same).
-int MakeTimedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName, const CsvLogParams& params);
-int MakeNumberedFileName(const SystemTime& time, std::FILE*& file, std::string& fileName,
-                         const CsvLogParams& params);
+// Choose the file for a line at `time`. 0, or -1 when a new day folder could not be made (the
+// name is made all the same).
+int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
+int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
 // Posts WN_LOG_ERROR from the worker's channel to the GUI.
 void ReportLogError(CReceivedTextLogger& logger);

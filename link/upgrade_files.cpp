@@ -5,6 +5,7 @@
 #include "link/file_util.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/name_chars.h"
 #include "platform/stdio_file.h"
 
 namespace {
@@ -96,7 +97,9 @@ bool CFileUtil::ParseUpgradeInf(const std::string& path, int& flags)
     std::string line;
     while (file.ReadString(line)) {
         for (const UpgradeWord& word : kUpgradeWords) {
-            if (line.find(word.word) != std::string::npos) {
+            // Between characters only: a letter may be the second byte of a code page 932
+            // character on a line of the file.
+            if (FindInName(line, word.word) != std::string::npos) {
                 flags |= word.flag;
                 break;
             }

@@ -3,12 +3,18 @@
 #include <climits>
 
 #include "link/file_util.h"
+#include "platform/name_chars.h"
 
 namespace {
 
-bool IsAcceptedByte(unsigned char c)
+// A character of one byte that a path on either system must not hold; the bytes of a longer
+// character never count alone (the second byte of a code page 932 character may be a '\\').
+bool IsAcceptedChar(std::string_view c)
 {
-    return c >= 0x20 && c != 0x7F && c != '/' && c != '\\' && c != ':';
+    if (c.size() != 1)
+        return true;
+    const auto u = static_cast<unsigned char>(c[0]);
+    return u >= 0x20 && u != 0x7F && u != '/' && u != '\\' && u != ':';
 }
 
 } // namespace
@@ -17,9 +23,10 @@ bool CFileUtil::JoinWireName(const std::string& folder, std::string_view name, s
 {
     if (name.empty() || name.size() >= kMaxWireName || name.front() == '.')
         return false;
-    for (const char c : name)
-        if (!IsAcceptedByte(static_cast<unsigned char>(c)))
-            return false;
+    // A code page 932 name walks as such; '/' and the control bytes are never part of a
+    // longer character in either encoding, so no separator slips through inside one.
+    if (!ForEachNameChar(name, IsAcceptedChar))
+        return false;
     std::string joined = folder;
     if (!joined.empty() && joined.back() != '/')
         joined += '/';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <dirent.h>
@@ -22,6 +23,23 @@ void SetError(std::string* error, const char* what, const std::string& path, int
 {
     if (error)
         *error = Format("%s '%s': %s", what, path.c_str(), std::strerror(err));
+    errno = err;
+}
+
+// The cause a path of this mode is refused with when a regular file is asked for, else `otherwise`.
+int NotRegularFileCause(mode_t mode, int otherwise)
+{
+    if (S_ISREG(mode))
+        return otherwise;
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+// A refusal of what stands at the path; the log names it, errno holds the cause.
+void SetNotRegularError(std::string* error, const char* what, const std::string& path, mode_t mode)
+{
+    const int err = NotRegularFileCause(mode, 0);
+    if (error)
+        *error = Format("%s '%s': %s", what, path.c_str(), S_ISDIR(mode) ? std::strerror(err) : "not a regular file");
     errno = err;
 }
 
@@ -48,22 +66,38 @@ UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode, std::s
 {
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
     if (!fd) {
-        SetError(error, "cannot open", path, errno);
+        // What stands at the path decides the cause before the open's own error: a named pipe
+        // with no reader fails a write open with ENXIO, an existing one an exclusive create
+        // with EEXIST, yet either is refused for not being a file. A link that the caller
+        // refuses to follow keeps the open's ELOOP.
+        const int err = errno;
+        struct stat st {};
+        const int found = (flags & O_NOFOLLOW) != 0 ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+        if (found == 0 && !S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode))
+            SetNotRegularError(error, "cannot open", path, st.st_mode);
+        else
+            SetError(error, "cannot open", path, err);
         return fd;
     }
     struct stat st {};
-    int err = ::fstat(fd.Get(), &st) != 0 ? errno : 0;
-    if (err == 0 && !S_ISREG(st.st_mode))
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    if (err == 0 && (flags & O_NONBLOCK) == 0) {
-        const int status = ::fcntl(fd.Get(), F_GETFL);
-        if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
-            err = errno;
-    }
-    if (err != 0) {
+    if (::fstat(fd.Get(), &st) != 0) {
+        const int err = errno;
         fd.Reset();
         SetError(error, "cannot open", path, err);
-        errno = err;
+        return fd;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fd.Reset();
+        SetNotRegularError(error, "cannot open", path, st.st_mode);
+        return fd;
+    }
+    if ((flags & O_NONBLOCK) == 0) {
+        const int status = ::fcntl(fd.Get(), F_GETFL);
+        if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+            const int err = errno;
+            fd.Reset();
+            SetError(error, "cannot open", path, err);
+        }
     }
     return fd;
 }
@@ -158,10 +192,48 @@ UniqueFd CreateTemporaryBeside(const std::string& path, std::string& temp)
 
 } // namespace
 
+bool WholeFileTarget(const std::string& path, std::string& target, std::string* error)
+{
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::string at = path;
+    for (int link = 0; link <= kMostLinks; ++link) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            // Nothing there yet (the write makes it), or a path the write's own create refuses
+            // with its cause.
+            target = std::move(at);
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode)) {
+                SetNotRegularError(error, "cannot replace", path, st.st_mode);
+                return false;
+            }
+            target = std::move(at);
+            return true;
+        }
+        std::string named(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), named.data(), named.size());
+        if (n <= 0 || static_cast<size_t>(n) >= named.size()) {
+            SetError(error, "cannot follow", path, n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        named.resize(static_cast<size_t>(n));
+        // A relative link names a path from the folder the link stands in.
+        const size_t slash = at.rfind('/');
+        at = named.front() == '/' || slash == std::string::npos ? named : at.substr(0, slash + 1) + named;
+    }
+    SetError(error, "cannot follow", path, ELOOP);
+    return false;
+}
+
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error, bool sync)
 {
+    std::string target;
+    if (!WholeFileTarget(path, target, error))
+        return false;
     std::string temp;
-    UniqueFd fd = CreateTemporaryBeside(path, temp);
+    UniqueFd fd = CreateTemporaryBeside(target, temp);
     if (!fd) {
         SetError(error, "cannot create", path, errno);
         return false;
@@ -177,7 +249,7 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
         return fail(errno);
     if (::close(fd.Release()) != 0)
         return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
+    if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail(errno);
     return true;
 }

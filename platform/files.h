@@ -18,9 +18,10 @@ bool WriteAll(int fd, std::string_view data);
 // The one way every path is opened. `flags` are open(2)'s (O_RDONLY, O_WRONLY | O_CREAT |
 // O_EXCL, O_APPEND, O_NOFOLLOW, ...) and `mode` the mode of a file it creates. The open itself
 // never waits: a named pipe or a device in a file's place never holds the caller, and what is
-// not a regular file is refused (errno EISDIR for a folder, EINVAL for the rest). The file is
-// handed back for blocking reads and writes. On failure errno tells why, and `error` where given
-// names the path and the cause.
+// not a regular file is refused (errno EISDIR for a folder, EINVAL for the rest), whatever
+// error the open itself met first (a pipe without a reader, an exclusive create over it). The
+// file is handed back for blocking reads and writes. On failure errno tells why, and `error`
+// where given names the path and the cause.
 UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode = 0644, std::string* error = nullptr);
 // A folder, read-only, for its entries, a lock or calls relative to it; refused when the path
 // names no folder (a link to one is followed).
@@ -33,11 +34,19 @@ bool ListFolderNamesAt(int folderFd, std::vector<std::string>& names);
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
 
-// Writes to a hidden temporary of its own beside the target first and renames it over the
-// target, so a failed write never leaves a half-written file in place of the old one (nor
-// the temporary), and writers of one path in several threads or processes never share a
-// temporary: the target ends as one writer's whole contents. `sync` false leaves out the wait
-// for the disk (the simulated sensor's folder needs the whole-or-old rule, not durability).
+// The file a whole-file write of `path` replaces: a symbolic link is followed, link by link,
+// to the file it names (which need not exist yet), so the write replaces that file and the
+// link stays. A path where something other than a regular file stands is refused as the opens
+// refuse it (errno EISDIR for a folder, EINVAL for a named pipe, a device or a socket), and a
+// chain of links that does not end with ELOOP.
+bool WholeFileTarget(const std::string& path, std::string& target, std::string* error = nullptr);
+
+// Writes to a hidden temporary of its own beside the target (WholeFileTarget) first and
+// renames it over the target, so a failed write never leaves a half-written file in place of
+// the old one (nor the temporary), and writers of one path in several threads or processes
+// never share a temporary: the target ends as one writer's whole contents. `sync` false
+// leaves out the wait for the disk (the simulated sensor's folder needs the whole-or-old rule,
+// not durability).
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr, bool sync = true);
 
 bool FileExists(const std::string& path);   // a regular file (links followed)

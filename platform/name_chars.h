@@ -5,6 +5,7 @@
 // second byte of a character may be an ASCII byte ("ダ" is 0x83 0x5F, the second byte a '_').
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "platform/cp932_chars.h"
@@ -29,18 +30,33 @@ inline size_t FindInName(std::string_view name, std::string_view text, size_t fr
     return text.empty() && from <= name.size() ? from : std::string_view::npos;
 }
 
-// The first place of a one-byte character of name that is one of the bytes of set; npos when
-// there is none (a byte of set inside a character does not count).
-inline size_t FindAnyInName(std::string_view name, std::string_view set)
+// Calls visit(character) for each character of the name, in order, until it returns false;
+// false when it did. Every byte of a name belongs to one character.
+template <class Visit>
+bool ForEachNameChar(std::string_view name, Visit&& visit)
 {
     const bool utf8 = IsUtf8(name);
     for (size_t pos = 0; pos < name.size();) {
         const size_t length = NameCharLength(name, pos, utf8);
-        if (length == 1 && set.find(name[pos]) != std::string_view::npos)
-            return pos;
+        if (!visit(name.substr(pos, length)))
+            return false;
         pos += length;
     }
-    return std::string_view::npos;
+    return true;
+}
+
+// The first place of a one-byte character of name that is one of the bytes of set; npos when
+// there is none (a byte of set inside a character does not count).
+inline size_t FindAnyInName(std::string_view name, std::string_view set)
+{
+    size_t pos = 0;
+    const bool none = ForEachNameChar(name, [&](std::string_view c) {
+        if (c.size() == 1 && set.find(c[0]) != std::string_view::npos)
+            return false;
+        pos += c.size();
+        return true;
+    });
+    return none ? std::string_view::npos : pos;
 }
 
 // The last place where name begins with text at a character; npos when there is none.
@@ -65,4 +81,31 @@ inline std::string_view LastCharsOfName(std::string_view name, size_t count)
     for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8))
         starts[seen++ % count] = pos;
     return seen <= count ? name : name.substr(starts[seen % count]);
+}
+
+// The longest beginning of the name of at most maxBytes bytes that ends between two characters.
+inline std::string_view NamePrefix(std::string_view name, size_t maxBytes)
+{
+    const bool utf8 = IsUtf8(name);
+    size_t end = 0;
+    while (end < name.size()) {
+        const size_t next = end + NameCharLength(name, end, utf8);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return name.substr(0, end);
+}
+
+// The name with every character that is the one byte `from` replaced by `to`; a byte of a
+// longer character that has the same value stays (the second byte of 表 in code page 932 is 0x5C).
+inline std::string ReplaceNameChar(std::string_view name, char from, char to)
+{
+    std::string replaced;
+    replaced.reserve(name.size());
+    ForEachNameChar(name, [&](std::string_view c) {
+        replaced += c.size() == 1 && c[0] == from ? std::string_view(&to, 1) : c;
+        return true;
+    });
+    return replaced;
 }

@@ -57,6 +57,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && CompareNamesNoCase(a, b) == 0;
 }
 
+bool StartsWithNoCase(std::string_view name, std::string_view prefix)
+{
+    // The beginning must end between two characters of the name: "RE" and the first byte of a
+    // character are no "REC".
+    const std::string_view start = NamePrefix(name, prefix.size());
+    return start.size() == prefix.size() && CompareNamesNoCase(start, prefix) == 0;
+}
+
 int CompareNames(std::string_view a, std::string_view b)
 {
     if (const int c = CompareNamesNoCase(a, b); c != 0)

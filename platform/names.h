@@ -6,6 +6,8 @@
 
 int CompareNamesNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Whether the name begins with the whole characters of `prefix`, without regard to case.
+bool StartsWithNoCase(std::string_view name, std::string_view prefix);
 int CompareNames(std::string_view a, std::string_view b);
 
 struct NameLess {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
 
 bool HasExtensionNoCase(std::string_view path, std::string_view extension)
@@ -94,7 +95,9 @@ bool ReadProjectFileList(const std::string& projectPath, const std::string& proj
         start = end + 1;
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
             line.pop_back();
-        std::replace(line.begin(), line.end(), '\\', '/');
+        // Only a backslash of its own separates: the second byte of a code page 932 character
+        // may be one too.
+        line = ReplaceNameChar(line, '\\', '/');
         const bool absolute = IsAbsoluteLine(line);
         const ProjectLinePath path =
             absolute ? ProjectLinePath{projectFolder, line} : SplitProjectLine(projectFolder, line);

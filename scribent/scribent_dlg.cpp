@@ -349,18 +349,24 @@ CScribentDlg::CopyResult CScribentDlg::CopyProjectFiles(const std::vector<std::s
     }
     for (const std::string& system : systems)
         copies.push_back({system, workFolder_ + std::string(FileNameOf(system)), Copy::Kind::System, {}});
+    // Each refusal names its cause: the read of a folder or a pipe is refused as no file.
+    const auto copyFailed = [this](const Copy& copy, int error) {
+        return QStringList{FileNameToScreen(copy.source), FileNameToScreen(copy.path),
+                           FailureCause(error, app_.Strings().Language())};
+    };
     for (Copy& copy : copies)
-        if (!FileExists(copy.source) || !ReadWholeFile(copy.source, copy.bytes))
-            return refuse(IDS_COPY_FAILED, {FileNameToScreen(copy.source), FileNameToScreen(copy.path)});
+        if (!ReadWholeFile(copy.source, copy.bytes))
+            return refuse(IDS_COPY_FAILED, copyFailed(copy, errno));
 
     // No copy of another project may stay to be documented with this one.
     RemoveCopies();
     for (const Copy& copy : copies) {
         struct stat written {};
         if (!WriteWholeFile(copy.path, copy.bytes, nullptr, false) || ::stat(copy.path.c_str(), &written) != 0) {
+            const QStringList arguments = copyFailed(copy, errno);
             RemoveCopies();
             workLock_.Release();
-            ShowPathMessage(IDS_COPY_FAILED, {FileNameToScreen(copy.source), FileNameToScreen(copy.path)});
+            ShowPathMessage(IDS_COPY_FAILED, arguments);
             return CopyResult::CopiesLost;
         }
         ownCopies_.push_back({copy.path, written.st_dev, written.st_ino, written.st_ctim});

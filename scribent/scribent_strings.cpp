@@ -45,7 +45,7 @@ constexpr StringEntry kStrings[] = {
      "プロジェクトのコピーを置くフォルダ %1 を作成できないか、書き込めません。"},
     {IDS_NO_INFO_FILE, "These object information files do not exist; their object types are left out of the document:\n%1",
      "次の品種情報ファイルが存在しないため、その品種はドキュメントに出力されません:\n%1"},
-    {IDS_COPY_FAILED, "The file %1 could not be copied to %2.", "ファイル %1 を %2 にコピーできませんでした。"},
+    {IDS_COPY_FAILED, "The file %1 could not be copied to %2: %3.", "ファイル %1 を %2 にコピーできませんでした: %3。"},
     {IDS_DOCUMENT_NOT_WRITTEN, "The document %1 was not written.", "ドキュメント %1 は書き込まれませんでした。"},
     {IDS_WORK_FOLDER_IN_USE,
      "The work folder %1 is in use by another window of this program. Close the project there first.",

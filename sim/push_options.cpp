@@ -79,6 +79,9 @@ std::string SimPushUsage()
            "               headers, answers the search and serves a tool port (default: the one\n"
            "               station of --station)\n"
            "  --images K   images per result, 0 to 999 (default 1), named A001.bmp, A002.bmp ...\n"
+           "  --image-name NAME  the name of the next image of every result in place of AnnN.bmp,\n"
+           "               byte for byte (a code page 932 name as a sensor sends it); once per\n"
+           "               image, up to 259 bytes without a comma\n"
            "  --image-size N  bytes per image (default 65536)\n"
            "  --data-size N   bytes of result data (default 256)\n"
            "  --part-size N   payload bytes per N01 or N00 part, and per part of a file the tool\n"
@@ -113,7 +116,7 @@ SimOptionRead ReadPushOption(int argc, char** argv, int& i, SimPushOptions& opti
     const std::string_view name = argv[i];
     if (name != "--push" && name != "--result-host" && name != "--result-port" && name != "--stations"
         && name != "--images" && name != "--image-size" && name != "--data-size" && name != "--part-size"
-        && name != "--rate" && name != "--seed")
+        && name != "--rate" && name != "--seed" && name != "--image-name")
         return SimOptionRead::notMine;
     const char* value = TakeValue(argc, argv, i, error);
     if (!value)
@@ -144,6 +147,12 @@ SimOptionRead ReadPushOption(int argc, char** argv, int& i, SimPushOptions& opti
         options.partSize = static_cast<size_t>(number);
     } else if (name == "--rate") {
         ok = ReadRate(value, options.rate);
+    } else if (name == "--image-name") {
+        // Taken byte for byte, as a sensor sends a name in code page 932; a comma would end
+        // the field in the frame.
+        const std::string_view text(value);
+        ok = !text.empty() && text.size() < 260 && text.find(',') == std::string_view::npos;
+        options.imageNames.emplace_back(text);
     } else if (name == "--stations") {
         ok = ReadStations(value, options.firstStation, options.lastStation);
     } else {

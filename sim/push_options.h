@@ -2,6 +2,7 @@
 // The result push's part of the simulated sensor's command line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/option_read.h"
 
@@ -21,6 +22,7 @@ struct SimPushOptions {
     int firstStation = -1;          // --stations A-B; -1: the one station of --station
     int lastStation = -1;
     uint64_t seed = 1;              // --seed: with station and result number, what a result holds
+    std::vector<std::string> imageNames; // --image-name, once per image: the names of a result's first images
 };
 
 // Reads the push option at argv[i], if it is one; its value moves i on.

@@ -67,7 +67,10 @@ SimResult MakeSimResult(const SimPushOptions& options, int station, long number,
     for (int i = 0; i < options.images; ++i) {
         SimImage image;
         const long turn = number * options.images + i;
-        image.name = badNames ? kBadNames[turn % std::size(kBadNames)] : Format("A%03d.bmp", i + 1);
+        const auto index = static_cast<size_t>(i);
+        image.name = badNames                           ? kBadNames[turn % std::size(kBadNames)]
+                     : index < options.imageNames.size() ? options.imageNames[index]
+                                                         : Format("A%03d.bmp", i + 1);
         image.bytes = Bytes(StreamState(options.seed, station, number, i + 1), options.imageSize);
         result.information += "image = " + image.name + "\r\n";
         result.images.push_back(std::move(image));

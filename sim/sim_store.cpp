@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/name_chars.h"
 #include "platform/names.h"
 #include "sim/sim_sensor.h"
 
@@ -83,12 +84,11 @@ bool SimNameOk(std::string_view name)
     if (name.empty() || name.size() > kLongestName || name.front() == '.' || name.front() == ' ' || name.back() == '.'
         || name.back() == ' ')
         return false;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
-            return false;
-    }
-    return true;
+    // By characters: the second byte of a code page 932 character may be a '\\' or a '|'.
+    return ForEachNameChar(name, [](std::string_view c) {
+        const auto u = static_cast<unsigned char>(c[0]);
+        return c.size() > 1 || (u >= 0x20 && u != 0x7F && std::string_view("/\\:*?\"<>|").find(c[0]) == std::string_view::npos);
+    });
 }
 
 bool SimStoreFile(const std::string& root, const std::string& relative, std::string_view bytes)

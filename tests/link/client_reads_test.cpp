@@ -15,6 +15,7 @@
 #include "link/client_reads.h"
 #include "platform/files.h"
 #include "tests/link/worker_fixture.h"
+#include "tests/support/awkward_names.h"
 
 namespace {
 
@@ -378,6 +379,29 @@ TEST_F(ClientReadTest, AGroupNameMustFitItsNotices)
             EXPECT_EQ(notices.back(), (Notice{WN_IMAGE_FAILED, "41 1 0"}));
         }
         fs::remove_all(ProgramDir() + "temp");
+    }
+}
+
+// A sensor's group names in code page 932 hold characters whose second byte is a '\\', a '|'
+// or a letter: every group of such names is read into a folder of that name byte for byte,
+// and the list does not fail for them.
+TEST_F(ClientReadTest, GroupNamesWithAwkwardCharactersAreReadByteForByte)
+{
+    std::vector<std::string> groups;
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        groups.push_back("REC" + awkward.text);
+        PutSimFile("image/" + groups.back() + "/image.inf", "image = 000001\r\n");
+        PutSimFile("image/" + groups.back() + "/000001.bmp", TestBytes(100, static_cast<unsigned>(groups.size())));
+    }
+    StartReader();
+    const std::vector<Notice> notices = RunRead(WC_IMAGE_START, 2, "0", WN_IMAGE_DONE);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().code, WN_IMAGE_DONE);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::string folder = ProgramDir() + "temp/image/" + groups[i] + "/";
+        EXPECT_EQ(FileText(folder + "000001.bmp"), TestBytes(100, static_cast<unsigned>(i + 1)))
+            << AwkwardNameCharacters()[i].what;
+        EXPECT_EQ(FileText(folder + "image.inf"), "image = 000001\r\n") << AwkwardNameCharacters()[i].what;
     }
 }
 

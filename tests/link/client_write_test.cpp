@@ -102,21 +102,44 @@ protected:
             const std::string line = JournalLine(std::chrono::milliseconds(1000));
             if (line.empty())
                 return requests;
+            if (line.rfind("request ", 0) == 0)
+                requests.push_back(RequestOf(line));
+        }
+    }
+
+    // The requests up to the first one with the command word, which the sensor has then read
+    // (the journal tells it before the reply goes out).
+    std::vector<std::string> RequestsUpTo(std::string_view command)
+    {
+        std::vector<std::string> requests;
+        for (;;) {
+            const std::string line = JournalLine(std::chrono::milliseconds(5000));
+            if (line.empty()) {
+                ADD_FAILURE() << "no request " << command;
+                return requests;
+            }
             if (line.rfind("request ", 0) != 0)
                 continue;
-            // request C SS CMD STATUS BYTES[ FIELDS]
-            std::vector<std::string> words;
-            size_t at = 0;
-            for (int i = 0; i < 6 && at != std::string::npos; ++i) {
-                const size_t blank = line.find(' ', at);
-                words.push_back(line.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
-                at = blank == std::string::npos ? blank : blank + 1;
-            }
-            std::string request = words.at(3) + " " + words.at(4);
-            if (at != std::string::npos)
-                request += " " + line.substr(at);
-            requests.push_back(request);
+            requests.push_back(RequestOf(line));
+            if (requests.back().starts_with(command))
+                return requests;
         }
+    }
+
+    // "CMD STATUS FIELDS" of a journal line "request C SS CMD STATUS BYTES[ FIELDS]".
+    static std::string RequestOf(const std::string& line)
+    {
+        std::vector<std::string> words;
+        size_t at = 0;
+        for (int i = 0; i < 6 && at != std::string::npos; ++i) {
+            const size_t blank = line.find(' ', at);
+            words.push_back(line.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
+            at = blank == std::string::npos ? blank : blank + 1;
+        }
+        std::string request = words.at(3) + " " + words.at(4);
+        if (at != std::string::npos)
+            request += " " + line.substr(at);
+        return request;
     }
 
     std::string JournalLine(std::chrono::milliseconds wait) { return sim_.ReadLine(wait); }
@@ -589,6 +612,50 @@ TEST_F(ClientWriteTest, ACancelBetweenFilesStillClosesWithD41)
     EXPECT_EQ(Requests(), (std::vector<std::string>{"D00 00", "D10 00", "P01 00 ,6,", "P14 00 ,1,5,", "D41 00"}));
     EXPECT_EQ(FolderFiles(DataDir()), Digests({{"0001.inf", "first"}, {"system.sys", "system"}}));
 }
+
+// A cancel while the sensor holds D10, or the system file that goes first, unanswered: the
+// sensor has opened the write, so it still gets D41 and keeps what came before it.
+struct EarlyCancelCase {
+    const char* label;
+    const char* fault;
+    const char* command; // the request the cancel lands on
+    std::vector<std::string> requests;
+    std::map<std::string, std::string> kept;
+};
+
+std::ostream& operator<<(std::ostream& out, const EarlyCancelCase& c)
+{
+    return out << c.label;
+}
+
+class ClientWriteEarlyCancelTest : public ClientWriteTest, public ::testing::WithParamInterface<EarlyCancelCase> {};
+
+TEST_P(ClientWriteEarlyCancelTest, StillClosesWithD41)
+{
+    const EarlyCancelCase& c = GetParam();
+    PutWorkFile("param/0001.inf", "first");
+    PutWorkFile("param/system.sys", "system");
+    StartWriter({"--fault", c.fault, "--late-ms", "1000"});
+    context_.queue.PostInt2Str(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_START, kStation, TRANSFER_PARAMETERS, "write");
+    std::vector<std::string> requests = RequestsUpTo(c.command);
+    PostToWorker(WC_WRITE_CANCEL);
+    ASSERT_TRUE(WaitFor(WN_WRITE_CANCELLED));
+    Fence();
+    EXPECT_EQ(EndNotices(), 1u);
+    EXPECT_TRUE(Texts(WN_OP_FAILED).empty());
+    for (std::string& request : Requests())
+        requests.push_back(std::move(request));
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(FolderFiles(DataDir()), Digests(c.kept));
+}
+
+const EarlyCancelCase kEarlyCancelCases[] = {
+    {"during_D10", "late:D10:1", "D10", {"D00 00", "D10 00", "D41 00"}, {}},
+    {"during_the_first_P01", "late:P01:1", "P01", {"D00 00", "D10 00", "P01 00 ,6,", "D41 00"}, {{"system.sys", "system"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteEarlyCancelTest, ::testing::ValuesIn(kEarlyCancelCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 

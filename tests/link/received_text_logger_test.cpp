@@ -16,6 +16,7 @@
 #include "link/received_text_logger.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -88,6 +89,18 @@ std::map<std::string, std::string> FilesBelow(const std::string& folder)
             files[fs::relative(entry.path(), folder).generic_string()] = bytes;
         }
     return files;
+}
+
+// The WN_LOG_ERROR notices waiting for the GUI, taken off the queue.
+int TakeLogErrors(CMsgQueue& queue)
+{
+    int count = 0;
+    while (queue.CountMessages(QUEUE_GUI) > 0) {
+        QueueMessage message;
+        EXPECT_EQ(queue.Receive(QUEUE_GUI, message), 0);
+        count += message.code == WN_LOG_ERROR ? 1 : 0;
+    }
+    return count;
 }
 
 class ReceivedTextLoggerTest : public ::testing::Test {
@@ -290,15 +303,7 @@ TEST_F(ReceivedTextLoggerTest, AListKeepsItsBoundWhileWritingFails)
         ASSERT_EQ(logger_.Start(kStation, folder, CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
         logger_.WaitForWriter();
     };
-    const auto reports = [&] {
-        int count = 0;
-        while (queue_.CountMessages(QUEUE_GUI) > 0) {
-            QueueMessage message;
-            EXPECT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
-            count += message.code == WN_LOG_ERROR ? 1 : 0;
-        }
-        return count;
-    };
+    const auto reports = [&] { return TakeLogErrors(queue_); };
     clock_.Set(At(2026, 12, 12, 10, 0, 0));
     constexpr size_t kBound = CReceivedTextLogger::kMaxPendingTexts;
     constexpr size_t kBeyond = 25;
@@ -397,6 +402,67 @@ TEST_F(ReceivedTextLoggerTest, TextsArrivingDuringAPassAreAllWritten)
         expected += std::string("2026/12/12,10:00:00,") + text + "\r\n";
     // List 0 is written before list 1: a text parked in list 1 follows those of list 0.
     EXPECT_EQ(FilesBelow(logs_.Path()).at("20261212/001_1000.csv"), expected);
+}
+
+} // namespace
+
+namespace {
+
+// A disk that fills part-way through a pass: every line is either on disk, whole and once, or
+// still held for the next pass, and the failure is reported. Once the disk takes bytes again,
+// the held lines follow the written ones in their order.
+TEST_F(ReceivedTextLoggerTest, LinesADiskCannotTakeAreKeptAndReported)
+{
+    clock_.Set(At(2026, 12, 12, 10, 0, 0));
+    constexpr int kLines = 300;
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string text = "line " + std::to_string(i);
+        logger_.Add(text);
+        expected += "2026/12/12,10:00:00," + text + "\r\n";
+    }
+    const std::string name = "001_20261212100000_00000000.csv";
+    {
+        // About a third of the lines fit (each is about 30 bytes).
+        const ScopedFileSizeLimit full(3000);
+        ASSERT_EQ(logger_.Start(kStation, Folder(), kNumbered, 0, 50000, &queue_, 1), 0);
+        logger_.WaitForWriter();
+    }
+    EXPECT_EQ(TakeLogErrors(queue_), 1) << "the failed pass was not reported";
+    const std::string onDisk = FilesBelow(logs_.Path())[name];
+    ASSERT_LE(onDisk.size(), 3000u);
+    EXPECT_EQ(onDisk, expected.substr(0, onDisk.size())) << "the file holds a line cut short";
+    const auto lines = static_cast<size_t>(std::count(onDisk.begin(), onDisk.end(), '\n'));
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(lines + logger_.PendingTexts(), static_cast<size_t>(kLines)) << "lines were lost";
+
+    ASSERT_EQ(logger_.Start(kStation, Folder(), kNumbered, 0, 50000, &queue_, 1), 0);
+    logger_.WaitForWriter();
+    EXPECT_EQ(TakeLogErrors(queue_), 0);
+    EXPECT_EQ(logger_.PendingTexts(), 0u);
+    EXPECT_EQ(FilesBelow(logs_.Path()), (std::map<std::string, std::string>{{name, expected}}));
+}
+
+// A numbered file that cannot be opened at its rollover: the old file stays at its limit, the
+// failure is reported, and the next pass opens the new file with the number it was to have.
+TEST_F(ReceivedTextLoggerTest, AFailedOpenAtARolloverNeitherOverfillsNorSkipsANumber)
+{
+    LogAt(At(2026, 12, 12, 10, 0, 0), "a", kNumbered, 0, 2);
+    LogAt(At(2026, 12, 12, 10, 0, 0), "b", kNumbered, 0, 2);
+    const std::string next = logs_.Path() + "001_20261212100001_00000002.csv";
+    ASSERT_TRUE(CreateFolder(next)); // in the way of the new file
+    LogAt(At(2026, 12, 12, 10, 0, 1), "c", kNumbered, 0, 2);
+    EXPECT_EQ(TakeLogErrors(queue_), 1);
+    EXPECT_EQ(logger_.PendingTexts(), 1u);
+    ASSERT_TRUE(fs::remove(next));
+    LogAt(At(2026, 12, 12, 10, 0, 1), "d", kNumbered, 0, 2);
+    LogAt(At(2026, 12, 12, 10, 0, 2), "e", kNumbered, 0, 2);
+    EXPECT_EQ(TakeLogErrors(queue_), 0);
+    EXPECT_EQ(FilesBelow(logs_.Path()),
+              (std::map<std::string, std::string>{
+                  {"001_20261212100000_00000000.csv", "2026/12/12,10:00:00,a\r\n2026/12/12,10:00:00,b\r\n"},
+                  {"001_20261212100001_00000002.csv", "2026/12/12,10:00:01,c\r\n2026/12/12,10:00:01,d\r\n"},
+                  {"001_20261212100002_00000004.csv", "2026/12/12,10:00:02,e\r\n"}}));
 }
 
 } // namespace

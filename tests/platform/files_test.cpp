@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -183,6 +184,126 @@ TEST(Files, ANamedPipeIsNoFileAndNeverBlocks)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the read blocked on the pipe";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Every open tells a path that is no regular file by that cause, whatever the open itself met
+// first: a write open of a pipe without a reader fails with ENXIO, an exclusive create over a
+// pipe with EEXIST, yet both are pipes, not files.
+TEST(Files, AnOpenTellsWhatIsNoFileWhateverTheOpenMetFirst)
+{
+    TempFolder dir;
+    const std::string fifo = dir.Path() + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), (dir.Path() + "link-to-pipe").c_str()), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), (dir.Path() + "link").c_str()), 0);
+    ASSERT_TRUE(CreateFolder(dir.Path() + "folder"));
+    const struct {
+        const char* what;
+        std::string path;
+        int flags;
+        int cause;
+        const char* told;
+    } cases[] = {
+        {"read of a pipe", fifo, O_RDONLY, EINVAL, "not a regular file"},
+        {"write of a pipe without a reader", fifo, O_WRONLY, EINVAL, "not a regular file"},
+        {"create over a pipe", fifo, O_WRONLY | O_CREAT | O_TRUNC, EINVAL, "not a regular file"},
+        {"exclusive create over a pipe", fifo, O_WRONLY | O_CREAT | O_EXCL, EINVAL, "not a regular file"},
+        {"append to a pipe through a link", dir.Path() + "link-to-pipe", O_WRONLY | O_APPEND, EINVAL,
+         "not a regular file"},
+        {"write of a folder", dir.Path() + "folder", O_WRONLY, EISDIR, "Is a directory"},
+        // A link the caller does not follow keeps its own cause.
+        {"a link not followed", dir.Path() + "link", O_WRONLY | O_NOFOLLOW, ELOOP, "symbolic links"},
+        {"a missing file", dir.Path() + "missing", O_RDONLY, ENOENT, "No such file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        errno = 0;
+        EXPECT_FALSE(OpenRegularFile(c.path, c.flags, 0644, &error)) << c.what;
+        EXPECT_EQ(errno, c.cause) << c.what;
+        EXPECT_NE(error.find(c.told), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << c.what << ": " << error;
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The names in a folder, links not followed.
+std::string NamesIn(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    EXPECT_TRUE(ListFolder(folder, entries));
+    std::string names;
+    for (const FolderEntry& entry : entries)
+        names += entry.name + " ";
+    return names;
+}
+
+// A whole-file write follows a link and replaces the file the link names, with its temporary
+// beside that file; the link stays. What stands at the path and is no regular file (a named
+// pipe, a folder, through a link too) is refused with the cause the opens give it, and stays.
+TEST(Files, AWholeFileWriteFollowsALinkAndRefusesWhatIsNoFile)
+{
+    TempFolder dir;
+    const std::string links = dir.Path() + "links/";
+    const std::string files = dir.Path() + "files/";
+    ASSERT_TRUE(CreateFolders(links));
+    ASSERT_TRUE(CreateFolders(files));
+    ASSERT_TRUE(WriteWholeFile(files + "settings.ini", "old"));
+    ASSERT_EQ(::symlink((files + "settings.ini").c_str(), (links + "absolute").c_str()), 0);
+    ASSERT_EQ(::symlink("../files/settings.ini", (links + "relative").c_str()), 0);
+    ASSERT_EQ(::symlink("relative", (links + "chained").c_str()), 0);
+    ASSERT_EQ(::symlink("../files/new.csv", (links + "dangling").c_str()), 0);
+    for (const char* link : {"absolute", "relative", "chained"}) {
+        std::string error;
+        ASSERT_TRUE(WriteWholeFile(links + link, std::string("through ") + link, &error)) << link << ": " << error;
+        std::string back;
+        ASSERT_TRUE(ReadWholeFile(files + "settings.ini", back));
+        EXPECT_EQ(back, std::string("through ") + link);
+        struct stat st {};
+        ASSERT_EQ(::lstat((links + link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    ASSERT_TRUE(WriteWholeFile(links + "dangling", "made"));
+    std::string made;
+    ASSERT_TRUE(ReadWholeFile(files + "new.csv", made));
+    EXPECT_EQ(made, "made");
+    // No temporary is left in either folder.
+    EXPECT_EQ(NamesIn(links), "absolute chained dangling relative ");
+    EXPECT_EQ(NamesIn(files), "new.csv settings.ini ");
+
+    const std::string fifo = dir.Path() + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), (dir.Path() + "link-to-pipe").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-b", (dir.Path() + "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (dir.Path() + "loop-b").c_str()), 0);
+    ASSERT_TRUE(CreateFolder(dir.Path() + "folder"));
+    ASSERT_EQ(::symlink((dir.Path() + "folder").c_str(), (dir.Path() + "link-to-folder").c_str()), 0);
+    const struct {
+        const char* name;
+        int cause;
+        const char* told;
+    } refused[] = {
+        {"pipe", EINVAL, "not a regular file"},
+        {"link-to-pipe", EINVAL, "not a regular file"},
+        {"folder", EISDIR, "Is a directory"},
+        {"link-to-folder", EISDIR, "Is a directory"},
+        {"loop-a", ELOOP, "symbolic links"},
+    };
+    const std::string before = NamesIn(dir.Path());
+    for (const auto& r : refused) {
+        std::string error;
+        errno = 0;
+        EXPECT_FALSE(WriteWholeFile(dir.Path() + r.name, "new", &error)) << r.name;
+        EXPECT_EQ(errno, r.cause) << r.name;
+        EXPECT_NE(error.find(r.told), std::string::npos) << r.name << ": " << error;
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat((dir.Path() + "link-to-pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(NamesIn(dir.Path()), before);
 }
 
 TEST(Files, FoldersAndSortedListing)

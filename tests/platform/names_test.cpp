@@ -1,10 +1,13 @@
 #include "platform/names.h"
+#include "platform/name_chars.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/awkward_names.h"
 
 namespace {
 
@@ -56,6 +59,39 @@ TEST(Names, CaseIsFoldedOnlyInOneByteCharacters)
         EXPECT_EQ(CompareNamesNoCase(c.b, c.a), -c.order) << c.b << " / " << c.a;
         EXPECT_EQ(EqualsNoCase(c.a, c.b), c.order == 0) << c.a << " / " << c.b;
     }
+}
+
+// The walker's cut, search, prefix test and separator replacement meet every awkward character
+// as one character: none is cut in two, none of its bytes is found or replaced on its own.
+TEST(NameChars, AwkwardCharactersStayWhole)
+{
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        const std::string& c = awkward.text;
+        // A '.' behind the character: it never joins a byte before it.
+        const std::string name = "A" + c + ".";
+        // A cut that would end inside the first character keeps none of it.
+        const size_t first = NameCharLength(name, 1, IsUtf8(name));
+        for (size_t limit = 1; limit < 1 + first; ++limit)
+            EXPECT_EQ(NamePrefix(name, limit), "A") << awkward.what << " cut at " << limit;
+        EXPECT_EQ(NamePrefix(name, 1 + first), "A" + c.substr(0, first)) << awkward.what;
+        EXPECT_EQ(NamePrefix(name, name.size()), name) << awkward.what;
+        // Separators of their own are replaced; the bytes of a character are not.
+        EXPECT_EQ(ReplaceNameChar("dir\\" + c + ".\\x", '\\', '/'), "dir/" + c + "./x") << awkward.what;
+        // A search finds only what begins between characters.
+        if (c.size() == 2 && !IsUtf8(c)) {
+            const std::string second = c.substr(1);
+            EXPECT_EQ(FindInName(c + ".", second), std::string::npos) << awkward.what;
+            EXPECT_EQ(FindInName(c + second, second), 2u) << awkward.what;
+        }
+        // A prefix test by characters, ASCII letters without regard to case.
+        EXPECT_TRUE(StartsWithNoCase("rec" + c, "REC")) << awkward.what;
+        EXPECT_TRUE(StartsWithNoCase(c + ".rest", c)) << awkward.what;
+    }
+    // A prefix that ends inside a character of the name is no prefix: 'R' and the first byte
+    // of a character whose second byte is an 'E'.
+    EXPECT_FALSE(StartsWithNoCase("R\x83" "E" "C001", "R\x83"));
+    EXPECT_TRUE(StartsWithNoCase("Rec001", "REC"));
+    EXPECT_FALSE(StartsWithNoCase("RE", "REC"));
 }
 
 } // namespace

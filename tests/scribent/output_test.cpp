@@ -1,6 +1,7 @@
 // The document's output: the choices turned into the arguments of OutPutCSV (seen through a test
 // edition that writes them into the document), and the real library end to end.
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -297,8 +298,14 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
         {projects_.Path() + "plain/doc.csv", "Not a directory", "フォルダではありません"},
         {projects_.Path() + "taken.csv", "Is a directory", "フォルダです"},
         {projects_.Path() + "read-only/doc.csv", "Permission denied", "アクセスが拒否されました"},
+        // A named pipe, and a link to one, are no files: told so, not by the error of an open
+        // that found no reader.
+        {projects_.Path() + "pipe.csv", "Invalid argument", "引数が正しくありません"},
+        {projects_.Path() + "link-to-pipe.csv", "Invalid argument", "引数が正しくありません"},
     };
     ASSERT_TRUE(CreateFolders(projects_.Path() + "read-only/"));
+    ASSERT_EQ(::mkfifo((projects_.Path() + "pipe.csv").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("pipe.csv", (projects_.Path() + "link-to-pipe.csv").c_str()), 0);
     for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
         CScribentApp app(host_, language);
         RunProgram(app, [&](CScribentDlg& dialog) {
@@ -319,6 +326,44 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
         });
     }
     EXPECT_EQ(ListTree(projects_.Path() + "taken.csv"), "");
+    struct stat st {};
+    ASSERT_EQ(::lstat((projects_.Path() + "pipe.csv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The user's road: Default, then Document > Output from the menu, with a named pipe and then a
+// link to the old document chosen in the save chooser. The pipe is refused with its cause and
+// stays a pipe; through the link the file it names gets the document and the link stays.
+TEST_F(ScribentOutput, FromTheMenuAPipeIsRefusedAndALinkIsWrittenThrough)
+{
+    const std::string project = MakeProject("road", {1});
+    const std::string pipe = projects_.Path() + "doc.csv";
+    const std::string target = projects_.Path() + "kept/real.csv";
+    const std::string link = projects_.Path() + "link.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(CreateFolders(projects_.Path() + "kept/"));
+    ASSERT_TRUE(WriteWholeFile(target, "an older document"));
+    ASSERT_EQ(::symlink("kept/real.csv", link.c_str()), 0);
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        dialog.Item<QPushButton>(IDC_BUTTON_DEFAULT)->click();
+        for (const std::string& chosen : {pipe, link}) {
+            host_.QueueFile(chosen);
+            dialog.Menu()->Item(ID_OUTPUT)->trigger();
+        }
+    });
+    ASSERT_EQ(host_.Messages().size(), 2u);
+    EXPECT_EQ(host_.Messages()[0].text, QString::fromStdString(pipe) + QStringLiteral(": Invalid argument"));
+    EXPECT_EQ(host_.Messages()[1].textId, IDS_OUTPUT_END);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    const std::string written = Document(target);
+    EXPECT_NE(written, "an older document");
+    EXPECT_NE(written.find("0001"), std::string::npos);
+    EXPECT_EQ(ListTree(projects_.Path() + "kept/"), "real.csv\n");
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // Opening and closing a project: the project file read, the listed files checked and copied into
 // the work folder, and every copy gone again.
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 #include <QWidget>
 
 #include "common/running_program_checker.h"
+#include "platform/find_files.h"
 #include "tests/scribent/scribent_fixture.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/chooser_driving.h"
 #include "tests/support/read_only_folder.h"
 #include "ui/screen_text.h"
@@ -96,6 +99,33 @@ TEST_F(ScribentProject, OpensAProjectAndCopiesItsSettingFiles)
 
 // A project copied from another system, in a folder and under a name in code page 932, chosen in
 // the screen's own open chooser as the user clicks through it: it opens from the bytes on disk.
+// Project lines name their files with backslashes; a folder whose code page 932 name holds a
+// character whose second byte is a backslash (or any other awkward character) keeps it: only
+// the separators become '/', and every listed file is found and copied.
+TEST_F(ScribentProject, LinesThroughFoldersOfAwkwardNamesAreFound)
+{
+    std::vector<std::pair<std::string, std::string>> projects; // the project, its folder's name
+    int number = 0;
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        const std::string project = MakeProject("awkward" + std::to_string(++number), {1});
+        const std::string folder = FolderOf(project);
+        const std::string name = "p" + awkward.text + ".";
+        ASSERT_EQ(::rename((folder + "param").c_str(), (folder + name).c_str()), 0) << awkward.what;
+        ASSERT_TRUE(WriteWholeFile(project, name + "\\0001.typ\n" + name + "\\0001.inf\n" + name + "\\system.sys\n"));
+        projects.emplace_back(project, awkward.what);
+    }
+    RunProgram([&](CScribentDlg& dialog) {
+        for (const auto& [project, what] : projects) {
+            host_.ClearMessages();
+            Open(dialog, project);
+            EXPECT_TRUE(host_.Messages().empty()) << what;
+            EXPECT_EQ(dialog.ProjectPath(), project) << what;
+            EXPECT_EQ(dialog.TypeCopies(), CStringList{WorkFolder() + "0001.typ"}) << what;
+            EXPECT_EQ(dialog.SystemCopies(), CStringList{WorkFolder() + "system.sys"}) << what;
+        }
+    });
+}
+
 TEST_F(ScribentProject, OpensAProjectOfACodePage932NameChosenInTheChooser)
 {
     const std::string folderName = "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67"; // "プロジェクト"
@@ -280,9 +310,9 @@ TEST_F(ScribentProject, AFailedCopyLeavesNoPartialSetAndNamesTheFile)
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COPY_FAILED});
         ASSERT_EQ(host_.Messages().size(), 1u);
         EXPECT_EQ(host_.Messages()[0].text,
-                  QStringLiteral("The file %1 could not be copied to %2.")
+                  QStringLiteral("The file %1 could not be copied to %2: %3.")
                       .arg(QString::fromStdString(projects_.Path() + "locked/param/0002.typ"),
-                           QString::fromStdString(WorkFolder() + "0002.typ")));
+                           QString::fromStdString(WorkFolder() + "0002.typ"), QStringLiteral("Is a directory")));
         EXPECT_FALSE(OutputEnabled(dialog));
         EXPECT_TRUE(dialog.TypeCopies().empty());
         EXPECT_TRUE(dialog.SystemCopies().empty());

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "tests/sim/sensor_client.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -179,6 +180,26 @@ TEST(SimStore, AnImageReplacesTheFileOfItsNameInAnyCase)
     EXPECT_EQ(entries[1].name, "IMAGE.INF");
     EXPECT_EQ(FileOnDisk(folder.Path() + "image/REC00000001/000001.bmp"), "new image");
     EXPECT_EQ(FileOnDisk(folder.Path() + "image/REC00000001/IMAGE.INF"), "image = 000001\r\n");
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+// A group and an image whose code page 932 names hold a character with a '\\', a '|' or a
+// letter as its second byte are stored under those names byte for byte; a '\\' of its own is
+// refused still.
+TEST(SimStore, NamesWithAwkwardCharactersAreStoredByteForByte)
+{
+    TempFolder folder;
+    SimProcess sim;
+    SensorClient c;
+    ASSERT_TRUE(StartAndConnect(sim, c, {"--data-dir", folder.Path()}));
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        const std::string group = "REC" + awkward.text;
+        const std::string image = awkward.text + ".bmp";
+        EXPECT_EQ(c.StatusOf("I32", FileData({group}, "image = " + image + "\r\n")), "00") << awkward.what;
+        SendBlocks(c, "I34", {group, image}, awkward.what);
+        EXPECT_EQ(FileOnDisk(folder.Path() + "image/" + group + "/" + image), awkward.what);
+        EXPECT_EQ(c.StatusOf("I32", FileData({"a\\" + awkward.text}, "image = x\r\n")), "41") << awkward.what;
+    }
     EXPECT_EQ(sim.Stop(), 0);
 }
 
