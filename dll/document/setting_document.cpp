@@ -1,7 +1,6 @@
 #include "dll/document/setting_document.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,9 @@
 #include "dll/document/object_inf_doc_writer.h"
 #include "dll/exports/csv_field.h"
 #include "dll/exports/data_version.h"
+#include "dll/exports/object_files.h"
+#include "platform/name_chars.h"
+#include "dll/exports/record_file.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/version_convert.h"
 #include "dll/objtype/object_inf.h"
@@ -32,7 +34,6 @@
 #include "platform/format.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
-#include "platform/unique_fd.h"
 #include "platform/utf8_chars.h"
 
 namespace {
@@ -58,20 +59,8 @@ struct DocumentContext {
 std::optional<size_t> ReadRecordFile(const std::string& path, std::vector<uint8_t>& record, size_t size)
 {
     record.resize(size);
-    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
-    size_t done = 0;
-    const bool regular = fd.IsOpen();
-    while (regular && done < size) {
-        const ssize_t n = ::read(fd.Get(), record.data() + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    std::fill(record.begin() + static_cast<ptrdiff_t>(done), record.end(), uint8_t{0});
-    if (!regular)
-        return std::nullopt;
+    const std::optional<size_t> done = ReadFileStart(path, reinterpret_cast<char*>(record.data()), size);
+    std::fill(record.begin() + static_cast<ptrdiff_t>(done.value_or(0)), record.end(), uint8_t{0});
     return done;
 }
 
@@ -125,7 +114,7 @@ bool CreateTemporaryDocument(const std::string& path, CStdioFile& file, std::str
 {
     static std::atomic<uint32_t> counter{0};
     const std::string folder = FolderOf(path);
-    const std::string name(FileNameOf(path).substr(0, 200));
+    const std::string name(NamePrefix(FileNameOf(path), 200));
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), name.c_str(), static_cast<int>(::getpid()),
@@ -163,11 +152,10 @@ std::optional<std::string> DocumentTargetOf(std::string path)
 std::optional<std::string> InfPathOf(const std::string& typPath)
 {
     const std::string_view name = FileNameOf(typPath);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || !EqualsNoCase(name.substr(dot), ".typ"))
+    if (!EqualsNoCase(ExtensionOfName(name), ".typ"))
         return std::nullopt;
     const std::string folder = typPath.substr(0, typPath.size() - name.size());
-    const std::string wanted = std::string(name.substr(0, dot)) + ".inf";
+    const std::string wanted = std::string(TitleOfName(name)) + ".inf";
     if (::access((folder + wanted).c_str(), F_OK) == 0)
         return folder + wanted;
     std::vector<FolderEntry> entries;
@@ -314,7 +302,7 @@ void AppendObjectNumbers(DocPathList& numbers, const std::string& spec)
 
 bool IsChosenObjectNumber(const DocPathList& numbers, const std::string& path)
 {
-    const int32_t number = ParseLong32(FileTitleOf(path));
+    const int32_t number = ParseLong32(TitleOfName(FileNameOf(path)));
     for (const std::string& entry : numbers)
         if (ParseLong32(entry) == number)
             return true;
@@ -326,7 +314,7 @@ void WriteObjtypeHeader(const BYTE*, UINT, CStdioFile* out, const std::string& t
     std::string cell = "<<";
     cell += GetLabelText(kLabelObjtypeNumber);
     cell += ' ';
-    cell += NameAsDocumentText(FileTitleOf(typPath));
+    cell += NameAsDocumentText(TitleOfName(FileNameOf(typPath)));
     cell += ">>";
     WriteDocLine(out, 0, {cell});
 }

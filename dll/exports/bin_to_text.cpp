@@ -9,6 +9,7 @@
 
 #include "dll/exports/data_version.h"
 #include "dll/exports/library_folders.h"
+#include "dll/exports/record_file.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
 #include "dll/objtype/object_inf.h"
@@ -18,6 +19,7 @@
 #include "platform/find_files.h"
 #include "platform/in_order_jobs.h"
 #include "platform/stdio_file.h"
+#include "platform/wildcard.h"
 
 namespace {
 
@@ -25,14 +27,16 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// One source file read whole, or the code of its failure; the text of its name is removed
-// on failure so no empty text, nor one of an earlier call, passes for this source.
-int ReadSource(const std::string& path, size_t size, std::string& bytes, const std::string& textPath)
+// The start of one source file that its record needs (a file of any size costs no more), or
+// the code of its failure: fewer than `required` bytes are too short. The text of its name is
+// removed on failure so no empty text, nor one of an earlier call, passes for this source.
+int ReadSource(const std::string& path, size_t recordSize, size_t required, std::string& bytes,
+               const std::string& textPath)
 {
     int result = kResultOk;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadRecordBytes(path, recordSize, bytes))
         result = kResultSourceNotOpenable;
-    else if (bytes.size() < size)
+    else if (bytes.size() < required)
         result = kResultSourceTooShort;
     if (result != kResultOk)
         RemoveFile(textPath);
@@ -85,9 +89,16 @@ int ConvertObjectFiles(const std::string& source, const std::string& work, Objec
     std::vector<std::string> textNames;
     textNames.reserve(sources.size());
     for (const FolderEntry& entry : sources)
-        textNames.push_back(std::string(FileTitleOf(entry.name)) + names.textSuffix);
+        textNames.push_back(std::string(TitleOfName(entry.name)) + names.textSuffix);
     if (AnyNameTwice(textNames))
         return kResultTextFileFailed;
+    // A title that is no UTF-8 and ends in a lead byte of code page 932 takes the '_' of the
+    // suffix into its last character: the search for the texts of the kind would never find the
+    // text again, and the object would be lost on the way back. Refused as well.
+    const std::string textPattern = std::string("*") + names.textSuffix;
+    for (const std::string& textName : textNames)
+        if (!MatchWildcard(textPattern, textName))
+            return kResultTextFileFailed;
     std::string bytes;
     std::vector<uint8_t> record(names.recordSize);
     size_t room = 0;
@@ -114,7 +125,7 @@ int WholeRecordFilesToText(ObjectFileKind kind, const std::string& source, const
     const ObjectFileNames names = NamesOf(kind);
     return ConvertObjectFiles(source, work, names, conv, swap, writes,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
-                                  const int result = ReadSource(p, names.recordSize, d, t);
+                                  const int result = ReadSource(p, names.recordSize, names.recordSize, d, t);
                                   if (result == kResultOk)
                                       std::memcpy(r, d.data(), names.recordSize);
                                   return result;
@@ -126,9 +137,10 @@ int RefImgInfFilesToText(const std::string& source, const std::string& work, con
                          uint8_t swap, TextWrites& writes)
 {
     CRefImgInfConv bifConv;
-    return ConvertObjectFiles(source, work, NamesOf(ObjectFileKind::RefImgInf), bifConv, swap, writes,
+    const ObjectFileNames names = NamesOf(ObjectFileKind::RefImgInf);
+    return ConvertObjectFiles(source, work, names, bifConv, swap, writes,
                               [&](const std::string& p, std::string& d, const std::string& t, uint8_t* r) {
-                                  int read = ReadSource(p, 0, d, t);
+                                  int read = ReadSource(p, names.recordSize, 0, d, t);
                                   if (read != kResultOk)
                                       return read;
                                   const std::unique_ptr<std::FILE, FileCloser> file(
@@ -184,7 +196,8 @@ int ConvertFolderToText(const std::string& sourceFolder, bool syncTexts)
     const std::string systemText = work + kSystemTextName;
     std::string bytes;
     const std::string systemPath = sourceFolder + FileNameInFolder(sourceFolder, kSystemFileName);
-    if (const int result = ReadSource(systemPath, kSystemSize, bytes, systemText); result != kResultOk)
+    if (const int result = ReadSource(systemPath, kSystemSize, kSystemSize, bytes, systemText);
+        result != kResultOk)
         return result;
     std::array<uint8_t, kSystemSize> system{};
     std::memcpy(system.data(), bytes.data(), kSystemSize);

@@ -9,6 +9,7 @@
 
 #include "dll/exports/data_version.h"
 #include "dll/exports/object_files.h"
+#include "dll/exports/record_file.h"
 #include "dll/exports/result_codes.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
@@ -16,8 +17,21 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/names.h"
 
 namespace {
+
+// True when two files of one kind in the source folder would be written as one file: their
+// names are one without regard to case ("a.inf" and "A.inf"), as the file each replaces is
+// chosen (FileNameAmong), so the later would be written over the earlier.
+bool SourcesNameOneFile(const std::string& source, const char* extension)
+{
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : FindFiles(source + "*" + extension))
+        if (!entry.isFolder) // a folder is refused as a source that cannot be read
+            names.push_back(entry.name);
+    return AnyNameTwice(std::move(names));
+}
 
 // Swapped records wait in scratch files beside their destinations and replace them only
 // once every record of the set is swapped: a set that fails half-way (a short file, a full
@@ -36,21 +50,23 @@ public:
             RemoveFile(file.scratch);
     }
 
-    // One file read whole, its record swapped and written to a scratch file: the whole record
-    // is read before anything is written, so the folders may be one.
+    // One file's record read, swapped and written to a scratch file: the whole record is read
+    // before anything is written, so the folders may be one. A file of any size costs no more
+    // than its record.
     int Add(CRecordConv& conv, size_t size, const std::string& name, const std::string& source, int flag)
     {
         std::string bytes;
-        if (!ReadWholeFile(source + name, bytes))
+        if (!ReadRecordBytes(source + name, size, bytes))
             return kResultSourceNotOpenable;
         if (bytes.size() < size)
             return kResultSourceTooShort;
         bytes.resize(size);
         conv.SwapBytes(bytes.data(), flag, -1);
         const std::string target = FileNameAmong(present_, name);
-        // A folder in the file's place could not be replaced at the end: refused before.
+        // A folder in the file's place (whatever the case of its name) could not be replaced at
+        // the end: refused before.
         if (std::any_of(present_.begin(), present_.end(),
-                        [&](const FolderEntry& e) { return e.isFolder && e.name == target; }))
+                        [&](const FolderEntry& e) { return e.isFolder && EqualsNoCase(e.name, target); }))
             return kResultDestNotCreatable;
         Staged file{destination_ + "." + name + Format(".%d-%zu.swap", static_cast<int>(::getpid()), staged_.size()),
                     destination_ + target};
@@ -62,6 +78,8 @@ public:
 
     int AddAll(CRecordConv& conv, size_t size, const char* extension, const std::string& source, int flag)
     {
+        if (SourcesNameOneFile(source, extension))
+            return kResultDestNotCreatable;
         for (const FolderEntry& entry : FindFiles(source + "*" + extension))
             if (const int result = Add(conv, size, entry.name, source, flag); result != kResultOk)
                 return result;
@@ -129,7 +147,7 @@ int SwapKind(int (*stage)(SwapBatch&, const std::string&, int), const std::strin
 int ReadEndianByte(const std::string& folder, uint8_t& endian)
 {
     std::string bytes;
-    if (!ReadWholeFile(folder + FileNameInFolder(folder, kSystemFileName), bytes))
+    if (!ReadRecordBytes(folder + FileNameInFolder(folder, kSystemFileName), kSystemSize, bytes))
         return kResultSourceNotOpenable;
     char version[kVersionTextSize + 1] = {};
     return ReadSystemVersion(bytes, version, endian);
@@ -176,6 +194,10 @@ int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& d
 {
     if (endian == 0)
         return sourceFolder == destinationFolder ? kResultOk : CopyMatchingFiles(sourceFolder + "*.*", destinationFolder);
+    // Two sources that would be written as one are refused before any file is read or written.
+    for (const ObjectFileKind kind : kObjectFileKinds)
+        if (SourcesNameOneFile(sourceFolder, NamesOf(kind).extension))
+            return kResultDestNotCreatable;
     // The four kinds in one batch: the destination's files change only once all are swapped.
     SwapBatch batch(destinationFolder);
     for (const auto stage : {&StageSystemFile, &StageObjtypeFiles, &StageObjectInfFiles, &StageRefImgInfFiles})

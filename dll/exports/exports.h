@@ -43,9 +43,16 @@ struct ResultItemDef {
 using CStringList = std::vector<std::string>;
 using ResultItemList = std::vector<ResultItemDef>;
 
-// Conversions run one at a time, on the caller's thread: the data version of the text
-// (TextVersion) and the module table being read (CurrentModuleTable) are process-wide
-// globals of the library, so two conversions must never overlap, not even on two threads.
+// Conversions run one at a time: the data version of the text (TextVersion) and the module
+// table being read (CurrentModuleTable) are process-wide globals of the library, so two
+// conversions must never overlap, not even on two threads. The work of an export runs on
+// the caller's thread, with one exception kept for speed: TextToBin (and so VersionConvert)
+// starts two lines of jobs of its own for the call, one that writes the binary files while
+// the next text is read and one that deletes the texts, and joins both before it returns.
+// They touch only the files of the call; no thread of the library outlives a call, and the
+// warning sink is called on the caller's thread.
+//
+// No export throws: anything thrown inside becomes the export's failure result.
 //
 // Strings cross by value as std::string: library and programs are built by one compiler
 // against one standard library, as the original shared one framework instance.

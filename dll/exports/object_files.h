@@ -3,6 +3,7 @@
 // the working folder.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -21,6 +22,12 @@ struct ObjectFileNames {
 
 ObjectFileNames NamesOf(ObjectFileKind kind);
 
+// A file name cut and searched by its characters (platform/name_chars.h), never inside one:
+// the title is the name without its last extension, the extension that dot and what follows
+// it ("" for a name without a dot). A cut by length is NamePrefix of platform/name_chars.h.
+std::string_view TitleOfName(std::string_view name);
+std::string_view ExtensionOfName(std::string_view name);
+
 // The system file of a set and the version file beside it.
 inline constexpr char kSystemFileName[] = "system.sys";
 inline constexpr char kSystemTempFileName[] = "system.tmp";
@@ -34,6 +41,7 @@ std::string FileNameInFolder(const std::string& folder, const std::string& name)
 // The same among the entries of a folder listed once, for the many names written into it.
 std::string FileNameAmong(const std::vector<FolderEntry>& entries, const std::string& name);
 
-// True when a name occurs twice among the names of files a conversion is about to write: two
-// of its inputs would become one file, the later written over the earlier.
+// True when two of the names of files a conversion is about to write are one name by the rule
+// that chooses the file a name writes (FileNameAmong: without regard to case): two of its
+// inputs would become one file, the later written over the earlier.
 bool AnyNameTwice(std::vector<std::string> names);

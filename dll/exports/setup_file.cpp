@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,11 +147,10 @@ int ReadColumnDefinitions(const char* path, ResultItemList* items)
     items->clear();
     if (!path)
         return 0;
-    try {
-        return ReadInto(path, *items);
-    } catch (const std::bad_alloc&) {
-        // Nothing escapes to the calling program: a file too large to hold reads as none.
-        ResultItemList().swap(*items);
-        return 0;
-    }
+    // The items come in only once the whole file is read: a read that ends in an exception
+    // (a file too large to hold, which the export's guard turns into 0) leaves the list empty.
+    ResultItemList found;
+    const int result = ReadInto(path, found);
+    items->swap(found);
+    return result;
 }

@@ -10,6 +10,7 @@
 #include "dll/exports/endian_convert.h"
 #include "dll/exports/library_folders.h"
 #include "dll/exports/object_files.h"
+#include "dll/exports/record_file.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
 #include "dll/exports/text_to_bin.h"
@@ -55,8 +56,9 @@ int ReadDataVersions(const std::string& folder, char sourceVersion[9], char targ
     if (againstTemp)
         std::memset(targetVersion, 0, kVersionTextSize + 1);
     std::string system, temp;
-    if (!ReadWholeFile(folder + FileNameInFolder(folder, kSystemFileName), system) ||
-        (againstTemp && !ReadWholeFile(folder + FileNameInFolder(folder, kSystemTempFileName), temp)))
+    // Only the start of each that holds the version and the Endian byte is read.
+    if (!ReadRecordBytes(folder + FileNameInFolder(folder, kSystemFileName), kSystemSize, system) ||
+        (againstTemp && !ReadRecordBytes(folder + FileNameInFolder(folder, kSystemTempFileName), kSystemSize, temp)))
         return kResultSourceNotOpenable;
     int result = kResultOk;
     if (againstTemp) {

@@ -1,10 +1,10 @@
 #include "dll/exports/version_warning.h"
 
-#include "dll/exports/exports.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "dll/tables/string_table.h"
 
 namespace {
 
@@ -15,14 +15,6 @@ void WriteToStandardError(const std::string& text)
 }
 
 WarningSink g_sink = &WriteToStandardError;
-
-constexpr char kWarningEnglish[] =
-    "The angle detecting function of the Graysearch module is invalid in system Ver4 of RD-A410K/A430K. \n"
-    "When the angle detecting function is used by the Graysearch module, it is necessary to replace it with the "
-    "Framesearch module etc.";
-constexpr char kWarningJapanese[] =
-    "RD-A410K/A430KのシステムVer.4ではグレーサーチモジュールの角度検出機能が無効になっています。\n"
-    "グレーサーチモジュールで角度検出機能を使用されている場合は、フレームサーチモジュール等に置き換える必要があります。";
 
 // 1 Japanese, 0 English, -1 neither.
 int LanguageOf(std::string_view text)
@@ -71,7 +63,7 @@ void ToHost(const std::string& text)
 
 } // namespace
 
-void SetVersionWarningSink(void (*sink)(const char* text))
+void SetHostWarningSink(void (*sink)(const char* text))
 {
     g_hostSink = sink;
     SetWarningSink(sink ? &ToHost : nullptr);
@@ -79,5 +71,5 @@ void SetVersionWarningSink(void (*sink)(const char* text))
 
 std::string AngleDetectionWarningText()
 {
-    return JapaneseChosen() ? kWarningJapanese : kWarningEnglish;
+    return GetStringResource(kStringAngleDetectionWarning, JapaneseChosen());
 }

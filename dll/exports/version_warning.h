@@ -10,6 +10,11 @@ using WarningSink = void (*)(const std::string& text);
 WarningSink SetWarningSink(WarningSink sink);
 void ShowWarning(const std::string& text);
 
-// The warning's text in the user's language: RDA410_LANGUAGE ("1033"/"en...",
-// "1041"/"ja...") when it names one, else the locale's messages language.
+// The host's sink (the export SetVersionWarningSink): the warning's text goes to it as it
+// stands; nullptr puts standard error back.
+void SetHostWarningSink(void (*sink)(const char* text));
+
+// The warning's text (string 1000) in code page 932, as every text of the library is, in the
+// user's language: RDA410_LANGUAGE ("1033"/"en...", "1041"/"ja...") when it names one, else
+// the locale's messages language.
 std::string AngleDetectionWarningText();

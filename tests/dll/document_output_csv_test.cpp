@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/dll/document_test_support.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/loaded_library.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
@@ -608,6 +609,34 @@ TEST(ObjectNumbers, ChosenByTheNumberOfTheFileTitle)
         EXPECT_EQ(CheckOutPutObjNo(&list, c.path), c.chosen ? 1 : 0) << c.path;
     }
     EXPECT_EQ(CheckOutPutObjNo(nullptr, "/data/0000.typ"), 0);
+}
+
+// Every character of the table of awkward names in an object file's title and in the folder
+// that holds it: the extension check finds the .typ and its .inf beside it (in small letters or
+// capitals), the title's number chooses it, and the document holds its section.
+TEST(OutPutCsv, EveryAwkwardCharacterInTitleAndFolder)
+{
+    const std::vector<uint8_t> typ = TypImage(false);
+    const std::string module = Direct(gSetModuleDocWriter, typ, 0, 1);
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        for (const auto& [typExtension, infExtension] : {std::pair{".typ", ".inf"}, std::pair{".TYP", ".Inf"}}) {
+            SCOPED_TRACE(awkward.what + " " + typExtension);
+            DocumentFolder folder;
+            folder.AddSystem(SystemImage(false));
+            const std::string sub = awkward.text + ".d/";
+            ASSERT_TRUE(CreateFolder(folder.Path() + sub));
+            const std::string title = "7" + awkward.text;
+            const std::string typPath = folder.Put(sub + title + typExtension, typ);
+            folder.AddTypePath(typPath);
+            folder.Put(sub + title + infExtension, InfImage("T"));
+            CStringList seven{"7"}, eight{"8"};
+            EXPECT_EQ(CheckOutPutObjNo(&seven, typPath), 1);
+            EXPECT_EQ(CheckOutPutObjNo(&eight, typPath), 0);
+            const std::string document = folder.Document(DOC_MODULE, "7");
+            EXPECT_TRUE(document.starts_with("<<" + kObjtypeNumber + " 7")) << document;
+            EXPECT_TRUE(document.ends_with(">>\r\n" + module)) << document;
+        }
+    }
 }
 
 } // namespace

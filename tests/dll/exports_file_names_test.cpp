@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "dll/exports/exports.h"
+#include "platform/cp932_chars.h"
 #include "platform/files.h"
+#include "platform/utf8_chars.h"
 #include "tests/dll/setting_folder_fixture.h"
+#include "tests/support/awkward_names.h"
 #include "tests/support/loaded_library.h"
 #include "tests/support/temp_folder.h"
 
@@ -318,6 +321,201 @@ TEST_F(FileNames, TextsOrSourcesThatNameOneFileAreRefused)
     EXPECT_EQ(x_.binToText(source.Path().c_str(), 0), 6);
     // The kinds before it were written; no text of the object types was.
     EXPECT_EQ(Names(ReadFolder(Work())), (std::vector<std::string>{"0001_inf.txt", "system.txt"}));
+}
+
+// Two object files whose titles differ only in case ("a.inf" and "A.inf") would be written as
+// one, since the file each replaces is chosen without regard to case: into a folder that holds
+// "a.inf", both would go to it and the data of one would be lost. Every road refuses such a set
+// with the result of its other namesakes before it writes anything: the source and the
+// destination keep every byte, the texts stay.
+TEST_F(FileNames, TitlesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* extension;
+        const char* suffix;
+        std::string text; // of the kind's text in the working folder
+    } kinds[] = {{".inf", "_inf.txt", "ObjectInf.Inf_Regist=1\nObjectInf.Inf_Name=first\n"},
+                 {".typ", "_typ.txt", ObjtypeText(1)},
+                 {".bif", "_bif.txt", "RefImgInf.Inf_Regist=1\nRefImgInf.Inf_Name=ref\n"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.extension);
+        // Binary sources: a set in the sensor's order with "a" and "A" beside object 1.
+        TempFolder source, dest;
+        ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1, 2}));
+        std::string first, second;
+        ASSERT_TRUE(ReadWholeFile(source.Path() + "0001" + kind.extension, first));
+        ASSERT_TRUE(ReadWholeFile(source.Path() + "0002" + kind.extension, second));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "a" + kind.extension, first));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "A" + kind.extension, second));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string("5000717") + '\0'));
+        ASSERT_TRUE(WriteWholeFile(dest.Path() + "a.inf", "the destination's own a.inf"));
+        ASSERT_TRUE(WriteWholeFile(dest.Path() + "a" + std::string(kind.extension), "the destination's own file"));
+        const Files sourceBefore = ReadFolder(source.Path());
+        const Files destBefore = ReadFolder(dest.Path());
+
+        const struct {
+            Road road;
+            int result;
+        } binaryRoads[] = {
+            {{"EndianConvert",
+              [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
+             3},
+            {{"VersionConvert mode 1 at one version: the byte-order pass",
+              [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
+             3},
+            {{"BinToText", [&](const std::string& s, const std::string&) { return x_.binToText(s.c_str(), 0); }}, 6},
+        };
+        for (const auto& r : binaryRoads) {
+            SCOPED_TRACE(r.road.name);
+            EXPECT_EQ(r.road.convert(source.Path(), dest.Path()), r.result);
+            EXPECT_TRUE(ReadFolder(source.Path()) == sourceBefore);
+            EXPECT_TRUE(ReadFolder(dest.Path()) == destBefore);
+            EXPECT_EQ(r.road.convert(source.Path(), source.Path()), r.result);
+            EXPECT_TRUE(ReadFolder(source.Path()) == sourceBefore);
+        }
+        // BinToText wrote no text of the kind.
+        for (const auto& [name, contents] : ReadFolder(Work()))
+            EXPECT_FALSE(name.ends_with(kind.suffix)) << name;
+
+        // Texts: "a" and "A" of the kind in the working folder beside the system text.
+        {
+            SCOPED_TRACE("TextToBin");
+            ASSERT_TRUE(CreateFolder(Work()));
+            ASSERT_TRUE(WriteWholeFile(Work() + "system.txt", SystemText(true)));
+            ASSERT_TRUE(WriteWholeFile(Work() + "a" + kind.suffix, kind.text));
+            ASSERT_TRUE(WriteWholeFile(Work() + "A" + kind.suffix, kind.text));
+            const Files textsBefore = ReadFolder(Work());
+            EXPECT_EQ(x_.textToBin(dest.Path().c_str(), 0), 3);
+            EXPECT_TRUE(ReadFolder(dest.Path()) == destBefore);
+            EXPECT_TRUE(ReadFolder(Work()) == textsBefore);
+        }
+    }
+}
+
+// Every character of the table of awkward names in an object file's title ("7" and the
+// character: object 7) travels every road under its whole name: the title's cut, the text's
+// suffix and the binary file's name are found by characters, never inside one. Each file comes
+// back as the same file named "0007" does.
+TEST_F(FileNames, EveryAwkwardCharacterInATitleTravelsEveryRoadUnderItsWholeName)
+{
+    const struct {
+        Road road;
+        bool throughTexts;
+    } roads[] = {
+        {{"BinToText, then TextToBin", [&](const std::string& s, const std::string& d) { return TextRound(s, d); }},
+         true},
+        {{"EndianConvert",
+          [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
+         false},
+        {{"VersionConvert mode 1 at one version",
+          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
+         false},
+    };
+    const ObjectFiles object = BuildObject(7, true);
+    // The set of object 1 beside object 7 under the title.
+    const auto build = [&](const std::string& folder, const std::string& objectTitle) {
+        ASSERT_TRUE(BuildSettingFolder(folder, true, {1}));
+        ASSERT_TRUE(WriteWholeFile(folder + objectTitle + ".inf", Bytes(object.inf)));
+        ASSERT_TRUE(WriteWholeFile(folder + objectTitle + ".typ", Bytes(object.typ)));
+        ASSERT_TRUE(WriteWholeFile(folder + objectTitle + ".bif", Bytes(object.bif)));
+        ASSERT_TRUE(WriteWholeFile(folder + objectTitle + ".bmp", "BM"));
+        ASSERT_TRUE(WriteWholeFile(folder + "system.tmp", std::string("5000717") + '\0'));
+    };
+    for (const auto& [road, throughTexts] : roads) {
+        TempFolder twinSource, twinDest;
+        build(twinSource.Path(), "0007");
+        ASSERT_EQ(road.convert(twinSource.Path(), twinDest.Path()), 0);
+        const Files twin = ReadFolder(twinDest.Path());
+        for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+            SCOPED_TRACE(awkward.what + ", " + road.name);
+            const std::string title = "7" + awkward.text;
+            // A title that is no UTF-8 and ends in a lead byte of code page 932 ("xy" and E9)
+            // takes the '_' of its text's suffix into its last character: no search finds that
+            // text again, so such a title is refused on the way through texts (6), before any
+            // text of its kind is written.
+            const bool joinsTheSuffix = !IsUtf8(title) && Cp932CharLength(title + "_", title.size() - 1) == 2;
+            TempFolder source, dest;
+            build(source.Path(), title);
+            if (throughTexts && joinsTheSuffix) {
+                const Files before = ReadFolder(source.Path());
+                EXPECT_EQ(x_.binToText(source.Path().c_str(), 0), 6);
+                EXPECT_TRUE(ReadFolder(source.Path()) == before);
+                for (const auto& [name, contents] : ReadFolder(Work()))
+                    EXPECT_FALSE(name.ends_with("_inf.txt")) << name;
+                continue;
+            }
+            ASSERT_EQ(road.convert(source.Path(), dest.Path()), 0);
+            const Files written = ReadFolder(dest.Path());
+            ASSERT_EQ(written.size(), twin.size());
+            for (const std::string extension : {".inf", ".typ", ".bif"})
+                EXPECT_TRUE(written.contains(title + extension) &&
+                            written.at(title + extension) == twin.at("0007" + extension))
+                    << extension;
+        }
+    }
+}
+
+// Names that are one without regard to case are refused, with a character of the table behind
+// a letter that differs in case; a name whose character holds the byte of a capital letter
+// ("\x83\x41" and "\x83\x61" are two characters) is no namesake of the name with that byte in
+// small letters: both travel, each into its own file.
+TEST_F(FileNames, NamesakesAreFoundByCharactersOfTheAwkwardTable)
+{
+    const auto smallLetters = [](std::string name) {
+        for (char& c : name)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return name;
+    };
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        SCOPED_TRACE(awkward.what);
+        TempFolder source, dest;
+        ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1}));
+        std::string inf;
+        ASSERT_TRUE(ReadWholeFile(source.Path() + "0001.inf", inf));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "a" + awkward.text + ".inf", inf));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "A" + awkward.text + ".inf", inf));
+        EXPECT_EQ(x_.endianConvert(source.Path().c_str(), dest.Path().c_str()), 3);
+        EXPECT_TRUE(ReadFolder(dest.Path()).empty());
+        EXPECT_EQ(x_.binToText(source.Path().c_str(), 0), 6);
+
+        const std::string small = smallLetters(awkward.text);
+        if (small == awkward.text)
+            continue;
+        ASSERT_TRUE(RemoveFile(source.Path() + "A" + awkward.text + ".inf"));
+        ASSERT_TRUE(RemoveFile(source.Path() + "a" + awkward.text + ".inf"));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "1" + awkward.text + ".inf", inf));
+        ASSERT_TRUE(WriteWholeFile(dest.Path() + "1" + small + ".inf", "the destination's own file"));
+        EXPECT_EQ(x_.endianConvert(source.Path().c_str(), dest.Path().c_str()), 0);
+        const Files written = ReadFolder(dest.Path());
+        EXPECT_TRUE(written.contains("1" + awkward.text + ".inf"));
+        EXPECT_TRUE(written.contains("1" + small + ".inf") && written.at("1" + small + ".inf") == "the destination's own file");
+    }
+}
+
+// A program folder named with each character of the table: the working folder is made in it
+// and the library of another data version is found there.
+TEST(LibraryFolders, EveryAwkwardCharacterInTheProgramFolder)
+{
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        SCOPED_TRACE(awkward.what);
+        const ScopedProgramFolder program("p" + awkward.text);
+        std::string library;
+        ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+        ASSERT_TRUE(WriteWholeFile(program.Path() + "rda410sp_5000716.so", library));
+        TempFolder source;
+        ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1}));
+        std::string system;
+        ASSERT_TRUE(ReadWholeFile(source.Path() + "system.sys", system));
+        system.replace(0, 8, std::string("5000716") + '\0');
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.sys", system));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string("5000717") + '\0'));
+        const Files before = ReadFolder(source.Path());
+        EXPECT_EQ(Exports().versionConvert(source.Path().c_str(), source.Path().c_str(), 0), 0);
+        const Files after = ReadFolder(source.Path());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(FolderExists(program.Path() + "vcobj"));
+        EXPECT_TRUE(ReadFolder(program.Path() + "vcobj/").empty());
+    }
 }
 
 } // namespace

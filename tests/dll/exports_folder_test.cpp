@@ -10,12 +10,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "dll/exports/exports.h"
 #include "dll/exports/text_to_bin.h"
 #include "dll/exports/version_warning.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "tests/dll/setting_folder_fixture.h"
 #include "tests/support/loaded_library.h"
@@ -859,10 +861,18 @@ TEST(VersionWarning, LanguageAndSink)
 {
     const char* previous = std::getenv("RDA410_LANGUAGE");
     const std::string saved = previous ? previous : "";
+    // Code page 932, as every text of the library: "の" is 82 CC, "シ" 83 56.
     ::setenv("RDA410_LANGUAGE", "1041", 1);
-    EXPECT_EQ(AngleDetectionWarningText().rfind("RD-A410K/A430KのシステムVer.4では", 0), 0u);
+    const std::string japanese = AngleDetectionWarningText();
+    EXPECT_TRUE(japanese.starts_with("RD-A410K/A430K\x82\xCC\x83V\x83X\x83" "e\x83\x80Ver.4\x82\xC5\x82\xCD"));
+    EXPECT_EQ(std::optional<std::string>(japanese),
+              Utf8ToCp932("RD-A410K/A430KのシステムVer.4ではグレーサーチモジュールの角度検出機能が無効になっています。\n"
+                          "グレーサーチモジュールで角度検出機能を使用されている場合は、フレームサーチモジュール等に置き換える必要があります。"));
     ::setenv("RDA410_LANGUAGE", "en", 1);
-    EXPECT_EQ(AngleDetectionWarningText().rfind("The angle detecting function of the Graysearch module is invalid", 0), 0u);
+    EXPECT_EQ(AngleDetectionWarningText(),
+              "The angle detecting function of the Graysearch module is invalid in system Ver4 of RD-A410K/A430K. \n"
+              "When the angle detecting function is used by the Graysearch module, it is necessary to replace it with the "
+              "Framesearch module etc.");
     if (previous)
         ::setenv("RDA410_LANGUAGE", saved.c_str(), 1);
     else

@@ -136,7 +136,8 @@ TEST_F(HostileFolder, OddNamesGiveACodeAndWriteOnlyWhereTheyMay)
          },
          {0, 0, 0, 0}},
         // 0001.typ and 0001.TYP would write one text: BinToText refuses them (and the texts of
-        // the kinds before stay for TextToBin); the byte-order pass writes each under its own name.
+        // the kinds before stay for TextToBin); the byte-order pass, which writes each file over
+        // the one of its name whatever its case, refuses them as well before it writes anything.
         {"names that differ only in case",
          [](const std::string& s) {
              std::string typ;
@@ -145,7 +146,7 @@ TEST_F(HostileFolder, OddNamesGiveACodeAndWriteOnlyWhereTheyMay)
              ASSERT_TRUE(WriteWholeFile(s + "0001.Bmp", "BM other"));
              ASSERT_TRUE(WriteWholeFile(s + "SYSTEM.SYS", "not the system file"));
          },
-         {6, 0, 0, 0}},
+         {6, 0, 3, 3}},
         {"3,000 small files",
          [](const std::string& s) {
              for (int i = 0; i < 3000; ++i) {

@@ -28,6 +28,22 @@ TEST(LabelTableGen, ConvertsAndEscapes)
         << inc;
 }
 
+// The string table: rows from the id given, with line breaks in the texts.
+TEST(LabelTableGen, RowsFromAFirstIdWithLineBreaks)
+{
+    TempFolder dir;
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "s.tsv", "1000\t\"a\\nb\"\t\"c\"\n1001\t\"\"\t\"\"\n"));
+    const std::string command = std::string(LABEL_TABLE_GEN_PATH) + " '" + dir.Path() + "s.tsv' '" + dir.Path() +
+                                "s.inc' 1000 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string inc;
+    ASSERT_TRUE(ReadWholeFile(dir.Path() + "s.inc", inc));
+    EXPECT_NE(inc.find("{{\"a\\012b\", \"c\"}},\n{{\"\", \"\"}},\n"), std::string::npos) << inc;
+    // Without the first id, the rows must begin at 0.
+    EXPECT_NE(RunGenerator(dir.Path() + "s.tsv", dir.Path() + "t.inc"), 0);
+    EXPECT_FALSE(FileExists(dir.Path() + "t.inc"));
+}
+
 TEST(LabelTableGen, RefusesWhatCodePage932CannotHold)
 {
     TempFolder dir;
@@ -49,7 +65,7 @@ TEST(LabelTableGen, RefusesWhatCodePage932CannotHold)
         {"gap in ids", "0\t\"a\"\t\"b\"\n2\t\"a\"\t\"b\"\n"},
         {"unquoted", "0\ta\t\"b\"\n"},
         {"one column", "0\t\"a\"\n"},
-        {"bad escape", "0\t\"a\\n\"\t\"b\"\n"},
+        {"bad escape", "0\t\"a\\t\"\t\"b\"\n"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteWholeFile(dir.Path() + "bad.tsv", c.table));

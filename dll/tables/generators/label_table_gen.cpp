@@ -1,12 +1,15 @@
-// Build step: turns the UTF-8 label table into code page 932 C string literals for the
-// library, and fails the build on any text that code page 932 cannot hold.
+// Build step: turns a UTF-8 table of texts in Japanese and English (the label table, the
+// string table) into code page 932 C string literals for the library, and fails the build on
+// any text that code page 932 cannot hold.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -16,7 +19,8 @@ bool Fail(const std::string& message)
     return false;
 }
 
-// Reads one quoted text at pos ("..." with \" and \\), leaving pos behind it.
+// Reads one quoted text at pos ("..." with \" and \\, and \n for a line break), leaving pos
+// behind it.
 bool ReadQuoted(const std::string& line, size_t& pos, std::string& text)
 {
     if (pos >= line.size() || line[pos] != '"')
@@ -29,10 +33,12 @@ bool ReadQuoted(const std::string& line, size_t& pos, std::string& text)
             return true;
         }
         if (c == '\\') {
-            if (++pos >= line.size() || (line[pos] != '"' && line[pos] != '\\'))
+            if (++pos >= line.size() || (line[pos] != '"' && line[pos] != '\\' && line[pos] != 'n'))
                 return false;
+            text += line[pos] == 'n' ? '\n' : line[pos];
+            continue;
         }
-        text += line[pos];
+        text += c;
     }
     return false;
 }
@@ -53,14 +59,16 @@ std::string Literal(const std::string& bytes)
     return out + "\"";
 }
 
-bool Generate(const std::string& source, const std::string& target)
+// The rows' ids run on from firstId without a gap.
+bool Generate(const std::string& source, const std::string& target, int firstId)
 {
     std::string text;
     std::string error;
     if (!ReadWholeFile(source, text, &error))
         return Fail(error);
-    std::string out = "// Generated from label_table.tsv: code page 932 texts, Japanese then English.\n";
-    int expectedId = 0;
+    std::string out = "// Generated from " + std::string(FileNameOf(source)) +
+                      ": code page 932 texts, Japanese then English.\n";
+    int expectedId = firstId;
     size_t start = 0;
     for (int lineNo = 1; start < text.size(); ++lineNo) {
         size_t end = text.find('\n', start);
@@ -105,9 +113,10 @@ bool Generate(const std::string& source, const std::string& target)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: label_table_gen <label_table.tsv> <output.inc>\n");
+    const std::optional<int64_t> firstId = argc == 4 ? ParseDigitsUpTo(argv[3], 999999) : std::optional<int64_t>(0);
+    if ((argc != 3 && argc != 4) || !firstId) {
+        std::fprintf(stderr, "usage: label_table_gen <table.tsv> <output.inc> [first id]\n");
         return 2;
     }
-    return Generate(argv[1], argv[2]) ? 0 : 1;
+    return Generate(argv[1], argv[2], static_cast<int>(*firstId)) ? 0 : 1;
 }
