@@ -54,9 +54,26 @@ struct LinkContext {
     // frames it waits without limit); a frame stalled longer ends the connection.
     std::chrono::microseconds resultFrameWait = std::chrono::seconds(32);
 
-    // The stores for a selector value read once, so that one frame's work stays with one store.
+    // The stores for a selector value.
     CResultStore& StoreToFill(int32_t selector) { return stores[selector == 1 ? 1 : 0]; }
     CResultStore& StoreToDrain(int32_t selector) { return stores[selector == 1 ? 0 : 1]; }
-    // Only the drain pass flips, so reading and storing need not be one step.
-    void FlipStoreSelector() { storeSelector.store(storeSelector.load() == 1 ? 0 : 1); }
+
+    // Adds to the store the selector names for filling, choosing it and adding under the
+    // lock the flip takes: once a flip is done no addition can still land in the store it
+    // handed to the writer, so the writer drains that store whole, and a station's results
+    // (each sent after the last one was answered) are drained in the order they came.
+    ResultStoreError AddToFillingStore(int32_t station, int32_t type, HeldResult&& result)
+    {
+        std::lock_guard lock(fillMutex_);
+        return StoreToFill(storeSelector.load()).AddRecord(station, type, std::move(result));
+    }
+    // Only the drain pass flips; it waits for an addition under way.
+    void FlipStoreSelector()
+    {
+        std::lock_guard lock(fillMutex_);
+        storeSelector.store(storeSelector.load() == 1 ? 0 : 1);
+    }
+
+private:
+    std::mutex fillMutex_; // choosing the filling store and adding to it, against the flip
 };

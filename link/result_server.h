@@ -141,10 +141,11 @@ private:
 
     Step OnSearchReply(std::string_view data);
     Step OnResultPart(std::string_view data, int32_t sampling);
-    Step OnData(std::string_view data, int32_t sampling, int32_t selector);
-    // Stores the result whose last data part has come, by what its part 0 decided: the reply
-    // status.
-    int StoreResult(int32_t selector);
+    Step OnData(std::string_view data, int32_t sampling);
+    // Stores the result whose last data part has come, by what its part 0 decided, in the
+    // store filling when it is added: the reply status. The store takes over the joined
+    // buffers.
+    int StoreResult();
     Step OnImage(std::string_view data);
     Step OnImageInfo(std::string_view data);
 
