@@ -36,7 +36,9 @@ struct LinkContext {
     // The collection double buffer: the result server adds to the store the selector names
     // for filling, gleanor's writer drains the other one and, after a whole pass, flips the
     // selector. 1: fill the second store, drain the first; any other value the reverse.
-    std::array<CResultStore, 2> stores;
+    // The room the server joins results in, given back by the stores as records go.
+    CResultBuffers resultBuffers;
+    std::array<CResultStore, 2> stores{CResultStore(&resultBuffers), CResultStore(&resultBuffers)};
     std::atomic<int32_t> storeSelector{0};
 
     std::atomic<int32_t> samplingState{SAMPLING_STOPPED};

@@ -179,7 +179,9 @@ int CResultConnection::ReceiveLoop()
     const int socket = socket_.Get();
     server_.RegisterSocket(socket);
     {
-        auto buffer = std::make_unique<LinkBuffer>();
+        // Not cleared first: a frame is read before it is looked at, and only the pages a
+        // frame reaches are ever touched.
+        auto buffer = std::make_unique_for_overwrite<LinkBuffer>();
         // Quiet between frames for as long as the sensor likes; inside a frame, each wait is
         // bounded, so a stalled frame cannot hold the connection for ever.
         const LinkWait frameWait(context_.resultFrameWait);
@@ -271,8 +273,8 @@ CResultConnection::Joined CResultConnection::Join(Assembly& assembly, const Part
             try {
                 // A message of one part is as long as that part; a longer one gets room for
                 // all of its parts at once.
-                assembly.bytes.reserve(part.parts == 1 ? part.bytes.size()
-                                                       : static_cast<size_t>(part.parts) * LINK_BLOCK_SIZE);
+                assembly.bytes = context_.resultBuffers.Take(
+                    part.parts == 1 ? part.bytes.size() : static_cast<size_t>(part.parts) * LINK_BLOCK_SIZE);
             } catch (const std::bad_alloc&) {
                 assembly.bufferFailed = true;
             }
@@ -443,6 +445,7 @@ CResultConnection::Step CResultConnection::OnImageInfo(std::string_view data)
     DropPending();
     int status = 0;
     try {
+        imageInfo_ = context_.resultBuffers.Take(static_cast<size_t>(length));
         imageInfo_.assign(rest.begin(), rest.begin() + length);
     } catch (const std::bad_alloc&) {
         imageInfo_ = {};

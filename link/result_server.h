@@ -152,7 +152,8 @@ private:
     // Takes a part into the assembly. An index 0 begins a message (an open one is dropped),
     // with `keep` and `sampling` held for all of its parts; any other index must be the next
     // of the open message, or the message is passed over until its last part.
-    static Joined Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling);
+    // The room of a kept message comes from the context's result buffers.
+    Joined Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling);
     // Replies with the command and status; false when the reply could not be sent.
     bool Reply(std::string_view command, int status);
     // Notice 23 for a part answered 00.

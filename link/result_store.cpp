@@ -114,7 +114,18 @@ ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
         list->pop_front();
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
+    Recycle(std::move(removed));
     return RESULT_STORE_OK;
+}
+
+void CResultStore::Recycle(std::unique_ptr<HeldResult> removed)
+{
+    if (buffers_ == nullptr || !removed)
+        return;
+    buffers_->Give(std::move(removed->data));
+    for (ImageRecord& image : removed->images)
+        buffers_->Give(std::move(image.buffer));
+    buffers_->Give(std::move(removed->imageInfo));
 }
 
 int CResultStore::GetRecordCount(int32_t station, int32_t type)
@@ -145,8 +156,11 @@ int CResultStore::RemoveAll()
         removed.swap(lists_);
     }
     size_t count = 0;
-    for (const auto& [key, list] : removed)
+    for (auto& [key, list] : removed) {
         count += list.size();
+        for (std::unique_ptr<HeldResult>& record : list)
+            Recycle(std::move(record));
+    }
     return static_cast<int>(count);
 }
 

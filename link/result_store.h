@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/result_buffers.h"
 #include "platform/system_time.h"
 
 // One image file of a result: its bytes (empty for a file without content) and its name as
@@ -62,6 +63,8 @@ enum ResultStoreError : int32_t {
 class CResultStore {
 public:
     CResultStore() = default;
+    // A store that gives the buffers of the records it removes back to `buffers` for reuse.
+    explicit CResultStore(CResultBuffers* buffers) : buffers_(buffers) {}
     CResultStore(const CResultStore&) = delete;
     CResultStore& operator=(const CResultStore&) = delete;
 
@@ -103,7 +106,11 @@ private:
     // The key's list or none; the caller holds the mutex.
     RecordList* FindList(int32_t station, int32_t type);
     ResultStoreError GetRecord(int32_t station, int32_t type, int index, ResultRecord* out);
+    // Frees a removed record, its buffers given back for reuse where the store has a place
+    // for them; called without the mutex.
+    void Recycle(std::unique_ptr<HeldResult> removed);
 
+    CResultBuffers* const buffers_ = nullptr;
     std::mutex mutex_;
     std::unordered_map<uint64_t, RecordList> lists_;
 };

@@ -40,6 +40,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,6 +59,8 @@ constexpr auto kDrainPeriod = std::chrono::milliseconds(5);
 constexpr auto kPushWait = std::chrono::minutes(10);
 
 long g_totalMb = 512;
+// --drain_alone=0 leaves the drain's measurement alone out (for profiling the pushes).
+bool g_drainAlone = true;
 
 long ResultsPerStation()
 {
@@ -278,7 +281,7 @@ DrainCheck CheckDrained(const DrainPass& drain)
                 hash = Fnv1a(hash, bytes);
                 if (path.ends_with("image.inf")) {
                     if (const size_t at = bytes.find("capture = "); at != std::string::npos) {
-                        const long capture = std::strtol(bytes.c_str() + at + 10, nullptr, 10);
+                        const long capture = ParseLong32(std::string_view(bytes).substr(at + 10));
                         check.outOfOrder += capture < lastCapture;
                         lastCapture = capture;
                     }
@@ -379,7 +382,8 @@ public:
 private:
     void Serve(int socket)
     {
-        auto frame = std::make_unique<LinkBuffer>();
+        // As the server's connections do: not cleared first.
+        auto frame = std::make_unique_for_overwrite<LinkBuffer>();
         char* bytes = frame->data();
         while (ReadExactly(socket, bytes, LINK_HEADER_SIZE)) {
             const uint32_t length = CLinkSocket::ParseHex(std::string_view(bytes + 1, 8));
@@ -568,7 +572,7 @@ void ResultPush(benchmark::State& state)
 
         // Checked and measured once the pushes are over, so that neither weighs on them.
         const DrainCheck check = CheckDrained(drain->Drain());
-        const DrainAlone alone = MeasureDrainAlone(drain->Drain(), files.Path());
+        const DrainAlone alone = g_drainAlone ? MeasureDrainAlone(drain->Drain(), files.Path()) : DrainAlone{};
         if (check.failed || alone.failed) {
             state.SkipWithError("the drained files could not be read back or written again");
             return;
@@ -616,14 +620,17 @@ void ResultPush(benchmark::State& state)
 
 BENCHMARK(ResultPush)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Takes --total_mb=N out of the arguments before the benchmark library reads them.
+// Takes --total_mb=N and --drain_alone=0 out of the arguments before the benchmark library
+// reads them.
 bool TakeTotal(int& argc, char** argv)
 {
     constexpr std::string_view option = "--total_mb=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.substr(0, option.size()) == option) {
+        if (arg == "--drain_alone=0") {
+            g_drainAlone = false;
+        } else if (arg.substr(0, option.size()) == option) {
             g_totalMb = std::strtol(argv[i] + option.size(), nullptr, 10);
             if (g_totalMb <= 0) {
                 std::fprintf(stderr, "--total_mb needs a number of megabytes above 0\n");
