@@ -36,7 +36,9 @@ struct LinkContext {
     // The collection double buffer: the result server adds to the store the selector names
     // for filling, gleanor's writer drains the other one and, after a whole pass, flips the
     // selector. 1: fill the second store, drain the first; any other value the reverse.
-    std::array<CResultStore, 2> stores;
+    // The room the server joins results in, given back by the stores as records go.
+    CResultBuffers resultBuffers;
+    std::array<CResultStore, 2> stores{CResultStore(&resultBuffers), CResultStore(&resultBuffers)};
     std::atomic<int32_t> storeSelector{0};
 
     std::atomic<int32_t> samplingState{SAMPLING_STOPPED};
@@ -54,9 +56,26 @@ struct LinkContext {
     // frames it waits without limit); a frame stalled longer ends the connection.
     std::chrono::microseconds resultFrameWait = std::chrono::seconds(32);
 
-    // The stores for a selector value read once, so that one frame's work stays with one store.
+    // The stores for a selector value.
     CResultStore& StoreToFill(int32_t selector) { return stores[selector == 1 ? 1 : 0]; }
     CResultStore& StoreToDrain(int32_t selector) { return stores[selector == 1 ? 0 : 1]; }
-    // Only the drain pass flips, so reading and storing need not be one step.
-    void FlipStoreSelector() { storeSelector.store(storeSelector.load() == 1 ? 0 : 1); }
+
+    // Adds to the store the selector names for filling, choosing it and adding under the
+    // lock the flip takes: once a flip is done no addition can still land in the store it
+    // handed to the writer, so the writer drains that store whole, and a station's results
+    // (each sent after the last one was answered) are drained in the order they came.
+    ResultStoreError AddToFillingStore(int32_t station, int32_t type, HeldResult&& result)
+    {
+        std::lock_guard lock(fillMutex_);
+        return StoreToFill(storeSelector.load()).AddRecord(station, type, std::move(result));
+    }
+    // Only the drain pass flips; it waits for an addition under way.
+    void FlipStoreSelector()
+    {
+        std::lock_guard lock(fillMutex_);
+        storeSelector.store(storeSelector.load() == 1 ? 0 : 1);
+    }
+
+private:
+    std::mutex fillMutex_; // choosing the filling store and adding to it, against the flip
 };

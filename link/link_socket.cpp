@@ -214,8 +214,10 @@ uint32_t CLinkSocket::ParseHex(std::string_view text)
 LinkBuffer& CLinkSocket::SendBuffer()
 {
     thread_local std::unique_ptr<LinkBuffer> buffer;
+    // Not cleared first: every frame is written whole before it is sent, and a thread that
+    // only sends short replies never touches the rest.
     if (!buffer)
-        buffer = std::make_unique<LinkBuffer>();
+        buffer = std::make_unique_for_overwrite<LinkBuffer>();
     return *buffer;
 }
 

@@ -179,7 +179,9 @@ int CResultConnection::ReceiveLoop()
     const int socket = socket_.Get();
     server_.RegisterSocket(socket);
     {
-        auto buffer = std::make_unique<LinkBuffer>();
+        // Not cleared first: a frame is read before it is looked at, and only the pages a
+        // frame reaches are ever touched.
+        auto buffer = std::make_unique_for_overwrite<LinkBuffer>();
         // Quiet between frames for as long as the sensor likes; inside a frame, each wait is
         // bounded, so a stalled frame cannot hold the connection for ever.
         const LinkWait frameWait(context_.resultFrameWait);
@@ -248,11 +250,9 @@ CResultConnection::Step CResultConnection::OnSearchReply(std::string_view data)
 
 CResultConnection::Step CResultConnection::OnResultPart(std::string_view data, int32_t sampling)
 {
-    // One reading per frame: the frame's work stays with one store.
-    const int32_t selector = context_.storeSelector.load();
     switch (partKind_) {
     case RESULT_PART_DATA:
-        return OnData(data, sampling, selector);
+        return OnData(data, sampling);
     case RESULT_PART_IMAGE:
         return OnImage(data);
     default:
@@ -271,7 +271,10 @@ CResultConnection::Joined CResultConnection::Join(Assembly& assembly, const Part
         assembly.parts = part.parts;
         if (keep) {
             try {
-                assembly.bytes.reserve(static_cast<size_t>(part.parts) * LINK_BLOCK_SIZE);
+                // A message of one part is as long as that part; a longer one gets room for
+                // all of its parts at once.
+                assembly.bytes = context_.resultBuffers.Take(
+                    part.parts == 1 ? part.bytes.size() : static_cast<size_t>(part.parts) * LINK_BLOCK_SIZE);
             } catch (const std::bad_alloc&) {
                 assembly.bufferFailed = true;
             }
@@ -316,7 +319,7 @@ bool ReadPartNumbers(std::string_view partsText, std::string_view indexText, std
 
 } // namespace
 
-CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t sampling, int32_t selector)
+CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t sampling)
 {
     std::string_view fields[4];
     std::string_view rest;
@@ -334,30 +337,31 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     if (joined == Joined::part || joined == Joined::passedOver)
         return Step::goOn; // only the last part is answered
     // The result ends here, stored or not; the store keeps copies of its own.
-    const int status = joined == Joined::complete ? StoreResult(selector) : 20;
+    const int status = joined == Joined::complete ? StoreResult() : 20;
     data_ = Assembly{};
     DropPending();
     return Answer("N00", status);
 }
 
-int CResultConnection::StoreResult(int32_t selector)
+int CResultConnection::StoreResult()
 {
-    const Assembly& result = data_;
+    Assembly& result = data_;
     if (result.sampling == SAMPLING_STOPPED || result.sampling == SAMPLING_OUTPUT_DATA)
         return 0;
     if (result.keep && result.bufferFailed)
         return 20; // the result was not kept: the sensor must not count it as stored
-    ResultRecord record;
-    record.data = result.keep && !result.bytes.empty() ? result.bytes.data() : nullptr;
-    record.dataLength = result.keep ? static_cast<uint32_t>(result.bytes.size()) : 0;
-    record.images = &images_;
-    record.imageInfo = imageInfo_.empty() ? nullptr : imageInfo_.data();
-    record.imageInfoLength = static_cast<uint32_t>(imageInfo_.size());
+    // The store takes the joined buffers over: the bytes are not copied again.
+    const auto images = static_cast<int32_t>(images_.size());
+    HeldResult held;
+    if (result.keep)
+        held.data = std::move(result.bytes);
+    held.images = std::move(images_);
+    held.imageInfo = std::move(imageInfo_);
     int status = 20;
     try {
-        record.name = kImageInfoName;
-        record.arrivalTime = LocalSystemTime();
-        status = context_.StoreToFill(selector).AddRecord(station_, type_, record) == RESULT_STORE_OK ? 0 : 20;
+        held.name = kImageInfoName;
+        held.arrivalTime = LocalSystemTime();
+        status = context_.AddToFillingStore(station_, type_, std::move(held)) == RESULT_STORE_OK ? 0 : 20;
     } catch (const std::bad_alloc&) {
         status = 20;
     }
@@ -366,7 +370,7 @@ int CResultConnection::StoreResult(int32_t selector)
     // Images are counted as they are stored, with their result: those that an N02, the end of
     // the connection or a result that is not stored drops were never received for the user.
     if (status == 0)
-        context_.receivedImageCount += static_cast<int32_t>(images_.size());
+        context_.receivedImageCount += images;
     return status;
 }
 
@@ -441,6 +445,7 @@ CResultConnection::Step CResultConnection::OnImageInfo(std::string_view data)
     DropPending();
     int status = 0;
     try {
+        imageInfo_ = context_.resultBuffers.Take(static_cast<size_t>(length));
         imageInfo_.assign(rest.begin(), rest.begin() + length);
     } catch (const std::bad_alloc&) {
         imageInfo_ = {};

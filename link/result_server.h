@@ -141,17 +141,19 @@ private:
 
     Step OnSearchReply(std::string_view data);
     Step OnResultPart(std::string_view data, int32_t sampling);
-    Step OnData(std::string_view data, int32_t sampling, int32_t selector);
-    // Stores the result whose last data part has come, by what its part 0 decided: the reply
-    // status.
-    int StoreResult(int32_t selector);
+    Step OnData(std::string_view data, int32_t sampling);
+    // Stores the result whose last data part has come, by what its part 0 decided, in the
+    // store filling when it is added: the reply status. The store takes over the joined
+    // buffers.
+    int StoreResult();
     Step OnImage(std::string_view data);
     Step OnImageInfo(std::string_view data);
 
     // Takes a part into the assembly. An index 0 begins a message (an open one is dropped),
     // with `keep` and `sampling` held for all of its parts; any other index must be the next
     // of the open message, or the message is passed over until its last part.
-    static Joined Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling);
+    // The room of a kept message comes from the context's result buffers.
+    Joined Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling);
     // Replies with the command and status; false when the reply could not be sent.
     bool Reply(std::string_view command, int status);
     // Notice 23 for a part answered 00.

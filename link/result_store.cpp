@@ -11,6 +11,13 @@ CResultStore::RecordList* CResultStore::FindList(int32_t station, int32_t type)
 
 ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, const ResultRecord& record)
 {
+    HeldResult copy;
+    const ResultStoreError held = Hold(record, copy);
+    return held != RESULT_STORE_OK ? held : AddRecord(station, type, std::move(copy));
+}
+
+ResultStoreError CResultStore::Hold(const ResultRecord& record, HeldResult& out)
+{
     if (record.dataLength > 0 && record.data == nullptr)
         return RESULT_STORE_NO_DATA;
     if (record.images == nullptr)
@@ -22,25 +29,40 @@ ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, const Re
             return RESULT_STORE_NO_INFO_NAME;
     }
 
-    // The copy is made before the lock is taken; the store only ever sees it whole.
+    HeldResult copy;
     try {
-        auto single = std::make_unique<StoredRecord>();
-        StoredRecord& copy = *single;
         copy.data.assign(record.data, record.data + record.dataLength);
         // An image that cannot be copied fails the whole record like the data: a result
         // stored without one of its images would pass for complete.
-        for (const ImageRecord& image : *record.images)
-            if (!image.buffer.empty() || !image.fileName.empty())
-                copy.images.push_back(image);
+        copy.images = *record.images;
         if (record.imageInfoLength > 0) {
             copy.imageInfo.assign(record.imageInfo, record.imageInfo + record.imageInfoLength);
             copy.name = record.name;
         }
-        copy.arrivalTime = record.arrivalTime;
+    } catch (const std::bad_alloc&) {
+        return RESULT_STORE_NO_MEMORY;
+    }
+    copy.arrivalTime = record.arrivalTime;
+    out = std::move(copy);
+    return RESULT_STORE_OK;
+}
 
+ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, HeldResult&& result)
+{
+    // Made ready before the lock is taken; the store only ever sees the record whole.
+    std::unique_ptr<HeldResult> single;
+    try {
+        single = std::make_unique<HeldResult>();
+    } catch (const std::bad_alloc&) {
+        return RESULT_STORE_NO_MEMORY;
+    }
+    *single = std::move(result);
+    single->images.remove_if([](const ImageRecord& image) { return image.buffer.empty() && image.fileName.empty(); });
+    if (single->imageInfo.empty())
+        single->name.clear();
+    try {
         std::lock_guard lock(mutex_);
-        RecordList& list = lists_[MakeKey(station, type)];
-        list.push_back(std::move(single));
+        lists_[MakeKey(station, type)].push_back(std::move(single));
     } catch (const std::bad_alloc&) {
         return RESULT_STORE_NO_MEMORY;
     }
@@ -57,7 +79,7 @@ ResultStoreError CResultStore::GetRecord(int32_t station, int32_t type, int inde
         return RESULT_STORE_NO_LIST;
     if (index < 0 || static_cast<size_t>(index) >= list->size())
         return RESULT_STORE_NO_RECORD;
-    StoredRecord& stored = *(*list)[static_cast<size_t>(index)];
+    HeldResult& stored = *(*list)[static_cast<size_t>(index)];
     out->data = stored.data.empty() ? nullptr : stored.data.data();
     out->dataLength = static_cast<uint32_t>(stored.data.size());
     out->images = &stored.images;
@@ -80,7 +102,7 @@ ResultStoreError CResultStore::GetRecordAt(int32_t station, int32_t type, int in
 
 ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
 {
-    std::unique_ptr<StoredRecord> removed;
+    std::unique_ptr<HeldResult> removed;
     {
         std::lock_guard lock(mutex_);
         RecordList* list = FindList(station, type);
@@ -92,7 +114,18 @@ ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
         list->pop_front();
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
+    Recycle(std::move(removed));
     return RESULT_STORE_OK;
+}
+
+void CResultStore::Recycle(std::unique_ptr<HeldResult> removed)
+{
+    if (buffers_ == nullptr || !removed)
+        return;
+    buffers_->Give(std::move(removed->data));
+    for (ImageRecord& image : removed->images)
+        buffers_->Give(std::move(image.buffer));
+    buffers_->Give(std::move(removed->imageInfo));
 }
 
 int CResultStore::GetRecordCount(int32_t station, int32_t type)
@@ -123,8 +156,11 @@ int CResultStore::RemoveAll()
         removed.swap(lists_);
     }
     size_t count = 0;
-    for (const auto& [key, list] : removed)
+    for (auto& [key, list] : removed) {
         count += list.size();
+        for (std::unique_ptr<HeldResult>& record : list)
+            Recycle(std::move(record));
+    }
     return static_cast<int>(count);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The results that the sensors push, queued per (station, type) key, oldest first, until
 // gleanor's writer takes them out. The store keeps deep copies of what it is given, so the
-// result server can reuse its buffers at once. Every member locks the store: connection
-// threads add while the GUI drains.
+// result server can reuse its buffers at once, or takes over the buffers of a HeldResult, so
+// that the server's joined bytes are not copied a second time. Every member locks the store:
+// connection threads add while the GUI drains.
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/result_buffers.h"
 #include "platform/system_time.h"
 
 // One image file of a result: its bytes (empty for a file without content) and its name as
@@ -36,6 +38,16 @@ struct ResultRecord {
     SystemTime arrivalTime;
 };
 
+// A result with the buffers it owns, as the store keeps it: what the result server joined,
+// handed over whole.
+struct HeldResult {
+    std::vector<char> data;
+    ImageList images;
+    std::vector<char> imageInfo;
+    std::string name; // kept only with image information
+    SystemTime arrivalTime;
+};
+
 enum ResultStoreError : int32_t {
     RESULT_STORE_OK = 0,
     RESULT_STORE_NO_DATA = 3,       // AddRecord: a data length above 0 with no data
@@ -51,6 +63,8 @@ enum ResultStoreError : int32_t {
 class CResultStore {
 public:
     CResultStore() = default;
+    // A store that gives the buffers of the records it removes back to `buffers` for reuse.
+    explicit CResultStore(CResultBuffers* buffers) : buffers_(buffers) {}
     CResultStore(const CResultStore&) = delete;
     CResultStore& operator=(const CResultStore&) = delete;
 
@@ -58,6 +72,12 @@ public:
     // of the record, an image included, cannot be copied). Images of length 0 are kept when
     // they have a name and dropped without. The name is kept only with image information.
     ResultStoreError AddRecord(int32_t station, int32_t type, const ResultRecord& record);
+    // Fills `out` with a deep copy of the record by the checks and rules of AddRecord: 0 or
+    // the error AddRecord would give.
+    static ResultStoreError Hold(const ResultRecord& record, HeldResult& out);
+    // Appends the result under the key, taking its buffers over, by the same rules; on a
+    // failure (11) nothing is appended.
+    ResultStoreError AddRecord(int32_t station, int32_t type, HeldResult&& result);
     // Fills `out` with the oldest record of the key (or the one at `index`, from 0).
     ResultStoreError GetFirstRecord(int32_t station, int32_t type, ResultRecord* out);
     ResultStoreError GetRecordAt(int32_t station, int32_t type, int index, ResultRecord* out);
@@ -74,16 +94,9 @@ public:
     std::vector<std::pair<int32_t, int32_t>> KeysWithRecords();
 
 private:
-    // A record and everything it owns, on the heap of its own, so it never moves while it is
-    // queued; the queue indexes in constant time (replay reads a key's records by index).
-    struct StoredRecord {
-        std::vector<char> data;
-        ImageList images;
-        std::vector<char> imageInfo;
-        std::string name;
-        SystemTime arrivalTime;
-    };
-    using RecordList = std::deque<std::unique_ptr<StoredRecord>>;
+    // A record on the heap of its own, so it never moves while it is queued; the queue indexes
+    // in constant time (replay reads a key's records by index).
+    using RecordList = std::deque<std::unique_ptr<HeldResult>>;
 
     // Station and type in one number: each record added looks its key up, so no text is made.
     static uint64_t MakeKey(int32_t station, int32_t type)
@@ -93,7 +106,11 @@ private:
     // The key's list or none; the caller holds the mutex.
     RecordList* FindList(int32_t station, int32_t type);
     ResultStoreError GetRecord(int32_t station, int32_t type, int index, ResultRecord* out);
+    // Frees a removed record, its buffers given back for reuse where the store has a place
+    // for them; called without the mutex.
+    void Recycle(std::unique_ptr<HeldResult> removed);
 
+    CResultBuffers* const buffers_ = nullptr;
     std::mutex mutex_;
     std::unordered_map<uint64_t, RecordList> lists_;
 };

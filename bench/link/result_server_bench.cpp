@@ -3,8 +3,15 @@
 // drain thread that empties the non-filling store into files every 5 ms and then flips the
 // selector, then, with the same switches (so the same bytes), into a plain socket sink that
 // reads frames by their length field, answers last parts and discards them, while a plain
-// loop writes the drained files' bytes again. Counters: records lost (answered 00 against
-// drained, with the simulator's hashes), MB/s and results/s of both, and the two ratios.
+// loop writes the drained files' bytes again. Counters: records lost and out of order
+// (answered 00 against drained, with the simulator's hashes, checked from the files once the
+// pushes are over), MB/s and results/s of both, their ratio, and the processor time of each
+// phase (the bench's process, the simulator's).
+//
+// The drain's own work is measured apart, on a quiet machine of its own making: the drained
+// results are read back into memory, written once as plain files and once by a drain pass
+// over a store holding them (the same pass as above: look-ups, writes, removal), and the two
+// rates are compared (drain_vs_plain_writes).
 //
 // The total pushed per phase is --total_mb=N (default 512; about 4096 for the full figure).
 #include <algorithm>
@@ -14,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +40,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -50,6 +59,8 @@ constexpr auto kDrainPeriod = std::chrono::milliseconds(5);
 constexpr auto kPushWait = std::chrono::minutes(10);
 
 long g_totalMb = 512;
+// --drain_alone=0 leaves the drain's measurement alone out (for profiling the pushes).
+bool g_drainAlone = true;
 
 long ResultsPerStation()
 {
@@ -134,9 +145,8 @@ bool WriteBytes(const std::string& path, std::string_view bytes)
     return ::close(fd) == 0 && ok;
 }
 
-// The files the drain wrote and the time its writes took.
+// The bytes written and the time the writes took (each file opened, written and closed).
 struct WriteTally {
-    std::vector<std::string> names;
     int64_t bytes = 0;
     Clock::duration writing{};
     bool failed = false;
@@ -150,13 +160,69 @@ struct WriteTally {
     }
 };
 
-// gleanor's writer pass: every period it empties the store that is not filling into files,
-// one per result part, then flips the selector; on Finish, two more passes take both stores.
+double Rate(int64_t bytes, Clock::duration took)
+{
+    const double s = Seconds(took);
+    return s > 0 ? static_cast<double>(bytes) / s : 0;
+}
+
+// The files of one drained result, in the order the simulator hashes them: the information
+// (when there was any), the images, the data.
+using DrainedFiles = std::vector<std::string>;
+
+// gleanor's writer pass over one store: every (station, type) key, every record of it written
+// into files, one per result part, then removed. Kept apart from the thread, so that the
+// drain's own work can be measured on a store filled beforehand.
+class DrainPass {
+public:
+    explicit DrainPass(std::string folder) : folder_(std::move(folder)) {}
+
+    void Run(CResultStore& store)
+    {
+        for (int station = 0; station < kStations; ++station) {
+            ResultRecord record;
+            while (store.GetFirstRecord(station, kResultType, &record) == RESULT_STORE_OK) {
+                Write(station, record);
+                store.RemoveFirstRecord(station, kResultType);
+            }
+        }
+    }
+
+    const std::array<std::vector<DrainedFiles>, kStations>& Drained() const { return drained_; }
+    const WriteTally& Tally() const { return tally_; }
+
+private:
+    void Write(int station, const ResultRecord& record)
+    {
+        std::vector<DrainedFiles>& records = drained_[static_cast<size_t>(station)];
+        const std::string stem = folder_ + Format("%02x_%06zu_", station, records.size());
+        DrainedFiles& files = records.emplace_back();
+        if (record.imageInfo)
+            Keep(files, stem + "image.inf", std::string_view(record.imageInfo, record.imageInfoLength));
+        int index = 0;
+        // The names came from the wire; the files are named by their place instead.
+        for (const ImageRecord& image : *record.images)
+            Keep(files, stem + Format("image%d.bmp", ++index), std::string_view(image.buffer.data(), image.buffer.size()));
+        Keep(files, stem + "result.dat", std::string_view(record.data ? record.data : "", record.data ? record.dataLength : 0));
+    }
+
+    void Keep(DrainedFiles& files, const std::string& path, std::string_view bytes)
+    {
+        tally_.Write(path, bytes);
+        files.push_back(path);
+    }
+
+    const std::string folder_;
+    std::array<std::vector<DrainedFiles>, kStations> drained_{};
+    WriteTally tally_;
+};
+
+// The writer pass as gleanor runs it beside the server: every period a pass over the store
+// that is not filling, then the flip; on Finish, two more passes take both stores.
 class DrainThread {
 public:
-    DrainThread(LinkContext& context, std::string folder) : context_(context), folder_(std::move(folder))
+    DrainThread(LinkContext& context, std::string folder) : context_(context), pass_(std::move(folder))
     {
-        hashes_.fill(kFnvBasis);
         thread_ = std::thread([this] {
             while (!stop_.load()) {
                 std::this_thread::sleep_for(kDrainPeriod);
@@ -174,68 +240,79 @@ public:
             thread_.join();
     }
 
-    const std::array<uint64_t, kStations>& Hashes() const { return hashes_; }
-    const std::array<long, kStations>& Drained() const { return drained_; }
-    const WriteTally& Tally() const { return tally_; }
-    long OutOfOrder() const { return outOfOrder_; }
+    const DrainPass& Drain() const { return pass_; }
 
 private:
     void Pass()
     {
-        CResultStore& store = context_.StoreToDrain(context_.storeSelector.load());
-        for (int station = 0; station < kStations; ++station) {
-            ResultRecord record;
-            while (store.GetFirstRecord(station, kResultType, &record) == RESULT_STORE_OK) {
-                Write(station, record);
-                store.RemoveFirstRecord(station, kResultType);
-            }
-        }
+        pass_.Run(context_.StoreToDrain(context_.storeSelector.load()));
         context_.FlipStoreSelector();
     }
 
-    void Write(int station, const ResultRecord& record)
-    {
-        const std::string stem = folder_ + Format("%02x_%06ld_", station, drained_[station]++);
-        uint64_t& hash = hashes_[station];
-        if (record.imageInfo) {
-            const std::string_view info(record.imageInfo, record.imageInfoLength);
-            Keep(stem + "image.inf", info);
-            hash = Fnv1a(hash, info);
-            // The simulator numbers its results from 1 in "capture = "; a lower number than the
-            // station's last one drained tells a hash mismatch that is only the order.
-            if (const size_t at = info.find("capture = "); at != std::string_view::npos) {
-                const long capture = std::strtol(std::string(info.substr(at + 10, 20)).c_str(), nullptr, 10);
-                outOfOrder_ += capture < lastCapture_[station];
-                lastCapture_[station] = capture;
+    LinkContext& context_;
+    DrainPass pass_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// What the files of the drained results say against the simulator's end lines, read back
+// once the pushes are over: per station the hash of its results in the order drained, and
+// how many results came after one with a higher number ("capture = ", from 1).
+struct DrainCheck {
+    std::array<uint64_t, kStations> hashes{};
+    std::array<long, kStations> results{};
+    long outOfOrder = 0;
+    bool failed = false;
+};
+
+DrainCheck CheckDrained(const DrainPass& drain)
+{
+    DrainCheck check;
+    std::string bytes;
+    for (int station = 0; station < kStations; ++station) {
+        uint64_t hash = kFnvBasis;
+        long lastCapture = 0;
+        for (const DrainedFiles& files : drain.Drained()[static_cast<size_t>(station)]) {
+            for (const std::string& path : files) {
+                if (!ReadWholeFile(path, bytes)) {
+                    check.failed = true;
+                    continue;
+                }
+                hash = Fnv1a(hash, bytes);
+                if (path.ends_with("image.inf")) {
+                    if (const size_t at = bytes.find("capture = "); at != std::string::npos) {
+                        const long capture = ParseLong32(std::string_view(bytes).substr(at + 10));
+                        check.outOfOrder += capture < lastCapture;
+                        lastCapture = capture;
+                    }
+                }
             }
         }
-        int index = 0;
-        for (const ImageRecord& image : *record.images) {
-            // The names came from the wire; the files are named by their place instead.
-            const std::string_view bytes(image.buffer.data(), image.buffer.size());
-            Keep(stem + Format("image%d.bmp", ++index), bytes);
-            hash = Fnv1a(hash, bytes);
-        }
-        const std::string_view data(record.data ? record.data : "", record.data ? record.dataLength : 0);
-        Keep(stem + "result.dat", data);
-        hash = Fnv1a(hash, data);
+        check.hashes[static_cast<size_t>(station)] = hash;
+        check.results[static_cast<size_t>(station)] = static_cast<long>(drain.Drained()[static_cast<size_t>(station)].size());
     }
+    return check;
+}
 
-    void Keep(const std::string& path, std::string_view bytes)
+// The processor time of this process (all its threads) and of its ended children, in seconds.
+struct ProcessorTime {
+    double self = 0;
+    double children = 0;
+
+    static ProcessorTime Now()
     {
-        tally_.Write(path, bytes);
-        tally_.names.push_back(path);
+        const auto seconds = [](int who) {
+            rusage usage{};
+            ::getrusage(who, &usage);
+            return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                   + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        };
+        return ProcessorTime{seconds(RUSAGE_SELF), seconds(RUSAGE_CHILDREN)};
     }
-
-    LinkContext& context_;
-    const std::string folder_;
-    std::atomic<bool> stop_{false};
-    std::array<uint64_t, kStations> hashes_{};
-    std::array<long, kStations> drained_{};
-    std::array<long, kStations> lastCapture_{};
-    long outOfOrder_ = 0;
-    WriteTally tally_;
-    std::thread thread_;
+    ProcessorTime operator-(const ProcessorTime& earlier) const
+    {
+        return ProcessorTime{self - earlier.self, children - earlier.children};
+    }
 };
 
 // The main window's side of the queue, as small as it can be: every notice is taken on the
@@ -305,7 +382,8 @@ public:
 private:
     void Serve(int socket)
     {
-        auto frame = std::make_unique<LinkBuffer>();
+        // As the server's connections do: not cleared first.
+        auto frame = std::make_unique_for_overwrite<LinkBuffer>();
         char* bytes = frame->data();
         while (ReadExactly(socket, bytes, LINK_HEADER_SIZE)) {
             const uint32_t length = CLinkSocket::ParseHex(std::string_view(bytes + 1, 8));
@@ -337,27 +415,105 @@ private:
     std::vector<std::thread> connections_;
 };
 
-// The plain writes: every file the drain wrote is read back (not timed) and its bytes written
-// again as a new file, timed as the drain's writes were. Both copies stay until the run ends,
-// so that the plain writes meet as much unwritten page cache as the drain's did.
-WriteTally PlainWrites(const std::vector<std::string>& drained)
+// The plain writes beside the sink: every file the drain wrote is read back (not timed) and
+// its bytes written again as a new file, timed as the drain's writes were. Both copies stay
+// until the run ends, so that the plain writes meet as much unwritten page cache as the
+// drain's did.
+WriteTally PlainWrites(const DrainPass& drain)
 {
     WriteTally tally;
     std::string bytes;
-    for (const std::string& path : drained) {
-        if (!ReadWholeFile(path, bytes)) {
-            tally.failed = true;
-            continue;
+    for (const std::vector<DrainedFiles>& records : drain.Drained())
+        for (const DrainedFiles& files : records)
+            for (const std::string& path : files) {
+                if (!ReadWholeFile(path, bytes)) {
+                    tally.failed = true;
+                    continue;
+                }
+                tally.Write(path + ".plain", bytes);
+            }
+    return tally;
+}
+
+// The drained results read back from their files, station by station in the drain's order.
+struct HeldResults {
+    std::vector<std::pair<int, HeldResult>> results;
+    int64_t bytes = 0;
+    bool failed = false;
+};
+
+HeldResults ReadBack(const DrainPass& drain)
+{
+    HeldResults held;
+    std::string bytes;
+    for (int station = 0; station < kStations; ++station)
+        for (const DrainedFiles& files : drain.Drained()[static_cast<size_t>(station)]) {
+            HeldResult result;
+            for (const std::string& path : files) {
+                if (!ReadWholeFile(path, bytes)) {
+                    held.failed = true;
+                    continue;
+                }
+                held.bytes += static_cast<int64_t>(bytes.size());
+                if (path.ends_with("image.inf")) {
+                    result.imageInfo.assign(bytes.begin(), bytes.end());
+                    result.name = "image.inf";
+                } else if (path.ends_with(".bmp")) {
+                    result.images.push_back(ImageRecord{std::vector<char>(bytes.begin(), bytes.end()), "image.bmp"});
+                } else {
+                    result.data.assign(bytes.begin(), bytes.end());
+                }
+            }
+            held.results.emplace_back(station, std::move(result));
         }
-        tally.Write(path + ".plain", bytes);
+    return held;
+}
+
+// The held results written as plain files from memory, part by part as the drain names them.
+WriteTally PlainWritesOf(const HeldResults& held, const std::string& folder)
+{
+    WriteTally tally;
+    long number = 0;
+    for (const auto& [station, result] : held.results) {
+        const std::string stem = folder + Format("%02x_%06ld_", station, number++);
+        if (!result.imageInfo.empty())
+            tally.Write(stem + "image.inf", std::string_view(result.imageInfo.data(), result.imageInfo.size()));
+        int index = 0;
+        for (const ImageRecord& image : result.images)
+            tally.Write(stem + Format("image%d.bmp", ++index), std::string_view(image.buffer.data(), image.buffer.size()));
+        tally.Write(stem + "result.dat", std::string_view(result.data.data(), result.data.size()));
     }
     return tally;
 }
 
-double Rate(int64_t bytes, Clock::duration took)
+// The drain's own work against plain writes of the same bytes, with nothing else running:
+// plain writes, a drain pass over a store holding copies of the results, plain writes again.
+// The drain's time is the whole pass (look-ups, writes, removal and freeing); the plain
+// writes' time is that of their writes.
+struct DrainAlone {
+    double drainRate = 0;
+    double plainRate = 0;
+    bool failed = false;
+};
+
+DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder)
 {
-    const double s = Seconds(took);
-    return s > 0 ? static_cast<double>(bytes) / s : 0;
+    DrainAlone measured;
+    const HeldResults held = ReadBack(drained);
+    CResultStore store;
+    for (const auto& [station, result] : held.results)
+        measured.failed |= store.AddRecord(station, kResultType, HeldResult(result)) != RESULT_STORE_OK;
+    const WriteTally before = PlainWritesOf(held, folder + "plain1_");
+    DrainPass pass(folder + "drain_");
+    const Clock::time_point start = Clock::now();
+    pass.Run(store);
+    const Clock::duration drainTook = Clock::now() - start;
+    const WriteTally after = PlainWritesOf(held, folder + "plain2_");
+    measured.failed |= held.failed || before.failed || after.failed || pass.Tally().failed
+                       || pass.Tally().bytes != held.bytes;
+    measured.drainRate = Rate(pass.Tally().bytes, drainTook);
+    measured.plainRate = Rate(before.bytes + after.bytes, before.writing + after.writing);
+    return measured;
 }
 
 void ResultPush(benchmark::State& state)
@@ -383,11 +539,13 @@ void ResultPush(benchmark::State& state)
         const int serverPort = listener.load() < 0 ? 0 : LocalPort(listener.load());
         Clock::duration serverTook{};
         std::vector<PushLine> served;
+        const ProcessorTime serverStart = ProcessorTime::Now();
         auto drain = std::make_unique<DrainThread>(context, files.Path());
         if (serverPort > 0)
             served = Push(serverPort, serverTook);
         const bool stopped = StopResultServer(context, server) == 0;
         drain->Finish();
+        const ProcessorTime serverCpu = ProcessorTime::Now() - serverStart;
         context.queue.SetNotifyWindow({});
         if (!stopped || served.size() != kStations) {
             state.SkipWithError("the push into the result server did not complete");
@@ -396,7 +554,8 @@ void ResultPush(benchmark::State& state)
 
         // The plain sink, with the plain writes beside it.
         WriteTally plain;
-        std::thread writer([&] { plain = PlainWrites(drain->Tally().names); });
+        const ProcessorTime sinkStart = ProcessorTime::Now();
+        std::thread writer([&] { plain = PlainWrites(drain->Drain()); });
         Clock::duration sinkTook{};
         std::vector<PushLine> sunk;
         {
@@ -405,22 +564,31 @@ void ResultPush(benchmark::State& state)
                 sunk = Push(sink.Port(), sinkTook);
         }
         writer.join();
-        if (sunk.size() != kStations || drain->Tally().failed || plain.failed) {
+        const ProcessorTime sinkCpu = ProcessorTime::Now() - sinkStart;
+        if (sunk.size() != kStations || drain->Drain().Tally().failed || plain.failed) {
             state.SkipWithError("the push into the sink or a file write failed");
+            return;
+        }
+
+        // Checked and measured once the pushes are over, so that neither weighs on them.
+        const DrainCheck check = CheckDrained(drain->Drain());
+        const DrainAlone alone = g_drainAlone ? MeasureDrainAlone(drain->Drain(), files.Path()) : DrainAlone{};
+        if (check.failed || alone.failed) {
+            state.SkipWithError("the drained files could not be read back or written again");
             return;
         }
 
         long lost = 0;
         long hashMismatches = 0;
         for (const PushLine& line : served) {
-            lost += std::max(0L, line.results - drain->Drained()[line.station]);
-            hashMismatches += line.hash != drain->Hashes()[line.station];
+            lost += std::max(0L, line.results - check.results[static_cast<size_t>(line.station)]);
+            hashMismatches += line.hash != check.hashes[static_cast<size_t>(line.station)];
         }
         const long serverResults = Answered(served);
         const long sinkResults = Answered(sunk);
         const double serverRate = Rate(serverResults * kResultBytes, serverTook);
         const double sinkRate = Rate(sinkResults * kResultBytes, sinkTook);
-        const double drainWriteRate = Rate(drain->Tally().bytes, drain->Tally().writing);
+        const double drainWriteRate = Rate(drain->Drain().Tally().bytes, drain->Drain().Tally().writing);
         const double plainWriteRate = Rate(plain.bytes, plain.writing);
 
         state.counters["results_per_station"] = static_cast<double>(perStation);
@@ -428,28 +596,41 @@ void ResultPush(benchmark::State& state)
         state.counters["sink_unanswered"] = static_cast<double>(kStations * perStation - sinkResults);
         state.counters["records_lost"] = static_cast<double>(lost);
         state.counters["hash_mismatches"] = static_cast<double>(hashMismatches);
-        state.counters["drained_out_of_order"] = static_cast<double>(drain->OutOfOrder());
+        state.counters["drained_out_of_order"] = static_cast<double>(check.outOfOrder);
         state.counters["server_MBps"] = serverRate / 1e6;
         state.counters["sink_MBps"] = sinkRate / 1e6;
         state.counters["server_results_per_s"] = serverResults / Seconds(serverTook);
         state.counters["sink_results_per_s"] = sinkResults / Seconds(sinkTook);
         state.counters["server_vs_sink"] = sinkRate > 0 ? serverRate / sinkRate : 0;
+        // The processor time of the two phases: the server, its connections and the drain
+        // against the sink and the plain writes beside it, and the simulator's in each.
+        state.counters["server_phase_cpu_s"] = serverCpu.self;
+        state.counters["sink_phase_cpu_s"] = sinkCpu.self;
+        state.counters["sim_cpu_s_server"] = serverCpu.children;
+        state.counters["sim_cpu_s_sink"] = sinkCpu.children;
+        // The writes beside each push, each disturbed by its own phase.
         state.counters["drain_write_MBps"] = drainWriteRate / 1e6;
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
-        state.counters["drain_vs_plain_writes"] = plainWriteRate > 0 ? drainWriteRate / plainWriteRate : 0;
+        // The drain's own work against plain writes of the same bytes, alone.
+        state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;
+        state.counters["plain_alone_MBps"] = alone.plainRate / 1e6;
+        state.counters["drain_vs_plain_writes"] = alone.plainRate > 0 ? alone.drainRate / alone.plainRate : 0;
     }
 }
 
 BENCHMARK(ResultPush)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Takes --total_mb=N out of the arguments before the benchmark library reads them.
+// Takes --total_mb=N and --drain_alone=0 out of the arguments before the benchmark library
+// reads them.
 bool TakeTotal(int& argc, char** argv)
 {
     constexpr std::string_view option = "--total_mb=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.substr(0, option.size()) == option) {
+        if (arg == "--drain_alone=0") {
+            g_drainAlone = false;
+        } else if (arg.substr(0, option.size()) == option) {
             g_totalMb = std::strtol(argv[i] + option.size(), nullptr, 10);
             if (g_totalMb <= 0) {
                 std::fprintf(stderr, "--total_mb needs a number of megabytes above 0\n");

@@ -1,6 +1,6 @@
-// The result server when memory runs out: a reassembly buffer, a record the store cannot
-// copy, an image the store cannot copy, image information that cannot be kept. Each is
-// answered 20 without notice or count, and the connection goes on. Memory is made to run out
+// The result server when memory runs out: a reassembly buffer, an image buffer, image
+// information that cannot be kept. Each is answered 20 without notice or count, and the
+// connection goes on; a result whose buffers were had is held without a second block. Memory is made to run out
 // by this program's own operator new, which refuses large blocks while a test asks it to (the
 // program holds these tests alone, so no other test meets it).
 #include <atomic>
@@ -191,19 +191,25 @@ TEST_F(ResultServerOutOfMemory, AnImageWithoutItsBufferIsRefused)
     EXPECT_EQ(records[0].images, (std::vector<std::pair<std::string, std::string>>{{"B.bmp", "ok"}}));
 }
 
-// The store cannot copy the result data (the reassembly buffer was had, the copy is the next
-// large block), or one of its images: the result is answered 20 and nothing is stored.
-TEST_F(ResultServerOutOfMemory, ARecordTheStoreCannotCopyIsRefused)
+// The store takes over the buffers the server joined a result in: once the reassembly
+// buffers were had, no second large block is needed, so a result (and its image) is held and
+// answered 00 even when no further large block can be had.
+TEST_F(ResultServerOutOfMemory, AJoinedRecordIsHeldWithoutASecondBlock)
 {
     const std::string big = Bytes(kMegabyte + 1000, 1);
-    for (const bool imageFails : {false, true}) {
-        const Frames frames = imageFails
-            ? Joined({Parts("N01", "A.bmp", big, 200000), {{"N00", N00(1, 0, 2, "data")}}})
-            : Parts("N00", "", big, 200000, 2);
+    for (const bool withImage : {false, true}) {
+        SCOPED_TRACE(withImage ? "a large image" : "large data");
+        context_.stores[0].RemoveAll();
+        context_.receivedResultCount = 0;
+        const Frames frames = withImage ? Joined({Parts("N01", "A.bmp", big, 200000), {{"N00", N00(1, 0, 2, "data")}}})
+                                        : Parts("N00", "", big, 200000, 2);
         const std::string got = ExchangeWhileShort(frames, kMegabyte, 1);
-        EXPECT_EQ(got, imageFails ? Reply(1, "N01", 0) + Reply(1, "N00", 20) : Reply(1, "N00", 20));
-        EXPECT_FALSE(context_.stores[0].HasRecords(-1, -1));
-        EXPECT_EQ(context_.receivedResultCount, 0);
+        EXPECT_EQ(got, withImage ? Reply(1, "N01", 0) + Reply(1, "N00", 0) : Reply(1, "N00", 0));
+        const std::vector<Stored> records = Records(context_.stores[0], 1, 2);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].data, withImage ? "data" : big);
+        EXPECT_EQ(records[0].images.size(), withImage ? 1u : 0u);
+        EXPECT_EQ(context_.receivedResultCount, 1);
     }
 }
 

@@ -1,5 +1,6 @@
-// The result store: its result codes, what it copies and drops, what it hands out, and the
-// double buffer of the link context with connection threads adding while a drain pass flips.
+// The result store: its result codes, what it copies, takes over and drops, what it hands out,
+// the buffers it gives back for reuse, and the double buffer of the link context with
+// connection threads adding while a drain pass flips.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "link/link_context.h"
 #include "link/result_store.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -191,6 +193,99 @@ TEST(ResultStore, KeepsDeepCopiesAndDropsNamelessEmptyImages)
     ++image;
     EXPECT_EQ(image->fileName, "0010002.bmp");
     EXPECT_EQ(Bytes(image->buffer), "BMzz");
+}
+
+// What the result server hands over is kept as it is, without a copy, by the same rules as a
+// copied record: an image without bytes or name goes, the name only with information.
+TEST(ResultStore, TakesOverHandedResultsByTheRulesOfACopy)
+{
+    struct Case {
+        const char* what;
+        bool withInfo;
+        size_t imagesKept;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"with information", true, 2, "image.inf"},
+        {"without information", false, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CResultStore store;
+        HeldResult held;
+        held.data = {'d', 'a', 't', 'a'};
+        held.images.push_back(Image("BM01", "0010001.bmp"));
+        held.images.push_back(Image("", ""));           // dropped
+        held.images.push_back(Image("", "0010002.bmp")); // kept, without bytes
+        if (c.withInfo)
+            held.imageInfo = {'i', 'n', 'f', 'o'};
+        held.name = "image.inf";
+        held.arrivalTime = SystemTime{2024, 3, 2, 5, 10, 14, 59, 123};
+        const char* const data = held.data.data();
+        const char* const firstImage = held.images.front().buffer.data();
+        ASSERT_EQ(store.AddRecord(4, 9, std::move(held)), RESULT_STORE_OK);
+
+        ResultRecord out;
+        ASSERT_EQ(store.GetFirstRecord(4, 9, &out), RESULT_STORE_OK);
+        EXPECT_EQ(out.data, data) << "the handed buffer itself is kept";
+        EXPECT_EQ(Bytes(out.data, out.dataLength), "data");
+        ASSERT_EQ(out.images->size(), c.imagesKept);
+        EXPECT_EQ(out.images->front().buffer.data(), firstImage);
+        EXPECT_EQ(out.images->back().fileName, "0010002.bmp");
+        EXPECT_EQ(Bytes(out.imageInfo, out.imageInfoLength), c.withInfo ? "info" : "");
+        EXPECT_EQ(out.name, c.name);
+        EXPECT_EQ(out.arrivalTime.milliseconds, 123);
+    }
+}
+
+// A store with result buffers gives the room of every record it removes back to them, and
+// the next message of that size is joined in the same memory; a store without keeps nothing.
+TEST(ResultStore, RemovedRecordsGiveTheirRoomBackForReuse)
+{
+    CResultBuffers buffers;
+    CResultStore store(&buffers);
+    HeldResult held;
+    held.data = buffers.Take(20000);
+    held.data.assign(20000, 'd');
+    std::vector<char> image = buffers.Take(100000);
+    image.assign(100000, 'i');
+    held.images.push_back(ImageRecord{std::move(image), "0010001.bmp"});
+    const char* const data = held.data.data();
+    const char* const imageBytes = held.images.front().buffer.data();
+    ASSERT_EQ(store.AddRecord(1, 1, std::move(held)), RESULT_STORE_OK);
+    ASSERT_EQ(store.AddRecord(1, 2, HeldResult{std::vector<char>(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    EXPECT_EQ(buffers.KeptBytes(), 0u);
+
+    ASSERT_EQ(store.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
+    EXPECT_GE(buffers.KeptBytes(), 120000u);
+    // A small message does not hold on to the room of a large one.
+    EXPECT_NE(buffers.Take(1000).data(), data);
+    std::vector<char> again = buffers.Take(100000);
+    EXPECT_EQ(again.data(), imageBytes);
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(buffers.Take(19000).data(), data);
+    EXPECT_EQ(buffers.KeptBytes(), 0u);
+
+    EXPECT_EQ(store.RemoveAll(), 1);
+    EXPECT_GE(buffers.KeptBytes(), 300u) << "RemoveAll gives back as well";
+
+    CResultStore plain;
+    ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{std::vector<char>(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    ASSERT_EQ(plain.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
+}
+
+// The kept room has a ceiling: beyond it, given buffers are freed.
+TEST(ResultStore, ResultBuffersKeepNoMoreThanTheirCeiling)
+{
+    CResultBuffers buffers;
+    constexpr size_t kSize = 4u << 20;
+    for (size_t given = 0; given <= CResultBuffers::kKeepBytes; given += kSize) {
+        std::vector<char> buffer;
+        buffer.reserve(kSize);
+        buffers.Give(std::move(buffer));
+    }
+    EXPECT_LE(buffers.KeptBytes(), CResultBuffers::kKeepBytes);
+    EXPECT_GE(buffers.KeptBytes(), CResultBuffers::kKeepBytes - kSize);
 }
 
 TEST(ResultStore, RecordsByPosition)
@@ -372,6 +467,61 @@ TEST(ResultStoreDoubleBuffer, ConnectionsAddWhileTheWriterDrainsAndFlips)
     EXPECT_EQ(context.receivedResultCount, kConnections * kResults);
     EXPECT_EQ(context.receivedImageCount, kConnections * kResults);
     EXPECT_GT(passes, 1);
+}
+
+// Each station sends its next result only once the last one was answered, as a sensor does,
+// while the writer drains and flips as fast as it can. Whatever the interleaving, the writer
+// meets each station's results in the order they were added: an addition never lands in a
+// store after the flip that handed that store to the writer.
+TEST(ResultStoreDoubleBuffer, EachStationsResultsAreDrainedInTheOrderAdded)
+{
+    LinkContext context;
+    constexpr int kStations = 8;
+    constexpr int kResults = 400;
+    constexpr int kType = 3;
+    std::atomic<int> running{kStations};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> stations;
+    for (int station = 0; station < kStations; ++station)
+        stations.emplace_back([&, station] {
+            for (int i = 0; i < kResults; ++i) {
+                // Large enough that taking the result in takes a while.
+                HeldResult held;
+                held.data.assign(64 * 1024, static_cast<char>(i));
+                const std::string number = std::to_string(i);
+                std::copy(number.begin(), number.end(), held.data.begin());
+                held.data[number.size()] = '\0';
+                if (context.AddToFillingStore(station, kType, std::move(held)) != RESULT_STORE_OK)
+                    ++refused;
+            }
+            --running;
+        });
+
+    std::vector<int> next(kStations, 0);
+    int outOfOrder = 0;
+    for (;;) {
+        const bool stationsEnded = running == 0;
+        CResultStore& drained = context.StoreToDrain(context.storeSelector.load());
+        for (int station = 0; station < kStations; ++station) {
+            ResultRecord record;
+            while (drained.GetFirstRecord(station, kType, &record) == RESULT_STORE_OK) {
+                const int number = ParseLong32(record.data);
+                outOfOrder += number != next[static_cast<size_t>(station)];
+                next[static_cast<size_t>(station)] = number + 1;
+                drained.RemoveFirstRecord(station, kType);
+            }
+        }
+        context.FlipStoreSelector();
+        if (stationsEnded && !context.stores[0].HasRecords(-1, -1) && !context.stores[1].HasRecords(-1, -1))
+            break;
+    }
+    for (std::thread& station : stations)
+        station.join();
+
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(outOfOrder, 0);
+    for (const int count : next)
+        EXPECT_EQ(count, kResults);
 }
 
 } // namespace
