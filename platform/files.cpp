@@ -22,7 +22,7 @@ namespace {
 void SetError(std::string* error, const char* what, const std::string& path, int err)
 {
     if (error)
-        *error = Format("%s '%s': %s", what, path.c_str(), std::strerror(err));
+        *error = Format("%s '%s': %s", what, path.c_str(), ErrorText(err));
     errno = err;
 }
 
@@ -31,7 +31,7 @@ int NotRegularFileCause(mode_t mode, int otherwise)
 {
     if (S_ISREG(mode))
         return otherwise;
-    return S_ISDIR(mode) ? EISDIR : EINVAL;
+    return S_ISDIR(mode) ? EISDIR : kErrorNotRegularFile;
 }
 
 // A refusal of what stands at the path; the log names it, errno holds the cause.
@@ -39,11 +39,16 @@ void SetNotRegularError(std::string* error, const char* what, const std::string&
 {
     const int err = NotRegularFileCause(mode, 0);
     if (error)
-        *error = Format("%s '%s': %s", what, path.c_str(), S_ISDIR(mode) ? std::strerror(err) : "not a regular file");
+        *error = Format("%s '%s': %s", what, path.c_str(), ErrorText(err));
     errno = err;
 }
 
 } // namespace
+
+const char* ErrorText(int error)
+{
+    return error == kErrorNotRegularFile ? "not a regular file" : std::strerror(error);
+}
 
 bool WriteAll(int fd, std::string_view data)
 {
@@ -246,6 +251,10 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
         return false;
     };
     if (!WriteAll(fd.Get(), contents) || (sync && ::fsync(fd.Get()) != 0))
+        return fail(errno);
+    // The file replaced keeps its permissions: a private file stays private.
+    struct stat replaced {};
+    if (::stat(target.c_str(), &replaced) == 0 && ::fchmod(fd.Get(), replaced.st_mode & 07777) != 0)
         return fail(errno);
     if (::close(fd.Release()) != 0)
         return fail(errno);

@@ -15,10 +15,18 @@
 // use it too.
 bool WriteAll(int fd, std::string_view data);
 
+// The cause errno holds where a path is refused because what stands there is neither a
+// regular file nor a folder (a named pipe, a device, a socket). No error of the system says
+// that, so it has a number of its own above theirs; ErrorText gives its words for a log, and
+// the window layer's table of causes its words for the user.
+inline constexpr int kErrorNotRegularFile = 0x10000;
+// The English words of a cause, for a log: the platform's own, or the system's.
+const char* ErrorText(int error);
+
 // The one way every path is opened. `flags` are open(2)'s (O_RDONLY, O_WRONLY | O_CREAT |
 // O_EXCL, O_APPEND, O_NOFOLLOW, ...) and `mode` the mode of a file it creates. The open itself
 // never waits: a named pipe or a device in a file's place never holds the caller, and what is
-// not a regular file is refused (errno EISDIR for a folder, EINVAL for the rest), whatever
+// not a regular file is refused (errno EISDIR for a folder, kErrorNotRegularFile for the rest), whatever
 // error the open itself met first (a pipe without a reader, an exclusive create over it). The
 // file is handed back for blocking reads and writes. On failure errno tells why, and `error`
 // where given names the path and the cause.
@@ -37,7 +45,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
 // The file a whole-file write of `path` replaces: a symbolic link is followed, link by link,
 // to the file it names (which need not exist yet), so the write replaces that file and the
 // link stays. A path where something other than a regular file stands is refused as the opens
-// refuse it (errno EISDIR for a folder, EINVAL for a named pipe, a device or a socket), and a
+// refuse it (errno EISDIR for a folder, kErrorNotRegularFile for a named pipe, a device or a socket), and a
 // chain of links that does not end with ELOOP.
 bool WholeFileTarget(const std::string& path, std::string& target, std::string* error = nullptr);
 

@@ -4,7 +4,6 @@
 // search or match of a name falls between the bytes of one character. In code page 932 the
 // second byte of a character may be an ASCII byte ("ダ" is 0x83 0x5F, the second byte a '_').
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -71,16 +70,19 @@ inline size_t FindLastInName(std::string_view name, std::string_view text)
 // The last count characters of name (the whole name when it has no more).
 inline std::string_view LastCharsOfName(std::string_view name, size_t count)
 {
-    const bool utf8 = IsUtf8(name);
-    size_t starts[64] = {};
-    size_t seen = 0;
-    if (count == 0)
-        return name.substr(name.size());
-    if (count > std::size(starts))
-        count = std::size(starts);
-    for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8))
-        starts[seen++ % count] = pos;
-    return seen <= count ? name : name.substr(starts[seen % count]);
+    size_t total = 0;
+    ForEachNameChar(name, [&](std::string_view) { return ++total, true; });
+    if (total <= count)
+        return name;
+    size_t skip = total - count, pos = 0;
+    ForEachNameChar(name, [&](std::string_view c) {
+        if (skip == 0)
+            return false;
+        --skip;
+        pos += c.size();
+        return true;
+    });
+    return name.substr(pos);
 }
 
 // The longest beginning of the name of at most maxBytes bytes that ends between two characters.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -28,6 +29,8 @@ constexpr FailureCauseEntry kCauses[] = {
     {ENAMETOOLONG, "File name too long", "ファイル名が長すぎます"},
     {ELOOP, "Too many levels of symbolic links", "シンボリックリンクの階層が多すぎます"},
     {EXDEV, "Invalid cross-device link", "別のデバイスへは移動できません"},
+    {kErrorNotRegularFile, "Not a regular file (a named pipe, a device or a socket)",
+     "通常のファイルではありません(名前付きパイプ、デバイスまたはソケットです)"},
     {EINVAL, "Invalid argument", "引数が正しくありません"},
     {EIO, "Input/output error", "入出力エラーです"},
     {EBUSY, "Device or resource busy", "デバイスまたはリソースが使用中です"},

@@ -204,11 +204,11 @@ TEST(Files, AnOpenTellsWhatIsNoFileWhateverTheOpenMetFirst)
         int cause;
         const char* told;
     } cases[] = {
-        {"read of a pipe", fifo, O_RDONLY, EINVAL, "not a regular file"},
-        {"write of a pipe without a reader", fifo, O_WRONLY, EINVAL, "not a regular file"},
-        {"create over a pipe", fifo, O_WRONLY | O_CREAT | O_TRUNC, EINVAL, "not a regular file"},
-        {"exclusive create over a pipe", fifo, O_WRONLY | O_CREAT | O_EXCL, EINVAL, "not a regular file"},
-        {"append to a pipe through a link", dir.Path() + "link-to-pipe", O_WRONLY | O_APPEND, EINVAL,
+        {"read of a pipe", fifo, O_RDONLY, kErrorNotRegularFile, "not a regular file"},
+        {"write of a pipe without a reader", fifo, O_WRONLY, kErrorNotRegularFile, "not a regular file"},
+        {"create over a pipe", fifo, O_WRONLY | O_CREAT | O_TRUNC, kErrorNotRegularFile, "not a regular file"},
+        {"exclusive create over a pipe", fifo, O_WRONLY | O_CREAT | O_EXCL, kErrorNotRegularFile, "not a regular file"},
+        {"append to a pipe through a link", dir.Path() + "link-to-pipe", O_WRONLY | O_APPEND, kErrorNotRegularFile,
          "not a regular file"},
         {"write of a folder", dir.Path() + "folder", O_WRONLY, EISDIR, "Is a directory"},
         // A link the caller does not follow keeps its own cause.
@@ -284,8 +284,8 @@ TEST(Files, AWholeFileWriteFollowsALinkAndRefusesWhatIsNoFile)
         int cause;
         const char* told;
     } refused[] = {
-        {"pipe", EINVAL, "not a regular file"},
-        {"link-to-pipe", EINVAL, "not a regular file"},
+        {"pipe", kErrorNotRegularFile, "not a regular file"},
+        {"link-to-pipe", kErrorNotRegularFile, "not a regular file"},
         {"folder", EISDIR, "Is a directory"},
         {"link-to-folder", EISDIR, "Is a directory"},
         {"loop-a", ELOOP, "symbolic links"},
@@ -304,6 +304,32 @@ TEST(Files, AWholeFileWriteFollowsALinkAndRefusesWhatIsNoFile)
     ASSERT_EQ(::lstat((dir.Path() + "link-to-pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(NamesIn(dir.Path()), before);
+}
+
+// The file a whole-file write replaces keeps its permissions, through a link too: a private
+// settings file does not become readable by everybody.
+TEST(Files, AWholeFileWriteKeepsThePermissionsOfTheFileItReplaces)
+{
+    TempFolder dir;
+    const std::string file = dir.Path() + "private.ini";
+    ASSERT_TRUE(WriteWholeFile(file, "old"));
+    ASSERT_EQ(::symlink(file.c_str(), (dir.Path() + "link").c_str()), 0);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        for (const char* path : {"private.ini", "link"}) {
+            ASSERT_TRUE(WriteWholeFile(dir.Path() + path, "new"));
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode) << path;
+        }
+    }
+    // A new file takes the usual mode, less the umask.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "new.ini", "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.Path() + "new.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644 & ~mask);
 }
 
 TEST(Files, FoldersAndSortedListing)

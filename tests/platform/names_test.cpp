@@ -94,4 +94,20 @@ TEST(NameChars, AwkwardCharactersStayWhole)
     EXPECT_FALSE(StartsWithNoCase("RE", "REC"));
 }
 
+// The last characters of a name are counted by characters, however many are asked for.
+TEST(NameChars, TheLastCharactersOfANameAreWholeCharacters)
+{
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        const std::string& c = awkward.text;
+        const std::string name = "abc" + c + "_001";
+        EXPECT_EQ(LastCharsOfName(name, 4), "_001") << awkward.what;
+        EXPECT_EQ(LastCharsOfName(name, 0), "") << awkward.what;
+        EXPECT_EQ(LastCharsOfName(name, name.size()), name) << awkward.what;
+        if (NameCharLength(name, 3, IsUtf8(name)) == c.size())
+            EXPECT_EQ(LastCharsOfName(name, 5), c + "_001") << awkward.what;
+    }
+    const std::string longName(100, 'x');
+    EXPECT_EQ(LastCharsOfName(longName + "tail", 70), longName.substr(34) + "tail");
+}
+
 } // namespace

@@ -300,8 +300,10 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
         {projects_.Path() + "read-only/doc.csv", "Permission denied", "アクセスが拒否されました"},
         // A named pipe, and a link to one, are no files: told so, not by the error of an open
         // that found no reader.
-        {projects_.Path() + "pipe.csv", "Invalid argument", "引数が正しくありません"},
-        {projects_.Path() + "link-to-pipe.csv", "Invalid argument", "引数が正しくありません"},
+        {projects_.Path() + "pipe.csv", "Not a regular file (a named pipe, a device or a socket)",
+         "通常のファイルではありません(名前付きパイプ、デバイスまたはソケットです)"},
+        {projects_.Path() + "link-to-pipe.csv", "Not a regular file (a named pipe, a device or a socket)",
+         "通常のファイルではありません(名前付きパイプ、デバイスまたはソケットです)"},
     };
     ASSERT_TRUE(CreateFolders(projects_.Path() + "read-only/"));
     ASSERT_EQ(::mkfifo((projects_.Path() + "pipe.csv").c_str(), 0600), 0);
@@ -353,7 +355,7 @@ TEST_F(ScribentOutput, FromTheMenuAPipeIsRefusedAndALinkIsWrittenThrough)
         }
     });
     ASSERT_EQ(host_.Messages().size(), 2u);
-    EXPECT_EQ(host_.Messages()[0].text, QString::fromStdString(pipe) + QStringLiteral(": Invalid argument"));
+    EXPECT_EQ(host_.Messages()[0].text, QString::fromStdString(pipe) + QStringLiteral(": Not a regular file (a named pipe, a device or a socket)"));
     EXPECT_EQ(host_.Messages()[1].textId, IDS_OUTPUT_END);
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);

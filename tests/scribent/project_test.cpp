@@ -1,5 +1,8 @@
 // Opening and closing a project: the project file read, the listed files checked and copied into
 // the work folder, and every copy gone again.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -94,6 +97,28 @@ TEST_F(ScribentProject, OpensAProjectAndCopiesItsSettingFiles)
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.defaultExtension, QStringLiteral("apx"));
     EXPECT_EQ(request.filter, QStringLiteral("Project Files (*.apx)|*.apx|All Files (*.*)|*.*||"));
+    EXPECT_TRUE(host_.Messages().empty());
+}
+
+// A link standing in the work folder under a copy's name is replaced by the copy: the file it
+// names elsewhere is never written, and the copy is removed again at Close.
+TEST_F(ScribentProject, ALinkInTheWorkFolderIsReplacedNotWrittenThrough)
+{
+    const std::string path = MakeProject("line A", {1});
+    const std::string outside = projects_.Path() + "outside.txt";
+    ASSERT_TRUE(WriteWholeFile(outside, "not setting data"));
+    ASSERT_TRUE(CreateFolders(WorkFolder()));
+    ASSERT_EQ(::symlink(outside.c_str(), (WorkFolder() + "0001.typ").c_str()), 0);
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        EXPECT_TRUE(OutputEnabled(dialog));
+        struct stat st {};
+        ASSERT_EQ(::lstat((WorkFolder() + "0001.typ").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+    });
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(outside, kept));
+    EXPECT_EQ(kept, "not setting data");
     EXPECT_TRUE(host_.Messages().empty());
 }
 
