@@ -14,10 +14,31 @@ QString PortFailureCause(const CStringTable& strings, const PortOpenFailure& fai
         return FailureCause(failure.error, strings.Language());
     case PortCause::notASerialLine:
         return strings.Text(IDS_CAUSE_NOT_SERIAL_LINE);
+    case PortCause::notAListedPort:
+        return strings.Text(IDS_CAUSE_NOT_LISTED_PORT);
     case PortCause::oneAndHalfStopBits:
         return strings.Text(IDS_CAUSE_ONE_AND_HALF_STOP_BITS);
     case PortCause::settingsNotTaken:
         return strings.Text(IDS_CAUSE_SETTINGS_NOT_TAKEN);
+    }
+    return {};
+}
+
+QString SettingReadFailureCause(const CStringTable& strings, const SettingReadFailure& failure)
+{
+    switch (failure.cause) {
+    case SettingReadCause::none:
+        break;
+    case SettingReadCause::system:
+        return FailureCause(failure.error, strings.Language());
+    case SettingReadCause::notARegularFile:
+        return strings.Text(IDS_CAUSE_NOT_REGULAR_FILE);
+    case SettingReadCause::tooLarge:
+        return strings.Text(IDS_CAUSE_TOO_LARGE_FOR_SETTINGS).arg(kSettingFileLimit);
+    case SettingReadCause::noSignalTypeBlock:
+        return strings.Text(IDS_CAUSE_NO_SIGNAL_TYPE_BLOCK);
+    case SettingReadCause::valueOutOfRange:
+        return strings.Text(IDS_CAUSE_VALUE_OUT_OF_RANGE);
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "Pulsewick/port_failure.h"
+#include "Pulsewick/setting_file.h"
 
 class CStringTable;
 class CWinApp;
@@ -15,6 +16,9 @@ class QWidget;
 // Why the port could not be opened: a system cause from the table of causes the programs
 // share, a cause of the serial line from Pulsewick's own strings; empty when none is known.
 QString PortFailureCause(const CStringTable& strings, const PortOpenFailure& failure);
+
+// Why a settings file could not be loaded, in the same manner.
+QString SettingReadFailureCause(const CStringTable& strings, const SettingReadFailure& failure);
 
 // The message box of `textId`, with "name: cause" below its text unless the cause is empty.
 // The name is shown as the file system holds its bytes.

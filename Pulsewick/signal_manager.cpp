@@ -45,15 +45,22 @@ bool CSignalManager::WriteFile(std::string& text) const
     return true;
 }
 
-bool CSignalManager::ReadFile(const std::vector<std::string>& lines)
+bool CSignalManager::ReadFile(const std::vector<std::string>& lines, SettingReadFailure* why)
 {
     // All three blocks are checked before any is taken over.
     const auto selectType = ParseSettingBlock(SignalTypeSettingData::Block(), lines);
     const auto com = ParseSettingBlock(ComSettingData::Block(), lines);
     const auto ethernet = ParseSettingBlock(EthernetSettingData::Block(), lines);
+    const auto refuse = [why](SettingReadCause cause) {
+        if (why)
+            *why = {cause, 0};
+        return false;
+    };
+    if (selectType.Result() == BlockReadResult::NoStartLine)
+        return refuse(SettingReadCause::noSignalTypeBlock);
     if (selectType.Result() != BlockReadResult::Read || com.Result() == BlockReadResult::ValueOutOfRange
         || ethernet.Result() == BlockReadResult::ValueOutOfRange)
-        return false;
+        return refuse(SettingReadCause::valueOutOfRange);
     ApplySettingBlock(selectType, selectType_);
     ApplySettingBlock(com, serial_.GetSetting());
     ApplySettingBlock(ethernet, ethernet_.GetSetting());

@@ -9,6 +9,7 @@
 #include "Pulsewick/ethernet_link.h"
 #include "Pulsewick/serial_link.h"
 #include "Pulsewick/setting_data.h"
+#include "Pulsewick/setting_file.h"
 
 class CUserSettings;
 struct UserSettingsFailure;
@@ -37,8 +38,9 @@ public:
     // The settings text file: the three blocks, lines ended by CR LF.
     bool WriteFile(std::string& text) const;
     // False, with nothing changed, when the signal-type block is missing or a value does
-    // not fit its field; otherwise the blocks found are taken over.
-    bool ReadFile(const std::vector<std::string>& lines);
+    // not fit its field (which of the two in `why` where given); otherwise the blocks found
+    // are taken over.
+    bool ReadFile(const std::vector<std::string>& lines, SettingReadFailure* why = nullptr);
 
     // The settings store: the signal type, the serial values and the Ethernet time-out go
     // into its file together, in one rewrite; a failure leaves the file as it was and is

@@ -10,7 +10,6 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/setting_text.h"
 #include "platform/files.h"
-#include "platform/stdio_file.h"
 #include "platform/user_settings.h"
 #include "ui/failure_cause.h"
 
@@ -144,8 +143,13 @@ void CSignalSetDlg::OnOK()
 {
     StorePages();
     app_.SignalManager().CopyFrom(manager_);
-    if (UserSettingsFailure failure; !app_.SignalManager().SaveToRegistry(app_.Profile(), &failure))
-        TellSaveFailed(failure.path, failure.error);
+    if (UserSettingsFailure failure; !app_.SignalManager().SaveToRegistry(app_.Profile(), &failure)) {
+        if (failure.noFolder)
+            MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, failure.path,
+                                app_.Strings().Text(IDS_CAUSE_NO_SETTINGS_FOLDER));
+        else
+            TellSaveFailed(failure.path, failure.error);
+    }
     EndDialog(IDOK);
 }
 
@@ -158,9 +162,9 @@ FileDialogRequest CSignalSetDlg::SettingFileRequest(bool save) const
     request.defaultExtension = QStringLiteral("ini");
     request.defaultFileName = QStringLiteral("Pulsewick.ini");
     request.filter = QStringLiteral("Initial File (*.ini)|*.ini|All Files (*.*)|*.*||");
-    // A file to load is not held to being a regular file in the chooser: whatever the name
-    // leads to, the reading decides, and any failed step of it is message 18.
-    request.flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : 0u;
+    // A name that leads nowhere keeps the chooser open; whatever else it leads to (a named
+    // pipe too), the reading decides, and a failed step of it is message 18 with its cause.
+    request.flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
     return request;
 }
 
@@ -188,8 +192,9 @@ void CSignalSetDlg::OnLoadSetting()
     if (!path)
         return;
     std::vector<std::string> lines;
-    if (!ReadTextLines(*path, lines) || !manager_.ReadFile(lines)) {
-        app_.MessageBoxById(this, IDS_READ_FAILED);
+    SettingReadFailure why;
+    if (!ReadSettingFileLines(*path, lines, why) || !manager_.ReadFile(lines, &why)) {
+        MessageBoxWithCause(app_, this, IDS_READ_FAILED, *path, SettingReadFailureCause(app_.Strings(), why));
         return;
     }
     comPage_->LoadFromSetting();

@@ -3,36 +3,40 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <sys/stat.h>
 
 #include "Pulsewick/setting_data.h"
 
-// The device tells its causes in English for a log; the cause for the user is taken from
-// errno, which a refusal of the device's own (settings it cannot express or did not keep)
-// leaves at 0.
+// The device tells its causes in English for a log; the cause for the user is the one the
+// device gives back, which is 0 for a refusal of its own (settings it cannot express or did
+// not keep).
 bool CTtySerialLine::Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why)
 {
     error_.clear();
     why = {PortCause::none, 0, port};
     const auto path = ResolveComPort(port, sources_);
     if (!path) {
-        error_ = port + ": no such serial port";
-        why.cause = PortCause::system;
-        why.error = ENOENT;
+        // A path that is there but none of the machine's ports is told so; any other name
+        // leads nowhere (a relative path is never looked up).
+        struct stat st {};
+        const bool exists = port.starts_with('/') && ::stat(port.c_str(), &st) == 0;
+        error_ = port + (exists ? ": not a serial port of this machine" : ": no such serial port");
+        if (exists)
+            why.cause = PortCause::notAListedPort;
+        else
+            why = {PortCause::system, ENOENT, port};
         return false;
     }
     settings_ = {settings.m_Baudrate, settings.m_Bitlength, settings.m_Parity, settings.m_Stopbit};
-    errno = 0;
-    if (!device_.Open(*path, &error_)) {
-        const int error = errno;
+    int error = 0;
+    if (!device_.Open(*path, &error_, &error)) {
         if (error == ENOTTY)
             why.cause = PortCause::notASerialLine;
         else // a line held by another program is busy, whether it holds a lock or the tty's flag
             why = {PortCause::system, error == EWOULDBLOCK ? EBUSY : error, port};
         return false;
     }
-    errno = 0;
-    if (!device_.Apply(settings_, &error_)) {
-        const int error = errno;
+    if (!device_.Apply(settings_, &error_, &error)) {
         device_.Close();
         if (settings_.stopBits == kStopBitsOneAndHalf)
             why.cause = PortCause::oneAndHalfStopBits;

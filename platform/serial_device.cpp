@@ -67,53 +67,67 @@ CSerialDevice::~CSerialDevice()
     Close();
 }
 
-bool CSerialDevice::Open(const std::string& path, std::string* error)
+bool CSerialDevice::Open(const std::string& path, std::string* error, int* cause)
 {
     Close();
+    // The cause is taken where a call fails, before anything else can touch errno.
+    const auto fail = [&](int err, const char* why) {
+        if (cause)
+            *cause = err;
+        SetError(error, path + ": " + (why ? why : std::strerror(err)));
+        return false;
+    };
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
         // EBUSY: another program holds the line with TIOCEXCL.
-        SetError(error, path + ": " + (errno == EBUSY ? kHeldLine : std::strerror(errno)));
-        return false;
+        const int err = errno;
+        return fail(err, err == EBUSY ? kHeldLine : nullptr);
     }
     // The lock comes before TIOCEXCL: a program that finds the line held must not touch the
     // holder's exclusive flag, which it would have to clear again when it gives up.
-    const char* why = nullptr;
     if (!::isatty(fd.Get()))
-        why = "not a terminal";
-    else if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        why = errno == EWOULDBLOCK ? kHeldLine : std::strerror(errno);
-    else if (::ioctl(fd.Get(), TIOCEXCL) != 0)
-        why = std::strerror(errno);
-    if (why) {
-        SetError(error, path + ": " + why);
-        return false;
+        return fail(ENOTTY, "not a terminal");
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        return fail(err, err == EWOULDBLOCK ? kHeldLine : nullptr);
     }
+    if (::ioctl(fd.Get(), TIOCEXCL) != 0)
+        return fail(errno, nullptr);
     ::ioctl(fd.Get(), TCFLSH, TCIFLUSH);
     framesCharacters_ = !IsPseudoTerminal(fd.Get());
     fd_ = std::move(fd);
+    if (cause)
+        *cause = 0;
     return true;
 }
 
-bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error)
+bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error, int* cause)
 {
+    const auto fail = [&](int err, const std::string& why) {
+        if (cause)
+            *cause = err;
+        SetError(error, why);
+        return false;
+    };
     if (!SerialSettingsExpressible(settings, error))
-        return false;
+        return fail(0, error ? *error : std::string());
     termios2 current{};
-    if (!fd_ || ::ioctl(fd_.Get(), TCGETS2, &current) != 0) {
-        SetError(error, std::string("reading the line settings: ") + std::strerror(errno));
-        return false;
+    if (!fd_)
+        return fail(EBADF, std::string("reading the line settings: ") + std::strerror(EBADF));
+    if (::ioctl(fd_.Get(), TCGETS2, &current) != 0) {
+        const int err = errno;
+        return fail(err, std::string("reading the line settings: ") + std::strerror(err));
     }
     const termios2 wanted = RawTermiosWith(current, settings);
     termios2 taken{};
     if (::ioctl(fd_.Get(), TCSETS2, &wanted) != 0 || ::ioctl(fd_.Get(), TCGETS2, &taken) != 0) {
-        SetError(error, std::string("applying the line settings: ") + std::strerror(errno));
-        return false;
+        const int err = errno;
+        return fail(err, std::string("applying the line settings: ") + std::strerror(err));
     }
-    if (!TermiosHolds(taken, settings, framesCharacters_)) {
-        SetError(error, "the line did not take the settings");
-        return false;
-    }
+    if (!TermiosHolds(taken, settings, framesCharacters_))
+        return fail(0, "the line did not take the settings");
+    if (cause)
+        *cause = 0;
     return true;
 }
 

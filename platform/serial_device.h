@@ -28,12 +28,15 @@ public:
     // this program alone: an flock (which also keeps out a second open of this process and
     // root, whom TIOCEXCL lets through), then TIOCEXCL against programs that take no lock.
     // Input left from before is dropped. False with the reason: the path is no tty, or the
-    // line is held already.
-    bool Open(const std::string& path, std::string* error = nullptr);
+    // line is held already. `cause` where given receives the errno value of the call that
+    // failed (ENOTTY for a path that is no tty, EWOULDBLOCK for a line held by a lock).
+    bool Open(const std::string& path, std::string* error = nullptr, int* cause = nullptr);
 
     // Raw mode with the settings; false when a tty cannot express one of them or the line
-    // reports back a setting it did not take.
-    bool Apply(const SerialSettings& settings, std::string* error = nullptr);
+    // reports back a setting it did not take. `cause` where given receives the errno value of
+    // the call that failed, 0 for a refusal of the device's own (a setting it cannot express
+    // or did not keep).
+    bool Apply(const SerialSettings& settings, std::string* error = nullptr, int* cause = nullptr);
 
     // Writes every byte, then waits until they have left, all within `limitMs`. False when
     // the line fails, hangs up, or the time runs out. No wait is longer than kWriteSliceMs:

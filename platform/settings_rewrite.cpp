@@ -2,16 +2,18 @@
 
 #include "platform/files.h"
 #include "platform/program_folder.h"
+#include "platform/saving_copy.h"
 
-CSettingsCopy::CSettingsCopy(const std::string& fileName) : name_("." + fileName + ".saving")
+CSettingsCopy::CSettingsCopy(const std::string& fileName)
 {
     const std::string folder = ProgramFolder();
     if (folder.empty())
         return;
     filePath_ = folder + fileName;
-    copyPath_ = folder + name_;
-    // A copy left behind by a save that never ended is no part of this one.
-    RemoveFile(copyPath_);
+    copyPath_ = SavingCopyPath(filePath_);
+    name_ = FileNameOf(copyPath_);
+    // Copies left behind by saves that never ended are no part of this one.
+    RemoveLeftSavingCopies(filePath_);
     if (!FileExists(filePath_)) {
         made_ = !FileExists(copyPath_);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The keys one settings dialog saves go into its file together. They are written into a copy
-// of the file beside it, and the copy's contents take the file's place only when every key
+// of the file beside it (this process's own, see platform/saving_copy.h), and the copy's contents take the file's place only when every key
 // was written: a key the file refuses, or a write that fails, leaves the file byte for byte
 // as it was, and a reader never meets half of one save.
 #include <string>

@@ -3,12 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/find_files.h"
-#include "platform/format.h"
 #include "platform/ini_profile.h"
+#include "platform/saving_copy.h"
 
 std::string UserSettingsFolder()
 {
@@ -26,13 +25,11 @@ std::string UserSettingsFolder()
 
 CUserSettings::CUserSettings(std::string_view key, std::string_view program)
 {
-    const std::string folder = UserSettingsFolder();
-    if (folder.empty())
-        return;
-    path_ = folder;
     if (!key.empty())
-        path_ += std::string(key) + "/";
-    path_ += std::string(program) + ".ini";
+        name_ = std::string(key) + "/";
+    name_ += std::string(program) + ".ini";
+    if (const std::string folder = UserSettingsFolder(); !folder.empty())
+        path_ = folder + name_;
 }
 
 std::optional<int32_t> CUserSettings::ReadInt(std::string_view section, std::string_view name) const
@@ -95,17 +92,19 @@ bool CUserSettings::WriteTogether(const std::function<bool(const CUserSettings&)
             *failure = {path, error};
         return false;
     };
-    if (path_.empty())
-        return fail(ENOENT, path_);
+    if (path_.empty()) {
+        if (failure)
+            *failure = {name_, ENOENT, true};
+        return false;
+    }
     // A folder that cannot be made is named itself.
     if (const std::string folder = StoreFolder(path_); !CreateFolders(folder))
         return fail(errno, folder);
-    // The copy is this process's own, hidden beside the file; the copy of a save that never
-    // ended is no part of this one.
+    // The copy is this process's own; the copies of saves that never ended are no part of
+    // this one, and go.
+    RemoveLeftSavingCopies(path_);
     CUserSettings copy;
-    copy.path_ = Format("%s.%s.%d.saving", FolderOf(path_).c_str(), std::string(FileNameOf(path_)).c_str(),
-                        static_cast<int>(::getpid()));
-    RemoveFile(copy.path_);
+    copy.path_ = SavingCopyPath(path_);
     std::string contents;
     if (FileExists(path_) && !ReadWholeFile(path_, contents))
         return fail(errno, path_);

@@ -16,10 +16,13 @@ inline constexpr const char* kUserSettingsFolderVariable = "RDA410_SETTINGS_DIR"
 // The per-user settings folder with a trailing '/'; empty when none can be found.
 std::string UserSettingsFolder();
 
-// Why a save of the store failed: the store's file and the cause (an errno value).
+// Why a save of the store failed: the store's file (or the folder that could not be made)
+// and the cause (an errno value). With no settings folder at all, `noFolder` is set and
+// `path` names the store inside the folder it would have (<key>/<program>.ini).
 struct UserSettingsFailure {
     std::string path;
     int error = 0;
+    bool noFolder = false;
 };
 
 class CUserSettings {
@@ -28,7 +31,10 @@ public:
     // <settings folder>/<program>.ini when the key is empty.
     CUserSettings(std::string_view key, std::string_view program);
 
+    // Empty when there is no settings folder.
     const std::string& Path() const { return path_; }
+    // The store inside the settings folder: <key>/<program>.ini or <program>.ini.
+    const std::string& Name() const { return name_; }
 
     std::optional<int32_t> ReadInt(std::string_view section, std::string_view name) const;
     std::optional<std::string> ReadString(std::string_view section, std::string_view name) const;
@@ -50,4 +56,5 @@ private:
     CUserSettings() = default;
 
     std::string path_;
+    std::string name_;
 };

@@ -17,6 +17,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/saving_copy.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "ui/menu.h"
 #include "ui/tab_control.h"
@@ -84,7 +85,7 @@ TEST_F(GleanorTest, AShownKeyThatCannotBeKeptAtExitIsTold)
 {
     const std::string old = "; the user's note\r\n[HarvMon]\r\n";
     ASSERT_TRUE(WriteWholeFile(program_.Path() + HARVMON_INI_NAME, old));
-    ASSERT_TRUE(CreateFolders(program_.Path() + "." + HARVMON_INI_NAME + ".saving/in the way"));
+    ASSERT_TRUE(CreateFolders(SavingCopyPath(program_.Path() + HARVMON_INI_NAME) + "/in the way"));
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         host_.ClearMessages();
         ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_FILE_EXIT));

@@ -22,6 +22,7 @@
 #include "loader/main_frame.h"
 #include "loader/project_files.h"
 #include "platform/files.h"
+#include "platform/saving_copy.h"
 #include "ui/menu.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -653,7 +654,7 @@ TEST_F(ProjectCommandsTest, TheUnitTypeIsReadAndWrittenInTheSettings)
     // A save that cannot be made says so, keeps the dialog open and leaves the file as it was.
     std::string before;
     ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, before));
-    ASSERT_TRUE(CreateFolders(program_.Path() + "." + RDA410SP_INI_NAME + ".saving/in the way"));
+    ASSERT_TRUE(CreateFolders(SavingCopyPath(program_.Path() + RDA410SP_INI_NAME) + "/in the way"));
     {
         CDlgPropertie dialog(*app_);
         dialog.InitDialog();

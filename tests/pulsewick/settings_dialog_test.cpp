@@ -1,6 +1,7 @@
 // The communication settings dialog with its COM and Ethernet pages, the settings text
 // file and the settings store.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 
 #include "Pulsewick/pulsewick_strings.h"
+#include "Pulsewick/setting_file.h"
 #include "platform/numbers.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/support/chooser_driving.h"
@@ -379,8 +381,8 @@ TEST_F(SettingsDialog, SaveThenLoadGivesTheSamePages)
     EXPECT_FALSE(load.save);
     EXPECT_EQ(load.title, QStringLiteral("RS-232C, RS-422 Set data reading"));
     EXPECT_EQ(load.defaultFileName, QStringLiteral("Pulsewick.ini"));
-    // Whatever the name leads to, the reading decides (message 18), not the chooser.
-    EXPECT_FALSE(load.flags & OFN_FILEMUSTEXIST);
+    // A name that leads nowhere is the chooser's to refuse; whatever else it leads to, the reading's.
+    EXPECT_EQ(load.flags, unsigned{OFN_FILEMUSTEXIST});
 
     // Cancel left the application's settings as they were.
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 9600);
@@ -408,21 +410,37 @@ TEST_F(SettingsDialog, AFailedSaveShows15AndLeavesTheOldFileWhole)
     EXPECT_EQ(file, "the old settings\r\n");
 }
 
-TEST_F(SettingsDialog, FilesThatCannotBeReadAreRefusedWith18AndChangeNothing)
+// Each refusal names the file and why it was refused.
+TEST_F(SettingsDialog, FilesThatCannotBeReadAreRefusedWith18WithTheirCauseAndChangeNothing)
 {
     const std::string block1 = "***** Signal Type Setting Data start *****\r\nSignalType = 0\r\n"
                                "***** Signal Type Setting Data end *****\r\n";
+    // A whole settings file that has grown past the bound with blank lines.
+    const std::string pastTheBound = block1 + "***** Com Setting Data start *****\r\nBaudrate = 1200\r\n"
+                                     + std::string(kSettingFileLimit, '\n');
     const struct {
         const char* name;
         std::string text;
+        const char* cause;
     } files[] = {
-        {"no-signal-type.ini", "***** Com Setting Data start *****\r\nBaudrate = 1200\r\n***** Com Setting Data end *****\r\n"},
-        {"bitlength-264.ini", block1 + "***** Com Setting Data start *****\r\nBaudrate = 1200\r\nBitlength = 264\r\n"},
-        {"parity-minus-1.ini", block1 + "***** Com Setting Data start *****\r\nParity = -1\r\n"},
-        {"empty.ini", ""},
+        {"no-signal-type.ini", "***** Com Setting Data start *****\r\nBaudrate = 1200\r\n***** Com Setting Data end *****\r\n",
+         "The file holds no signal type block."},
+        {"bitlength-264.ini", block1 + "***** Com Setting Data start *****\r\nBaudrate = 1200\r\nBitlength = 264\r\n",
+         "A value in the file is outside its range."},
+        {"parity-minus-1.ini", block1 + "***** Com Setting Data start *****\r\nParity = -1\r\n",
+         "A value in the file is outside its range."},
+        {"empty.ini", "", "The file holds no signal type block."},
+        {"past-the-bound.ini", pastTheBound, "It is larger than a settings file can be (65536 bytes)."},
+        {"huge.ini", "", "It is larger than a settings file can be (65536 bytes)."},
+        {"missing.ini", "", "No such file or directory"},
     };
-    for (const auto& f : files)
-        ASSERT_TRUE(WriteWholeFile(SettingsFile(f.name), f.text));
+    for (const auto& f : files) {
+        if (std::string_view(f.name) != "missing.ini") {
+            ASSERT_TRUE(WriteWholeFile(SettingsFile(f.name), f.text));
+        }
+    }
+    // Sixteen gigabytes that take no room on the disk.
+    ASSERT_EQ(::truncate(SettingsFile("huge.ini").c_str(), off_t{16} << 30), 0);
     Publish("COM3");
     RunSettings([&](CSignalSetDlg& d) {
         ChangePages(d);
@@ -433,11 +451,33 @@ TEST_F(SettingsDialog, FilesThatCannotBeReadAreRefusedWith18AndChangeNothing)
             EXPECT_EQ(Pages(d), kChangedPages) << f.name;
             EXPECT_EQ(d.Settings().GetSerialLink().GetSetting().m_Baudrate, 9600) << f.name;
         }
-        host_.QueueFile(SettingsFile("missing.ini"));
-        d.Item<QPushButton>(IDC_LOAD_SETTING)->click();
     });
-    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>(std::size(files) + 1, IDS_READ_FAILED));
-    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("It failed in reading the setting."));
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>(std::size(files), IDS_READ_FAILED));
+    ASSERT_EQ(host_.Messages().size(), std::size(files));
+    for (size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(host_.Messages()[i].text.toStdString(),
+                  "It failed in reading the setting.\n" + SettingsFile(files[i].name) + ": " + files[i].cause);
+}
+
+// The causes of Pulsewick's own are told in Japanese as well.
+TEST_F(SettingsDialog, AFileWithoutTheSignalTypeBlockIsToldInJapanese)
+{
+    const std::string path = SettingsFile("no-signal-type.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "***** Com Setting Data start *****\r\nBaudrate = 1200\r\n"));
+    CScriptedDialogHost host;
+    CPulsewickApp app(host, &line_, &line_, LanguageId::Japanese);
+    app.PortSources() = Sources();
+    app.SetRegistryKey(kPulsewickRegistryKey);
+    CSignalSetDlg dialog(app);
+    host.QueueModal([&](CDialog&) {
+        host.QueueFile(path);
+        dialog.Item<QPushButton>(IDC_LOAD_SETTING)->click();
+        dialog.Item<QPushButton>(IDCANCEL)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].text.toStdString(),
+              app.Strings().Text(IDS_READ_FAILED).toStdString() + "\n" + path + ": ファイルに信号種別のブロックがありません。");
 }
 
 TEST_F(SettingsDialog, AParityOfNineIsKeptThoughTheListSelectsNothing)
@@ -521,6 +561,21 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenShows15WithItsCauseAndStillEndsW
     EXPECT_EQ(host_.Messages()[0].text.toStdString(), "It failed in the preservation of the setting.\n" +
                                                            settings_.Path() + kPulsewickRegistryKey + ": File exists");
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 1200);
+}
+
+// With no settings folder at all, the message names the store it would hold and says so.
+TEST_F(SettingsDialog, WithNoSettingsFolderOkShows15NamingTheStoreAndWhy)
+{
+    ScopedVariable moved(kUserSettingsFolderVariable, nullptr);
+    ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable home("HOME", nullptr);
+    app_->SetRegistryKey(kPulsewickRegistryKey);
+    EXPECT_EQ(RunSettings([](CSignalSetDlg& d) { d.Item<QPushButton>(IDOK)->click(); }), IDOK);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SAVE_FAILED});
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text.toStdString(),
+              std::string("It failed in the preservation of the setting.\n") + kPulsewickRegistryKey
+                  + "/Pulsewick.ini: This user has no settings folder (HOME is not set).");
 }
 
 // OK writes every value of the store in one rewrite: a disk that takes no more half-way
@@ -622,22 +677,29 @@ TEST_F(SettingsDialog, ALoadedPortOpensTheListForAClick)
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Comport, "COM4");
 }
 
-// A named pipe that the chooser lists under the settings files is loaded as any other name:
-// the reading refuses it at once, with message 18, and nothing changes.
-TEST_F(SettingsDialog, LoadingANamedPipeGives18)
+// A mistyped name keeps the chooser open with its "File not found"; a named pipe that the
+// chooser lists under the settings files is loaded as any other name: the reading refuses it
+// at once, with message 18 and its cause, and nothing changes.
+TEST_F(SettingsDialog, AMistypedNameKeepsTheChooserOpenAndANamedPipeGives18)
 {
-    ASSERT_EQ(::mkfifo(SettingsFile("pipe.ini").c_str(), 0600), 0);
+    const std::string pipe = SettingsFile("pipe.ini");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     ScreenChoosersHost screen;
     CPulsewickApp app(screen, &line_, &line_, LanguageId::English);
     app.PortSources() = Sources();
     app.SetRegistryKey(kPulsewickRegistryKey);
     app.SignalManager().GetSerialLink().GetSetting().m_Baudrate = 19200;
     CSignalSetDlg dialog(app);
+    QString typo;
     QString warning;
+    bool stayedOpen = false;
     screen.QueueModal([&](CDialog&) {
         DriveChooser(
             [&](CFileChooser& chooser) {
                 TypeFolder(chooser, settings_.Path());
+                TypeOver(chooser.NameField(), QStringLiteral("pipe.in"));
+                typo = AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.NameField()); });
+                stayedOpen = chooser.isVisible();
                 ASSERT_TRUE(ClickRow(chooser, "pipe.ini"));
                 warning = AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.Entries()); });
             },
@@ -646,8 +708,13 @@ TEST_F(SettingsDialog, LoadingANamedPipeGives18)
         dialog.Item<QPushButton>(IDCANCEL)->click();
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(typo, QStringLiteral("pipe.in\nFile not found.\nPlease verify the correct file name was given."));
+    EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
     EXPECT_EQ(screen.MessageIds(), std::vector<uint32_t>{IDS_READ_FAILED});
+    ASSERT_EQ(screen.Messages().size(), 1u);
+    EXPECT_EQ(screen.Messages()[0].text.toStdString(),
+              "It failed in reading the setting.\n" + pipe + ": It is not a regular file.");
 }
 
 TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)

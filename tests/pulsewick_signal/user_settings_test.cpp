@@ -1,5 +1,8 @@
 // The per-user settings store: where it lies, typed values, whole-file writes.
+#include <algorithm>
 #include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,41 @@ TEST(UserSettings, NoFolderNoStore)
     EXPECT_TRUE(store.Path().empty());
     EXPECT_FALSE(store.WriteInt("S", "a", 1));
     EXPECT_EQ(store.ReadInt("S", "a"), std::nullopt);
+    // A save tells that there is no folder and names the store it would hold.
+    UserSettingsFailure failure;
+    EXPECT_FALSE(store.WriteTogether([](const CUserSettings& save) { return save.WriteInt("S", "a", 1); }, &failure));
+    EXPECT_TRUE(failure.noFolder);
+    EXPECT_EQ(failure.path, "Key/Program.ini");
+    EXPECT_EQ(failure.error, ENOENT);
+}
+
+// The copy of a save that died part-way is cleared away by the next save beside the file;
+// the copy of a save that is still running in another process stays.
+TEST_F(Store, ASaveClearsTheCopiesThatDeadSavesLeft)
+{
+    ASSERT_TRUE(store_.WriteInt("S", "a", 1));
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string folder = folder_.Path() + "Key/";
+    const std::string dead = folder + ".Program.ini." + std::to_string(gone) + ".saving";
+    const std::string running = folder + ".Program.ini.1.saving"; // the first process runs as long as the machine
+    const std::string other = folder + ".Other.ini." + std::to_string(gone) + ".saving";
+    for (const std::string& path : {dead, running, other})
+        ASSERT_TRUE(WriteWholeFile(path, "[S]\r\na=half\r\n"));
+
+    ASSERT_TRUE(store_.WriteTogether([](const CUserSettings& save) { return save.WriteInt("S", "a", 2); }));
+    EXPECT_EQ(store_.ReadInt("S", "a"), 2);
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(folder, entries));
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : entries)
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".Other.ini." + std::to_string(gone) + ".saving",
+                                               ".Program.ini.1.saving", "Program.ini"}));
 }
 
 } // namespace

@@ -169,10 +169,10 @@ TEST_F(PulsewickOnASerialLine, PortNamesFromTheSettingsThatAreNoPortsAreRefusedW
         const char* cause;
     } cases[] = {
         {"../../etc/passwd", "No such file or directory"},
-        {"/tmp/x", "No such file or directory"},
-        {"/dev/null", "No such file or directory"}, // a device, but not a listed port
-        {"COM5", "It is not a serial line."},       // listed, but no tty behind it
-        {peer_.TtyPath(), "No such file or directory"},
+        {ports_.Path() + "missing", "No such file or directory"},
+        {"/dev/null", "It is not a serial port of this machine."}, // a device, but not a listed port
+        {"COM5", "It is not a serial line."},                      // listed, but no tty behind it
+        {peer_.TtyPath(), "It is not a serial port of this machine."},
     };
     for (const auto& c : cases) {
         host_.ClearMessages();

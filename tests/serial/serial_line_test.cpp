@@ -15,6 +15,7 @@
 #include "Pulsewick/signal_frame.h"
 #include "Pulsewick/tty_serial_line.h"
 #include "platform/files.h"
+#include "platform/serial_device.h"
 #include "tests/serial/pseudo_terminal.h"
 #include "tests/serial/serial_peer.h"
 
@@ -167,28 +168,31 @@ TEST_F(SerialLine, PortsOutsideThePortListAreNeverOpened)
     ASSERT_TRUE(peer_.Start());
     ASSERT_TRUE(WriteWholeFile(ports_.Path() + "COM7", "a plain file"));
     ASSERT_EQ(::symlink("/dev/null", (ports_.Path() + "COM5").c_str()), 0);
+    constexpr const char* kNoSuchPort = "no such serial port";
+    constexpr const char* kNotListed = "not a serial port of this machine";
     const struct {
         std::string port;
         const char* why; // the end of the reason the line gives
+        std::string cause;
     } cases[] = {
-        {"COM2", "no such serial port"},
-        {"../../etc/passwd", "no such serial port"},
-        {"/tmp/x", "no such serial port"},
-        {ports_.Path() + "COM1", "no such serial port"}, // the link itself, by its path
-        {peer_.TtyPath(), "no such serial port"},         // a tty, but not one the list shows
-        {"COM1/", "no such serial port"},
-        {"", "no such serial port"},
-        {"COM7", "no such serial port"},   // not a device
-        {"COM5", "not a terminal"},        // a device, but no tty
+        {"COM2", kNoSuchPort, Cause(PortCause::system, ENOENT)},
+        {"../../etc/passwd", kNoSuchPort, Cause(PortCause::system, ENOENT)}, // a relative path is never looked up
+        {ports_.Path() + "missing", kNoSuchPort, Cause(PortCause::system, ENOENT)},
+        // Paths that exist, but are none of the ports the list shows.
+        {ports_.Path() + "COM1", kNotListed, Cause(PortCause::notAListedPort)}, // the link itself
+        {peer_.TtyPath(), kNotListed, Cause(PortCause::notAListedPort)},      // a tty
+        {"/dev/null", kNotListed, Cause(PortCause::notAListedPort)},          // a device
+        {"COM1/", kNoSuchPort, Cause(PortCause::system, ENOENT)},
+        {"", kNoSuchPort, Cause(PortCause::system, ENOENT)},
+        {"COM7", kNoSuchPort, Cause(PortCause::system, ENOENT)},      // not a device
+        {"COM5", "not a terminal", Cause(PortCause::notASerialLine)}, // a device, but no tty
     };
     for (const auto& c : cases) {
         Setting().m_Comport = c.port;
         EXPECT_FALSE(Transact()) << c.port;
         EXPECT_EQ(statuses_, (std::vector<int>{10, 108})) << c.port;
         EXPECT_TRUE(line_.LastError().ends_with(c.why)) << c.port << ": " << line_.LastError();
-        EXPECT_EQ(Why(), std::string(c.why) == "not a terminal" ? Cause(PortCause::notASerialLine)
-                                                                 : Cause(PortCause::system, ENOENT))
-            << c.port;
+        EXPECT_EQ(Why(), c.cause) << c.port;
         EXPECT_EQ(why_.port, c.port);
     }
     // A published name is found without regard to case.
@@ -219,6 +223,45 @@ TEST_F(SerialLine, APortHeldInThisProcessGives108UntilItIsGivenBack)
     ASSERT_TRUE(Transact());
     EXPECT_EQ(Answer(), kVersionReply);
     EXPECT_FALSE(ExclusiveFlag(tty));
+}
+
+// The device gives the errno value of the call that failed, whatever runs after it.
+TEST_F(SerialLine, TheDeviceGivesTheCauseOfAFailedOpenOrApply)
+{
+    ASSERT_TRUE(peer_.Start());
+    ASSERT_TRUE(WriteWholeFile(ports_.Path() + "plain", "a plain file"));
+    CSerialDevice holder;
+    ASSERT_TRUE(holder.Open(peer_.TtyPath()));
+    // root passes the holder's exclusive flag and meets its lock; anyone else meets the flag.
+    const int held = ::geteuid() == 0 ? EWOULDBLOCK : EBUSY;
+    const struct {
+        std::string path;
+        int cause;
+    } cases[] = {
+        {ports_.Path() + "missing", ENOENT},
+        {ports_.Path() + "plain", ENOTTY},
+        {"/dev/null", ENOTTY},
+        {peer_.TtyPath(), held},
+    };
+    for (const auto& c : cases) {
+        CSerialDevice device;
+        int cause = -1;
+        errno = 0;
+        EXPECT_FALSE(device.Open(c.path, nullptr, &cause)) << c.path;
+        EXPECT_EQ(cause, c.cause) << c.path;
+    }
+    holder.Close();
+
+    CSerialDevice device;
+    int cause = -1;
+    EXPECT_FALSE(device.Apply(SerialSettings{9600, 8, 0, 0}, nullptr, &cause)); // nothing open
+    EXPECT_EQ(cause, EBADF);
+    ASSERT_TRUE(device.Open(peer_.TtyPath(), nullptr, &cause));
+    EXPECT_EQ(cause, 0);
+    EXPECT_FALSE(device.Apply(SerialSettings{9600, 9, 0, 0}, nullptr, &cause)); // no tty has 9 data bits
+    EXPECT_EQ(cause, 0);
+    EXPECT_TRUE(device.Apply(SerialSettings{9600, 8, 0, 0}, nullptr, &cause));
+    EXPECT_EQ(cause, 0);
 }
 
 TEST_F(SerialLine, APortHeldByAnotherProgramGives108)
