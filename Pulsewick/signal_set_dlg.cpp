@@ -92,6 +92,7 @@ void CSignalSetDlg::ShowSignalType()
         break;
     case kSignalEthernet:
         CheckDlgButton(IDC_SELECT_ETHERNET, true);
+        CheckDlgButton(IDC_SELECT_SERIAL, false);
         break;
     default:
         break;

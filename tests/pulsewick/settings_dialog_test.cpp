@@ -734,6 +734,19 @@ TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)
     EXPECT_EQ(app_->SignalManager().GetSelectType(), kSignalSerial);
 }
 
+// A stored Ethernet choice checks only the Ethernet radio, and OK alone keeps it.
+TEST_F(SettingsDialog, AStoredEthernetChoiceStaysAtOk)
+{
+    StoreText("[SignalTypeSettingData]\r\nm_SelectType=1\r\n");
+    app_->SignalManager().LoadFromRegistry(app_->Profile());
+    RunSettings([](CSignalSetDlg& d) {
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_SELECT_ETHERNET));
+        EXPECT_FALSE(d.IsDlgButtonChecked(IDC_SELECT_SERIAL));
+        d.Item<QPushButton>(IDOK)->click();
+    });
+    EXPECT_EQ(app_->SignalManager().GetSelectType(), kSignalEthernet);
+}
+
 // Enter inside a page does nothing (Escape there is the dialog's Cancel: settings_escape_test).
 TEST_F(SettingsDialog, EnterInsideAPageDoesNothing)
 {
