@@ -103,8 +103,9 @@ TEST(NameChars, TheLastCharactersOfANameAreWholeCharacters)
         EXPECT_EQ(LastCharsOfName(name, 4), "_001") << awkward.what;
         EXPECT_EQ(LastCharsOfName(name, 0), "") << awkward.what;
         EXPECT_EQ(LastCharsOfName(name, name.size()), name) << awkward.what;
-        if (NameCharLength(name, 3, IsUtf8(name)) == c.size())
+        if (NameCharLength(name, 3, IsUtf8(name)) == c.size()) {
             EXPECT_EQ(LastCharsOfName(name, 5), c + "_001") << awkward.what;
+        }
     }
     const std::string longName(100, 'x');
     EXPECT_EQ(LastCharsOfName(longName + "tail", 70), longName.substr(34) + "tail");
