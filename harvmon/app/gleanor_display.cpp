@@ -446,8 +446,9 @@ void CGleanorDlg::OnItemSet()
     const bool replay = app_.displayMode == COLLECT_REPLAY;
     if (replay)
         BeginWaitAnimation(app_);
-    // The rows as the dialog left them are the key's item settings. When they cannot be written
-    // the user is told, and they stay shown all the same.
+    // The rows as the dialog left them are the key's item settings, saved into the folder shown:
+    // the program's own folder tells the user when it cannot take them; a replayed run's copy
+    // keeps what it can without a word. They stay shown all the same.
     view_->SaveShownItemRows(ShownSettingsFolder());
     RegisterItems();
     LayoutPanes(app_.graphTab);

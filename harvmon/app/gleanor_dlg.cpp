@@ -470,9 +470,13 @@ void CGleanorDlg::OnQueueNotify()
 
 void CGleanorDlg::Dispatch(const QueueMessage& message)
 {
-    // Inside a step the notice waits for its end.
-    if (notices_.Hold(message))
-        return;
+    // Inside a step, or behind notices held before it, the notice waits its turn.
+    if (!notices_.Hold(message))
+        HandleNotice(message, false);
+}
+
+void CGleanorDlg::HandleNotice(const QueueMessage& message, bool ofEndedRun)
+{
     const int selectMethod = SelectMethod();
     LinkContext& link = app_.Link();
     const bool searchCounts = selectMethod == SELECT_METHOD_SEARCH || !IsCollecting(link);
@@ -487,8 +491,9 @@ void CGleanorDlg::Dispatch(const QueueMessage& message)
     case WC_QUIT:
         return;
     case WN_RESULT_STORED: {
+        // A result the stopped run took counts against none of the next run's limit.
         std::array<int, 3> numbers{};
-        if (ReadNumbers(args, numbers))
+        if (!ofEndedRun && ReadNumbers(args, numbers))
             OnResultStored(numbers);
         return;
     }
@@ -919,6 +924,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
     LinkContext& link = app_.Link();
     EnableDlgItem(IDC_TREND_SCROLL, false);
     auto* combo = Item<QComboBox>(IDC_STATION);
+    ReplayPlace place;
     if (app_.displayMode == COLLECT_OUTPUT_DATA && mode != COLLECT_OUTPUT_DATA) {
         // The mode is left before the stop is posted: a notice handled on the way finds it
         // over. The menus follow while the output-data mode is still the display mode.
@@ -935,6 +941,7 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         if (mode == COLLECT_REPLAY) {
             FillStationList();
             ShowKeyOfFolder(replayKey_.station, replayKey_.type, view_->SettingsFolderInForce());
+            place = std::exchange(replayPlace_, {});
         }
     } else if ((app_.displayMode == COLLECT_REPLAY && mode != COLLECT_REPLAY) ||
                (mode == COLLECT_REPLAY && app_.displayMode != COLLECT_REPLAY &&
@@ -942,8 +949,12 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
         // Replay applied again (Item Set) is no switch: the station, type and rows the user
         // chose stay shown rather than being chosen anew from the files.
         const int selected = SelectedNumber(IDC_STATION);
-        if (app_.displayMode == COLLECT_REPLAY)
+        if (app_.displayMode == COLLECT_REPLAY) {
             replayKey_ = {view_->ShownStation(), view_->ShownType()};
+            const auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL);
+            replayPlace_ = {ReplayLoading() && replayAgain_ ? replayAgainStart_ : replay_.pageStart,
+                            bar && app_.graphTab == GRAPH_TAB_TREND ? bar->value() : 1};
+        }
         // The key shown goes with its folder: nothing of it is kept, or saved into the other.
         view_->ClearShownKey();
         if (combo)
@@ -962,10 +973,11 @@ void CGleanorDlg::SwitchDisplayMode(int mode)
     statistics.ClearValues(1);
     statistics.ClearPictureList();
     if (app_.displayMode == COLLECT_REPLAY) {
-        ComputeReplayStatistics(0);
+        ComputeReplayStatistics(place.pageStart);
         if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL); bar && app_.graphTab == GRAPH_TAB_TREND)
             bar->setValue(1);
-        ReloadReplayPage(0);
+        trendPositionToShow_ = place.trendPosition;
+        ReloadReplayPage(place.pageStart);
     }
 
     Menu()->Item(ID_FILE_SAVE_HISTOGRAM)->setEnabled(true);
@@ -1119,7 +1131,8 @@ void CGleanorDlg::OnStationChange()
     const bool output = app_.displayMode == COLLECT_OUTPUT_DATA;
     bool stopped = true;
     if (switching) {
-        // Stopped before the notices waiting are handled on the way, as a sampling end does.
+        // Stopped first, as a sampling end is. The notices the stop's posts take on the way
+        // are held to the switch's end, then acted on as the old run's (BeginCollecting).
         StopCollecting();
         if (lastStartResult_ >= 0) {
             if (output) {
@@ -1169,7 +1182,7 @@ void CGleanorDlg::OnStationChange()
     BeginWaitCursor();
     BeginWaitAnimation(app_);
     if (output) {
-        link.samplingState = SAMPLING_OUTPUT_DATA;
+        BeginCollecting(SAMPLING_OUTPUT_DATA);
         EnableDlgItem(IDC_TYPE, false);
         if (!posted || !PostOnlineStart(station, kLastStartStep)) {
             AbortOutputStart();
@@ -1181,13 +1194,7 @@ void CGleanorDlg::OnStationChange()
         CheckShownType();
         return;
     }
-    if (sampling_.collectResults && sampling_.collectNgImages)
-        link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
-    else if (sampling_.collectResults)
-        link.samplingState = SAMPLING_RESULTS;
-    else if (sampling_.collectNgImages)
-        link.samplingState = SAMPLING_IMAGES;
-    limitEndPosted_ = false;
+    BeginCollecting(SamplingState());
     if (!posted) {
         AbortSamplingStart(0);
         return;

@@ -21,6 +21,7 @@
 #include "harvmon/replay_pages.h"
 #include "harvmon/station_address.h"
 #include "link/msg_queue.h"
+#include "link/worker_code.h"
 #include "ui/dialog.h"
 
 class CDisplaySettingsView;
@@ -89,6 +90,9 @@ public:
     // The queue's wake-up: one message of channel 0 taken and dispatched.
     void OnQueueNotify();
     void Dispatch(const QueueMessage& message);
+    // A notice acted on (none held before it); `ofEndedRun`: it was taken before the run
+    // collecting now began, and counts for none of this run's limits.
+    void HandleNotice(const QueueMessage& message, bool ofEndedRun);
     void OnTimer(int id);
 
     // The notices' messages, queued to run on the GUI thread.
@@ -356,6 +360,10 @@ private:
     void EndSearchStartOnDuplicate();
     // The run stopped, a SEARCH start's pending search forgotten: the first step of an end.
     void StopCollecting();
+    // A run begins to collect in `state`: the notices held before it are of the run before.
+    void BeginCollecting(int state);
+    // The state a sampling run collects in, by what the sampling settings collect.
+    int SamplingState() const;
     // The wait cursor, balanced however often its end is asked for.
     static void BeginWaitCursor();
     static void EndWaitCursor();
@@ -423,6 +431,15 @@ private:
     // The key replay showed when another mode took its place, shown again when the output-data
     // mode gives the window back to replay.
     ShownKey replayKey_;
+    // Where in the replay the user was when another mode took its place: the output-data mode
+    // gives the window back there; a replay started anew (StartReplay) begins at its start.
+    struct ReplayPlace {
+        int pageStart = 0;
+        int trendPosition = 1;
+    };
+    ReplayPlace replayPlace_;
+    // The trend window's position the next page shown takes (1: the page's start).
+    int trendPositionToShow_ = 1;
     // A SEARCH start waits for the search's end before it starts the stations it found (a
     // sampling start) or the shown station's reception (the output-data mode).
     enum class SearchStart { None, Sampling, Output };
@@ -434,7 +451,9 @@ private:
     bool destroyed_ = false;
     // The notices that come while a step of the sampling control or a mode switch runs, held
     // until it has ended (each such step opens a CNoticeHold::Step).
-    CNoticeHold notices_{[this](const QueueMessage& message) { Dispatch(message); }};
+    // A held frame notice only says that frames arrived: one of them stands for all.
+    CNoticeHold notices_{[this](const QueueMessage& message, bool ofEndedRun) { HandleNotice(message, ofEndedRun); },
+                         {WN_FRAME_RECEIVED}};
     // The output-data mode has asked the worker for a reception (a search, an address or the
     // start itself): leaving the mode stops it. A start refused before it asked leaves the
     // mode without a word to the worker.

@@ -8,6 +8,7 @@
 // read after it.
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include <QAction>
 #include <QLabel>
@@ -100,6 +101,7 @@ void CGleanorDlg::StartReplay(std::vector<std::string> files)
     StopReplayLoad();
     replay_.Start(std::move(files));
     app_.ReplayStore().RemoveAll();
+    replayPlace_ = {};
 }
 
 void CGleanorDlg::LoadReplayPage()
@@ -199,13 +201,17 @@ void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
     // Every file read and none of the shown key's: an empty replay of it, nothing to scroll.
     const bool none = replay_.files.empty() && replay_.Count(view_->ShownStation(), view_->ShownType(), -1) < 0;
     const int length = none ? 0 : page.trendLength;
-    if (auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL)) {
+    auto* bar = Item<QScrollBar>(IDC_TREND_SCROLL);
+    if (bar) {
         const bool scrolls = length - (kReplayTrendWindow - 1) >= 1;
         bar->setRange(1, scrolls ? length - (kReplayTrendWindow - 1) : 1);
-        bar->setValue(1);
+        // The page's start, or where the trend window was when the page is shown again.
+        bar->setValue(std::exchange(trendPositionToShow_, 1));
         bar->setEnabled(scrolls);
     }
     ComputeReplayStatistics(replay_.pageStart);
+    if (bar && app_.graphTab == GRAPH_TAB_TREND && bar->value() > 1)
+        FillTrendFromReplay(replay_.pageStart + bar->value() - 1);
     RefreshDisplay(-1);
     UpdateReplayControls();
 }

@@ -1,8 +1,12 @@
 #include "harvmon/app/notice_hold.h"
 
+#include <algorithm>
 #include <utility>
 
-CNoticeHold::CNoticeHold(std::function<void(const QueueMessage&)> dispatch) : dispatch_(std::move(dispatch)) {}
+CNoticeHold::CNoticeHold(Dispatch dispatch, std::vector<int> coalesced)
+    : dispatch_(std::move(dispatch)), coalesced_(std::move(coalesced))
+{
+}
 
 CNoticeHold::Step::Step(CNoticeHold& hold) : hold_(hold)
 {
@@ -19,29 +23,49 @@ bool CNoticeHold::Hold(const QueueMessage& message)
 {
     if (closed_)
         return true;
-    if (depth_ == 0)
+    // A notice handed on may open a message box, through which newer notices arrive: they wait
+    // behind the older ones still held, so the order they came in is kept.
+    if (depth_ == 0 && !releasing_ && held_.empty())
         return false;
-    held_.push_back(message);
+    if (Coalesces(message.code) && !coalescedHeld_.insert(message.code).second)
+        return true;
+    held_.push_back({message, false});
+    // Nothing else would hand it on.
+    if (depth_ == 0)
+        Release();
     return true;
+}
+
+void CNoticeHold::BeginRun()
+{
+    for (Held& held : held_)
+        held.ofEndedRun = true;
 }
 
 void CNoticeHold::Close()
 {
     closed_ = true;
     held_.clear();
+    coalescedHeld_.clear();
+}
+
+bool CNoticeHold::Coalesces(int code) const
+{
+    return std::find(coalesced_.begin(), coalesced_.end(), code) != coalesced_.end();
 }
 
 void CNoticeHold::Release()
 {
-    // A notice handed on may run steps of its own: what they hold joins the end of the line,
-    // and this loop hands it on in turn.
+    // A notice handed on may run steps of its own, or wait in a message box: what comes
+    // meanwhile joins the end of the line, and this loop hands it on in turn.
     if (releasing_)
         return;
     releasing_ = true;
     while (!closed_ && depth_ == 0 && !held_.empty()) {
-        const QueueMessage message = held_.front();
+        const Held held = held_.front();
         held_.pop_front();
-        dispatch_(message);
+        coalescedHeld_.erase(held.message.code);
+        dispatch_(held.message, held.ofEndedRun);
     }
     releasing_ = false;
 }

@@ -6,13 +6,19 @@
 // at its start; the notice then acts on what the step left.
 #include <deque>
 #include <functional>
+#include <set>
+#include <vector>
 
 #include "link/msg_queue.h"
 
 class CNoticeHold {
 public:
-    // `dispatch` acts on a notice; it is called only while no step runs.
-    explicit CNoticeHold(std::function<void(const QueueMessage&)> dispatch);
+    // `dispatch` acts on a notice; it is called only while no step runs. `ofEndedRun` says the
+    // notice was held before the run collecting now began (BeginRun): it belongs to an earlier one.
+    using Dispatch = std::function<void(const QueueMessage& message, bool ofEndedRun)>;
+    // A notice of a code in `coalesced` only says that something happened: while one of its
+    // code is held, a further one adds nothing and is not held again.
+    explicit CNoticeHold(Dispatch dispatch, std::vector<int> coalesced = {});
     CNoticeHold(const CNoticeHold&) = delete;
     CNoticeHold& operator=(const CNoticeHold&) = delete;
 
@@ -28,18 +34,29 @@ public:
         CNoticeHold& hold_;
     };
 
-    // True when the notice was held: a step runs, and it is handed on after the step.
+    // True when the notice was taken here: a step runs, or older notices are still to be handed
+    // on; it is handed on after them. False: nothing waits, the caller acts on it now.
     bool Hold(const QueueMessage& message);
+    // A run begins collecting: every notice held so far belongs to a run that has ended.
+    void BeginRun();
     bool StepRunning() const { return depth_ > 0; }
     size_t HeldCount() const { return held_.size(); }
     // The notices held are forgotten and none is held or handed on any more (the dialog's end).
     void Close();
 
 private:
-    void Release();
+    struct Held {
+        QueueMessage message;
+        bool ofEndedRun = false;
+    };
 
-    std::function<void(const QueueMessage&)> dispatch_;
-    std::deque<QueueMessage> held_;
+    void Release();
+    bool Coalesces(int code) const;
+
+    Dispatch dispatch_;
+    std::vector<int> coalesced_;
+    std::deque<Held> held_;
+    std::set<int> coalescedHeld_; // the codes of `coalesced_` held now, one notice each
     int depth_ = 0;
     bool releasing_ = false;
     bool closed_ = false;

@@ -351,7 +351,6 @@ void CGleanorDlg::StartSampling()
     ResetStatistics();
     RefreshDisplay(-1);
 
-    LinkContext& link = app_.Link();
     const int method = SelectMethod();
 
     // The station list of the combo box when nothing else has filled it.
@@ -387,13 +386,7 @@ void CGleanorDlg::StartSampling()
         return;
     }
     leftOut_.reset();
-    limitEndPosted_ = false;
-    if (sampling_.collectResults && sampling_.collectNgImages)
-        link.samplingState = SAMPLING_RESULTS_AND_IMAGES;
-    else if (sampling_.collectResults)
-        link.samplingState = SAMPLING_RESULTS;
-    else
-        link.samplingState = SAMPLING_IMAGES;
+    BeginCollecting(SamplingState());
     ArmStoreDrain();
 
     if (method == SELECT_METHOD_SEARCH) {
@@ -548,7 +541,7 @@ void CGleanorDlg::StartOutputMode()
             return;
         }
     }
-    app_.Link().samplingState = SAMPLING_OUTPUT_DATA;
+    BeginCollecting(SAMPLING_OUTPUT_DATA);
     onlineAsked_ = true;
 
     if (method == SELECT_METHOD_SEARCH) {
@@ -647,6 +640,21 @@ void CGleanorDlg::StopCollecting()
 {
     searchStart_ = SearchStart::None;
     app_.Link().samplingState = SAMPLING_STOPPED;
+}
+
+void CGleanorDlg::BeginCollecting(int state)
+{
+    // What was held up to here was taken before this run began: of the run stopped before it.
+    notices_.BeginRun();
+    limitEndPosted_ = false;
+    app_.Link().samplingState = state;
+}
+
+int CGleanorDlg::SamplingState() const
+{
+    if (sampling_.collectResults && sampling_.collectNgImages)
+        return SAMPLING_RESULTS_AND_IMAGES;
+    return sampling_.collectResults ? SAMPLING_RESULTS : SAMPLING_IMAGES;
 }
 
 void CGleanorDlg::EndSampling()

@@ -42,5 +42,7 @@ std::string UnderCurrentFolder(const char* name)
 
 std::string MadeFolderKeyText(const std::string& folder)
 {
-    return CIniFile::HoldsWhole(folder) ? folder : std::string();
+    // Without the current folder the folder made is relative to wherever the program is
+    // started next time: the empty key says "under the current folder" without that.
+    return folder.starts_with('/') && CIniFile::HoldsWhole(folder) ? folder : std::string();
 }

@@ -20,5 +20,6 @@ std::string UnderCurrentFolder(const char* name);
 
 // The folder that the program made from the current folder (none was typed or chosen), as its
 // key is to hold it: the folder itself when harvmon.ini gives it back whole; else the empty
-// text, which stands for the same folder, rather than a cut text that would name another.
+// text, which stands for the same folder, rather than a cut text that would name another, or a
+// relative one (the current folder could not be had) that names another from another folder.
 std::string MadeFolderKeyText(const std::string& folder);

@@ -581,6 +581,55 @@ TEST_F(ReplayTest, AnOutputDataStartAfterAReplayOfAnotherStationReceivesFromTheS
     }
 }
 
+// An output-data start refused after the switch (the SELECT address of the station shown is
+// refused) gives the window back to the replay where the user was: the second page, the trend
+// window scrolled on it; the pages go on from there.
+TEST_F(ReplayTest, ARefusedOutputStartGivesTheReplayBackAtThePageAndTrendWindowShown)
+{
+    const int p = 1000;
+    const int total = 2 * p + 37;
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, p / 2);
+    WriteDat(1, 2, 2, 0, p / 2, p);
+    WriteDat(1, 2, 3, 0, p / 2 + p, total - p / 2 - p);
+    TempFolder output;
+    WriteHarvMonIni(Format("harvmon_opt_result_roadpath=%s20240305.dsh\r\nharvmon_opt_output_savepath=%sout\r\n",
+                           Root().c_str(), output.Path().c_str()));
+    WriteLinkSettings(SELECT_METHOD_SELECT);
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    auto dialog = std::make_unique<CGleanorDlg>(*app_);
+    ASSERT_TRUE(dialog->InitDialog());
+    ShowKey(*dialog);
+    DataRead(*dialog);
+    ASSERT_EQ(dialog->ReplayPageRecords(), p);
+    dialog->OnCommand(IDC_REPLAY_NEXT);
+    WaitLoaded(*dialog);
+    ChooseTab(*dialog, 1);
+    Bar(*dialog)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Bar(*dialog)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(Bar(*dialog)->value(), 12);
+    ASSERT_EQ(Kept(*app_), Range(p + 11, 50));
+    const PageTexts shown = Texts(*dialog);
+    ASSERT_EQ(shown, (PageTexts{QString::number(p + 1), QString::number(2 * p), true, true}));
+
+    app_->StationAddresses() = {{"1", "300.1.2.3"}};
+    host_.ClearMessages();
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_MODE_OUTPUT));
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED});
+    WaitLoaded(*dialog);
+    EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+    EXPECT_EQ(Texts(*dialog), shown);
+    EXPECT_EQ(Bar(*dialog)->value(), 12);
+    EXPECT_EQ(Kept(*app_), Range(p + 11, 50));
+
+    ChooseTab(*dialog, 0);
+    dialog->OnCommand(IDC_REPLAY_NEXT);
+    WaitLoaded(*dialog);
+    EXPECT_EQ(Kept(*app_), Range(2 * p, 37));
+    dialog->OnDestroy();
+}
+
 // A notice of the worker that waits in the queue while the user chooses another station in
 // the output-data mode of the SELECT method, its start made from a replay: the output cannot be
 // saved (WN_LOG_ERROR), which takes the window back to the replay. It is handled after the

@@ -33,6 +33,28 @@ const char* const kHarvMonIni = "harvmon_opt_chk_result=1\r\nharvmon_opt_result_
                                 "harvmon_opt_output_savepath=/data/output\r\n"
                                 "harvmon_opt_result_roadpath=/data/result/20240305.dsh\r\n";
 
+// The process's current folder, given back at the end however the test ends.
+struct CurrentFolder {
+    char before[PATH_MAX] = {};
+    explicit CurrentFolder(const std::string& folder)
+    {
+        EXPECT_NE(::getcwd(before, sizeof before), nullptr);
+        EXPECT_EQ(::chdir(folder.c_str()), 0);
+    }
+    ~CurrentFolder() { EXPECT_EQ(::chdir(before), 0); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+};
+
+std::string Stored(int option)
+{
+    CHarvMonIni ini;
+    EXPECT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+    std::string text;
+    ini.GetString(option, text);
+    return text;
+}
+
 class SettingsKeptFolder : public GleanorTest {
 protected:
     SettingsKeptFolder() { WriteHarvMonIni(kHarvMonIni); }
@@ -171,23 +193,7 @@ TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFol
     WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_output_savepath=/data/output\r\n"
                     "harvmon_opt_result_savepath=\r\n");
     ASSERT_TRUE(app_->BindNewestLibrary());
-    // The process's current folder, given back at the end however the test ends.
-    struct CurrentFolder {
-        char before[PATH_MAX] = {};
-        explicit CurrentFolder(const std::string& folder)
-        {
-            EXPECT_NE(::getcwd(before, sizeof before), nullptr);
-            EXPECT_EQ(::chdir(folder.c_str()), 0);
-        }
-        ~CurrentFolder() { EXPECT_EQ(::chdir(before), 0); }
-    } inFolder(current);
-    const auto stored = [](int option) {
-        CHarvMonIni ini;
-        EXPECT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
-        std::string text;
-        ini.GetString(option, text);
-        return text;
-    };
+    const CurrentFolder inFolder(current);
 
     // The sampling settings taken with OK, their result folder typed short.
     CDlgOptSampling sampling(*app_);
@@ -197,7 +203,7 @@ TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFol
     });
     EXPECT_EQ(sampling.DoModal(), IDOK);
     EXPECT_TRUE(host_.Messages().empty());
-    const std::string csv = stored(HARVMON_CSV_SAVEPATH);
+    const std::string csv = Stored(HARVMON_CSV_SAVEPATH);
     EXPECT_TRUE(csv.empty() || csv == current + "/csv") << csv;
     EXPECT_EQ(UnderCurrentFolder("csv"), current + "/csv");
 
@@ -210,7 +216,7 @@ TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFol
     });
     EXPECT_EQ(read.DoModal(), IDOK);
     EXPECT_EQ(read.FileList(), std::vector<std::string>{current + "/result/20240305/1000/001_0005_100500.dat"});
-    const std::string road = stored(HARVMON_RESULT_ROADPATH);
+    const std::string road = Stored(HARVMON_RESULT_ROADPATH);
     EXPECT_TRUE(road.empty() || road == current + "/result") << road;
     CDataReadDlg again(*app_);
     host_.QueueModal([&](CDialog& d) {
@@ -219,6 +225,33 @@ TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFol
     });
     again.DoModal();
     EXPECT_TRUE(host_.Messages().empty());
+}
+
+// The current folder removed under the program, which cannot name it any more: the CSV folder
+// the sampling settings make from it is no whole path, and its key stays empty (the folder under
+// the current one) rather than keep a relative path, which would name another folder from
+// wherever the program is started next.
+TEST_F(SettingsKeptFolder, WithoutACurrentFolderAFolderMadeFromItKeepsTheEmptyKey)
+{
+    TempFolder parent;
+    const std::string current = parent.Path() + "removed";
+    ASSERT_TRUE(CreateFolders(current));
+    const CurrentFolder inFolder(current);
+    ASSERT_EQ(::rmdir(current.c_str()), 0);
+    char probe[PATH_MAX] = {};
+    ASSERT_EQ(::getcwd(probe, sizeof probe), nullptr);
+
+    CDlgOptSampling sampling(*app_);
+    host_.QueueModal([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SAMPLING_CSV_PATH), QString());
+        d.OnCommand(IDOK);
+    });
+    EXPECT_EQ(sampling.DoModal(), IDOK);
+    EXPECT_TRUE(host_.Messages().empty());
+    EXPECT_EQ(Stored(HARVMON_CSV_SAVEPATH), "");
+    EXPECT_EQ(Stored(HARVMON_RESULT_SAVEPATH), "/data/result");
+    // Data Read's result folder made the same way would be kept by the same rule.
+    EXPECT_EQ(MadeFolderKeyText(UnderCurrentFolder("result")), "");
 }
 
 } // namespace

@@ -429,4 +429,55 @@ TEST_F(WriterTimerTest, WhatWasLeftOutIsCountedFromTheSamplingStartAcrossASelect
     dialog->OnDestroy();
 }
 
+// Station 1's result that reaches the count limit is stored just as the user picks station 2 in
+// a SELECT run: its notice, waiting in the queue, is taken by the switch's stop and belongs to
+// station 1's run, which the switch ended. Station 2's run goes on, no limit told; station 2's
+// own last result within the limit ends it.
+TEST_F(WriterTimerTest, ALimitNoticeOfTheStationLeftAtASelectSwitchLeavesTheNewStationsRunGoingOn)
+{
+    WriteLinkSettings(SELECT_METHOD_SELECT);
+    WriteHarvMonIni(std::string(HarvMonKey(HARVMON_RESULT_SAVEPATH)) + "=" + results_.Path() + "result\r\n" +
+                    HarvMonKey(HARVMON_CHK_RESULT) + "=1\r\n" + HarvMonKey(HARVMON_SMP_NUMONOFF) + "=1\r\n" +
+                    HarvMonKey(HARVMON_SMP_NUM) + "=5\r\n");
+    ASSERT_TRUE(CreateFolders(program_.Path() + "fileformat/sta002/"));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "fileformat/sta002/0005.inf", "column definitions"));
+    auto dialog = std::make_unique<CGleanorDlg>(*app_);
+    ASSERT_TRUE(dialog->InitDialog());
+    CMsgQueue& queue = app_->Queue();
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+    ASSERT_EQ(app_->Link().samplingState.load(), SAMPLING_RESULTS);
+    ASSERT_EQ(queue.PostInt3(QUEUE_WORKER, QUEUE_GUI, WN_SEND_RESULT, 0, 5, 1), 0);
+    WaitTaken(*app_);
+    TakeWorkerMessages(queue);
+    host_.ClearMessages();
+
+    // The result server has stored station 1's fifth result as the user picks station 2.
+    app_->Link().receivedResultCount = 5;
+    ASSERT_EQ(queue.PostInt4Str(QUEUE_SERVER, QUEUE_GUI, WN_RESULT_STORED, 1, 5, 0, 0, ""), 0);
+    ASSERT_NO_FATAL_FAILURE(Choose(*dialog, IDC_STATION, "002"));
+    WaitTaken(*app_);
+    QTest::qWait(50);
+    EXPECT_EQ(dialog->HeldNotices(), 0u);
+    // Only that station 2's type has no items to show, none of a limit.
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TYPE_WITHOUT_ITEMS});
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_RESULTS);
+    host_.ClearMessages();
+    std::vector<int> codes;
+    for (const SentMessage& sent : TakeWorkerMessages(queue))
+        codes.push_back(sent.code);
+    EXPECT_EQ(codes, (std::vector<int>{WC_SEND_STOP, WC_SET_STATION_IP, WC_SEND_START}));
+
+    // Station 2's start answered; its fifth result reaches the limit.
+    ASSERT_EQ(queue.PostInt3(QUEUE_WORKER, QUEUE_GUI, WN_SEND_RESULT, 0, 5, 2), 0);
+    WaitTaken(*app_);
+    app_->Link().receivedResultCount = 5;
+    ASSERT_EQ(queue.PostInt4Str(QUEUE_SERVER, QUEUE_GUI, WN_RESULT_STORED, 2, 5, 0, 0, ""), 0);
+    WaitTaken(*app_);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COUNT_LIMIT_REACHED});
+
+    app_->Link().samplingState = SAMPLING_STOPPED;
+    TakeWorkerMessages(queue);
+    dialog->OnDestroy();
+}
+
 } // namespace
