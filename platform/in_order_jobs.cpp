@@ -28,7 +28,7 @@ bool InOrderJobs::Add(std::function<bool()> job)
     if (!thread_.joinable()) {
         if (failed_)
             return false;
-        failed_ = !job();
+        failed_ = !Ran(job);
         return !failed_;
     }
     std::unique_lock lock(mutex_);
@@ -48,6 +48,17 @@ bool InOrderJobs::Finish()
     return !failed_;
 }
 
+bool InOrderJobs::Ran(const std::function<bool()>& job) noexcept
+{
+    // A job that throws has failed: on the line's own thread an exception would end the
+    // program, and no caller need guard its jobs for that.
+    try {
+        return job();
+    } catch (...) {
+        return false;
+    }
+}
+
 void InOrderJobs::Run()
 {
     std::unique_lock lock(mutex_);
@@ -59,7 +70,7 @@ void InOrderJobs::Run()
         queued_.pop_front();
         running_ = true;
         lock.unlock();
-        const bool done = job();
+        const bool done = Ran(job);
         job = nullptr; // what the job holds goes before the next waits
         lock.lock();
         running_ = false;

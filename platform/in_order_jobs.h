@@ -1,7 +1,7 @@
 #pragma once
 // Jobs run one after another, in the order they were given, on a thread of their own: the
-// caller prepares the next file while the disk takes the last one. A job that fails stops
-// the line; the jobs given after it are dropped unrun. At most `depth` jobs wait at a time,
+// caller prepares the next file while the disk takes the last one. A job that fails (returns
+// false or throws) stops the line; the jobs given after it are dropped unrun. At most `depth` jobs wait at a time,
 // so what they hold stays small. Where no thread can be started, each job runs in Add.
 #include <condition_variable>
 #include <cstddef>
@@ -26,6 +26,8 @@ public:
 
 private:
     void Run();
+    // The job's result; false when it throws.
+    static bool Ran(const std::function<bool()>& job) noexcept;
 
     const size_t depth_;
     std::mutex mutex_;

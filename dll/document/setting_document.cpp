@@ -5,18 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 
 #include "dll/document/doc_field.h"
 #include "dll/document/doc_lines.h"
 #include "dll/document/doc_writer_tables.h"
 #include "dll/document/object_inf_doc_writer.h"
+#include "dll/document/temporary_document.h"
 #include "dll/exports/csv_field.h"
 #include "dll/exports/data_version.h"
 #include "dll/exports/object_files.h"
@@ -31,7 +29,6 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
-#include "platform/name_chars.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
 #include "platform/utf8_chars.h"
@@ -107,24 +104,6 @@ HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPat
     }
     ::dlclose(library);
     return result;
-}
-
-// A new hidden file beside the target, opened for writing; its path in temp.
-bool CreateTemporaryDocument(const std::string& path, CStdioFile& file, std::string& temp)
-{
-    static std::atomic<uint32_t> counter{0};
-    const std::string folder = FolderOf(path);
-    const std::string name(NamePrefix(FileNameOf(path), 200));
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), name.c_str(), static_cast<int>(::getpid()),
-                      counter.fetch_add(1, std::memory_order_relaxed), random());
-        if (file.Open(temp, CStdioFile::modeCreateNew))
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
 }
 
 // The file a document path names: a symbolic link is followed, link by link, to the file it
@@ -254,10 +233,11 @@ void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, cons
     }
 
     const std::optional<std::string> target = DocumentTargetOf(csvPath);
-    CStdioFile file;
-    std::string temp;
-    if (!target || !CreateTemporaryDocument(*target, file, temp))
+    // Gone on every way out but the one that puts it in the target's place.
+    TemporaryDocument temp;
+    if (!target || !temp.Create(*target))
         return;
+    CStdioFile& file = temp.File();
 
     if (sysFiles) {
         std::vector<uint8_t> record;
@@ -277,8 +257,7 @@ void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, cons
                 DocumentObjectType(path, sectionMask, file, context, images);
 
     // The document replaces an older one only once it is whole on disk.
-    if (!file.Close() || ::rename(temp.c_str(), target->c_str()) != 0)
-        ::unlink(temp.c_str());
+    temp.Replace(*target);
 }
 
 void AppendObjectNumbers(DocPathList& numbers, const std::string& spec)

@@ -21,16 +21,24 @@
 
 namespace {
 
-// True when two files of one kind in the source folder would be written as one file: their
-// names are one without regard to case ("a.inf" and "A.inf"), as the file each replaces is
-// chosen (FileNameAmong), so the later would be written over the earlier.
-bool SourcesNameOneFile(const std::string& source, const char* extension)
+constexpr char kImageExtension[] = ".bmp";
+
+// True when two of the files found would be written as one file: their names are one
+// without regard to case ("a.inf" and "A.inf"), as the file each replaces is chosen
+// (FileNameAmong), so the later would be written over the earlier.
+bool FoundNameOneFile(const std::vector<FolderEntry>& found)
 {
     std::vector<std::string> names;
-    for (const FolderEntry& entry : FindFiles(source + "*" + extension))
+    for (const FolderEntry& entry : found)
         if (!entry.isFolder) // a folder is refused as a source that cannot be read
             names.push_back(entry.name);
     return AnyNameTwice(std::move(names));
+}
+
+// The same for the files of one kind in the source folder.
+bool SourcesNameOneFile(const std::string& source, const char* extension)
+{
+    return FoundNameOneFile(FindFiles(source + "*" + extension));
 }
 
 // Swapped records wait in scratch files beside their destinations and replace them only
@@ -176,14 +184,21 @@ int SwapRefImgInfFiles(const std::string& sourceFolder, const std::string& desti
 int CopyMatchingFiles(const std::string& pattern, const std::string& destinationFolder)
 {
     const std::string folder = FolderOf(pattern);
+    const std::vector<FolderEntry> found = FindFiles(pattern);
+    // Two that would be copied over one file are refused before either is.
+    if (FoundNameOneFile(found))
+        return kResultDestNotCreatable;
+    // A copy replaces the destination's file of its name whatever the case of that name.
+    std::vector<FolderEntry> present;
+    ListFolder(destinationFolder, present);
     std::string bytes;
-    for (const FolderEntry& entry : FindFiles(pattern)) {
+    for (const FolderEntry& entry : found) {
         if (entry.isFolder)
             continue;
         // A source that cannot be read (a pipe, a device) is the source's fault, not the destination's.
         if (!ReadWholeFile(folder + entry.name, bytes))
             return kResultSourceNotOpenable;
-        if (!WriteWholeFile(destinationFolder + entry.name, bytes))
+        if (!WriteWholeFile(destinationFolder + FileNameAmong(present, entry.name), bytes))
             return kResultDestNotCreatable;
     }
     return kResultOk;
@@ -194,10 +209,13 @@ int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& d
 {
     if (endian == 0)
         return sourceFolder == destinationFolder ? kResultOk : CopyMatchingFiles(sourceFolder + "*.*", destinationFolder);
-    // Two sources that would be written as one are refused before any file is read or written.
+    // Two sources that would be written as one, images included, are refused before any file
+    // is read or written.
     for (const ObjectFileKind kind : kObjectFileKinds)
         if (SourcesNameOneFile(sourceFolder, NamesOf(kind).extension))
             return kResultDestNotCreatable;
+    if (SourcesNameOneFile(sourceFolder, kImageExtension))
+        return kResultDestNotCreatable;
     // The four kinds in one batch: the destination's files change only once all are swapped.
     SwapBatch batch(destinationFolder);
     for (const auto stage : {&StageSystemFile, &StageObjtypeFiles, &StageObjectInfFiles, &StageRefImgInfFiles})
@@ -205,7 +223,7 @@ int ConvertFolderByteOrder(const std::string& sourceFolder, const std::string& d
             return result;
     if (const int result = batch.Commit(); result != kResultOk)
         return result;
-    return CopyMatchingFiles(sourceFolder + "*.bmp", destinationFolder);
+    return CopyMatchingFiles(sourceFolder + "*" + kImageExtension, destinationFolder);
 }
 
 int EndianConvertFolder(const std::string& sourceFolder, const std::string& destinationFolder)

@@ -46,11 +46,13 @@ using ResultItemList = std::vector<ResultItemDef>;
 // Conversions run one at a time: the data version of the text (TextVersion) and the module
 // table being read (CurrentModuleTable) are process-wide globals of the library, so two
 // conversions must never overlap, not even on two threads. The work of an export runs on
-// the caller's thread, with one exception kept for speed: TextToBin (and so VersionConvert)
-// starts two lines of jobs of its own for the call, one that writes the binary files while
-// the next text is read and one that deletes the texts, and joins both before it returns.
-// They touch only the files of the call; no thread of the library outlives a call, and the
-// warning sink is called on the caller's thread.
+// the caller's thread, with two exceptions kept for speed, both joined before the export
+// returns: BinToText starts a line of jobs of its own for the call that writes the texts
+// while the next source is read and converted, and TextToBin starts two, one that writes the
+// binary files while the next text is read and one that deletes the texts. VersionConvert
+// starts whichever of the two it runs in this library. The lines touch only the files of the
+// call; no thread of the library outlives a call, and the warning sink is called on the
+// caller's thread.
 //
 // No export throws: anything thrown inside becomes the export's failure result.
 //

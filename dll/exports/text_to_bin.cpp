@@ -9,7 +9,6 @@
 
 #include "dll/engine/byte_order.h"
 #include "dll/engine/param_text.h"
-#include "dll/exports/export_guard.h"
 #include "dll/exports/library_folders.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
@@ -53,15 +52,11 @@ public:
     {
         return writes_.Add([this, path = std::move(path), bytes = std::string(reinterpret_cast<const char*>(record), size),
                             textPath = std::move(textPath)] {
-            // On the line's own thread nothing may be thrown (it would end the program): a
-            // write that throws is a write that failed.
-            return RunGuarded(false, [&] {
-                if (!WriteWholeFile(path, bytes))
-                    return false;
-                return deletions_.Add([textPath] {
-                    RemoveFile(textPath);
-                    return true;
-                });
+            if (!WriteWholeFile(path, bytes))
+                return false;
+            return deletions_.Add([textPath] {
+                RemoveFile(textPath);
+                return true;
             });
         });
     }

@@ -46,6 +46,14 @@ std::vector<std::string> Names(const Files& files)
     return names;
 }
 
+// The name in capital letters, as a card or a Windows copy names a set.
+std::string Capitals(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return name;
+}
+
 // One way of the folder exports from a source folder to a destination, as a program calls it.
 struct Road {
     const char* name;
@@ -191,11 +199,6 @@ TEST_F(FileNames, SetNamedInCapitalsTravelsEveryRoadInPlace)
           [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 0); }},
          true},
     };
-    const auto capitals = [](std::string name) {
-        for (char& c : name)
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        return name;
-    };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road.name);
         TempFolder upper, lower;
@@ -209,16 +212,64 @@ TEST_F(FileNames, SetNamedInCapitalsTravelsEveryRoadInPlace)
             ASSERT_TRUE(WriteWholeFile(folder->Path() + "system.tmp", std::string("5000717") + '\0'));
         }
         for (const auto& [name, contents] : ReadFolder(upper.Path())) {
-            ASSERT_TRUE(WriteWholeFile(upper.Path() + capitals(name), contents));
+            ASSERT_TRUE(WriteWholeFile(upper.Path() + Capitals(name), contents));
             ASSERT_TRUE(RemoveFile(upper.Path() + name));
         }
         ASSERT_EQ(r.road.convert(lower.Path(), lower.Path()), 0);
         EXPECT_EQ(r.road.convert(upper.Path(), upper.Path()), 0);
         Files expected;
         for (const auto& [name, contents] : ReadFolder(lower.Path()))
-            expected[capitals(name)] = contents;
+            expected[Capitals(name)] = contents;
         EXPECT_EQ(Names(ReadFolder(upper.Path())), Names(expected));
         EXPECT_TRUE(ReadFolder(upper.Path()) == expected);
+    }
+}
+
+// The files that travel as they are (every file of a set in the PC's order, the images of a
+// set in the sensor's) are copied over the destination's files of their names, whatever the
+// case of those names, as the converted files are: into a folder that holds "SYSTEM.SYS",
+// "0001.INF" and "0001.BMP" the copies replace them and no second spelling appears beside
+// them. Two sources that would be copied over one file ("0001.bmp" and "0001.BMP") are
+// refused with 3 before anything is written.
+TEST_F(FileNames, CopiesAreWrittenOverTheFileOfTheirNameWhateverItsCase)
+{
+    // In the PC's order every file is copied; in the sensor's the images are.
+    for (const bool sensorOrder : {false, true}) {
+        for (const bool versionConvert : {false, true}) {
+            SCOPED_TRACE(std::string(versionConvert ? "VersionConvert mode 1 at one version" : "EndianConvert") +
+                         (sensorOrder ? ", a set in the sensor's order" : ", a set in the PC's order"));
+            const auto convert = [&](const std::string& s, const std::string& d) {
+                return versionConvert ? x_.versionConvert(s.c_str(), d.c_str(), 1)
+                                      : x_.endianConvert(s.c_str(), d.c_str());
+            };
+            TempFolder source, plain, dest;
+            ASSERT_TRUE(BuildSettingFolder(source.Path(), sensorOrder, {1}));
+            ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string("5000717") + '\0'));
+            // What the road writes into an empty folder, under the source's names.
+            ASSERT_EQ(convert(source.Path(), plain.Path()), 0);
+            // The destination holds every file of the set under its name in capitals.
+            Files expected;
+            for (const auto& [name, contents] : ReadFolder(source.Path())) {
+                ASSERT_TRUE(WriteWholeFile(dest.Path() + Capitals(name), "the destination's own " + name));
+                expected[Capitals(name)] = "the destination's own " + name;
+            }
+            for (const auto& [name, contents] : ReadFolder(plain.Path()))
+                expected[Capitals(name)] = contents;
+            EXPECT_EQ(convert(source.Path(), dest.Path()), 0);
+            EXPECT_EQ(Names(ReadFolder(dest.Path())), Names(expected));
+            EXPECT_TRUE(ReadFolder(dest.Path()) == expected);
+
+            // An image beside its namesake: refused, neither folder touched.
+            ASSERT_TRUE(WriteWholeFile(source.Path() + "0001.BMP", "BM another image"));
+            const Files sourceBefore = ReadFolder(source.Path());
+            const Files destBefore = ReadFolder(dest.Path());
+            TempFolder empty;
+            EXPECT_EQ(convert(source.Path(), dest.Path()), 3);
+            EXPECT_EQ(convert(source.Path(), empty.Path()), 3);
+            EXPECT_TRUE(ReadFolder(dest.Path()) == destBefore);
+            EXPECT_TRUE(ReadFolder(empty.Path()).empty());
+            EXPECT_TRUE(ReadFolder(source.Path()) == sourceBefore);
+        }
     }
 }
 

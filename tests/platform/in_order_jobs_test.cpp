@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
+#include <new>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -44,24 +47,40 @@ TEST(InOrderJobs, RunInTheOrderGivenOnAThreadOfTheirOwn)
     EXPECT_EQ(ran.back(), 50);
 }
 
+// A job fails by returning false or by throwing: either way the line stops, and an exception
+// ends nothing (on the line's own thread it would end the program).
 TEST(InOrderJobs, AFailedJobDropsEveryJobAfterIt)
 {
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    std::atomic<int> ranAfter{0};
-    InOrderJobs jobs(8);
-    ASSERT_TRUE(jobs.Add([opened] {
-        opened.wait(); // the jobs below are queued before this one fails
-        return false;
-    }));
-    ASSERT_TRUE(jobs.Add([&] { ++ranAfter; return true; }));
-    ASSERT_TRUE(jobs.Add([&] { ++ranAfter; return true; }));
-    gate.set_value();
-    EXPECT_FALSE(jobs.Finish());
-    // Once a job has failed, nothing more is taken.
-    EXPECT_FALSE(jobs.Add([&] { ++ranAfter; return true; }));
-    EXPECT_FALSE(jobs.Finish());
-    EXPECT_EQ(ranAfter.load(), 0);
+    const struct {
+        const char* what;
+        std::function<bool()> fail;
+    } failures[] = {
+        {"returns false", [] { return false; }},
+        {"runs out of memory", []() -> bool { throw std::bad_alloc(); }},
+        {"throws a runtime error", []() -> bool { throw std::runtime_error("disk"); }},
+        {"throws something that is no exception", []() -> bool { throw 7; }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        std::atomic<int> ranBefore{0}, ranAfter{0};
+        InOrderJobs jobs(8);
+        ASSERT_TRUE(jobs.Add([&] { ++ranBefore; return true; }));
+        ASSERT_TRUE(jobs.Add([opened, fail = f.fail] {
+            opened.wait(); // the jobs below are queued before this one fails
+            return fail();
+        }));
+        ASSERT_TRUE(jobs.Add([&] { ++ranAfter; return true; }));
+        ASSERT_TRUE(jobs.Add([&] { ++ranAfter; return true; }));
+        gate.set_value();
+        EXPECT_FALSE(jobs.Finish());
+        // Once a job has failed, nothing more is taken.
+        EXPECT_FALSE(jobs.Add([&] { ++ranAfter; return true; }));
+        EXPECT_FALSE(jobs.Finish());
+        EXPECT_EQ(ranBefore.load(), 1);
+        EXPECT_EQ(ranAfter.load(), 0);
+    }
 }
 
 // What a job holds lives from its Add until it has run: at most `depth` waiting, one running
