@@ -82,13 +82,14 @@ bool CReceivedTextLogger::Append(TextList& list, std::string_view text)
     bool dropped = false;
     while (!list.texts.empty()
            && (list.texts.size() >= kMaxPendingTexts || list.bytes + text.size() > kMaxPendingBytes)) {
-        list.bytes -= list.texts.front().size();
+        list.bytes -= list.texts.front().text.size();
         list.texts.pop_front();
         ++dropped_;
         dropped = true;
     }
-    list.texts.emplace_back(text);
+    list.texts.push_back(Text{nextArrival_++, std::string(text)});
     list.bytes += text.size();
+    list.oldest = list.texts.front().arrival;
     return dropped;
 }
 
@@ -165,15 +166,16 @@ bool CReceivedTextLogger::OpenChosen(const CsvFileChoice& choice, CsvLogFile& fi
     return true;
 }
 
-bool CReceivedTextLogger::WriteList(TextList& list, CsvLogFile& file)
+bool CReceivedTextLogger::WriteList(TextList& list, uint64_t before, CsvLogFile& file, size_t& written)
 {
-    size_t written = 0;
+    written = 0;
     bool ok = true;
-    for (; written < list.texts.size(); ++written) {
+    for (; written < list.texts.size() && list.texts[written].arrival < before; ++written) {
         const SystemTime time = clock_();
         CsvFileChoice choice;
-        const int chosen = params_.fileMode == CSV_FILES_TIMED ? MakeTimedFileName(time, choice, params_)
-                                                               : MakeNumberedFileName(time, choice, params_);
+        const int chosen = params_.fileMode == CSV_FILES_TIMED
+                               ? MakeTimedFileName(time, static_cast<bool>(file.fd), choice, params_)
+                               : MakeNumberedFileName(time, choice, params_);
         if (chosen < 0) {
             ok = false;
             break;
@@ -188,7 +190,7 @@ bool CReceivedTextLogger::WriteList(TextList& list, CsvLogFile& file)
         }
         const std::string line = Format("%04d/%02d/%02d,%02d:%02d:%02d,", time.year, time.month, time.day, time.hour,
                                         time.minute, time.second)
-                                 + std::string(TrimTrailingSpace(list.texts[written])) + "\r\n";
+                                 + std::string(TrimTrailingSpace(list.texts[written].text)) + "\r\n";
         if (!WriteLine(file, line)) {
             ok = false;
             break;
@@ -199,9 +201,10 @@ bool CReceivedTextLogger::WriteList(TextList& list, CsvLogFile& file)
     // Only lines the system has taken leave the list, so a later pass neither loses nor
     // repeats one.
     for (size_t i = 0; i < written; ++i) {
-        list.bytes -= list.texts.front().size();
+        list.bytes -= list.texts.front().text.size();
         list.texts.pop_front();
     }
+    list.oldest = list.texts.empty() ? kNoText : list.texts.front().arrival;
     return ok;
 }
 
@@ -211,11 +214,19 @@ int CsvLogThread(CsvLogParams& params)
     CReceivedTextLogger& logger = *params.logger;
     CsvLogFile file;
     bool failed = false;
-    for (CReceivedTextLogger::TextList& list : logger.lists_) {
-        const std::lock_guard<NamedMutex> lock(*list.mutex);
-        if (!logger.WriteList(list, file)) {
-            failed = true;
-            break;
+    // A text kept in one list over a failed pass, or sent to list 1 while "DataList0" was held,
+    // can be older than texts of the other list: each turn writes from the list it holds only
+    // what came before the other's oldest text, and the turns go on until one writes nothing.
+    // Nothing added while the list is held can come before its texts, and a text added to the
+    // other list later is newer than all of them.
+    for (bool wrote = true; wrote && !failed;) {
+        wrote = false;
+        for (size_t i = 0; i < logger.lists_.size() && !failed; ++i) {
+            CReceivedTextLogger::TextList& list = logger.lists_[i];
+            const std::lock_guard<NamedMutex> lock(*list.mutex);
+            size_t written = 0;
+            failed = !logger.WriteList(list, logger.lists_[1 - i].oldest.load(), file, written);
+            wrote = wrote || written > 0;
         }
     }
     // A close that fails lost what the system had taken: the pass failed, and is told so.
@@ -231,7 +242,7 @@ int CsvLogThread(CsvLogParams& params)
     return failed ? -1 : 0;
 }
 
-int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params)
+int MakeTimedFileName(const SystemTime& time, bool fileOpen, CsvFileChoice& choice, const CsvLogParams& params)
 {
     CReceivedTextLogger& logger = *params.logger;
     const SystemTime& last = logger.lastTime_;
@@ -256,17 +267,16 @@ int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLo
     // Whatever the unit, the first line opens a file.
     if (logger.currentFileName_.empty())
         newDay = true;
-    if (!newFile && !newDay) {
-        choice.name = logger.currentFileName_;
-        choice.started = false;
+    choice.started = newFile || newDay;
+    choice.name = choice.started
+                      ? Format("%s/%03d_%02d%02d.csv", dayFolder.c_str(), params.station, time.hour, time.minute)
+                      : logger.currentFileName_;
+    if (fileOpen && !choice.started)
         return 0;
-    }
-    int result = 0;
-    if (newDay && !FolderExists(dayFolder) && !CreateFolder(dayFolder))
-        result = -1;
-    choice.name = Format("%s/%03d_%02d%02d.csv", dayFolder.c_str(), params.station, time.hour, time.minute);
-    choice.started = true;
-    return result;
+    // A file is to be opened: its day folder is made whenever it is missing, so a folder removed
+    // while the logger runs is made again by the next pass, not only at the next day.
+    const std::string folder = choice.name.substr(0, choice.name.rfind('/'));
+    return FolderExists(folder) || CreateFolder(folder) ? 0 : -1;
 }
 
 int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,20 +94,30 @@ public:
     int64_t DroppedTexts() const { return dropped_.load(); }
 
 private:
+    // A text with its place in the order of arrival over both lists.
+    struct Text {
+        uint64_t arrival = 0;
+        std::string text;
+    };
+    static constexpr uint64_t kNoText = std::numeric_limits<uint64_t>::max();
     struct TextList {
         std::shared_ptr<NamedMutex> mutex;
-        std::deque<std::string> texts;
+        std::deque<Text> texts;
         size_t bytes = 0; // of the texts
+        // The arrival of the oldest text, kNoText when empty: changed with the list's mutex
+        // held, read by a writer that holds the other list.
+        std::atomic<uint64_t> oldest{kNoText};
     };
 
     friend int CsvLogThread(CsvLogParams& params);
-    friend int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
+    friend int MakeTimedFileName(const SystemTime& time, bool fileOpen, CsvFileChoice& choice,
+                                 const CsvLogParams& params);
     friend int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
     friend void ReportLogError(CReceivedTextLogger& logger);
 
-    // Writes the texts of one list in order until a failure; the texts written leave it, the
-    // rest stay for the next pass.
-    bool WriteList(TextList& list, CsvLogFile& file);
+    // Writes the texts of one list in order until a failure or a text that arrived at
+    // `before` or later; the texts written leave it (counted in `written`), the rest stay.
+    bool WriteList(TextList& list, uint64_t before, CsvLogFile& file, size_t& written);
     // Opens the chosen file (created when missing, appended to) and makes it the current one.
     bool OpenChosen(const CsvFileChoice& choice, CsvLogFile& file);
     // Appends to a list whose mutex the caller holds, dropping its oldest texts at the bound;
@@ -117,6 +128,8 @@ private:
     void ReportOnce();
 
     std::array<TextList, 2> lists_;
+    // The arrival of the next text added.
+    std::atomic<uint64_t> nextArrival_{0};
     std::thread writer_;
     // Set by Start before the writer starts, cleared by the writer as it ends.
     std::atomic<bool> running_{false};
@@ -133,12 +146,15 @@ private:
     CsvLogParams params_;
 };
 
-// One writer pass over list 0 and then list 1. 0, or -1 when a file could not be chosen,
-// opened, written or closed: the texts not written stay in their lists for the next pass.
+// One writer pass over both lists, holding one at a time: from each it writes the texts that
+// arrived before the oldest of the other, in turns, so that lines follow the order the texts
+// arrived in. 0, or -1 when a file could not be chosen, opened, written or closed: the texts
+// not written stay in their lists, in their order, for the next pass.
 int CsvLogThread(CsvLogParams& params);
-// Choose the file for a line at `time`. 0, or -1 when a new day folder could not be made (the
+// Choose the file for a line at `time`. 0, or -1 when the day folder of a file to be opened
+// (a new one, or the current one while none is open) is missing and cannot be made (the
 // name is made all the same).
-int MakeTimedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
+int MakeTimedFileName(const SystemTime& time, bool fileOpen, CsvFileChoice& choice, const CsvLogParams& params);
 int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
 // Posts WN_LOG_ERROR from the worker's channel to the GUI.
 void ReportLogError(CReceivedTextLogger& logger);

@@ -1,6 +1,6 @@
 // The received-text logger with a clock the test sets: file names and lines of timed and
-// numbered files, CR LF on disk, folders that cannot be made, and texts that arrive while a
-// writer pass runs.
+// numbered files, CR LF on disk, folders that cannot be made or go away, and texts that arrive
+// while a writer pass runs or while passes fail.
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "link/received_text_logger.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
@@ -398,11 +399,85 @@ TEST_F(ReceivedTextLoggerTest, TextsArrivingDuringAPassAreAllWritten)
     ASSERT_EQ(logger_.Start(kStation, Folder(), CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 1), 0);
     logger_.WaitForWriter();
     std::string expected;
-    for (const char* text : {"1", "2", "3", "5", "4"})
+    for (const char* text : {"1", "2", "3", "4", "5"})
         expected += std::string("2026/12/12,10:00:00,") + text + "\r\n";
-    // List 0 is written before list 1: a text parked in list 1 follows those of list 0.
+    // A text parked in list 1 keeps its place before the later ones of list 0.
     EXPECT_EQ(FilesBelow(logs_.Path()).at("20261212/001_1000.csv"), expected);
 }
+
+// Texts held over failed passes, some of them parked in list 1, reach the file in the order
+// they arrived once writing works again.
+TEST_F(ReceivedTextLoggerTest, TextsHeldOverFailedPassesAreWrittenInArrivalOrder)
+{
+    const std::string folder = logs_.Path() + "later";
+    const auto pass = [&] {
+        ASSERT_EQ(logger_.Start(kStation, folder, CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 0), 0);
+        logger_.WaitForWriter();
+    };
+    const auto parked = [&](const char* text) {
+        // The trend data's hold on the shared mutex sends the text to list 1.
+        const auto shared = NamedMutex::Open("DataList0");
+        const std::lock_guard lock(*shared);
+        logger_.Add(text);
+    };
+    clock_.Set(At(2026, 12, 12, 10, 0, 0));
+    logger_.Add("1");
+    pass(); // no folder: "1" stays
+    parked("2");
+    logger_.Add("3");
+    pass();
+    logger_.Add("4");
+    parked("5");
+    pass();
+    parked("6");
+    ASSERT_TRUE(CreateFolder(folder));
+    logger_.Add("7");
+    pass();
+    EXPECT_EQ(logger_.PendingTexts(), 0u);
+    std::string expected;
+    for (const char* text : {"1", "2", "3", "4", "5", "6", "7"})
+        expected += std::string("2026/12/12,10:00:00,") + text + "\r\n";
+    EXPECT_EQ(FilesBelow(folder + "/"), (std::map<std::string, std::string>{{"20261212/001_1000.csv", expected}}));
+}
+
+struct RemovedDayCase {
+    const char* label;
+    int32_t unit;
+    SystemTime next; // the time of the line after the day folder went
+    const char* file;
+};
+
+std::ostream& operator<<(std::ostream& out, const RemovedDayCase& c)
+{
+    return out << c.label;
+}
+
+class ReceivedTextRemovedDayFolder : public ReceivedTextLoggerTest,
+                                     public ::testing::WithParamInterface<RemovedDayCase> {};
+
+// A day folder removed while the logger runs is made again by the next pass that opens a file,
+// not only at the next day: the line is written and nothing is reported.
+TEST_P(ReceivedTextRemovedDayFolder, IsMadeAgainByTheNextPass)
+{
+    const RemovedDayCase& c = GetParam();
+    LogAt(At(2026, 12, 12, 10, 0, 0), "a", CSV_FILES_TIMED, c.unit, 0);
+    ASSERT_GT(fs::remove_all(logs_.Path() + "20261212"), 0u);
+    LogAt(c.next, "b", CSV_FILES_TIMED, c.unit, 0);
+    EXPECT_EQ(TakeLogErrors(queue_), 0);
+    EXPECT_EQ(logger_.PendingTexts(), 0u);
+    const SystemTime& t = c.next;
+    EXPECT_EQ(FilesBelow(logs_.Path()),
+              (std::map<std::string, std::string>{
+                  {c.file, Format("%04d/%02d/%02d,%02d:%02d:%02d,b\r\n", t.year, t.month, t.day, t.hour, t.minute, t.second)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ReceivedTextRemovedDayFolder,
+    ::testing::Values(RemovedDayCase{"SameDayFile", CSV_ROTATE_DAY, At(2026, 12, 12, 10, 5, 0), "20261212/001_1000.csv"},
+                      RemovedDayCase{"SameHourFile", CSV_ROTATE_HOUR, At(2026, 12, 12, 10, 5, 0), "20261212/001_1000.csv"},
+                      RemovedDayCase{"NextHourFile", CSV_ROTATE_HOUR, At(2026, 12, 12, 11, 5, 0), "20261212/001_1105.csv"},
+                      RemovedDayCase{"NextMinuteFile", CSV_ROTATE_MINUTE, At(2026, 12, 12, 10, 1, 0), "20261212/001_1001.csv"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 
