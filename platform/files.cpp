@@ -22,7 +22,7 @@ namespace {
 void SetError(std::string* error, const char* what, const std::string& path, int err)
 {
     if (error)
-        *error = Format("%s '%s': %s", what, path.c_str(), ErrorText(err));
+        *error = Format("%s '%s': %s", what, path.c_str(), SystemErrorText(err));
     errno = err;
 }
 
@@ -39,13 +39,13 @@ void SetNotRegularError(std::string* error, const char* what, const std::string&
 {
     const int err = NotRegularFileCause(mode, 0);
     if (error)
-        *error = Format("%s '%s': %s", what, path.c_str(), ErrorText(err));
+        *error = Format("%s '%s': %s", what, path.c_str(), SystemErrorText(err));
     errno = err;
 }
 
 } // namespace
 
-const char* ErrorText(int error)
+const char* SystemErrorText(int error)
 {
     return error == kErrorNotRegularFile ? "not a regular file" : std::strerror(error);
 }
@@ -197,7 +197,7 @@ UniqueFd CreateTemporaryBeside(const std::string& path, std::string& temp)
 
 } // namespace
 
-bool WholeFileTarget(const std::string& path, std::string& target, std::string* error)
+bool WholeFileTarget(const std::string& path, std::string& target, std::string* error, LinkAtPath links)
 {
     constexpr int kMostLinks = 40; // as the system follows them
     std::string at = path;
@@ -209,7 +209,11 @@ bool WholeFileTarget(const std::string& path, std::string& target, std::string* 
             target = std::move(at);
             return true;
         }
-        if (!S_ISLNK(st.st_mode)) {
+        if (!S_ISLNK(st.st_mode) || links == LinkAtPath::Replace) {
+            if (S_ISLNK(st.st_mode)) {
+                target = std::move(at); // the rename replaces the link itself
+                return true;
+            }
             if (!S_ISREG(st.st_mode)) {
                 SetNotRegularError(error, "cannot replace", path, st.st_mode);
                 return false;
@@ -232,10 +236,11 @@ bool WholeFileTarget(const std::string& path, std::string& target, std::string* 
     return false;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error, bool sync)
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error, bool sync,
+                    LinkAtPath links)
 {
     std::string target;
-    if (!WholeFileTarget(path, target, error))
+    if (!WholeFileTarget(path, target, error, links))
         return false;
     std::string temp;
     UniqueFd fd = CreateTemporaryBeside(target, temp);
@@ -254,7 +259,8 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
         return fail(errno);
     // The file replaced keeps its permissions: a private file stays private.
     struct stat replaced {};
-    if (::stat(target.c_str(), &replaced) == 0 && ::fchmod(fd.Get(), replaced.st_mode & 07777) != 0)
+    if (::lstat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        ::fchmod(fd.Get(), replaced.st_mode & 07777) != 0)
         return fail(errno);
     if (::close(fd.Release()) != 0)
         return fail(errno);

@@ -17,11 +17,11 @@ bool WriteAll(int fd, std::string_view data);
 
 // The cause errno holds where a path is refused because what stands there is neither a
 // regular file nor a folder (a named pipe, a device, a socket). No error of the system says
-// that, so it has a number of its own above theirs; ErrorText gives its words for a log, and
+// that, so it has a number of its own above theirs; SystemErrorText gives its words for a log, and
 // the window layer's table of causes its words for the user.
 inline constexpr int kErrorNotRegularFile = 0x10000;
 // The English words of a cause, for a log: the platform's own, or the system's.
-const char* ErrorText(int error);
+const char* SystemErrorText(int error);
 
 // The one way every path is opened. `flags` are open(2)'s (O_RDONLY, O_WRONLY | O_CREAT |
 // O_EXCL, O_APPEND, O_NOFOLLOW, ...) and `mode` the mode of a file it creates. The open itself
@@ -47,7 +47,12 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
 // link stays. A path where something other than a regular file stands is refused as the opens
 // refuse it (errno EISDIR for a folder, kErrorNotRegularFile for a named pipe, a device or a socket), and a
 // chain of links that does not end with ELOOP.
-bool WholeFileTarget(const std::string& path, std::string& target, std::string* error = nullptr);
+// In a folder that is the program's own (a work folder, a conversion's destination), a link
+// found standing at the path is not the user's way to a file elsewhere: `LinkAtPath::Replace`
+// replaces the link itself with the file, and nothing outside the folder is written.
+enum class LinkAtPath { Follow, Replace };
+bool WholeFileTarget(const std::string& path, std::string& target, std::string* error = nullptr,
+                     LinkAtPath links = LinkAtPath::Follow);
 
 // Writes to a hidden temporary of its own beside the target (WholeFileTarget) first and
 // renames it over the target, so a failed write never leaves a half-written file in place of
@@ -55,7 +60,8 @@ bool WholeFileTarget(const std::string& path, std::string& target, std::string* 
 // never share a temporary: the target ends as one writer's whole contents. `sync` false
 // leaves out the wait for the disk (the simulated sensor's folder needs the whole-or-old rule,
 // not durability).
-bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr, bool sync = true);
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr, bool sync = true,
+                    LinkAtPath links = LinkAtPath::Follow);
 
 bool FileExists(const std::string& path);   // a regular file (links followed)
 bool FolderExists(const std::string& path); // a folder (links followed)

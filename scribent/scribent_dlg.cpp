@@ -363,11 +363,9 @@ CScribentDlg::CopyResult CScribentDlg::CopyProjectFiles(const std::vector<std::s
     for (const Copy& copy : copies) {
         // The work folder is the program's own: a link found standing there is replaced by the
         // copy, never written through to the file it names.
-        struct stat standing {};
-        if (::lstat(copy.path.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode))
-            ::unlink(copy.path.c_str());
         struct stat written {};
-        if (!WriteWholeFile(copy.path, copy.bytes, nullptr, false) || ::lstat(copy.path.c_str(), &written) != 0) {
+        if (!WriteWholeFile(copy.path, copy.bytes, nullptr, false, LinkAtPath::Replace) ||
+            ::lstat(copy.path.c_str(), &written) != 0) {
             const QStringList arguments = copyFailed(copy, errno);
             RemoveCopies();
             workLock_.Release();

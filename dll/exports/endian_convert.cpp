@@ -198,7 +198,8 @@ int CopyMatchingFiles(const std::string& pattern, const std::string& destination
         // A source that cannot be read (a pipe, a device) is the source's fault, not the destination's.
         if (!ReadWholeFile(folder + entry.name, bytes))
             return kResultSourceNotOpenable;
-        if (!WriteWholeFile(destinationFolder + FileNameAmong(present, entry.name), bytes))
+        if (!WriteWholeFile(destinationFolder + FileNameAmong(present, entry.name), bytes, nullptr, true,
+                            LinkAtPath::Replace))
             return kResultDestNotCreatable;
     }
     return kResultOk;

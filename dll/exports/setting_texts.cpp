@@ -39,7 +39,7 @@ bool WriteSettingText(const std::string& path, std::string_view lines, bool sync
     std::string file;
     file.reserve(lines.size() + lines.size() / 16);
     AppendCrLfText(file, lines);
-    return WriteWholeFile(path, file, nullptr, sync);
+    return WriteWholeFile(path, file, nullptr, sync, LinkAtPath::Replace);
 }
 
 bool ParseSettingText(std::string text, ParamKeyMap& map)

@@ -52,7 +52,7 @@ public:
     {
         return writes_.Add([this, path = std::move(path), bytes = std::string(reinterpret_cast<const char*>(record), size),
                             textPath = std::move(textPath)] {
-            if (!WriteWholeFile(path, bytes))
+            if (!WriteWholeFile(path, bytes, nullptr, true, LinkAtPath::Replace))
                 return false;
             return deletions_.Add([textPath] {
                 RemoveFile(textPath);

@@ -306,6 +306,29 @@ TEST(Files, AWholeFileWriteFollowsALinkAndRefusesWhatIsNoFile)
     EXPECT_EQ(NamesIn(dir.Path()), before);
 }
 
+// In a folder that is the program's own, a link standing at the path is replaced by the file and
+// nothing is written where it pointed; a pipe there is still refused.
+TEST(Files, AWholeFileWriteCanReplaceALinkInsteadOfFollowingIt)
+{
+    TempFolder dir;
+    const std::string outside = dir.Path() + "outside.ini";
+    ASSERT_TRUE(WriteWholeFile(outside, "outside"));
+    ASSERT_EQ(::symlink(outside.c_str(), (dir.Path() + "link").c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "link", "own", nullptr, true, LinkAtPath::Replace));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir.Path() + "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(outside, bytes));
+    EXPECT_EQ(bytes, "outside");
+    ASSERT_TRUE(ReadWholeFile(dir.Path() + "link", bytes));
+    EXPECT_EQ(bytes, "own");
+    ASSERT_EQ(::mkfifo((dir.Path() + "pipe").c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_FALSE(WriteWholeFile(dir.Path() + "pipe", "own", nullptr, true, LinkAtPath::Replace));
+    EXPECT_EQ(errno, kErrorNotRegularFile);
+}
+
 // The file a whole-file write replaces keeps its permissions, through a link too: a private
 // settings file does not become readable by everybody.
 TEST(Files, AWholeFileWriteKeepsThePermissionsOfTheFileItReplaces)
