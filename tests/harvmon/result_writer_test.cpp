@@ -428,7 +428,7 @@ TEST_F(ResultWriterTest, NamesFromTheWireStayInsideTheHourFolderOrAreRefused)
         {std::string(259, 'n'), false},
         // Longer than a file name may be once the writer's prefix is in front.
         {std::string(240, 'n'), false},
-        {"\x83\x5c.bmp", false},                 // CP932 whose second byte is a backslash
+        {"\x83\x5c.bmp", true},                  // CP932 whose second byte is a backslash: one character
         {"\x82\xa0\x82\xa2.bmp", true},          // CP932 without one
         {std::string(200, 'k') + ".bmp", true}, // long but fits
         {"plain.bmp", true},
