@@ -155,16 +155,7 @@ TEST_F(OptionDialogs, TheAddressAndStationAreTypedAsAUserTypesThem)
                   [](CDialog& d) {
                       d.show();
                       ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-                      auto* address = d.Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS);
-                      StartTyping(address->Field(0));
-                      TypeKeys(QStringLiteral("300"));
-                      EXPECT_EQ(QApplication::focusWidget(), address->Field(0));
-                      TypeKeys(QStringLiteral("10.0.0.19"));
-                      for (int i = 0; i < 3; ++i)
-                          PressKey(Qt::Key_Backspace);
-                      EXPECT_EQ(QApplication::focusWidget(), address->Field(2));
-                      TypeKeys(QStringLiteral(".7"));
-                      PressKey(Qt::Key_Tab);
+                      TypeAddressWithANumberAbove255(*d.Item<CIpAddressCtrl>(IDC_CONNECT_IP_ADDRESS));
                       EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(IDC_CONNECT_STATION));
                       PressKey(Qt::Key_Up);
                       EXPECT_EQ(Text(d, IDC_CONNECT_STATION), "8");

@@ -653,17 +653,7 @@ TEST_F(OptionSheetTest, TheAddressIsTypedAsAUserTypesIt)
                   [](CDlgOptBase& sheet) {
                       sheet.show();
                       ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-                      auto* address = sheet.EtherPage()->Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS);
-                      StartTyping(address->Field(0));
-                      TypeKeys(QStringLiteral("300"));
-                      EXPECT_EQ(QApplication::focusWidget(), address->Field(0));
-                      TypeKeys(QStringLiteral("10.0.0.19"));
-                      for (int i = 0; i < 3; ++i)
-                          PressKey(Qt::Key_Backspace);
-                      EXPECT_EQ(QApplication::focusWidget(), address->Field(2));
-                      TypeKeys(QStringLiteral(".7"));
-                      PressKey(Qt::Key_Tab);
-                      EXPECT_FALSE(address->isAncestorOf(QApplication::focusWidget()));
+                      TypeAddressWithANumberAbove255(*sheet.EtherPage()->Item<CIpAddressCtrl>(IDC_OPT_IP_ADDRESS));
                       sheet.Item<QPushButton>(IDOK)->click();
                   }),
               IDOK);

@@ -34,6 +34,23 @@ inline void StartTyping(QWidget* field)
     PressKey(Qt::Key_A, Qt::ControlModifier);
 }
 
+// An address typed as a user types it: "300" into the first field is told there and keeps the
+// focus, "10.0.0.19" typed over it, three Backspaces go back into the third field, ".7" ends
+// it, and Tab leaves the control. The address then shows 10.0.0.7.
+inline void TypeAddressWithANumberAbove255(const CIpAddressCtrl& address)
+{
+    StartTyping(address.Field(0));
+    TypeKeys(QStringLiteral("300"));
+    EXPECT_EQ(QApplication::focusWidget(), address.Field(0));
+    TypeKeys(QStringLiteral("10.0.0.19"));
+    for (int i = 0; i < 3; ++i)
+        PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), address.Field(2));
+    TypeKeys(QStringLiteral(".7"));
+    PressKey(Qt::Key_Tab);
+    EXPECT_FALSE(address.isAncestorOf(QApplication::focusWidget()));
+}
+
 // The dialog's button clicked while the address has a blank field: the one message, the
 // dialog still open, the first blank field holding the focus and Apply still enabled.
 inline void ExpectBlankAddressRefused(CScriptedDialogHost& host, CDialog& dialog, int button, int apply,
