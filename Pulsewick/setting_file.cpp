@@ -13,8 +13,8 @@ bool ReadSettingFileLines(const std::string& path, std::vector<std::string>& lin
     why = {};
     const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd) {
-        // The opener refuses what is no regular file with EINVAL (EISDIR for a folder).
-        why = errno == EINVAL ? SettingReadFailure{SettingReadCause::notARegularFile, 0}
+        // The opener refuses what is no regular file with a cause of its own (EISDIR for a folder).
+        why = errno == kErrorNotRegularFile ? SettingReadFailure{SettingReadCause::notARegularFile, 0}
                               : SettingReadFailure{SettingReadCause::system, errno};
         return false;
     }

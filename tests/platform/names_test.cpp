@@ -99,12 +99,13 @@ TEST(NameChars, TheLastCharactersOfANameAreWholeCharacters)
 {
     for (const AwkwardName& awkward : AwkwardNameCharacters()) {
         const std::string& c = awkward.text;
-        const std::string name = "abc" + c + "_001";
-        EXPECT_EQ(LastCharsOfName(name, 4), "_001") << awkward.what;
+        // A '.' is never the second byte of a character, so the last four are always ".001".
+        const std::string name = "abc" + c + ".001";
+        EXPECT_EQ(LastCharsOfName(name, 4), ".001") << awkward.what;
         EXPECT_EQ(LastCharsOfName(name, 0), "") << awkward.what;
         EXPECT_EQ(LastCharsOfName(name, name.size()), name) << awkward.what;
         if (NameCharLength(name, 3, IsUtf8(name)) == c.size()) {
-            EXPECT_EQ(LastCharsOfName(name, 5), c + "_001") << awkward.what;
+            EXPECT_EQ(LastCharsOfName(name, 5), c + ".001") << awkward.what;
         }
     }
     const std::string longName(100, 'x');

@@ -70,7 +70,7 @@ TEST_F(DialogHost, AFileFailureOfTheSharedClassesIsToldInTheInterfacesLanguage)
     request.failure = {3, "/tmp/\xe3\x83\xad\xe3\x83\xbc/a.typ", EFBIG};
     CWindowMessageSink(english_, nullptr).ShowMessage(request);
     CWindowMessageSink(japanese_, nullptr).ShowMessage(request);
-    request.prefix = "\x95\x5c:"; // code page 932 text
+    request.prefix = "\xe8\xa1\xa8:"; // a name, as the disk holds it
     request.failure.error = ENOSPC;
     CWindowMessageSink(japanese_, nullptr).ShowMessage(request);
     ASSERT_EQ(host_.Messages().size(), 3u);
