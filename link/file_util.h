@@ -30,7 +30,8 @@ public:
     CFileUtil();
 
     // Creates every missing folder of the path up to its last '/' (what follows, a file
-    // name, is ignored). False when a part exists but is not a folder, or cannot be made.
+    // name, is ignored). False when a part exists but is not a folder (errno ENOTDIR), or
+    // cannot be made (errno says why).
     bool CreateFolderPath(const std::string& path);
     // Deletes the folder with everything in it. Hidden entries (names starting with '.')
     // are left, so the folder stays and the result is false; a symbolic link is removed as

@@ -99,8 +99,10 @@ bool CFileUtil::CreateFolderPath(const std::string& path)
         if (part.back() == '/' || FolderExists(part))
             continue;
         struct stat st {};
-        if (::lstat(part.c_str(), &st) == 0)
-            return false; // there, but not a folder
+        if (::lstat(part.c_str(), &st) == 0) {
+            errno = ENOTDIR; // there, but not a folder
+            return false;
+        }
         if (!CreateFolder(part))
             return false;
     }

@@ -12,6 +12,7 @@
 #include "common/file_list.h"
 #include "link/file_util.h"
 #include "loader/apx_file.h"
+#include "loader/move_batch.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
@@ -197,22 +198,19 @@ FileFailure InPlace(FileFailure failure, const std::string& placeFile)
 }
 
 // Waits until the files are on the disk: written first, synced after, so the disk takes
-// them together rather than one wait per file.
-bool SyncFiles(const std::string& folder, const std::vector<std::string>& relatives)
+// them together rather than one wait per file. False at the first that cannot be synced,
+// told in `failure` of its place in `placeFolder`, where the copy is made for.
+bool SyncFiles(const std::string& folder, const std::vector<std::string>& relatives, const std::string& placeFolder,
+               FileFailure& failure)
 {
-    bool synced = true;
     for (const std::string& relative : relatives) {
-        const int fd = OpenRegularFile(folder + relative, O_RDONLY).Release(); // closed below
-        synced = fd >= 0 && ::fsync(fd) == 0 && synced;
-        if (fd >= 0)
-            ::close(fd);
+        const UniqueFd fd = OpenRegularFile(folder + relative, O_RDONLY);
+        if (!fd || ::fsync(fd.Get()) != 0) {
+            failure = {IDS_FILE_WRITE, placeFolder + relative, errno};
+            return false;
+        }
     }
-    return synced;
-}
-
-bool MoveFile(CFileUtil& util, const std::string& from, const std::string& to)
-{
-    return util.CreateFolderPath(to) && ::rename(from.c_str(), to.c_str()) == 0;
+    return true;
 }
 
 // Removes the folders of the relative paths below `base` that are left empty, deepest first.
@@ -368,7 +366,9 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
     }
     CFileUtil util;
     if (!util.CreateFolderPath(folder)) {
-        Show(IDS_PROJECT_FILE_CREATE);
+        const int error = errno;
+        Show(IDS_PROJECT_FILE_CREATE, IDS_PROJECT_FILE_CAPTION, {},
+             {IDS_FILE_CREATE_FOLDER, FirstMissingFolder(folder), error});
         return -1;
     }
 
@@ -421,7 +421,8 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
         failure = {IDS_FILE_WRITE, folder + apxName, errno};
         failed = IDS_PROJECT_FILE_WRITE;
     }
-    if (failed == 0 && !(SyncFiles(staging, relatives) && SyncFiles(staging, {apxName})))
+    if (failed == 0
+        && !(SyncFiles(staging, relatives, folder, failure) && SyncFiles(staging, {apxName}, folder, failure)))
         failed = IDS_PROJECT_FILE_WRITE;
     if (failed != 0) {
         ClearFolderTree(staging, true);
@@ -429,32 +430,26 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
         return -1;
     }
 
-    const std::string backup = MakeScratchFolder(folder, "old");
-    std::vector<std::pair<std::string, std::string>> moves; // done, in order
-    bool moved = !backup.empty();
-    for (auto it = replaced.begin(); moved && it != replaced.end(); ++it) {
+    CMoveBatch moves(util);
+    const std::string backup = MakeScratchFolder(folder, "old", &failure);
+    if (backup.empty())
+        moves.Fail(failure);
+    for (const std::string& relative : replaced) {
         struct stat st {};
-        if (::lstat((folder + *it).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-            continue;
-        moved = MoveFile(util, folder + *it, backup + *it);
-        if (moved)
-            moves.emplace_back(folder + *it, backup + *it);
+        if (::lstat((folder + relative).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            moves.Move(folder + relative, backup + relative, IDS_FILE_MOVE_ASIDE, folder + relative);
     }
     relatives.push_back(apxName); // the project file comes last
-    for (size_t i = 0; moved && i < relatives.size(); ++i) {
-        moved = MoveFile(util, staging + relatives[i], folder + relatives[i]);
-        if (moved)
-            moves.emplace_back(staging + relatives[i], folder + relatives[i]);
-    }
-    if (!moved)
-        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
-            static_cast<void>(::rename(it->second.c_str(), it->first.c_str()));
+    for (const std::string& relative : relatives)
+        moves.Move(staging + relative, folder + relative, IDS_FILE_MOVE, folder + relative);
+    if (!moves.Ok())
+        moves.Undo();
     RemoveEmptyFolders(folder, replaced);
     if (!backup.empty())
         ClearFolderTree(backup, true); // the project file may be a hidden name
     ClearFolderTree(staging, true);
-    if (!moved) {
-        Show(IDS_PROJECT_FILE_CREATE);
+    if (!moves.Ok()) {
+        Show(IDS_PROJECT_FILE_CREATE, IDS_PROJECT_FILE_CAPTION, {}, moves.Failure());
         return -1;
     }
     return 0;
@@ -551,40 +546,29 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
     std::vector<std::string> oldFiles, oldFolders;
     WorkAreaContents(oldFiles, oldFolders);
     const std::string work = WorkArea();
-    const std::string backup = MakeScratchFolder(programFolder_, "was", &failure);
     CFileUtil util;
-    std::vector<std::pair<std::string, std::string>> moves; // done, in order
-    bool moved = !backup.empty();
-    const auto move = [&](const std::string& from, const std::string& to, uint32_t what, const std::string& told) {
-        if (!moved)
-            return;
-        moved = MoveFile(util, from, to);
-        if (moved)
-            moves.emplace_back(from, to);
-        else
-            failure = {what, told, errno};
-    };
+    CMoveBatch moves(util);
+    const std::string backup = MakeScratchFolder(programFolder_, "was", &failure);
+    if (backup.empty())
+        moves.Fail(failure);
     for (const std::string& file : oldFiles)
-        move(work + file, backup + file, IDS_FILE_MOVE_ASIDE, work + file);
+        moves.Move(work + file, backup + file, IDS_FILE_MOVE_ASIDE, work + file);
     for (const std::string& file : files)
-        move(staging + file, work + file, IDS_FILE_MOVE, work + file);
-    bool undone = true;
-    if (!moved)
-        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
-            undone = ::rename(it->second.c_str(), it->first.c_str()) == 0 && undone;
+        moves.Move(staging + file, work + file, IDS_FILE_MOVE, work + file);
+    const bool undone = moves.Ok() || moves.Undo();
     ClearFolderTree(staging, true);
-    if (!moved && undone) {
+    if (!moves.Ok() && undone) {
         if (!backup.empty())
             ClearFolderTree(backup, true);
-        Show(IDS_PROJECT_OPEN_FAILED, 0, {}, failure);
+        Show(IDS_PROJECT_OPEN_FAILED, 0, {}, moves.Failure());
         return -1;
     }
-    if (!moved) {
+    if (!moves.Ok()) {
         // Parts of both projects may be in the work area (what could not be put back stays
         // in the hidden folder beside it): no project is open any more.
         projectName_.clear();
         projectFolder_.clear();
-        Show(IDS_PROJECT_OPEN_LEFT_PART, 0, {}, failure);
+        Show(IDS_PROJECT_OPEN_LEFT_PART, 0, {}, moves.Failure());
         return -1;
     }
     ClearFolderTree(backup, true);
@@ -712,28 +696,22 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
     }
 
     // Renames within the program folder: put in place together, or all undone.
-    std::vector<std::pair<std::string, std::string>> moves;
-    bool moved = true;
-    const auto move = [&](const std::string& from, const std::string& to) {
-        if (moved && (moved = MoveFile(util, from, to)))
-            moves.emplace_back(from, to);
-    };
+    CMoveBatch moves(util);
     if (!params.empty()) {
         if (Exists(work + "param"))
-            move(work + "param", scratch + "param.old");
-        move(scratch + "param", work + "param");
+            moves.Move(work + "param", scratch + "param.old", IDS_FILE_MOVE_ASIDE, work + "param");
+        moves.Move(scratch + "param", work + "param", IDS_FILE_MOVE, work + "param");
     }
     for (const std::string& group : groupFolders)
-        move(scratch + group, work + group);
+        moves.Move(scratch + group, work + group, IDS_FILE_MOVE, work + group);
     if (!snapshotName.empty())
-        move(scratch + snapshotName, work + snapshotName);
-    if (!moved)
-        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
-            static_cast<void>(::rename(it->second.c_str(), it->first.c_str()));
+        moves.Move(scratch + snapshotName, work + snapshotName, IDS_FILE_MOVE, work + snapshotName);
+    if (!moves.Ok())
+        moves.Undo();
     // The old setting data go with the scratch folder; after a failure, the new ones do.
     ClearFolderTree(scratch, true);
-    if (!moved) {
-        Show(IDS_READ_STORE_FAILED, 0);
+    if (!moves.Ok()) {
+        Show(IDS_READ_STORE_FAILED, 0, {}, moves.Failure());
         return false;
     }
     if (changed)

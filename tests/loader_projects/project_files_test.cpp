@@ -586,8 +586,19 @@ TEST_F(ProjectFilesTest, ASaveThatCannotReplaceTheOldFilesPutsThemBack)
     Put(Work() + "image/snapshot/sn000001.bmp", Bytes(14, 50));
     Put(Work() + "param/0001.typ", "new");
     EXPECT_EQ(files.CreateProjectFile(project, "blocked"), -1);
-    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILE_CREATE});
+    EXPECT_TRUE(ToldOnly(IDS_PROJECT_FILE_CREATE, IDS_FILE_MOVE, project + "param/0001.typ", ENOTDIR))
+        << "the file that could not be put in place, and why";
     EXPECT_EQ(Contents(project), old);
+}
+
+// A project folder that cannot be made names the folder and the cause, and nothing is written.
+TEST_F(ProjectFilesTest, AProjectFolderThatCannotBeMadeIsNamedWithItsCause)
+{
+    Put(Work() + "param/0001.typ", "1");
+    Put(place.Path() + "plain", "a file where a folder would be made");
+    EXPECT_EQ(files.CreateProjectFile(place.Path() + "plain/p1/", "p1"), -1);
+    EXPECT_TRUE(ToldOnly(IDS_PROJECT_FILE_CREATE, IDS_FILE_CREATE_FOLDER, place.Path() + "plain", ENOTDIR));
+    EXPECT_EQ(ListTree(place.Path()), "plain\n");
 }
 
 TEST_F(ProjectFilesTest, AProjectWithAJapaneseNameGoesEndToEnd)
