@@ -145,6 +145,7 @@ CsvExportResult ExportHistogramCsv(const CsvExportRequest& request)
         csv.cancel = request.cancel;
         csv.progress = &progress;
         csv.language = request.language;
+        csv.failure = request.failure;
         return histgram.WriteCsv(csv);
     };
     return Export(request, target);
@@ -169,6 +170,7 @@ CsvExportResult ExportTrendCsv(const CsvExportRequest& request, CTrendData& tren
         csv.cancel = request.cancel;
         csv.progress = &progress;
         csv.language = request.language;
+        csv.failure = request.failure;
         return trend.WriteCsv(csv);
     };
     return Export(request, target);

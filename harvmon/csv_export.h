@@ -12,6 +12,7 @@
 #include "dll/exports/exports.h"
 #include "harvmon/csv_output.h"
 #include "harvmon/csv_texts.h"
+#include "harvmon/writer_failure.h"
 
 class CResultStore;
 class CSetupDllBinder;
@@ -54,6 +55,9 @@ struct CsvExportRequest {
     std::function<void(const ReplayPageRead& page)> showPage;
     TextLanguage language = TextLanguage::English;
     std::string path;
+    // Where given, why the file could not be written, when it could not; it must live until
+    // the export returns.
+    WriterFailure* failure = nullptr;
 };
 
 // The histogram of the key, on a data object of its own.

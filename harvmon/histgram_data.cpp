@@ -1,5 +1,6 @@
 #include "harvmon/histgram_data.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <cmath>
 
@@ -123,8 +124,11 @@ int CHistgramData::WriteCsv(const HistgramCsvRequest& request)
     }
     // What was built is written, a cancelled file too; a file that cannot be written is
     // reported as such, never as written.
-    if (!WriteWholeFile(request.path, text))
+    if (!WriteWholeFile(request.path, text)) {
+        if (request.failure)
+            *request.failure = {WriterStep::WriteFile, request.path, errno};
         return HISTGRAM_CSV_NOT_WRITTEN;
+    }
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "dll/exports/exports.h"
 #include "harvmon/csv_output.h"
 #include "harvmon/csv_texts.h"
+#include "harvmon/writer_failure.h"
 #include "harvmon/result_item_list.h"
 #include "platform/system_time.h"
 
@@ -32,6 +33,7 @@ struct HistgramCsvRequest {
     const CsvCancelFlag* cancel = nullptr; // may be none
     CsvProgress* progress = nullptr;       // may be none
     TextLanguage language = TextLanguage::English;
+    WriterFailure* failure = nullptr;      // where given, why the file could not be written
 };
 
 enum HistgramCsvResult : int {

@@ -1,5 +1,6 @@
 #include "harvmon/trend_data.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "harvmon/result_data.h"
@@ -215,6 +216,8 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
 
     const bool stored = appending ? AppendCsvFile(request.path, text) : WriteWholeFile(request.path, text);
     if (!stored) {
+        if (request.failure)
+            *request.failure = {WriterStep::WriteFile, request.path, errno};
         // The file does not hold the rows: their records stay for the next request, in order.
         for (size_t l = 0; l < lists_.size(); ++l) {
             if (written[l].empty())

@@ -17,6 +17,7 @@
 #include "dll/exports/exports.h"
 #include "harvmon/csv_output.h"
 #include "harvmon/csv_texts.h"
+#include "harvmon/writer_failure.h"
 #include "harvmon/result_item_list.h"
 #include "link/received_text_logger.h"
 #include "platform/named_sync.h"
@@ -40,6 +41,8 @@ struct TrendCsvRequest {
     const CsvCancelFlag* cancel = nullptr;
     CsvProgress* progress = nullptr;
     TextLanguage language = TextLanguage::English;
+    // Where given (and the request is not a thread's), why the file could not be written.
+    WriterFailure* failure = nullptr;
 };
 
 enum TrendCsvResult : int {

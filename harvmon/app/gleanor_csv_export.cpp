@@ -9,6 +9,7 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/gleanor_dlg.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "harvmon/csv_export.h"
 #include "harvmon/histgram_data.h"
 #include "harvmon/trend_data.h"
@@ -89,6 +90,8 @@ void CGleanorDlg::StartCsvSave(bool trend, const std::string& folder)
     };
     request.language = static_cast<TextLanguage>(app_.Strings().Language());
     request.path = path;
+    csvFailure_ = {};
+    request.failure = &csvFailure_;
     try {
         csvThread_ = std::thread([this, request, trend] {
             csvThreadResult_ = trend ? ExportTrendCsv(request, *trendData_) : ExportHistogramCsv(request);
@@ -124,7 +127,16 @@ void CGleanorDlg::FinishCsvSave()
         app_.MessageBoxById(this, csvTrend_ ? IDS_TREND_SAVE_CANCELLED : IDS_HISTOGRAM_SAVE_CANCELLED,
                             MB_OK | MB_ICONINFORMATION);
     } else {
-        app_.MessageBoxById(this, csvTrend_ ? IDS_TREND_SAVE_FAILED : IDS_HISTOGRAM_SAVE_FAILED);
+        // A file that could not be written is named with the cause; the other failures (no
+        // histogram of the key, no items) have no file to name.
+        MessageBoxRequest box;
+        box.owner = this;
+        box.textId = csvTrend_ ? IDS_TREND_SAVE_FAILED : IDS_HISTOGRAM_SAVE_FAILED;
+        box.text = app_.Strings().Text(box.textId);
+        if (csvFailure_.error != 0)
+            box.text += QLatin1Char('\n') + WriterFailureText(app_.Strings(), csvFailure_);
+        box.caption = app_.Caption();
+        app_.Host().MessageBox(box);
     }
     setEnabled(true);
 }

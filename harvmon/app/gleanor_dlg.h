@@ -20,6 +20,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/replay_pages.h"
 #include "harvmon/station_address.h"
+#include "harvmon/writer_failure.h"
 #include "link/msg_queue.h"
 #include "link/worker_code.h"
 #include "ui/dialog.h"
@@ -201,6 +202,7 @@ private:
     std::vector<ResultItemDef> csvItems_;
     std::unique_ptr<CTrendData> trendData_;
     int csvThreadResult_ = 0; // written by the thread before its end is queued
+    WriterFailure csvFailure_; // the same: why the file could not be written
     int csvLastResult_ = -1;
 
 public:

@@ -56,9 +56,9 @@ protected:
 
     std::string Out() const { return settings_.Path() + "out/"; }
 
-    // Data Read of station 1's type 2, then each export from the menu into the output folder,
-    // each waited for.
-    void ReadAndExport(const std::vector<int>& commands)
+    // Data Read of station 1's type 2, then each export from the menu into the output folder
+    // (or the one given), each waited for.
+    void ReadAndExport(const std::vector<int>& commands, const std::string& folder = {})
     {
         ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
             Choose(dialog, IDC_STATION, "001");
@@ -68,7 +68,7 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading(); }, kWaitMs));
             host_.ClearMessages();
             for (const int command : commands) {
-                host_.QueueFolder(Out());
+                host_.QueueFolder(folder.empty() ? Out() : folder);
                 Trigger(dialog, command);
                 ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.CsvExportRunning(); }, kWaitMs));
             }
@@ -105,8 +105,28 @@ TEST_F(CsvExportTarget, ANamedPipeIsRefusedAndStays)
         ASSERT_EQ(::mkfifo((Out() + name).c_str(), 0600), 0);
     ReadAndExport({ID_FILE_SAVE_HISTOGRAM, ID_FILE_SAVE_TREND});
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_HISTOGRAM_SAVE_FAILED, IDS_TREND_SAVE_FAILED}));
-    for (const char* name : {"001_0002_histgram.csv", "001_0002_Trendgraph.csv"})
+    // Each box names the file and why it could not be written.
+    const char* const names[] = {"001_0002_histgram.csv", "001_0002_Trendgraph.csv"};
+    for (size_t i = 0; i < std::size(names) && i < host_.Messages().size(); ++i) {
+        const QString text = host_.Messages()[i].text;
+        EXPECT_TRUE(text.contains(QString::fromStdString(Out() + names[i]))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Not a regular file"))) << text.toStdString();
+    }
+    for (const char* name : names)
         EXPECT_TRUE(Is(Out() + name, S_IFIFO)) << name;
+}
+
+// An output folder that is no folder (a file stands at its path): the box names the file and
+// the cause.
+TEST_F(CsvExportTarget, AFileThatCannotBeWrittenIsToldWithItsNameAndCause)
+{
+    const std::string plain = settings_.Path() + "plain";
+    ASSERT_TRUE(WriteWholeFile(plain, "a file where the folder would be"));
+    ReadAndExport({ID_FILE_SAVE_HISTOGRAM}, plain + "/");
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_HISTOGRAM_SAVE_FAILED});
+    const QString text = host_.Messages()[0].text;
+    EXPECT_TRUE(text.contains(QString::fromStdString(plain + "/001_0002_histgram.csv"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Not a directory"))) << text.toStdString();
 }
 
 } // namespace
