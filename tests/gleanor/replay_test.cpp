@@ -197,6 +197,18 @@ protected:
         }));
     }
 
+    // The dialog with the link settings of `selectMethod` and the program's library bound, as its
+    // start binds it, but no link threads; the key shown and the day history's range read.
+    void ReplayWithoutLinkThreads(int selectMethod, std::unique_ptr<CGleanorDlg>& dialog)
+    {
+        WriteLinkSettings(selectMethod);
+        ASSERT_TRUE(app_->BindNewestLibrary());
+        dialog = std::make_unique<CGleanorDlg>(*app_);
+        ASSERT_TRUE(dialog->InitDialog());
+        ShowKey(*dialog);
+        DataRead(*dialog);
+    }
+
     void ShowKey(CGleanorDlg& dialog)
     {
         Choose(dialog, IDC_STATION, "001");
@@ -595,12 +607,8 @@ TEST_F(ReplayTest, ARefusedOutputStartGivesTheReplayBackAtThePageAndTrendWindowS
     TempFolder output;
     WriteHarvMonIni(Format("harvmon_opt_result_roadpath=%s20240305.dsh\r\nharvmon_opt_output_savepath=%sout\r\n",
                            Root().c_str(), output.Path().c_str()));
-    WriteLinkSettings(SELECT_METHOD_SELECT);
-    ASSERT_TRUE(app_->BindNewestLibrary());
-    auto dialog = std::make_unique<CGleanorDlg>(*app_);
-    ASSERT_TRUE(dialog->InitDialog());
-    ShowKey(*dialog);
-    DataRead(*dialog);
+    std::unique_ptr<CGleanorDlg> dialog;
+    ASSERT_NO_FATAL_FAILURE(ReplayWithoutLinkThreads(SELECT_METHOD_SELECT, dialog));
     ASSERT_EQ(dialog->ReplayPageRecords(), p);
     dialog->OnCommand(IDC_REPLAY_NEXT);
     WaitLoaded(*dialog);
@@ -640,12 +648,8 @@ TEST_F(ReplayTest, ALogErrorWaitingDuringASelectSwitchInTheOutputDataModeEndsItW
 {
     Prepare(0);
     WriteDat(1, 2, 1, 0, 0, 20);
-    WriteLinkSettings(SELECT_METHOD_SELECT);
-    ASSERT_TRUE(app_->BindNewestLibrary());
-    auto dialog = std::make_unique<CGleanorDlg>(*app_);
-    ASSERT_TRUE(dialog->InitDialog());
-    ShowKey(*dialog);
-    DataRead(*dialog);
+    std::unique_ptr<CGleanorDlg> dialog;
+    ASSERT_NO_FATAL_FAILURE(ReplayWithoutLinkThreads(SELECT_METHOD_SELECT, dialog));
     const std::string copy = Hour() + "fileformat_100000/";
     ASSERT_EQ(dialog->View().SettingsFolderInForce(), copy);
     CMsgQueue& queue = app_->Queue();

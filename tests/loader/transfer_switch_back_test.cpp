@@ -158,6 +158,14 @@ protected:
             kWait);
     }
 
+    // The second sensor of the list received no C00: its row never started.
+    void ExpectSecondSensorNeverStarted()
+    {
+        Journal second(sims_[1]);
+        second.Drain();
+        EXPECT_EQ(second.Requests("C00").size(), 0u) << "the second sensor was never started";
+    }
+
     std::optional<TempFolder> folders_[2];
     SimProcess sims_[2];
 };
@@ -228,9 +236,7 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
         EXPECT_EQ(seen[i].switches, (std::vector<std::string>{",31,", ",7,"}));
         EXPECT_EQ(seen[i].type, "7");
     }
-    Journal second(sims_[1]);
-    second.Drain();
-    EXPECT_EQ(second.Requests("C00").size(), 0u) << "the second sensor was never started";
+    ExpectSecondSensorNeverStarted();
 }
 
 // A second Cancel cuts the switch back short (here while the worker waits for the sensor's
@@ -308,9 +314,7 @@ TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadSwitchesBackBeforeItSaysSoO
     first.Drain();
     EXPECT_EQ(first.ObjectType("7"), "7");
     EXPECT_EQ(first.Requests("P01").size(), 0u) << "no setting data went after the cancel";
-    Journal second(sims_[1]);
-    second.Drain();
-    EXPECT_EQ(second.Requests("C00").size(), 0u) << "the second sensor was never started";
+    ExpectSecondSensorNeverStarted();
 }
 
 // A second Cancel while the sensor's answer to the switch back's C01 (its own type) is awaited:
@@ -497,9 +501,7 @@ TEST_F(SwitchBackTest, TheEndOfTheSessionDuringTheSwitchBackLetsItEndOrNamesTheS
         first.Drain();
         EXPECT_EQ(first.ObjectType("7"), c.type);
         EXPECT_EQ(errors.find(kLeftOnTransferType.toStdString()) != std::string::npos, c.named) << errors;
-        Journal second(sims_[1]);
-        second.Drain();
-        EXPECT_EQ(second.Requests("C00").size(), 0u) << "the second sensor was never started";
+        ExpectSecondSensorNeverStarted();
         for (SimProcess& sim : sims_)
             sim.Stop();
     }
