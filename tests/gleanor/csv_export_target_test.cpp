@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "tests/support/file_type.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ std::string OneRecord(uint32_t area)
     for (int shift = 0; shift < 32; shift += 8)
         bytes += static_cast<char>((data.size() >> shift) & 0xFF);
     return bytes + data;
-}
-
-bool Is(const std::string& path, mode_t type)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
 }
 
 class CsvExportTarget : public GleanorTest {

@@ -15,15 +15,10 @@
 #include "platform/files.h"
 #include "tests/common/bitmap_files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/file_type.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-bool Is(const std::string& path, mode_t type)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
-}
 
 class ImageSaveTarget : public LoaderTest {
 protected:

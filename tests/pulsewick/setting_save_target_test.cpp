@@ -8,6 +8,7 @@
 
 #include "Pulsewick/pulsewick_strings.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
+#include "tests/support/file_type.h"
 #include "tests/support/temp_folder.h"
 #include "ui/menu.h"
 
@@ -24,12 +25,6 @@ protected:
             settings.OnCommand(IDCANCEL);
         });
         dialog.Menu()->Item(ID_COMMUNICATION_SETTING)->trigger();
-    }
-
-    static bool Is(const std::string& path, mode_t type)
-    {
-        struct stat st {};
-        return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
     }
 
     TempFolder files_;
