@@ -31,8 +31,6 @@ QString SettingReadFailureCause(const CStringTable& strings, const SettingReadFa
         break;
     case SettingReadCause::system:
         return FailureCause(failure.error, strings.Language());
-    case SettingReadCause::notARegularFile:
-        return strings.Text(IDS_CAUSE_NOT_REGULAR_FILE);
     case SettingReadCause::tooLarge:
         return strings.Text(IDS_CAUSE_TOO_LARGE_FOR_SETTINGS).arg(kSettingFileLimit);
     case SettingReadCause::noSignalTypeBlock:

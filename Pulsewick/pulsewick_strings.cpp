@@ -39,7 +39,6 @@ constexpr StringEntry kStrings[] = {
     {IDS_CAUSE_NO_SIGNAL_TYPE_BLOCK, "The file holds no signal type block.",
      "ファイルに信号種別のブロックがありません。"},
     {IDS_CAUSE_VALUE_OUT_OF_RANGE, "A value in the file is outside its range.", "ファイルの値が範囲外です。"},
-    {IDS_CAUSE_NOT_REGULAR_FILE, "It is not a regular file.", "通常のファイルではありません。"},
     {IDS_CAUSE_TOO_LARGE_FOR_SETTINGS, "It is larger than a settings file can be (%1 bytes).",
      "設定ファイルとしては大きすぎます（%1 バイトまで）。"},
     {IDS_CAUSE_NOT_LISTED_PORT, "It is not a serial port of this machine.",

@@ -13,9 +13,9 @@ bool ReadSettingFileLines(const std::string& path, std::vector<std::string>& lin
     why = {};
     const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd) {
-        // The opener refuses what is no regular file with a cause of its own (EISDIR for a folder).
-        why = errno == kErrorNotRegularFile ? SettingReadFailure{SettingReadCause::notARegularFile, 0}
-                              : SettingReadFailure{SettingReadCause::system, errno};
+        // The opener refuses what is no regular file with a cause of its own (EISDIR for a folder,
+        // kErrorNotRegularFile for the rest), which the table of causes tells like any other.
+        why = {SettingReadCause::system, errno};
         return false;
     }
     struct stat st {};

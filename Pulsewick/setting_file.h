@@ -7,8 +7,8 @@
 
 enum class SettingReadCause {
     none,
-    system,             // a call of the system failed: `error` holds its errno value
-    notARegularFile,    // a named pipe, a device or a socket in the file's place
+    system,             // a call of the system failed: `error` holds its errno value (kErrorNotRegularFile
+                        // for a named pipe, a device or a socket in the file's place)
     tooLarge,           // larger than kSettingFileLimit
     noSignalTypeBlock,  // the file holds no signal-type block
     valueOutOfRange,    // a value of a block does not fit its field

@@ -714,7 +714,8 @@ TEST_F(SettingsDialog, AMistypedNameKeepsTheChooserOpenAndANamedPipeGives18)
     EXPECT_EQ(screen.MessageIds(), std::vector<uint32_t>{IDS_READ_FAILED});
     ASSERT_EQ(screen.Messages().size(), 1u);
     EXPECT_EQ(screen.Messages()[0].text.toStdString(),
-              "It failed in reading the setting.\n" + pipe + ": It is not a regular file.");
+              "It failed in reading the setting.\n" + pipe +
+                  ": Not a regular file (a named pipe, a device or a socket)");
 }
 
 TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)
