@@ -122,10 +122,8 @@ bool CDlgProject::IsInputValid() const
         return false;
     // Characters a project name may not hold, met as characters of their own: the second
     // byte of a code page 932 character may be a '\\' or a '|' and belongs to its name.
-    const bool utf8 = IsUtf8(name);
-    for (size_t pos = 0; pos < name.size(); pos += NameCharLength(name, pos, utf8))
-        if (NameCharLength(name, pos, utf8) == 1 && std::string_view("\\/:*?\"<>|").find(name[pos]) != std::string_view::npos)
-            return false;
+    if (FindAnyInName(name, "\\/:*?\"<>|") != std::string_view::npos)
+        return false;
     return place.size() + name.size() <= kMaxPlaceAndName;
 }
 
