@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/stdio_file.h"
@@ -29,24 +30,16 @@ bool ReadSettingFileLines(const std::string& path, std::vector<std::string>& lin
     }
     // One byte past the bound tells a file that grew past it meanwhile.
     std::string text(kSettingFileLimit + 1, '\0');
-    size_t used = 0;
-    while (used < text.size()) {
-        const ssize_t n = ::read(fd.Get(), text.data() + used, text.size() - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = {SettingReadCause::system, errno};
-            return false;
-        }
-        if (n == 0)
-            break;
-        used += static_cast<size_t>(n);
+    const std::optional<size_t> used = ReadUpTo(fd.Get(), text.data(), text.size());
+    if (!used) {
+        why = {SettingReadCause::system, errno};
+        return false;
     }
-    if (used > kSettingFileLimit) {
+    if (*used > kSettingFileLimit) {
         why = {SettingReadCause::tooLarge, 0};
         return false;
     }
-    text.resize(used);
+    text.resize(*used);
     CStdioFile file;
     file.OpenMemoryRead(std::move(text));
     lines.clear();

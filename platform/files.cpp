@@ -67,6 +67,22 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+std::optional<size_t> ReadUpTo(int fd, char* buffer, size_t limit)
+{
+    size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::read(fd, buffer + done, limit - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
 UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode, std::string* error)
 {
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));

@@ -2,7 +2,9 @@
 // Whole files and folders with clear errors: every call reports failure through its
 // result and, where given, a message naming the path and the cause (in English, for logs).
 // After a failure errno holds the cause, for a text in the user's language.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -14,6 +16,10 @@
 // on a failed write or one that takes nothing. It only calls write(2), so a signal handler may
 // use it too.
 bool WriteAll(int fd, std::string_view data);
+// Reads from the descriptor into buffer until limit bytes are there or the file ends, going
+// on after an interrupted or partial read; the number of bytes read, or nothing on a failed
+// read (errno tells why).
+std::optional<size_t> ReadUpTo(int fd, char* buffer, size_t limit);
 
 // The cause errno holds where a path is refused because what stands there is neither a
 // regular file nor a folder (a named pipe, a device, a socket). No error of the system says
