@@ -143,19 +143,29 @@ protected:
         return true;
     }
 
-    // Start, then the event loop until the first sensor's switch back has received `step`
-    // C50 requests (from the journal line `from` on), then Cancel; true when it came to that.
-    static bool CancelAtStep(CDlgParamup& dialog, Journal& journal, size_t from, size_t step)
+    // The event loop, the journal taken as it comes, until done() holds; false when it did
+    // not within the wait.
+    template <class Done>
+    static bool PollUntil(Journal& journal, Done&& done)
     {
         return QTest::qWaitFor(
             [&] {
                 journal.Poll();
-                if (!dialog.SwitchingBack() || journal.Requests("C50", from).size() < step)
-                    return false;
-                ClickButton(dialog, IDCANCEL);
-                return true;
+                return done();
             },
             kWait);
+    }
+
+    // Start, then the event loop until the first sensor's switch back has received `step`
+    // C50 requests (from the journal line `from` on), then Cancel; true when it came to that.
+    static bool CancelAtStep(CDlgParamup& dialog, Journal& journal, size_t from, size_t step)
+    {
+        return PollUntil(journal, [&] {
+            if (!dialog.SwitchingBack() || journal.Requests("C50", from).size() < step)
+                return false;
+            ClickButton(dialog, IDCANCEL);
+            return true;
+        });
     }
 
     // The second sensor of the list received no C00: its row never started.
@@ -293,12 +303,9 @@ TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadSwitchesBackBeforeItSaysSoO
         auto& dialog = dynamic_cast<CDlgParamup&>(modal);
         ClickButton(dialog, IDOK);
         // The system file is asked for: Cancel while its answer is awaited.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                first.Poll();
-                return !first.Requests("P00").empty() && dialog.GetDlgItem(IDCANCEL)->isEnabled();
-            },
-            kWait));
+        ASSERT_TRUE(PollUntil(first, [&] {
+            return !first.Requests("P00").empty() && dialog.GetDlgItem(IDCANCEL)->isEnabled();
+        }));
         ClickButton(dialog, IDCANCEL);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_TRANSFER_CANCELLED) == 1 && dialog.Running() == 0; }, kWait));
         // Whatever the worker still reports of the given-up read comes and goes.
@@ -329,12 +336,7 @@ TEST_F(SwitchBackTest, ASecondCancelWhileTheOwnTypeIsUnansweredNamesBothTypes)
         auto& dialog = dynamic_cast<CDlgParamup&>(modal);
         ClickButton(dialog, IDOK);
         // The switch back's C01 has gone out.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                first.Poll();
-                return dialog.SwitchingBack() && first.Switches().size() == 2;
-            },
-            kWait));
+        ASSERT_TRUE(PollUntil(first, [&] { return dialog.SwitchingBack() && first.Switches().size() == 2; }));
         ClickButton(dialog, IDCANCEL);
         ClickButton(dialog, IDCANCEL);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_MULTISEND_LEFT_SWITCHED) == 1; }, kWait));
