@@ -54,10 +54,6 @@ namespace {
 // The stand-in of a byte that begins no UTF-8 character: U+DC00 plus the byte.
 constexpr char16_t kByteStandIn = 0xDC00;
 
-} // namespace
-
-namespace {
-
 // One part of a path, between its '/': UTF-8 throughout as its characters, else by the
 // characters of code page 932, each ASCII character as itself and every byte of any other as
 // a stand-in, so that no byte of a character shows as a character of its own.
