@@ -1,5 +1,6 @@
 #include "link/file_util.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,14 +39,26 @@ bool IsHidden(std::string_view path)
 
 CFileUtil::CFileUtil() : programFolder_(ProgramFolder()) {}
 
-bool CFileUtil::CopyFileMakePath(const std::string& source, const std::string& destination)
+bool CFileUtil::CopyFileMakePath(const std::string& source, const std::string& destination,
+                                 FileCopyFailure* failure)
 {
+    const auto fail = [failure](FileCopyFailure::Step step, const std::string& path) {
+        if (failure)
+            *failure = {step, path, errno};
+        return false;
+    };
     if (IsHidden(source) && ::access(source.c_str(), F_OK) == 0)
         return true;
-    if (!CreateFolderPath(destination))
-        return false;
+    if (!CreateFolderPath(destination)) {
+        std::string folder = FolderOf(destination);
+        if (folder.size() > 1)
+            folder.pop_back(); // the folder named without its '/'
+        return fail(FileCopyFailure::Step::CreateFolder, folder);
+    }
     std::string contents;
-    return ReadWholeFile(source, contents) && WriteWholeFile(destination, contents);
+    if (!ReadWholeFile(source, contents))
+        return fail(FileCopyFailure::Step::Read, source);
+    return WriteWholeFile(destination, contents) || fail(FileCopyFailure::Step::Write, destination);
 }
 
 bool CFileUtil::RemoveFile(const std::string& path)
@@ -118,12 +131,15 @@ bool CFileUtil::GetFileFormatFolder(std::string& buffer, int station)
     return true;
 }
 
-bool CFileUtil::CopyToVersionUp(std::string& path)
+bool CFileUtil::CopyToVersionUp(std::string& path, FileCopyFailure* failure)
 {
     std::string copy(FileNameOf(path));
-    if (!GetVersionUpPath(copy))
+    if (!GetVersionUpPath(copy)) {
+        if (failure)
+            *failure = {FileCopyFailure::Step::CreateFolder, "versionup", ENOENT};
         return false;
-    const bool copied = CopyFileMakePath(path, copy);
+    }
+    const bool copied = CopyFileMakePath(path, copy, failure);
     ::chmod(copy.c_str(), 0644); // a normal, writable file whatever the source's rights
     path = copy;
     return copied;

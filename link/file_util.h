@@ -18,6 +18,20 @@ enum WorkFolderKind {
     WORK_FOLDER_VERSIONUP = 7,   // versionup/: firmware files of an upgrade
 };
 
+// Why a copy was not made: the step it stopped at, the file or folder of that step, and the
+// cause (an errno value).
+struct FileCopyFailure {
+    enum class Step {
+        None,
+        Read,         // the source (also one that is not there)
+        CreateFolder, // the copy's folder
+        Write,        // the copy
+    };
+    Step step = Step::None;
+    std::string path;
+    int error = 0;
+};
+
 // What upgrade.inf asks for.
 enum UpgradeFlags { UPGRADE_FPGA = 1, UPGRADE_BOOT = 2, UPGRADE_SYSTEM = 4 };
 
@@ -39,8 +53,9 @@ public:
     // out of the folder first when it lies inside.
     bool DeleteFolderTree(const std::string& folder);
     // Copies a file over the destination, creating its folders first; a hidden source is
-    // not copied and counts as success.
-    bool CopyFileMakePath(const std::string& source, const std::string& destination);
+    // not copied and counts as success. A failure is told in `failure` where given.
+    bool CopyFileMakePath(const std::string& source, const std::string& destination,
+                          FileCopyFailure* failure = nullptr);
     // Copies the source folder's tree into the destination, creating folders as needed. An
     // existing file is never overwritten; hidden entries are left out; a symbolic link is
     // neither followed nor copied, in the source or in the destination. False when something
@@ -65,8 +80,8 @@ public:
     // Program folder + "fileformat/staNNN/".
     bool GetFileFormatFolder(std::string& buffer, int station);
     // Copies the file into versionup/ under its own name as a writable file and puts the
-    // copy's path into `path`.
-    bool CopyToVersionUp(std::string& path);
+    // copy's path into `path`. A failure is told in `failure` where given.
+    bool CopyToVersionUp(std::string& path, FileCopyFailure* failure = nullptr);
 
     // The image names listed ("image = ...") in an image group's information file, whose
     // name must begin with "image" and end in ".inf". False when the name does not fit or
@@ -84,8 +99,10 @@ public:
     // when the choice names neither.
     bool FindUpgradeSource(const std::string& chosen, std::string& folder);
     // Copies the .mot files, upgrade.inf and (when present) protect.enc of the folder into
-    // versionup/. False without a .mot file or when upgrade.inf cannot be copied.
-    bool CopyUpgradeFiles(const std::string& folder);
+    // versionup/. False without a .mot file (told as the source "<folder>/*.mot" that is not
+    // there), without upgrade.inf, or when one of them cannot be copied; `failure`, where
+    // given, says which file and why.
+    bool CopyUpgradeFiles(const std::string& folder, FileCopyFailure* failure = nullptr);
     // The UpgradeFlags that upgrade.inf asks for; false when it cannot be read or asks none.
     bool ParseUpgradeInf(const std::string& path, int& flags);
     // Deletes the files of versionup/ (its sub-folders stay).

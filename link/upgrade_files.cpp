@@ -1,5 +1,6 @@
 // CFileUtil's members for a firmware upgrade: where its files are, copying them into
 // versionup/ and checking that the upgrade is complete.
+#include <cerrno>
 #include <initializer_list>
 
 #include "link/file_util.h"
@@ -70,21 +71,32 @@ bool CFileUtil::FindUpgradeSource(const std::string& chosen, std::string& folder
     return false;
 }
 
-bool CFileUtil::CopyUpgradeFiles(const std::string& folder)
+bool CFileUtil::CopyUpgradeFiles(const std::string& folder, FileCopyFailure* failure)
 {
-    const std::string source = WithSlash(folder);
-    const auto motFiles = FindFiles(source + "*" + kMotExtension);
-    if (motFiles.empty())
+    const auto missing = [failure](const std::string& path) {
+        if (failure)
+            *failure = {FileCopyFailure::Step::Read, path, ENOENT};
         return false;
+    };
+    const std::string source = WithSlash(folder);
+    const std::string motPattern = source + "*" + kMotExtension;
+    const auto motFiles = FindFiles(motPattern);
+    if (motFiles.empty())
+        return missing(motPattern);
+    // A file of the upgrade that is there but cannot be copied ends the copy: the upgrade
+    // would otherwise go on without it.
     for (const FolderEntry& entry : motFiles) {
         std::string path = source + entry.name;
-        CopyToVersionUp(path);
+        if (!CopyToVersionUp(path, failure))
+            return false;
     }
     std::string inf = FindFixedFile(source, kUpgradeInf);
-    if (inf.empty() || !CopyToVersionUp(inf))
+    if (inf.empty())
+        return missing(source + kUpgradeInf);
+    if (!CopyToVersionUp(inf, failure))
         return false;
     if (std::string protect = FindFixedFile(source, kProtectFile); !protect.empty())
-        CopyToVersionUp(protect);
+        return CopyToVersionUp(protect, failure);
     return true;
 }
 

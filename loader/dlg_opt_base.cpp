@@ -8,8 +8,8 @@
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
+#include "loader/settings_save.h"
 #include "platform/numbers.h"
-#include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 #include "ui/spin_button.h"
 
@@ -145,11 +145,9 @@ bool CDlgOptBase::SaveStation(CRda410spIni& ini)
 
 bool CDlgOptBase::Save(const std::function<bool(CRda410spIni&)>& write)
 {
-    const bool written = WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, write);
-    if (!written) {
+    const bool written = SaveLoaderSettings(app_, this, write);
+    if (!written)
         EnableApply(true);
-        app_.MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
-    }
     return written;
 }
 

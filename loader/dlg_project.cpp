@@ -12,9 +12,9 @@
 #include "loader/loader_app.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
+#include "loader/settings_save.h"
 #include "platform/files.h"
 #include "platform/name_chars.h"
-#include "platform/settings_rewrite.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -193,10 +193,8 @@ void CDlgProject::OnBnClickedOk()
         App().MessageBoxById(this, PlaceRefusal(fit), caption);
         return;
     }
-    if (!WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, [&](CRda410spIni& ini) {
-            return ini.SetCommonString(COMMON_PROJECTPATH, place);
-        }))
-        App().MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
+    SaveLoaderSettings(App(), this,
+                       [&](CRda410spIni& ini) { return ini.SetCommonString(COMMON_PROJECTPATH, place); });
     loaderApp_.ProjectName() = name;
     // The place as typed: the project's folder is a subfolder only when it ends with '/'.
     loaderApp_.ProjectFolder() = place + name + "/";
@@ -245,11 +243,9 @@ void CDlgPropertie::OnCommand(int id)
 void CDlgPropertie::OnBnClickedOk()
 {
     const int model = IsDlgButtonChecked(IDC_UNIT_RDA410K) ? 0 : IsDlgButtonChecked(IDC_UNIT_RDA430K) ? 1 : -1;
-    if (model >= 0 && !WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, [model](CRda410spIni& ini) {
+    if (model >= 0 && !SaveLoaderSettings(App(), this, [model](CRda410spIni& ini) {
             return ini.SetCommonValue(COMMON_MODEL, model);
-        })) {
-        App().MessageBoxById(this, IDS_OPT_SAVE_FAILED, MB_ICONEXCLAMATION);
+        }))
         return;
-    }
     EndDialog(IDOK);
 }

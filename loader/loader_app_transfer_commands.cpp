@@ -65,6 +65,17 @@ void TakeLibraryWarning(const char* text)
         g_libraryWarnings->emplace_back(text);
 }
 
+// A copy of the upgrade that failed, as the file failure a message names.
+FileFailure TellableFailure(const FileCopyFailure& copy)
+{
+    uint32_t action = IDS_FILE_WRITE;
+    if (copy.step == FileCopyFailure::Step::Read)
+        action = IDS_FILE_READ;
+    else if (copy.step == FileCopyFailure::Step::CreateFolder)
+        action = IDS_FILE_CREATE_FOLDER;
+    return {action, copy.path, copy.error};
+}
+
 } // namespace
 
 int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination,
@@ -178,9 +189,9 @@ void CLoaderApp::OnVersionUp()
         MessageBoxById(m_pMainWnd, IDS_NO_UPGRADE_FOLDER);
         return;
     }
-    if (!util.CopyUpgradeFiles(folder)) {
+    if (FileCopyFailure failure; !util.CopyUpgradeFiles(folder, &failure)) {
         util.ClearVersionUpFolder();
-        MessageBoxById(m_pMainWnd, IDS_UPGRADE_COPY_FAILED);
+        MessageBoxAfterFailure(*this, m_pMainWnd, IDS_UPGRADE_COPY_FAILED, TellableFailure(failure));
         return;
     }
     TransferDialog().RunTransfer(TRANSFER_MODE_UPGRADE);

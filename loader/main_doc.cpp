@@ -1,14 +1,18 @@
 #include "loader/main_doc.h"
 
+#include <cerrno>
+
 #include <QPainter>
 
 #include "common/image_decoder.h"
 #include "loader/loader_strings.h"
+#include "loader/project_files.h"
 #include "platform/files.h"
 #include "ui/clipboard.h"
 #include "ui/dib_picture.h"
 #include "ui/wait_cursor.h"
 #include "ui/win_app.h"
+#include "ui/window_message_sink.h"
 
 namespace {
 
@@ -99,6 +103,7 @@ int CMainDoc::CopyToClipboard(QWidget* owner)
 int CMainDoc::SaveBmp(const std::string& source, const std::string& destination, bool useQuality, int quality)
 {
     uint32_t failure = 0;
+    FileFailure file; // the source that could not be read, or the destination not written
     if (source.empty() || destination.empty()) {
         failure = IDS_BAD_ARGUMENT;
     } else {
@@ -107,13 +112,19 @@ int CMainDoc::SaveBmp(const std::string& source, const std::string& destination,
                                                                    : DemosaicMethod::Bilinear;
         DecodedImage fresh;
         std::optional<std::string> bytes;
-        if (CImageDecoder::DecodeFile(source, useQuality ? kTrailerBayer : kTrailerCameraOther, method, fresh))
+        std::string contents;
+        if (!ReadWholeFile(source, contents))
+            file = {IDS_FILE_READ, source, errno};
+        else if (CImageDecoder::DecodeBuffer(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(),
+                                             useQuality ? kTrailerBayer : kTrailerCameraOther, method, fresh))
             bytes = BmpFileBytes(fresh);
-        if (!bytes || !WriteWholeFile(destination, *bytes))
+        if (bytes && !WriteWholeFile(destination, *bytes))
+            file = {IDS_FILE_WRITE, destination, errno};
+        if (!bytes || file.actionId != 0)
             failure = IDS_FILE_OPEN_FAILED;
     }
     if (failure == 0)
         return 0;
-    app_.MessageBoxById(app_.m_pMainWnd, failure, QStringLiteral("Error"));
+    MessageBoxAfterFailure(app_, app_.m_pMainWnd, failure, file, MB_OK, QStringLiteral("Error"));
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "platform/ini_profile.h"
 
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -174,6 +175,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     if (const char* refusal = RefusalOf(section, key, value)) {
         if (error)
             *error = std::string("cannot write '") + path + "': " + refusal;
+        errno = EINVAL;
         return false;
     }
     section = Trim(section);

@@ -1,10 +1,12 @@
 #include "platform/settings_rewrite.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/saving_copy.h"
 
-CSettingsCopy::CSettingsCopy(const std::string& fileName)
+CSettingsCopy::CSettingsCopy(const std::string& fileName) : fileName_(fileName)
 {
     const std::string folder = ProgramFolder();
     if (folder.empty())
@@ -32,4 +34,11 @@ bool CSettingsCopy::Replace() const
 {
     std::string contents;
     return made_ && ReadWholeFile(copyPath_, contents) && WriteWholeFile(filePath_, contents);
+}
+
+UserSettingsFailure CSettingsCopy::Failure(int error) const
+{
+    if (filePath_.empty())
+        return {fileName_, ENOENT, true};
+    return {filePath_, error};
 }

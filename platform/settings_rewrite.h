@@ -3,7 +3,10 @@
 // of the file beside it (this process's own, see platform/saving_copy.h), and the copy's contents take the file's place only when every key
 // was written: a key the file refuses, or a write that fails, leaves the file byte for byte
 // as it was, and a reader never meets half of one save.
+#include <cerrno>
 #include <string>
+
+#include "platform/user_settings.h"
 
 class CSettingsCopy {
 public:
@@ -20,8 +23,12 @@ public:
     const std::string& Name() const { return name_; }
     // The file replaced whole by the copy.
     bool Replace() const;
+    // A failed save told of the file itself (whichever step of the copy failed) with the
+    // cause; without a program folder, `noFolder` and the bare file name.
+    UserSettingsFailure Failure(int error) const;
 
 private:
+    std::string fileName_;
     std::string filePath_;
     std::string name_;
     std::string copyPath_;
@@ -30,13 +37,18 @@ private:
 
 // Writes the keys through `write(ini)` on a settings object of the copy, then replaces the
 // file; true when every key was written and the file replaced. `write` stops at the first
-// key that could not be written.
+// key that could not be written. On failure `failure`, where given, names the file and the
+// cause (taken before the copy is removed, which would change errno).
 template <class Ini, class Write>
-bool WriteSettingsTogether(const std::string& fileName, Write&& write)
+bool WriteSettingsTogether(const std::string& fileName, Write&& write, UserSettingsFailure* failure = nullptr)
 {
     const CSettingsCopy copy(fileName);
-    if (!copy.Made())
-        return false;
-    Ini ini;
-    return ini.SetFileName(copy.Name()) && write(ini) && copy.Replace();
+    bool written = copy.Made();
+    if (written) {
+        Ini ini;
+        written = ini.SetFileName(copy.Name()) && write(ini) && copy.Replace();
+    }
+    if (!written && failure)
+        *failure = copy.Failure(errno);
+    return written;
 }

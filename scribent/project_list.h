@@ -36,5 +36,6 @@ struct ProjectLinePath {
 ProjectLinePath SplitProjectLine(const std::string& folder, std::string_view relative);
 
 // Reads the project file: one path relative to the project folder per line, backslashes as
-// separators, the last line also without a line end. False when the file cannot be read.
+// separators, the last line also without a line end. False when the file cannot be read (it
+// is not there, is no regular file or refuses the read): errno then says why.
 bool ReadProjectFileList(const std::string& projectPath, const std::string& projectFolder, ProjectFileList& list);

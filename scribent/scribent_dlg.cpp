@@ -25,6 +25,7 @@
 #include "ui/failure_cause.h"
 #include "ui/menu.h"
 #include "ui/screen_text.h"
+#include "ui/window_message_sink.h"
 
 namespace {
 
@@ -216,8 +217,9 @@ void CScribentDlg::OnFileOpen()
     const std::string& path = *chosen;
     const std::string folder = FolderOf(path);
     ProjectFileList list;
-    if (!FileExists(path) || !ReadProjectFileList(path, folder, list)) {
-        app_.MessageBoxById(this, IDS_FILE_OPEN_FAILED);
+    // The read refuses what is not there or is no regular file, and says why.
+    if (!ReadProjectFileList(path, folder, list)) {
+        MessageBoxAfterFailure(app_, this, IDS_FILE_OPEN_FAILED, {IDS_FILE_READ, path, errno});
         return;
     }
     // A project with a file missing changes nothing: the open project and its copies stay.
@@ -325,15 +327,19 @@ CScribentDlg::CopyResult CScribentDlg::CopyProjectFiles(const std::vector<std::s
         ShowPathMessage(textId, arguments);
         return CopyResult::NothingChanged;
     };
+    // The folder named with the cause of its refusal.
+    const auto workFolderFailed = [this](int error) {
+        return QStringList{FileNameToScreen(workFolder_), FailureCause(error, app_.Strings().Language())};
+    };
     if (!CreateFolders(workFolder_) || !FolderTakesNewFiles(workFolder_))
-        return refuse(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
+        return refuse(IDS_WORK_FOLDER_FAILED, workFolderFailed(errno));
     switch (workLock_.Take(workFolder_)) {
     case WorkFolderLock::Result::Held:
         break;
     case WorkFolderLock::Result::InUse:
         return refuse(IDS_WORK_FOLDER_IN_USE, {FileNameToScreen(workFolder_)});
     case WorkFolderLock::Result::Failed:
-        return refuse(IDS_WORK_FOLDER_FAILED, {FileNameToScreen(workFolder_)});
+        return refuse(IDS_WORK_FOLDER_FAILED, workFolderFailed(errno));
     }
     struct Copy {
         std::string source;

@@ -62,3 +62,11 @@ QString FileFailureText(const CStringTable& strings, uint32_t actionId, std::str
     return strings.Text(actionId).arg(FileNameToScreen(path)) + QStringLiteral(": ") +
            FailureCause(error, strings.Language());
 }
+
+QString TextAfterFailure(const CStringTable& strings, uint32_t textId, const FileFailure& failure)
+{
+    QString text;
+    if (failure.actionId != 0)
+        text = FileFailureText(strings, failure.actionId, failure.path, failure.error) + QLatin1Char('\n');
+    return text + strings.Text(textId);
+}

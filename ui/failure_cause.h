@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "common/message_sink.h"
 #include "ui/string_table.h"
 
 // The cause of a system error number (an errno value): "No space left on device", or for a
@@ -17,3 +18,7 @@ QString FailureCause(int error, LanguageId language);
 // as %1, with the name as the file system holds it, then ": " and the cause, all in the
 // table's language. "cannot write /data/0001.typ: No space left on device".
 QString FileFailureText(const CStringTable& strings, uint32_t actionId, std::string_view path, int error);
+
+// The text of `textId` as a message shows it after a file failure: the failure, when it names
+// an action, worded by FileFailureText on a line of its own in front of the text.
+QString TextAfterFailure(const CStringTable& strings, uint32_t textId, const FileFailure& failure);

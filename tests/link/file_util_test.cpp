@@ -1,4 +1,5 @@
 // The working folders and file utilities on Linux paths.
+#include <cerrno>
 #include <initializer_list>
 #include <string>
 #include <sys/stat.h>
@@ -224,6 +225,31 @@ TEST_F(FileUtilTest, CopyAndCompareFiles)
     EXPECT_FALSE(FolderExists(P("other")));
     EXPECT_FALSE(util.CopyFileMakePath(P("src/missing"), P("dst/missing")));
 
+    // A failure says at which step, of which file or folder, and why.
+    struct Failed {
+        const char* label;
+        std::string source, destination;
+        FileCopyFailure::Step step;
+        std::string path;
+        int error;
+    };
+    Put("plain", "a file where a folder would be made");
+    ASSERT_TRUE(CreateFolders(P("dst/a folder")));
+    for (const Failed& f : {
+             Failed{"no source", P("src/missing"), P("dst/missing"), FileCopyFailure::Step::Read, P("src/missing"),
+                    ENOENT},
+             Failed{"a file in the copy's way", P("src/a.bin"), P("plain/a.bin"),
+                    FileCopyFailure::Step::CreateFolder, P("plain"), ENOTDIR},
+             Failed{"a folder in the copy's place", P("src/a.bin"), P("dst/a folder"), FileCopyFailure::Step::Write,
+                    P("dst/a folder"), EISDIR},
+         }) {
+        FileCopyFailure failure;
+        EXPECT_FALSE(util.CopyFileMakePath(f.source, f.destination, &failure)) << f.label;
+        EXPECT_EQ(failure.step, f.step) << f.label;
+        EXPECT_EQ(failure.path, f.path) << f.label;
+        EXPECT_EQ(failure.error, f.error) << f.label;
+    }
+
     Put("b.txt", "abc");
     Put("c.txt", "abcdef");
     Put("d.txt", "ab");
@@ -336,10 +362,24 @@ TEST_F(FileUtilTest, CopyUpgradeFilesIntoVersionUp)
     EXPECT_TRUE(util.ClearVersionUpFolder());
     EXPECT_EQ(ListTree(P("versionup")), "");
 
+    // What is missing is told as a source not there.
+    FileCopyFailure failure;
     Put("nomot/upgrade.inf", "fpga\n");
-    EXPECT_FALSE(util.CopyUpgradeFiles(P("nomot")));
+    EXPECT_FALSE(util.CopyUpgradeFiles(P("nomot"), &failure));
+    EXPECT_EQ(failure.step, FileCopyFailure::Step::Read);
+    EXPECT_EQ(failure.path, P("nomot/*.mot"));
+    EXPECT_EQ(failure.error, ENOENT);
     Put("noinf/fpga.mot");
-    EXPECT_FALSE(util.CopyUpgradeFiles(P("noinf")));
+    EXPECT_FALSE(util.CopyUpgradeFiles(P("noinf"), &failure));
+    EXPECT_EQ(failure.path, P("noinf/upgrade.inf"));
+    EXPECT_EQ(failure.error, ENOENT);
+    // A firmware file that is there but cannot be copied ends the copy, named.
+    Put("pipe/upgrade.inf", "fpga\n");
+    ASSERT_EQ(::mkfifo(P("pipe/fpga.mot").c_str(), 0644), 0);
+    EXPECT_FALSE(util.CopyUpgradeFiles(P("pipe"), &failure));
+    EXPECT_EQ(failure.step, FileCopyFailure::Step::Read);
+    EXPECT_EQ(failure.path, P("pipe/fpga.mot"));
+    EXPECT_EQ(failure.error, kErrorNotRegularFile);
 }
 
 TEST_F(FileUtilTest, ClearVersionUpKeepsSubFolders)

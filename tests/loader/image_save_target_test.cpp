@@ -1,6 +1,6 @@
 // Image Save from the menu onto a path where a symbolic link or a named pipe stands: through
 // the link the file it names gets the image and the link stays; a named pipe is refused as no
-// file and stays a pipe.
+// file, named with that cause, and stays a pipe.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/file_type.h"
 #include "tests/support/temp_folder.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ TEST_F(ImageSaveTarget, ANamedPipeIsRefusedAndStays)
     SaveFromTheMenu(pipe);
     SaveFromTheMenu(link);
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED, IDS_FILE_OPEN_FAILED}));
+    // Each box names the path chosen and the cause in front of the text.
+    const std::string chosen[] = {pipe, link};
+    for (size_t i = 0; i < host_.Messages().size() && i < std::size(chosen); ++i)
+        EXPECT_EQ(host_.Messages()[i].text,
+                  QStringLiteral("cannot write ") + FileNameToScreen(chosen[i]) +
+                      QStringLiteral(": Not a regular file (a named pipe, a device or a socket)\n"
+                                     "File opening went wrong."));
     EXPECT_TRUE(Is(pipe, S_IFIFO));
     EXPECT_TRUE(Is(link, S_IFLNK));
 }

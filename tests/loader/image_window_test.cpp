@@ -28,6 +28,7 @@
 #include "tests/loader/loader_fixture.h"
 #include "ui/clipboard.h"
 #include "ui/menu.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -369,6 +370,12 @@ TEST_F(ImageWindows, SaveFailuresShowTheirMessages)
     app_->OnImageSave();
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED, IDS_FILE_OPEN_FAILED}));
     EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Error"));
+    // Each names the file that could not be handled and why, in front of the text.
+    ASSERT_EQ(host_.Messages().size(), 2u);
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot write ") + FileNameToScreen(folder_.Path() + "a-folder") +
+                                            QStringLiteral(": Is a directory\nFile opening went wrong."));
+    EXPECT_EQ(host_.Messages()[1].text, QStringLiteral("cannot read ") + FileNameToScreen(path) +
+                                            QStringLiteral(": No such file or directory\nFile opening went wrong."));
     EXPECT_FALSE(FileExists(folder_.Path() + "gone.bmp"));
     host_.ClearMessages();
 

@@ -43,6 +43,7 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ip_address_ctrl.h"
+#include "ui/screen_text.h"
 #include "ui/spin_button.h"
 
 namespace {
@@ -72,6 +73,12 @@ protected:
         return ReadWholeFile(IniPath(), text) ? text : std::string("<missing>");
     }
     void SetIni(const std::string& text) const { ASSERT_TRUE(WriteWholeFile(IniPath(), "[Rda410sp]\r\n" + text)); }
+    // The box of a failed save: the file's full path and the cause on a line in front of the text.
+    QString SaveFailedText(const char* cause) const
+    {
+        return QStringLiteral("cannot write ") + FileNameToScreen(IniPath()) + QStringLiteral(": ") +
+               QString::fromUtf8(cause) + QStringLiteral("\nThe settings could not be written to rda410sp.ini.");
+    }
 
     // Runs the sheet at the page with the script; the modal result.
     int Run(int page, const SheetScript& script)
@@ -358,6 +365,8 @@ TEST_F(OptionSheetTest, ASettingsFileThatCannotBeWrittenKeepsTheSheetOpen)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_SAVE_FAILED, IDS_OPT_SAVE_FAILED}));
+    for (const MessageBoxRequest& box : host_.Messages())
+        EXPECT_EQ(box.text, SaveFailedText("Is a directory"));
     EXPECT_TRUE(std::filesystem::is_empty(IniPath()));
 }
 
@@ -385,8 +394,10 @@ TEST_F(OptionSheetTest, AFailedSaveLeavesTheSettingsFileAsItWasAndIsTold)
     struct Case {
         const char* label;
         bool readOnlyFolder;
+        const char* cause;
     };
-    for (const Case c : {Case{"disk full", false}, Case{"read-only program folder", true}}) {
+    for (const Case c : {Case{"disk full", false, "File too large"},
+                         Case{"read-only program folder", true, "Permission denied"}}) {
         SCOPED_TRACE(c.label);
         host_.ClearMessages();
         Run(kOptPageEther, [&](CDlgOptBase& sheet) {
@@ -411,6 +422,8 @@ TEST_F(OptionSheetTest, AFailedSaveLeavesTheSettingsFileAsItWasAndIsTold)
             sheet.OnCommand(IDCANCEL);
         });
         EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_SAVE_FAILED, IDS_OPT_SAVE_FAILED}));
+        for (const MessageBoxRequest& box : host_.Messages())
+            EXPECT_EQ(box.text, SaveFailedText(c.cause)) << "the file's full path and the cause";
         EXPECT_EQ(IniText(), before);
     }
 }

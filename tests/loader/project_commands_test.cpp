@@ -22,10 +22,11 @@
 #include "loader/main_frame.h"
 #include "loader/project_files.h"
 #include "platform/files.h"
-#include "platform/saving_copy.h"
 #include "ui/menu.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -267,6 +268,28 @@ TEST_F(ProjectCommandsTest, AProjectOpenedAsUpperCaseApxIsSavedToTheFileThatWasO
     TriggerMenuItem(ID_FILE_NEW);
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_PROJECT_FILE_EXISTS});
     EXPECT_EQ(Read(folder + "proj.APX"), "param\\0002.typ\nparam\\system.sys\n");
+}
+
+// The place a new project is given is kept in rda410sp.ini for the next one: a program folder
+// the user may not write is told with the file's full path and the cause, and the project is
+// made all the same.
+TEST_F(ProjectCommandsTest, APlaceThatCannotBeKeptNamesTheSettingsFileAndTheCause)
+{
+    host_.QueueModal([&](CDialog& dialog) {
+        dialog.SetDlgItemText(IDC_PROJECT_NAME, QStringLiteral("p1"));
+        dialog.SetDlgItemText(IDC_PROJECT_PLACE, QString::fromUtf8(projects_.Path().c_str()));
+        const ReadOnlyFolder readOnly(program_.Path());
+        ASSERT_TRUE(readOnly.RefusesNewFile());
+        ClickButton(dialog, IDOK);
+    });
+    TriggerMenuItem(ID_FILE_NEW);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SAVE_FAILED});
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot write ") +
+                                            FileNameToScreen(program_.Path() + RDA410SP_INI_NAME) +
+                                            QStringLiteral(": Permission denied\nThe settings could not be written "
+                                                           "to rda410sp.ini."));
+    EXPECT_EQ(app_->ProjectName(), "p1");
 }
 
 TEST_F(ProjectCommandsTest, AFailedSaveIsReportedAndKeepsTheModifiedFlag)
@@ -654,14 +677,24 @@ TEST_F(ProjectCommandsTest, TheUnitTypeIsReadAndWrittenInTheSettings)
     // A save that cannot be made says so, keeps the dialog open and leaves the file as it was.
     std::string before;
     ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, before));
-    ASSERT_TRUE(CreateFolders(SavingCopyPath(program_.Path() + RDA410SP_INI_NAME) + "/in the way"));
     {
         CDlgPropertie dialog(*app_);
         dialog.InitDialog();
         dialog.CheckRadioButton(IDC_UNIT_RDA410K, IDC_UNIT_RDA430K, IDC_UNIT_RDA430K);
         host_.ClearMessages();
-        dialog.OnCommand(IDOK);
+        {
+            const ReadOnlyFolder readOnly(program_.Path());
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            dialog.show();
+            ClickButton(dialog, IDOK);
+        }
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SAVE_FAILED});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot write ") +
+                                                FileNameToScreen(program_.Path() + RDA410SP_INI_NAME) +
+                                                QStringLiteral(": Permission denied\nThe settings could not be "
+                                                               "written to rda410sp.ini."))
+            << "the file's full path and the cause";
         EXPECT_FALSE(dialog.IsEnded());
         std::string after;
         ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, after));

@@ -254,6 +254,41 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
     ASSERT_FALSE(host_.Messages().empty());
 }
 
+// A project file that cannot be opened is named, as the file system holds it, with the cause on
+// a line in front of the text; nothing of the open project changes.
+TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
+{
+    const std::string path = MakeProject("first", {1});
+    const std::string other = projects_.Path() + "other/";
+    ASSERT_TRUE(CreateFolders(other + "folder.apx"));
+    ASSERT_TRUE(WriteWholeFile(other + "plain", "a file where a folder would be"));
+    ASSERT_EQ(::mkfifo((other + "pipe.apx").c_str(), 0644), 0);
+    const struct {
+        std::string chosen;
+        const char* cause;
+    } cases[] = {
+        {other + "missing.apx", "No such file or directory"},
+        {other + "folder.apx", "Is a directory"},
+        {other + "plain/p.apx", "Not a directory"},
+        {other + "pipe.apx", "Not a regular file (a named pipe, a device or a socket)"},
+    };
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        ASSERT_TRUE(OutputEnabled(dialog));
+        for (const auto& c : cases) {
+            host_.ClearMessages();
+            Open(dialog, c.chosen);
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_OPEN_FAILED}) << c.chosen;
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot read ") + FileNameToScreen(c.chosen) +
+                                                    QStringLiteral(": ") + QString::fromUtf8(c.cause) +
+                                                    QStringLiteral("\nFile opening went wrong."));
+            EXPECT_EQ(dialog.ProjectPath(), path);
+            EXPECT_TRUE(OutputEnabled(dialog));
+        }
+    });
+}
+
 // Lines that climb with "..": each names the file that the project folder followed by the line
 // names, and its copy lands in the work folder under the file's name alone.
 TEST_F(ScribentProject, ReadsLinesThatClimbWithTwoDotsAndCopiesByFileNameAlone)
@@ -346,7 +381,7 @@ TEST_F(ScribentProject, AFailedCopyLeavesNoPartialSetAndNamesTheFile)
 }
 
 // A program folder whose param/ cannot be made (a file in its place) or written (read-only):
-// the message names that folder, not a missing setting file, and no project opens.
+// the message names that folder and the cause, not a missing setting file, and no project opens.
 TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
 {
     const std::string path = MakeProject("blocked", {1});
@@ -354,10 +389,11 @@ TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
         const char* name;
         std::function<void()> block, unblock;
         bool readOnly; // param/ is read-only while the project opens
+        const char* cause;
     } cases[] = {
         {"a file in place of param/", [&] { ASSERT_TRUE(WriteWholeFile(program_.Path() + "param", "a file")); },
-         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }, false},
-        {"a read-only param/", [&] { ASSERT_TRUE(CreateFolders(WorkFolder())); }, [] {}, true},
+         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }, false, "File exists"},
+        {"a read-only param/", [&] { ASSERT_TRUE(CreateFolders(WorkFolder())); }, [] {}, true, "Permission denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,8 +410,9 @@ TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
             }
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORK_FOLDER_FAILED});
             ASSERT_EQ(host_.Messages().size(), 1u);
-            EXPECT_TRUE(host_.Messages()[0].text.contains(QString::fromStdString(WorkFolder())))
-                << host_.Messages()[0].text.toStdString();
+            EXPECT_EQ(host_.Messages()[0].text,
+                      QStringLiteral("The folder %1 for the copies of the project cannot be created or written: %2.")
+                          .arg(FileNameToScreen(WorkFolder()), QString::fromUtf8(c.cause)));
             EXPECT_FALSE(OutputEnabled(dialog));
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));
             EXPECT_TRUE(dialog.TypeCopies().empty());

@@ -1,0 +1,17 @@
+#include "loader/settings_save.h"
+
+#include "link/rda410sp_ini.h"
+#include "loader/loader_strings.h"
+#include "loader/project_files.h"
+#include "platform/settings_rewrite.h"
+#include "ui/window_message_sink.h"
+
+bool SaveLoaderSettings(const CWinApp& app, QWidget* owner, const std::function<bool(CRda410spIni&)>& write)
+{
+    UserSettingsFailure failure;
+    if (WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, write, &failure))
+        return true;
+    MessageBoxAfterFailure(app, owner, IDS_OPT_SAVE_FAILED, {IDS_FILE_WRITE, failure.path, failure.error},
+                           MB_ICONEXCLAMATION);
+    return false;
+}
