@@ -1,10 +1,24 @@
 #include "platform/settings_rewrite.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/saving_copy.h"
 
-CSettingsCopy::CSettingsCopy(const std::string& fileName)
+namespace {
+
+// False, with the step's cause kept in `failure` where given.
+bool Kept(bool done, SettingsWriteFailure* failure, const std::string& path, bool read)
+{
+    if (!done && failure)
+        *failure = {path, errno, read};
+    return done;
+}
+
+} // namespace
+
+CSettingsCopy::CSettingsCopy(const std::string& fileName, SettingsWriteFailure* failure)
 {
     const std::string folder = ProgramFolder();
     if (folder.empty())
@@ -16,10 +30,13 @@ CSettingsCopy::CSettingsCopy(const std::string& fileName)
     RemoveLeftSavingCopies(filePath_);
     if (!FileExists(filePath_)) {
         made_ = !FileExists(copyPath_);
+        if (!made_ && failure)
+            *failure = {copyPath_, EEXIST, false};
         return;
     }
     std::string contents;
-    made_ = ReadWholeFile(filePath_, contents) && WriteWholeFile(copyPath_, contents, nullptr, false);
+    made_ = Kept(ReadWholeFile(filePath_, contents), failure, filePath_, true) &&
+            Kept(WriteWholeFile(copyPath_, contents, nullptr, false), failure, copyPath_, false);
 }
 
 CSettingsCopy::~CSettingsCopy()
@@ -28,8 +45,9 @@ CSettingsCopy::~CSettingsCopy()
         RemoveFile(copyPath_);
 }
 
-bool CSettingsCopy::Replace() const
+bool CSettingsCopy::Replace(SettingsWriteFailure* failure) const
 {
     std::string contents;
-    return made_ && ReadWholeFile(copyPath_, contents) && WriteWholeFile(filePath_, contents);
+    return made_ && Kept(ReadWholeFile(copyPath_, contents), failure, copyPath_, true) &&
+           Kept(WriteWholeFile(filePath_, contents), failure, filePath_, false);
 }

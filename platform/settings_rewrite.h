@@ -5,10 +5,20 @@
 // as it was, and a reader never meets half of one save.
 #include <string>
 
+// Why the keys were not saved: the file a step failed on (the settings file, or its copy
+// beside it), whether it was read or written, and the cause (an errno value). Error 0: no
+// file failed (no program folder, or a key the settings refuse).
+struct SettingsWriteFailure {
+    std::string path;
+    int error = 0;
+    bool read = false;
+};
+
 class CSettingsCopy {
 public:
-    // Copies the file of that name in the program folder (no copy while it does not exist).
-    explicit CSettingsCopy(const std::string& fileName);
+    // Copies the file of that name in the program folder (no copy while it does not exist);
+    // `failure` (where given) says why no copy was made.
+    explicit CSettingsCopy(const std::string& fileName, SettingsWriteFailure* failure = nullptr);
     // Removes the copy.
     ~CSettingsCopy();
     CSettingsCopy(const CSettingsCopy&) = delete;
@@ -18,8 +28,9 @@ public:
     bool Made() const { return made_; }
     // The copy's name in the program folder, for the settings object's SetFileName.
     const std::string& Name() const { return name_; }
-    // The file replaced whole by the copy.
-    bool Replace() const;
+    const std::string& CopyPath() const { return copyPath_; }
+    // The file replaced whole by the copy; `failure` (where given) says why it was not.
+    bool Replace(SettingsWriteFailure* failure = nullptr) const;
 
 private:
     std::string filePath_;
@@ -30,13 +41,20 @@ private:
 
 // Writes the keys through `write(ini)` on a settings object of the copy, then replaces the
 // file; true when every key was written and the file replaced. `write` stops at the first
-// key that could not be written.
+// key that could not be written. `failure` (where given) says which file failed and why.
 template <class Ini, class Write>
-bool WriteSettingsTogether(const std::string& fileName, Write&& write)
+bool WriteSettingsTogether(const std::string& fileName, Write&& write, SettingsWriteFailure* failure = nullptr)
 {
-    const CSettingsCopy copy(fileName);
+    const CSettingsCopy copy(fileName, failure);
     if (!copy.Made())
         return false;
     Ini ini;
-    return ini.SetFileName(copy.Name()) && write(ini) && copy.Replace();
+    if (!ini.SetFileName(copy.Name()))
+        return false;
+    if (!write(ini)) {
+        if (failure)
+            *failure = {copy.CopyPath(), ini.WriteError(), false};
+        return false;
+    }
+    return copy.Replace(failure);
 }

@@ -21,6 +21,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/result_item_list.h"
 #include "platform/files.h"
+#include "platform/saving_copy.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/read_only_folder.h"
 #include "ui/scripted_dialog_host.h"
@@ -464,6 +465,9 @@ TEST_F(MainItemList, ItemSetOkThatCannotWriteHarvmonIniIsToldAndLeavesItAsItWas)
         ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
         EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Graph Setting"));
         EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
+            << host_.Messages()[0].text.toStdString();
+        EXPECT_TRUE(host_.Messages()[0].text.endsWith(
+            QString::fromStdString("\ncannot write " + SavingCopyPath(path) + ": Permission denied")))
             << host_.Messages()[0].text.toStdString();
         std::string after;
         ASSERT_TRUE(ReadWholeFile(path, after));

@@ -18,6 +18,7 @@
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/saving_copy.h"
 #include "tests/gleanor/option_dialogs_fixture.h"
 #include "tests/support/awkward_names.h"
 #include "tests/support/keyboard_typing.h"
@@ -583,6 +584,10 @@ TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileI
             EXPECT_EQ(host_.Messages()[0].caption, c.caption);
             EXPECT_EQ(host_.Messages()[0].owner, &d);
             EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
+                << host_.Messages()[0].text.toStdString();
+            // Then the file that could not be written, its copy beside it, and why.
+            EXPECT_TRUE(host_.Messages()[0].text.endsWith(
+                QString::fromStdString("\ncannot write " + SavingCopyPath(path) + ": Permission denied")))
                 << host_.Messages()[0].text.toStdString();
             EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another try";
             EXPECT_TRUE(d.GetDlgItem(c.apply)->isEnabled());
