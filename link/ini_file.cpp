@@ -1,5 +1,7 @@
 #include "link/ini_file.h"
 
+#include <cerrno>
+
 #include "platform/cp932_chars.h"
 #include "platform/format.h"
 #include "platform/ini_profile.h"
@@ -68,12 +70,21 @@ bool CIniFile::SetFileName(std::string_view fileName)
 
 bool CIniFile::WriteInt(std::string_view section, std::string_view key, int32_t value)
 {
-    return WriteProfileString(fullPath_, section, key, Format("%d", value));
+    return Write(section, key, Format("%d", value));
 }
 
 bool CIniFile::WriteString(std::string_view section, std::string_view key, std::string_view text)
 {
-    return WriteProfileString(fullPath_, section, key, text);
+    return Write(section, key, text);
+}
+
+bool CIniFile::Write(std::string_view section, std::string_view key, std::string_view text)
+{
+    // A refusal leaves errno as it finds it: cleared first, it tells no file failure.
+    errno = 0;
+    const bool written = WriteProfileString(fullPath_, section, key, text);
+    writeError_ = written ? 0 : errno;
+    return written;
 }
 
 int32_t CIniFile::ReadInt(std::string_view section, std::string_view key) const

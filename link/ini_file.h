@@ -44,6 +44,9 @@ public:
     // Write "%d" of the value, or the text; false when the file could not be written.
     bool WriteInt(std::string_view section, std::string_view key, int32_t value);
     bool WriteString(std::string_view section, std::string_view key, std::string_view text);
+    // Why the last write failed: the errno of the file's read or write, 0 after a write that
+    // worked or a key, section or text the file refuses.
+    int WriteError() const { return writeError_; }
 
     // The key's integer value: 0, or -1 for ReadIntOrUnset, when the key is missing.
     int32_t ReadInt(std::string_view section, std::string_view key) const;
@@ -60,4 +63,9 @@ protected:
     std::string programFolder_;
     std::string fullPath_;
     std::string sectionName_;
+
+private:
+    bool Write(std::string_view section, std::string_view key, std::string_view text);
+
+    int writeError_ = 0;
 };

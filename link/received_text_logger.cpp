@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -91,6 +93,27 @@ bool CReceivedTextLogger::Append(TextList& list, std::string_view text)
     list.bytes += text.size();
     list.oldest = list.texts.front().arrival;
     return dropped;
+}
+
+std::optional<LogFailure> ReadLogFailure(std::string_view text)
+{
+    // "STEP ERROR PATH": two numbers, one blank after each, then the path whole (blanks too).
+    const size_t first = text.find(' ');
+    const size_t second = first == std::string_view::npos ? first : text.find(' ', first + 1);
+    if (second == std::string_view::npos || second + 1 >= text.size())
+        return std::nullopt;
+    const std::optional<int64_t> step = ParseDigitsUpTo(text.substr(0, first), static_cast<int>(LogStep::CloseFile));
+    const std::optional<int64_t> error = ParseDigitsUpTo(text.substr(first + 1, second - first - 1), INT32_MAX);
+    if (!step || !error || *error == 0)
+        return std::nullopt;
+    return LogFailure{static_cast<LogStep>(*step), static_cast<int>(*error), std::string(text.substr(second + 1))};
+}
+
+void CReceivedTextLogger::Failed(LogStep step, const std::string& path)
+{
+    const int error = errno;
+    const std::lock_guard<std::mutex> lock(failureMutex_);
+    failure_ = LogFailure{step, error, path};
 }
 
 void CReceivedTextLogger::ReportOnce()
@@ -177,14 +200,17 @@ bool CReceivedTextLogger::WriteList(TextList& list, uint64_t before, CsvLogFile&
                                ? MakeTimedFileName(time, static_cast<bool>(file.fd), choice, params_)
                                : MakeNumberedFileName(time, choice, params_);
         if (chosen < 0) {
+            Failed(LogStep::CreateFolder, choice.name.substr(0, choice.name.rfind('/')));
             ok = false;
             break;
         }
         if (choice.started && !CloseFile(file)) {
+            Failed(LogStep::CloseFile, currentFileName_);
             ok = false;
             break;
         }
         if (!file.fd && !OpenChosen(choice, file)) {
+            Failed(LogStep::OpenFile, choice.name);
             ok = false;
             break;
         }
@@ -192,6 +218,7 @@ bool CReceivedTextLogger::WriteList(TextList& list, uint64_t before, CsvLogFile&
                                         time.minute, time.second)
                                  + std::string(TrimTrailingSpace(list.texts[written].text)) + "\r\n";
         if (!WriteLine(file, line)) {
+            Failed(LogStep::WriteFile, choice.name);
             ok = false;
             break;
         }
@@ -230,14 +257,19 @@ int CsvLogThread(CsvLogParams& params)
         }
     }
     // A close that fails lost what the system had taken: the pass failed, and is told so.
-    if (!CloseFile(file))
+    if (!CloseFile(file)) {
+        logger.Failed(LogStep::CloseFile, logger.currentFileName_);
         failed = true;
+    }
     // Reported before the mark is cleared: after it, the next Start may refill the parameters.
     // A failure that goes on is reported once, not after every pass.
     if (failed && params.reportFlag == 1)
         logger.ReportOnce();
-    else if (!failed)
+    else if (!failed) {
         logger.reported_ = false;
+        const std::lock_guard<std::mutex> lock(logger.failureMutex_);
+        logger.failure_.reset();
+    }
     logger.running_.store(false, std::memory_order_release);
     return failed ? -1 : 0;
 }
@@ -298,6 +330,20 @@ int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const Cs
 
 void ReportLogError(CReceivedTextLogger& logger)
 {
-    if (logger.queue_)
-        logger.queue_->Post(QUEUE_WORKER, QUEUE_GUI, WN_LOG_ERROR);
+    if (!logger.queue_)
+        return;
+    std::optional<LogFailure> failure;
+    {
+        const std::lock_guard<std::mutex> lock(logger.failureMutex_);
+        failure = logger.failure_;
+    }
+    // A path too long for a notice leaves the notice without it: the failure is told all the
+    // same.
+    if (failure && Format("%d %d %s", static_cast<int>(failure->step), failure->error, failure->path.c_str()).size()
+                       <= static_cast<size_t>(CMsgQueue::kMaxText)) {
+        logger.queue_->PostInt2Str(QUEUE_WORKER, QUEUE_GUI, WN_LOG_ERROR, static_cast<int>(failure->step),
+                                   failure->error, failure->path);
+        return;
+    }
+    logger.queue_->Post(QUEUE_WORKER, QUEUE_GUI, WN_LOG_ERROR);
 }

@@ -11,6 +11,8 @@
 #include <limits>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,6 +43,19 @@ struct CsvLogParams {
     int32_t lineLimit = 0;  // lines per numbered file
     uint8_t reportFlag = 0; // 1: a failure posts WN_LOG_ERROR
 };
+
+// What a writer pass could not do, on which file or folder, and why (the errno of the step):
+// WN_LOG_ERROR carries it as "STEP ERROR PATH", the path running to the end of the text.
+enum class LogStep : int { CreateFolder = 0, OpenFile = 1, WriteFile = 2, CloseFile = 3 };
+struct LogFailure {
+    LogStep step = LogStep::WriteFile;
+    int error = 0;
+    std::string path;
+    bool operator==(const LogFailure&) const = default;
+};
+// The failure a WN_LOG_ERROR text carries; none for an empty text (texts dropped while no
+// failure of a pass was known, or a path too long for a notice) or one that holds no failure.
+std::optional<LogFailure> ReadLogFailure(std::string_view text);
 
 // The local date and time of each line; tests stand in a clock of their own.
 using LocalClock = std::function<SystemTime()>;
@@ -124,8 +139,10 @@ private:
     // true when some were dropped.
     bool Append(TextList& list, std::string_view text);
     // WN_LOG_ERROR, once until writing works again: the report flag of a failed pass, or a
-    // drop at the bound.
+    // drop at the bound. It carries the last failure of a pass since writing last worked.
     void ReportOnce();
+    // Keeps what a pass could not do, with the errno the step left.
+    void Failed(LogStep step, const std::string& path);
 
     std::array<TextList, 2> lists_;
     // The arrival of the next text added.
@@ -137,6 +154,10 @@ private:
     std::atomic<int64_t> dropped_{0};
     // A failure was reported and writing has not worked since.
     std::atomic<bool> reported_{false};
+    // The last failure of a pass since writing last worked: set by the writer, read by
+    // whichever thread reports.
+    std::mutex failureMutex_;
+    std::optional<LogFailure> failure_;
     // Touched only by the writer passes, one after the other.
     int32_t lineCount_ = 0;
     int32_t fileNumber_ = 0;
@@ -156,5 +177,5 @@ int CsvLogThread(CsvLogParams& params);
 // name is made all the same).
 int MakeTimedFileName(const SystemTime& time, bool fileOpen, CsvFileChoice& choice, const CsvLogParams& params);
 int MakeNumberedFileName(const SystemTime& time, CsvFileChoice& choice, const CsvLogParams& params);
-// Posts WN_LOG_ERROR from the worker's channel to the GUI.
+// Posts WN_LOG_ERROR from the worker's channel to the GUI, with the last failure where it fits.
 void ReportLogError(CReceivedTextLogger& logger);

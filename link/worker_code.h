@@ -42,7 +42,7 @@ enum WorkerCode : int32_t {
     WN_ONLINE_STARTED = 26,      // ""
     WN_ONLINE_STOPPED = 27,      // ""
     WN_FRAME_RECEIVED = 28,      // "": a frame arrived (online reception or result server)
-    WN_LOG_ERROR = 29,           // ""
+    WN_LOG_ERROR = 29,           // "%d %d %s" (LogFailure) or "": the received texts could not be written
     WN_BUSY = 2002,              // "": a sensor answered busy; the worker retries
     WN_PROGRESS_TIMER = 2003,    // "": the loader's progress dialog's queue timer
     WN_READ_FILE = 2020,         // "%d %s": station, file name

@@ -149,16 +149,6 @@ std::string MakeScratchFolder(const std::string& parent, const char* kind, FileF
     return pattern + "/";
 }
 
-// The first folder of the path (with '/') that is not there as a folder: after a failed
-// creation of the path, the one that could not be made.
-std::string FirstMissingFolder(const std::string& folder)
-{
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        if (!FolderExists(folder.substr(0, slash)))
-            return folder.substr(0, slash);
-    return WithoutSlash(folder);
-}
-
 // A copy without waiting for the disk: a save syncs its whole new copy once before it
 // replaces anything, and the work area and temp/ are scratch. A failure says in `failure`
 // what could not be done to which file or folder, and why.

@@ -8,10 +8,13 @@
 
 bool SaveLoaderSettings(const CWinApp& app, QWidget* owner, const std::function<bool(CRda410spIni&)>& write)
 {
-    UserSettingsFailure failure;
+    SettingsWriteFailure failure;
     if (WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, write, &failure))
         return true;
-    MessageBoxAfterFailure(app, owner, IDS_OPT_SAVE_FAILED, {IDS_FILE_WRITE, failure.path, failure.error},
-                           MB_ICONEXCLAMATION);
+    // A key the file refuses has no file cause: the text is told alone.
+    const FileFailure told = failure.error == 0
+                                 ? FileFailure{}
+                                 : FileFailure{failure.read ? IDS_FILE_READ : IDS_FILE_WRITE, failure.path, failure.error};
+    MessageBoxAfterFailure(app, owner, IDS_OPT_SAVE_FAILED, told, MB_ICONEXCLAMATION);
     return false;
 }

@@ -325,6 +325,17 @@ bool CreateFolders(const std::string& path, std::string* error)
     return CreateFolder(path, error);
 }
 
+std::string FirstMissingFolder(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (!FolderExists(path.substr(0, slash)))
+            return path.substr(0, slash);
+    std::string whole = path;
+    while (whole.size() > 1 && whole.back() == '/')
+        whole.pop_back();
+    return whole;
+}
+
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, std::string* error)
 {
     DIR* dir = ::opendir(path.c_str());

@@ -77,6 +77,10 @@ bool RemoveFile(const std::string& path, std::string* error = nullptr);
 bool CreateFolder(const std::string& path, std::string* error = nullptr);
 // Creates the folder and every missing parent.
 bool CreateFolders(const std::string& path, std::string* error = nullptr);
+// The first folder of the path that is not there as a folder, without a trailing '/': after
+// a failed CreateFolders, the one that could not be made (what stands in its place, or the
+// folder whose parent refused it).
+std::string FirstMissingFolder(const std::string& path);
 
 struct FolderEntry {
     std::string name;

@@ -175,7 +175,6 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     if (const char* refusal = RefusalOf(section, key, value)) {
         if (error)
             *error = std::string("cannot write '") + path + "': " + refusal;
-        errno = EINVAL;
         return false;
     }
     section = Trim(section);

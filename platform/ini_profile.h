@@ -28,7 +28,7 @@ bool ProfileValueReadsBack(std::string_view value);
 // Sets the key's value, creating the file, the section and the key as needed; the other
 // lines of the file stay as they were. The file is replaced whole, never left half-written.
 // A section, key or value that would break the line structure (a line end, a key with '='
-// or opening with '[' or ';', a section with ']') is refused and nothing is written (errno
-// EINVAL); after any other failure errno says why.
+// or opening with '[' or ';', a section with ']') is refused and nothing is written, errno
+// left as it was (no file failed); after any other failure errno says why.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error = nullptr);

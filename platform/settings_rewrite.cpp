@@ -6,7 +6,19 @@
 #include "platform/program_folder.h"
 #include "platform/saving_copy.h"
 
-CSettingsCopy::CSettingsCopy(const std::string& fileName) : fileName_(fileName)
+namespace {
+
+// False, with the step's cause kept in `failure` where given.
+bool Kept(bool done, SettingsWriteFailure* failure, const std::string& path, bool read)
+{
+    if (!done && failure)
+        *failure = {path, errno, read};
+    return done;
+}
+
+} // namespace
+
+CSettingsCopy::CSettingsCopy(const std::string& fileName, SettingsWriteFailure* failure)
 {
     const std::string folder = ProgramFolder();
     if (folder.empty())
@@ -18,10 +30,13 @@ CSettingsCopy::CSettingsCopy(const std::string& fileName) : fileName_(fileName)
     RemoveLeftSavingCopies(filePath_);
     if (!FileExists(filePath_)) {
         made_ = !FileExists(copyPath_);
+        if (!made_ && failure)
+            *failure = {filePath_, EEXIST, false};
         return;
     }
     std::string contents;
-    made_ = ReadWholeFile(filePath_, contents) && WriteWholeFile(copyPath_, contents, nullptr, false);
+    made_ = Kept(ReadWholeFile(filePath_, contents), failure, filePath_, true) &&
+            Kept(WriteWholeFile(copyPath_, contents, nullptr, false), failure, filePath_, false);
 }
 
 CSettingsCopy::~CSettingsCopy()
@@ -30,15 +45,9 @@ CSettingsCopy::~CSettingsCopy()
         RemoveFile(copyPath_);
 }
 
-bool CSettingsCopy::Replace() const
+bool CSettingsCopy::Replace(SettingsWriteFailure* failure) const
 {
     std::string contents;
-    return made_ && ReadWholeFile(copyPath_, contents) && WriteWholeFile(filePath_, contents);
-}
-
-UserSettingsFailure CSettingsCopy::Failure(int error) const
-{
-    if (filePath_.empty())
-        return {fileName_, ENOENT, true};
-    return {filePath_, error};
+    return made_ && Kept(ReadWholeFile(copyPath_, contents), failure, filePath_, false) &&
+           Kept(WriteWholeFile(filePath_, contents), failure, filePath_, false);
 }

@@ -18,8 +18,7 @@ std::string UserSettingsFolder();
 
 // Why a save of the store failed: the store's file (or the folder that could not be made)
 // and the cause (an errno value). With no settings folder at all, `noFolder` is set and
-// `path` names the store inside the folder it would have (<key>/<program>.ini). A save of a
-// settings file beside the program (platform/settings_rewrite.h) tells its failure the same way.
+// `path` names the store inside the folder it would have (<key>/<program>.ini).
 struct UserSettingsFailure {
     std::string path;
     int error = 0;

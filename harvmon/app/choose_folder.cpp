@@ -4,7 +4,9 @@
 
 #include "harvmon/app/gleanor_strings.h"
 #include "platform/program_folder.h"
+#include "platform/settings_rewrite.h"
 #include "ui/dialog_host.h"
+#include "ui/failure_cause.h"
 #include "ui/screen_text.h"
 #include "ui/win_app.h"
 
@@ -54,8 +56,12 @@ int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t cap
     return app.Host().MessageBox(request);
 }
 
-void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId)
+void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId,
+                              const SettingsWriteFailure& failure)
 {
-    OptionMessageBox(app, owner, IDS_OPT_SETTINGS_NOT_WRITTEN, captionId, MB_OK | MB_ICONEXCLAMATION,
-                     FileNameToScreen(ProgramFolder() + fileName));
+    QString more = FileNameToScreen(ProgramFolder() + fileName);
+    if (failure.error != 0)
+        more += QLatin1Char('\n') + FileFailureText(app.Strings(), failure.read ? IDS_READ_STEP : IDS_WRITE_STEP_WRITE,
+                                                     failure.path, failure.error);
+    OptionMessageBox(app, owner, IDS_OPT_SETTINGS_NOT_WRITTEN, captionId, MB_OK | MB_ICONEXCLAMATION, more);
 }

@@ -9,6 +9,7 @@
 
 class CWinApp;
 class QWidget;
+struct SettingsWriteFailure;
 
 enum ChooseFolderResult : int {
     CHOOSE_FOLDER_FAILED = 0,    // no chooser, or the choice has no path
@@ -24,5 +25,7 @@ void ClearChooseFolderStart();
 // A message box of the text with `more` behind it and the caption, both by string id.
 int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t captionId, unsigned type,
                      const QString& more = {});
-// Tells that the settings file of that name in the program folder could not be written.
-void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId);
+// Tells that the settings file of that name in the program folder could not be written, with
+// the file that failed and why where the failure holds a cause.
+void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId,
+                              const SettingsWriteFailure& failure);

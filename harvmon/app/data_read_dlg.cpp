@@ -279,9 +279,13 @@ void CDataReadDlg::OnOK()
     }
     files_ = std::move(selection.files);
     settingsFolder_ = std::move(selection.settingsFolder);
-    if (!WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [this](CHarvMonIni& ini) {
-            return ini.SetString(HARVMON_RESULT_ROADPATH, historyKeyText_ ? *historyKeyText_ : historyPath_);
-        }))
-        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE);
+    SettingsWriteFailure failure;
+    if (!WriteSettingsTogether<CHarvMonIni>(
+            HARVMON_INI_NAME,
+            [this](CHarvMonIni& ini) {
+                return ini.SetString(HARVMON_RESULT_ROADPATH, historyKeyText_ ? *historyKeyText_ : historyPath_);
+            },
+            &failure))
+        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE, failure);
     EndDialog(IDOK);
 }

@@ -250,7 +250,7 @@ bool CDlgOptConnect::CheckPorts()
     return true;
 }
 
-bool CDlgOptConnect::SaveSettings()
+bool CDlgOptConnect::SaveSettings(SettingsWriteFailure* failure)
 {
     std::array<int, std::size(kPorts)> ports{};
     for (size_t i = 0; i < std::size(kPorts); ++i) {
@@ -276,7 +276,7 @@ bool CDlgOptConnect::SaveSettings()
         return ini.SetEtherValue(ETHER_SELECT_METHOD_IP, ChosenMethod()) &&
                (!whole || ini.SetEtherValue(ETHER_RD_IPADDRESS, PackIpAddress(address))) &&
                ini.SetCommonValue(COMMON_TERM, *station);
-    });
+    }, failure);
 }
 
 CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
@@ -310,8 +310,8 @@ CDlgOptConnect::Check CDlgOptConnect::CheckAndSave()
         address->FocusField(blank);
         return Check::AddressRefused;
     }
-    if (!SaveSettings()) {
-        ReportSettingsNotWritten(app_, this, RDA410SP_INI_NAME, IDS_OPT_COMM_CAPTION);
+    if (SettingsWriteFailure failure; !SaveSettings(&failure)) {
+        ReportSettingsNotWritten(app_, this, RDA410SP_INI_NAME, IDS_OPT_COMM_CAPTION, failure);
         return Check::NotWritten;
     }
     if (portsChanged_ == 1)

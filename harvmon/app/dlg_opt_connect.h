@@ -5,6 +5,8 @@
 // once every entry has passed its check.
 #include "ui/dialog.h"
 
+struct SettingsWriteFailure;
+
 class CGleanorApp;
 class CMsgQueue;
 
@@ -50,7 +52,7 @@ public:
     void OnSearchHit(int station, int lastIpByte);
 
     void LoadSettings();
-    bool SaveSettings();
+    bool SaveSettings(SettingsWriteFailure* failure);
     // False, with the port's message shown and all four ports back at their defaults, when a
     // port field holds no number from 0 to 65535 (an emptied field included).
     bool CheckPorts();

@@ -316,7 +316,7 @@ bool CDlgOptSampling::CheckSettings()
     return true;
 }
 
-bool CDlgOptSampling::SaveSettings()
+bool CDlgOptSampling::SaveSettings(SettingsWriteFailure* failure)
 {
     const auto text = [this](int id) { return ScreenToFileName(GetDlgItemText(id)); };
     const bool countShown = GetDlgItem(IDC_SAMPLING_COUNT)->isEnabled();
@@ -336,18 +336,19 @@ bool CDlgOptSampling::SaveSettings()
                ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING, IsDlgButtonChecked(IDC_SAMPLING_TIMING_LINES)) &&
                ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_TIME, unit) &&
                ini.SetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT, Number(*this, IDC_SAMPLING_LINES));
-    });
+    }, failure);
 }
 
 bool CDlgOptSampling::CheckAndSave()
 {
     if (!CheckSettings())
         return false;
-    if (SaveSettings()) {
+    SettingsWriteFailure failure;
+    if (SaveSettings(&failure)) {
         saved_ = true;
         return true;
     }
-    ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_OPT_SAMPLING_CAPTION);
+    ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_OPT_SAMPLING_CAPTION, failure);
     return false;
 }
 

@@ -5,6 +5,8 @@
 // its check. The three folders are shown and kept as the file system names them.
 #include "ui/dialog.h"
 
+struct SettingsWriteFailure;
+
 class CGleanorApp;
 
 enum DlgOptSamplingResource : int {
@@ -61,7 +63,7 @@ public:
     void LoadSettings();
     // The first refused entry shown by its message; false then, and nothing is written.
     bool CheckSettings();
-    bool SaveSettings();
+    bool SaveSettings(SettingsWriteFailure* failure);
     // The checks, then the save; false, after its message, when either failed.
     bool CheckAndSave();
     void OnDefault();

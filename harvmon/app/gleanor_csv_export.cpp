@@ -129,14 +129,7 @@ void CGleanorDlg::FinishCsvSave()
     } else {
         // A file that could not be written is named with the cause; the other failures (no
         // histogram of the key, no items) have no file to name.
-        MessageBoxRequest box;
-        box.owner = this;
-        box.textId = csvTrend_ ? IDS_TREND_SAVE_FAILED : IDS_HISTOGRAM_SAVE_FAILED;
-        box.text = app_.Strings().Text(box.textId);
-        if (csvFailure_.error != 0)
-            box.text += QLatin1Char('\n') + WriterFailureText(app_.Strings(), csvFailure_);
-        box.caption = app_.Caption();
-        app_.Host().MessageBox(box);
+        WriterFailureBox(app_, this, csvTrend_ ? IDS_TREND_SAVE_FAILED : IDS_HISTOGRAM_SAVE_FAILED, csvFailure_);
     }
     setEnabled(true);
 }

@@ -433,15 +433,16 @@ void CGleanorDlg::OnItemSet()
     displayNumber_ = settings.displayUnit;
     // The picture settings go into harvmon.ini together or not at all; when they cannot be
     // written the user is told, and they are shown all the same.
+    SettingsWriteFailure failure;
     const bool written = WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [this](CHarvMonIni& ini) {
         return ini.SetValue(HARVMON_SET_IMAGECOUNT, pictures_.count) &&
                ini.SetValue(HARVMON_CHK_IMAGEOK, pictures_.showOk) &&
                ini.SetValue(HARVMON_CHK_IMAGENG, pictures_.showNg) &&
                ini.SetValue(HARVMON_CHK_IMAGEER, pictures_.showEr) &&
                ini.SetValue(HARVMON_SET_DISPLAYNUM, displayNumber_);
-    });
+    }, &failure);
     if (!written)
-        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_GRAPH_SETTING_TITLE);
+        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_GRAPH_SETTING_TITLE, failure);
     CWaitCursor wait;
     const bool replay = app_.displayMode == COLLECT_REPLAY;
     if (replay)

@@ -27,6 +27,7 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/program_icon.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/trend_data.h"
@@ -166,6 +167,22 @@ bool ReadNumbers(std::span<char* const> args, std::span<int> numbers)
         numbers[i] = ParseLong32(args[i]);
     }
     return true;
+}
+
+// The step of the received-text logger as the writers' failures word it.
+WriterStep LogWriterStep(LogStep step)
+{
+    switch (step) {
+    case LogStep::CreateFolder:
+        return WriterStep::CreateFolder;
+    case LogStep::OpenFile:
+        return WriterStep::OpenFile;
+    case LogStep::CloseFile:
+        return WriterStep::CloseFile;
+    case LogStep::WriteFile:
+        break;
+    }
+    return WriterStep::WriteFile;
 }
 
 // A queue timer never takes the place of one of the dialog's own.
@@ -441,10 +458,14 @@ void CGleanorDlg::OnDestroy()
     // The shown key's two keys go into the file together.
     const int station = view_->ShownStation();
     const int type = view_->ShownType();
-    if (!WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [&](CHarvMonIni& ini) {
-            return ini.SetValue(HARVMON_SET_TERM, station) && ini.SetValue(HARVMON_SET_TYPE, type);
-        }))
-        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE);
+    SettingsWriteFailure failure;
+    if (!WriteSettingsTogether<CHarvMonIni>(
+            HARVMON_INI_NAME,
+            [&](CHarvMonIni& ini) {
+                return ini.SetValue(HARVMON_SET_TERM, station) && ini.SetValue(HARVMON_SET_TYPE, type);
+            },
+            &failure))
+        ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE, failure);
     // The export ends before its notice goes.
     StopCsvSave();
     outputMsg_.reset();
@@ -508,7 +529,7 @@ void CGleanorDlg::HandleNotice(const QueueMessage& message, bool ofEndedRun)
             receiveFlag_ = true;
         return;
     case WN_LOG_ERROR:
-        OnLogError();
+        OnLogError(ReadLogFailure(message.text));
         return;
     case WN_READ_FILE:
     case WN_READ_FILE_DONE:
@@ -657,12 +678,16 @@ void CGleanorDlg::OnDuplicateStation()
         list->clear();
 }
 
-void CGleanorDlg::OnLogError()
+void CGleanorDlg::OnLogError(const std::optional<LogFailure>& failure)
 {
     if (logErrorShown_)
         return;
     logErrorShown_ = true;
-    app_.MessageBoxById(this, IDS_OUTPUT_SAVE_ERROR);
+    // The file or folder the texts could not be written to, and why, where the notice says.
+    WriterFailure told;
+    if (failure)
+        told = {LogWriterStep(failure->step), failure->path, failure->error};
+    WriterFailureBox(app_, this, IDS_OUTPUT_SAVE_ERROR, told);
     // Told after the output-data mode was left (its stop on the way): there is no mode to
     // go back from.
     if (app_.displayMode != COLLECT_OUTPUT_DATA) {

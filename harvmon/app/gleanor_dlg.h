@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "harvmon/station_address.h"
 #include "harvmon/writer_failure.h"
 #include "link/msg_queue.h"
+#include "link/received_text_logger.h"
 #include "link/worker_code.h"
 #include "ui/dialog.h"
 
@@ -228,8 +230,9 @@ public:
     const PictureSettings& PictureDisplay() const { return pictures_; }
 
     // Folder operations of the sampling control.
-    // Makes the folder and its missing parents; true when it exists afterwards.
-    static bool EnsureFolderPath(const std::string& path);
+    // Makes the folder and its missing parents; `failure` (where given) names the folder
+    // that could not be made and why. An empty path is refused without a cause.
+    static bool EnsureFolderPath(const std::string& path, WriterFailure* failure = nullptr);
     // Deletes every entry of the folder whose name does not end in ".ini", and the folder
     // when it is empty then; a symbolic link is removed, never followed.
     static void ClearSettingsFolder(const std::string& folder);
@@ -285,7 +288,8 @@ private:
     void ShowStartFailures();
     void OnSearchHit(int station, int lastIpByte);
     void OnDuplicateStation();
-    void OnLogError();
+    // The received texts could not be written: told with the file and cause the notice carries.
+    void OnLogError(const std::optional<LogFailure>& failure);
     void OnUnknownCode();
     void DestroyStartErr();
     void DestroySetupState();

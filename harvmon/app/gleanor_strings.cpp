@@ -278,6 +278,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_WRITE_STEP_WRITE, "cannot write %1", "%1 に書き込めません"},
     {IDS_WRITE_STEP_CLOSE, "cannot close %1", "%1 を閉じられません"},
     {IDS_WRITE_STEP_COUNT, "cannot write the count of %1", "%1 に件数を書き込めません"},
+    {IDS_READ_STEP, "cannot read %1", "%1 を読み込めません"},
     {IDS_DATA_READ_REFERENCE, "Reference", "参照"},
     {IDS_DATA_READ_PATH, "Data Read Path\n(Please Select to result history File)",
      "データ読み込みパス\n(結果履歴ファイルを選択してください)"},

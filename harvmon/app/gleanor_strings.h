@@ -249,6 +249,8 @@ enum GleanorString : uint32_t {
     IDS_WRITE_STEP_WRITE = 7323,
     IDS_WRITE_STEP_CLOSE = 7324,
     IDS_WRITE_STEP_COUNT = 7325,
+    // A settings file (or its copy) that could not be read for its save.
+    IDS_READ_STEP = 7326,
     // The replay-source dialog.
     IDS_DATA_READ_REFERENCE = 2212,
     IDS_DATA_READ_PATH = 2222,

@@ -1,5 +1,7 @@
 #include "harvmon/app/ng_picture_dlg.h"
 
+#include <cerrno>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include "common/image_decoder.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/view_picture.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "platform/files.h"
 #include "ui/dib_picture.h"
 #include "ui/screen_text.h"
@@ -389,5 +392,5 @@ void CNgPictureDialog::OnBnClickedSave()
         return;
     }
     if (!WriteWholeFile(*destination, *bytes))
-        App().MessageBoxById(this, IDS_PICTURE_WRITE_FAILED);
+        WriterFailureBox(App(), this, IDS_PICTURE_WRITE_FAILED, {WriterStep::WriteFile, *destination, errno});
 }

@@ -4,6 +4,7 @@
 // back through the notice dispatcher. A post the queue refuses ends the step with a message
 // and leaves the dialog usable.
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/settings_paths.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
 #include "link/rda410sp_ini.h"
@@ -341,8 +343,8 @@ void CGleanorDlg::StartSampling()
         app_.MessageBoxById(this, IDS_NO_COLLECTION_SET);
         return;
     }
-    if (!EnsureFolderPath(sampling_.resultFolder)) {
-        app_.MessageBoxById(this, IDS_RESULT_FOLDER_FAILED);
+    if (WriterFailure failure; !EnsureFolderPath(sampling_.resultFolder, &failure)) {
+        WriterFailureBox(app_, this, IDS_RESULT_FOLDER_FAILED, failure);
         return;
     }
     // The shown key of the settings folder, with its panes emptied.
@@ -509,8 +511,8 @@ void CGleanorDlg::StartOutputMode()
     const CNoticeHold::Step held(notices_);
     if (app_.displayMode == COLLECT_OUTPUT_DATA)
         return;
-    if (!EnsureFolderPath(sampling_.outputFolder)) {
-        app_.MessageBoxById(this, IDS_OUTPUT_FOLDER_FAILED);
+    if (WriterFailure failure; !EnsureFolderPath(sampling_.outputFolder, &failure)) {
+        WriterFailureBox(app_, this, IDS_OUTPUT_FOLDER_FAILED, failure);
         return;
     }
     const int method = SelectMethod();
@@ -687,11 +689,15 @@ void CGleanorDlg::EndSampling()
 
 // Folder operations.
 
-bool CGleanorDlg::EnsureFolderPath(const std::string& path)
+bool CGleanorDlg::EnsureFolderPath(const std::string& path, WriterFailure* failure)
 {
     if (path.empty())
         return false;
-    return CreateFolders(path) && FolderExists(path);
+    if (CreateFolders(path))
+        return true;
+    if (failure)
+        *failure = {WriterStep::CreateFolder, FirstMissingFolder(path), errno};
+    return false;
 }
 
 void CGleanorDlg::ClearSettingsFolder(const std::string& folder)

@@ -2,6 +2,7 @@
 
 #include "harvmon/app/gleanor_strings.h"
 #include "ui/failure_cause.h"
+#include "ui/win_app.h"
 
 namespace {
 
@@ -17,4 +18,17 @@ QString WriterFailureText(const CStringTable& strings, const WriterFailure& fail
     const uint32_t text = step < std::size(kStepTexts) ? kStepTexts[step] : IDS_WRITE_STEP_WRITE;
     // The path is the file system's bytes: shown as far as they are text.
     return FileFailureText(strings, text, failure.path, failure.error);
+}
+
+int WriterFailureBox(const CWinApp& app, QWidget* owner, uint32_t textId, const WriterFailure& failure, unsigned type)
+{
+    MessageBoxRequest box;
+    box.owner = owner;
+    box.textId = textId;
+    box.text = app.Strings().Text(textId);
+    if (failure.error != 0)
+        box.text += QLatin1Char('\n') + WriterFailureText(app.Strings(), failure);
+    box.caption = app.Caption();
+    box.type = type;
+    return app.Host().MessageBox(box);
 }

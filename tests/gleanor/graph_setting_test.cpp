@@ -465,6 +465,9 @@ TEST_F(MainItemList, ItemSetOkThatCannotWriteHarvmonIniIsToldAndLeavesItAsItWas)
         EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Graph Setting"));
         EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
             << host_.Messages()[0].text.toStdString();
+        EXPECT_TRUE(host_.Messages()[0].text.endsWith(
+            QString::fromStdString("\ncannot write " + path + ": Permission denied")))
+            << host_.Messages()[0].text.toStdString();
         std::string after;
         ASSERT_TRUE(ReadWholeFile(path, after));
         EXPECT_EQ(after, before);

@@ -91,7 +91,13 @@ TEST_F(GleanorTest, AShownKeyThatCannotBeKeptAtExitIsTold)
         ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_FILE_EXIT));
     }));
     const std::vector<uint32_t> ids = host_.MessageIds();
-    EXPECT_NE(std::find(ids.begin(), ids.end(), uint32_t{IDS_OPT_SETTINGS_NOT_WRITTEN}), ids.end());
+    const auto told = std::find(ids.begin(), ids.end(), uint32_t{IDS_OPT_SETTINGS_NOT_WRITTEN});
+    ASSERT_NE(told, ids.end());
+    // The box names the settings file that could not be written, and why.
+    const QString text = host_.Messages()[static_cast<size_t>(told - ids.begin())].text;
+    EXPECT_TRUE(text.endsWith(QString::fromStdString(
+        "\ncannot write " + program_.Path() + HARVMON_INI_NAME + ": Is a directory")))
+        << text.toStdString();
     std::string now;
     ASSERT_TRUE(ReadWholeFile(program_.Path() + HARVMON_INI_NAME, now));
     EXPECT_EQ(now, old);

@@ -584,6 +584,10 @@ TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileI
             EXPECT_EQ(host_.Messages()[0].owner, &d);
             EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
                 << host_.Messages()[0].text.toStdString();
+            // Then the settings file that could not be written, and why.
+            EXPECT_TRUE(host_.Messages()[0].text.endsWith(
+                QString::fromStdString("\ncannot write " + path + ": Permission denied")))
+                << host_.Messages()[0].text.toStdString();
             EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another try";
             EXPECT_TRUE(d.GetDlgItem(c.apply)->isEnabled());
             EXPECT_EQ(File(c.fileName), c.oldText) << "the old file is left as it was";

@@ -3,6 +3,7 @@
 // link threads; and what the dialog does when the worker's queue refuses a request, or a
 // station's number or address is not one.
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 
@@ -558,6 +559,82 @@ TEST_F(SamplingControlTest, OutputDataModeMakesTheLoggerWriteIntoTheOutputFolder
         const std::string folder = output.Path() + "texts/";
         EXPECT_TRUE(QTest::qWaitFor([&folder] { return !FileNames(folder).empty(); }, kWaitMs));
         dialog.OnCommand(ID_OPERATION_SAMPLING_END);
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+// A folder that cannot be made, for the results at the start of a run or for the received
+// texts at the start of the output-data mode: the box names the folder that a regular file
+// stands in place of, and the cause.
+TEST_F(SamplingControlTest, AFolderThatCannotBeMadeIsToldWithItsNameAndCause)
+{
+    TempFolder blocked;
+    const std::string plain = blocked.Path() + "plain";
+    ASSERT_TRUE(WriteWholeFile(plain, "a file where the folder would be"));
+    struct Case {
+        const char* what;
+        std::string ini;
+        int mode;
+        uint32_t message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"results", "harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + plain + "/result\r\n", ID_MODE_DATA,
+         IDS_RESULT_FOLDER_FAILED, "No create foluder the appointed path.\nPlease check in Result Save Path setting.\n"},
+        {"output data", "harvmon_opt_output_savepath=" + plain + "/output/texts\r\n", ID_MODE_OUTPUT,
+         IDS_OUTPUT_FOLDER_FAILED, "No create foluder the appointed path.\nPlease check in Output Path setting.\n"},
+    };
+    for (const Case& c : cases) {
+        WriteHarvMonIni(c.ini);
+        host_.ClearMessages();
+        ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, c.mode));
+            ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+            EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED) << c.what;
+            dialog.EndDialog(IDOK);
+        }));
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.what;
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QString::fromUtf8(c.text) + QString::fromStdString("cannot create folder " + plain + ": File exists"))
+            << c.what;
+    }
+}
+
+// The day folder of the received texts cannot be made, a regular file standing in its place:
+// the box that ends the output-data mode names it and the cause.
+TEST_F(SamplingControlTest, ReceivedTextsThatCannotBeWrittenAreToldWithTheFolderAndCause)
+{
+    TempFolder output;
+    const std::string folder = output.Path() + "texts/";
+    ASSERT_TRUE(CreateFolders(folder));
+    // Today's and tomorrow's, should the day turn while the test runs.
+    std::vector<std::string> days;
+    for (const time_t at : {std::time(nullptr), std::time(nullptr) + 24 * 60 * 60}) {
+        tm local{};
+        ASSERT_NE(::localtime_r(&at, &local), nullptr);
+        days.push_back(folder + Format("%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+        ASSERT_TRUE(WriteWholeFile(days.back(), "a file where the day folder would be"));
+    }
+    WriteHarvMonIni("harvmon_opt_output_savepath=" + output.Path() + "texts\r\n");
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        StartSensors(0x15, 0x15, SELECT_METHOD_MANUAL, {"--online-idle-ms", "0", "--online-period-ms", "50"});
+        // 127.0.1.21 as one number, station 21.
+        WriteSettings(sim_.ToolPort(), 9, SELECT_METHOD_MANUAL,
+                      "rda_opt_rd_ipaddress=2130706709\r\nrda_opt_common_term=21\r\n");
+        dialog.LoadSamplingSettings();
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_OUTPUT));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_EQ(app_->displayMode, COLLECT_OUTPUT_DATA);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !host_.Messages().empty(); }, kWaitMs));
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_SAVE_ERROR});
+        const QString text = host_.Messages()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Don't save output data. \nStop data receive.\ncannot create folder ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(days[0])) || text.contains(QString::fromStdString(days[1])))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": File exists"))) << text.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return app_->displayMode != COLLECT_OUTPUT_DATA; }, kWaitMs));
         EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
         dialog.EndDialog(IDOK);
     }));

@@ -89,7 +89,11 @@ TEST_F(SettingsRefusals, AKeyTheFileRefusesLeavesHarvmonIniByteForByte)
         ASSERT_EQ(Text(d, IDC_SAMPLING_CSV_PATH), "/data/c\nsv");
         Click(d, IDOK);
         EXPECT_FALSE(d.IsEnded());
-        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
+        // No file failed: the box names the settings file and no cause.
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QString::fromStdString("The settings could not be saved; the file is left as it was:\n" +
+                                         program_.Path() + HARVMON_INI_NAME));
         EXPECT_EQ(File(HARVMON_INI_NAME), old);
         EXPECT_EQ(ListTree(program_.Path()), tree) << "no copy left behind";
 

@@ -577,18 +577,27 @@ TEST_F(NgPictureDialog, SaveFailuresAreToldAndWriteNothing)
         std::optional<std::string> destination;
         std::vector<uint32_t> messages;
         bool written;
+        // What the box says besides its text: the file that could not be written and why.
+        std::vector<std::string> told;
     };
     std::vector<uint8_t> lying = GreyFile(5, 3, 1);
     PutLe32(&lying[22], 3000); // rows the bytes do not hold
     std::vector<uint8_t> truncated = GreyFile(5, 3, 1);
     truncated.resize(60);
     const std::string target = folder_.Path() + "out.bmp";
+    // A regular file where the folder would be: refused with ENOTDIR, for root too.
+    const std::string plain = folder_.Path() + "plain";
+    ASSERT_TRUE(WriteWholeFile(plain, "a file where the folder would be"));
     const Case cases[] = {
-        {"cancelled", GreyFile(5, 3, 1), std::nullopt, {}, false},
-        {"no destination", GreyFile(5, 3, 1), std::string(), {IDS_PICTURE_NO_DESTINATION}, false},
-        {"rows beyond the bytes", lying, target, {IDS_PICTURE_NO_BITMAP}, false},
-        {"truncated", truncated, target, {IDS_PICTURE_NO_BITMAP}, false},
-        {"folder missing", GreyFile(5, 3, 1), folder_.Path() + "none/out.bmp", {IDS_PICTURE_WRITE_FAILED}, false},
+        {"cancelled", GreyFile(5, 3, 1), std::nullopt, {}, false, {}},
+        {"no destination", GreyFile(5, 3, 1), std::string(), {IDS_PICTURE_NO_DESTINATION}, false, {}},
+        {"rows beyond the bytes", lying, target, {IDS_PICTURE_NO_BITMAP}, false, {}},
+        {"truncated", truncated, target, {IDS_PICTURE_NO_BITMAP}, false, {}},
+        {"folder missing", GreyFile(5, 3, 1), folder_.Path() + "none/out.bmp", {IDS_PICTURE_WRITE_FAILED}, false,
+         {"Failed in writing of the BitMap File.\ncannot write " + folder_.Path() + "none/out.bmp",
+          "No such file or directory"}},
+        {"a file for the folder", GreyFile(5, 3, 1), plain + "/out.bmp", {IDS_PICTURE_WRITE_FAILED}, false,
+         {"cannot write " + plain + "/out.bmp", "Not a directory"}},
     };
     for (const Case& c : cases) {
         host_.ClearMessages();
@@ -597,11 +606,14 @@ TEST_F(NgPictureDialog, SaveFailuresAreToldAndWriteNothing)
         AddPositions(dialog, {c.picture});
         host_.QueueFile(c.destination);
         RunDialog(dialog, [&](CDialog& d) {
-            dialog.OnBnClickedSave();
+            d.Item<QAbstractButton>(D::IDC_SAVE)->click();
             d.EndDialog(IDOK);
         });
         EXPECT_EQ(host_.MessageIds(), c.messages) << c.what;
         EXPECT_EQ(FileExists(target), c.written) << c.what;
+        const QString text = host_.Messages().empty() ? QString() : host_.Messages()[0].text;
+        for (const std::string& part : c.told)
+            EXPECT_TRUE(text.contains(QString::fromStdString(part))) << c.what << ": " << text.toStdString();
     }
 }
 

@@ -65,7 +65,9 @@ TEST(LinkThreadsStop, EndsWithinASecondWithEveryStationPushing)
     EXPECT_FALSE(worker.joinable());
     EXPECT_FALSE(server.joinable());
     EXPECT_EQ(context.queue.CountMessages(QUEUE_GUI), 0);
-    EXPECT_EQ(sim.Stop(), 0);
+    // 256 pushing stations take a while to wind down on a loaded machine (and under the
+    // thread sanitizer): the simulator's clean end is waited for longer than usual.
+    EXPECT_EQ(sim.Stop(30s), 0);
     if (stopped != 0)
         (void)owned.release();
 }

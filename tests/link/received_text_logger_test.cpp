@@ -2,10 +2,12 @@
 // numbered files, CR LF on disk, folders that cannot be made or go away, and texts that arrive
 // while a writer pass runs or while passes fail.
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -278,6 +280,11 @@ TEST_F(ReceivedTextLoggerTest, AFolderThatCannotBeMadeIsReportedAndItsTextsWait)
         ASSERT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
         EXPECT_EQ(message.code, WN_LOG_ERROR);
         EXPECT_EQ(message.sender, static_cast<uint32_t>(QUEUE_WORKER));
+        // The notice names what could not be made or opened, and why.
+        const LogFailure told = mode == CSV_FILES_TIMED
+                                    ? LogFailure{LogStep::CreateFolder, ENOENT, folder + "/20261212"}
+                                    : LogFailure{LogStep::OpenFile, ENOENT, folder + "/001_20261212100000_00000000.csv"};
+        EXPECT_EQ(ReadLogFailure(message.text), told) << message.text;
 
         // Without the report flag a failure posts nothing.
         pass("second", 0);
@@ -350,8 +357,68 @@ TEST_F(ReceivedTextLoggerTest, LongTextsAreBoundedByTheirBytes)
         logger_.Add(std::string(kMegabyte, static_cast<char>('a' + i % 26)));
     EXPECT_EQ(logger_.PendingTexts(), fit);
     EXPECT_EQ(logger_.DroppedTexts(), 2);
-    EXPECT_EQ(queue_.CountMessages(QUEUE_GUI), 1);
-    EXPECT_EQ(queue_.HasMessage(QUEUE_GUI, WN_LOG_ERROR), 1);
+    ASSERT_EQ(queue_.CountMessages(QUEUE_GUI), 1);
+    QueueMessage message;
+    ASSERT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
+    EXPECT_EQ(message.code, WN_LOG_ERROR);
+    // No pass failed (the one pass had nothing to write): no file to name.
+    EXPECT_EQ(ReadLogFailure(message.text), std::nullopt) << message.text;
+}
+
+// A drop at the bound after a failed pass that posted nothing is told with that pass's failure.
+TEST_F(ReceivedTextLoggerTest, ADropIsToldWithTheFailureThatLeftTheTextsWaiting)
+{
+    const std::string folder = logs_.Path() + "removed";
+    clock_.Set(At(2026, 12, 12, 10, 0, 0));
+    logger_.Add("t0");
+    ASSERT_EQ(logger_.Start(kStation, folder, CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, &queue_, 0), 0);
+    logger_.WaitForWriter();
+    ASSERT_EQ(queue_.CountMessages(QUEUE_GUI), 0);
+    for (size_t i = 1; i <= CReceivedTextLogger::kMaxPendingTexts; ++i)
+        logger_.Add("t" + std::to_string(i));
+    ASSERT_EQ(logger_.DroppedTexts(), 1);
+    ASSERT_EQ(queue_.CountMessages(QUEUE_GUI), 1);
+    QueueMessage message;
+    ASSERT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
+    EXPECT_EQ(message.code, WN_LOG_ERROR);
+    EXPECT_EQ(ReadLogFailure(message.text), (LogFailure{LogStep::CreateFolder, ENOENT, folder + "/20261212"}))
+        << message.text;
+}
+
+// A folder whose path is too long for a notice: the failure is told without it.
+TEST_F(ReceivedTextLoggerTest, APathTooLongForTheNoticeLeavesItOut)
+{
+    const std::string folder = logs_.Path() + std::string(CMsgQueue::kMaxText, 'd');
+    LogAt(At(2026, 12, 12, 10, 0, 0), "x", CSV_FILES_TIMED, CSV_ROTATE_DAY, 0, folder);
+    ASSERT_EQ(queue_.CountMessages(QUEUE_GUI), 1);
+    QueueMessage message;
+    ASSERT_EQ(queue_.Receive(QUEUE_GUI, message), 0);
+    EXPECT_EQ(message.code, WN_LOG_ERROR);
+    EXPECT_STREQ(message.text, "");
+    EXPECT_EQ(ReadLogFailure(message.text), std::nullopt);
+}
+
+// What the GUI reads from a WN_LOG_ERROR text: the path runs to its end, blanks and all.
+TEST(ReadLogFailure, ReadsTheStepTheCauseAndTheWholePath)
+{
+    struct Case {
+        const char* text;
+        std::optional<LogFailure> read;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"0 2 /out/20261212", LogFailure{LogStep::CreateFolder, 2, "/out/20261212"}},
+        {"2 28 /out/a b  c.csv", LogFailure{LogStep::WriteFile, 28, "/out/a b  c.csv"}},
+        {"3 5 /out/x.csv", LogFailure{LogStep::CloseFile, 5, "/out/x.csv"}},
+        {"1 2", std::nullopt},
+        {"1 2 ", std::nullopt},
+        {"4 2 /out", std::nullopt},
+        {"-1 2 /out", std::nullopt},
+        {"1 0 /out", std::nullopt},
+        {"x 2 /out", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadLogFailure(c.text), c.read) << c.text;
 }
 
 // A pass that fails part-way keeps only the texts it did not write.

@@ -355,6 +355,27 @@ TEST(Files, AWholeFileWriteKeepsThePermissionsOfTheFileItReplaces)
     EXPECT_EQ(st.st_mode & 07777, 0644 & ~mask);
 }
 
+// After a failed CreateFolders, the folder that could not be made: the first of the path
+// not there as a folder, where a file stands or below a missing parent.
+TEST(Files, TheFirstMissingFolderIsTheOneThatCouldNotBeMade)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateFolders(dir.Path() + "x/y"));
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "x/file", "a file"));
+    const struct {
+        std::string path;
+        std::string missing;
+    } cases[] = {
+        {dir.Path() + "x/file/sub/deeper", dir.Path() + "x/file"},
+        {dir.Path() + "x/y/new/newer/", dir.Path() + "x/y/new"},
+        {dir.Path() + "x/y/last", dir.Path() + "x/y/last"},
+        {dir.Path() + "x/y/last//", dir.Path() + "x/y/last"},
+        {dir.Path() + "x/y/", dir.Path() + "x/y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstMissingFolder(c.path), c.missing) << c.path;
+}
+
 TEST(Files, FoldersAndSortedListing)
 {
     TempFolder dir;
