@@ -3,6 +3,7 @@
 // result and, where given, a message naming the path and the cause (in English, for logs).
 // After a failure errno holds the cause, for a text in the user's language.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -11,9 +12,13 @@
 #include "platform/unique_fd.h"
 
 // Writes every byte to the descriptor, going on after an interrupted or partial write; false
-// on a failed write or one that takes nothing. It only calls write(2), so a signal handler may
+// on a failed write or one that takes nothing. It only calls writev(2), so a signal handler may
 // use it too.
 bool WriteAll(int fd, std::string_view data);
+// The same for up to eight pieces written one after the other, with as few calls as the
+// system allows (writev(2)): pieces that lie apart in memory need not be copied together
+// first. More pieces fail with EINVAL, writing nothing.
+bool WriteAll(int fd, std::initializer_list<std::string_view> pieces);
 
 // The cause errno holds where a path is refused because what stands there is neither a
 // regular file nor a folder (a named pipe, a device, a socket). No error of the system says
