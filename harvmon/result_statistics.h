@@ -106,7 +106,7 @@ struct PictureEntry {
     std::vector<std::pair<std::string, std::string>> values;
 
     const std::string& FileName() const { return image->fileName; }
-    const std::vector<char>& Bytes() const { return image->buffer; }
+    const ResultBytes& Bytes() const { return image->buffer; }
     const std::string& Day() const { return record->day; }
     const std::string& Time() const { return record->time; }
     const std::string& Judgement() const { return record->judgement; }

@@ -381,10 +381,10 @@ bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, Pai
             files.dataFd = OpenRegularFile(working_.dataPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
         if (!files.dataFd)
             return Fail(WriterStep::OpenFile, working_.dataPath);
-        std::string bytes = RecordHeader(time, record.dataLength);
-        bytes.append(record.data, record.dataLength);
+        // The header and the data in one write, the data from where the store holds it.
+        const std::string header = RecordHeader(time, record.dataLength);
         const off_t before = ::lseek(files.dataFd.Get(), 0, SEEK_END);
-        if (before < 0 || !WriteAll(files.dataFd.Get(), bytes)) {
+        if (before < 0 || !WriteAll(files.dataFd.Get(), {header, std::string_view(record.data, record.dataLength)})) {
             // A record written in part is taken back, so the file stays a run of whole records.
             const int writeError = errno;
             if (before >= 0 && ::ftruncate(files.dataFd.Get(), before) != 0)

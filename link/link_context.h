@@ -57,25 +57,54 @@ struct LinkContext {
     std::chrono::microseconds resultFrameWait = std::chrono::seconds(32);
 
     // The stores for a selector value.
-    CResultStore& StoreToFill(int32_t selector) { return stores[selector == 1 ? 1 : 0]; }
-    CResultStore& StoreToDrain(int32_t selector) { return stores[selector == 1 ? 0 : 1]; }
+    CResultStore& StoreToFill(int32_t selector) { return stores[FillIndex(selector)]; }
+    CResultStore& StoreToDrain(int32_t selector) { return stores[1 - FillIndex(selector)]; }
 
-    // Adds to the store the selector names for filling, choosing it and adding under the
-    // lock the flip takes: once a flip is done no addition can still land in the store it
-    // handed to the writer, so the writer drains that store whole, and a station's results
-    // (each sent after the last one was answered) are drained in the order they came.
+    // Adds to the store the selector names for filling. An addition enters the store it chose
+    // before it adds, and the flip waits for the additions that entered the store it hands to
+    // the writer: once a flip is done no addition can still land there, so the writer drains
+    // that store whole, and a station's results (each sent after the last one was answered)
+    // are drained in the order they came. Additions never wait for one another, and a flip
+    // waits only for those already under way, not for the ones that keep coming.
     ResultStoreError AddToFillingStore(int32_t station, int32_t type, HeldResult&& result)
     {
-        std::lock_guard lock(fillMutex_);
-        return StoreToFill(storeSelector.load()).AddRecord(station, type, std::move(result));
+        std::unique_ptr<HeldResult> prepared;
+        if (const ResultStoreError ready = CResultStore::Prepare(std::move(result), prepared); ready != RESULT_STORE_OK)
+            return ready;
+        size_t entered = 0;
+        for (;;) {
+            const int32_t selector = storeSelector.load();
+            entered = FillIndex(selector);
+            adding_[entered].fetch_add(1);
+            // Read again after entering: a flip that came between is seen here, or it sees
+            // this addition and waits for it.
+            if (storeSelector.load() == selector)
+                break;
+            Leave(entered);
+        }
+        const ResultStoreError added = stores[entered].Append(station, type, std::move(prepared));
+        Leave(entered);
+        return added;
     }
-    // Only the drain pass flips; it waits for an addition under way.
+    // Only the drain pass flips; it waits for the additions under way in the store it hands
+    // over.
     void FlipStoreSelector()
     {
-        std::lock_guard lock(fillMutex_);
-        storeSelector.store(storeSelector.load() == 1 ? 0 : 1);
+        const int32_t selector = storeSelector.load();
+        storeSelector.store(selector == 1 ? 0 : 1);
+        std::atomic<int>& entered = adding_[FillIndex(selector)];
+        for (int now = entered.load(); now != 0; now = entered.load())
+            entered.wait(now);
     }
 
 private:
-    std::mutex fillMutex_; // choosing the filling store and adding to it, against the flip
+    static size_t FillIndex(int32_t selector) { return selector == 1 ? 1 : 0; }
+    void Leave(size_t store)
+    {
+        if (adding_[store].fetch_sub(1) == 1)
+            adding_[store].notify_all();
+    }
+
+    // The additions under way in each store.
+    std::array<std::atomic<int>, 2> adding_{};
 };

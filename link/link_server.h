@@ -38,4 +38,10 @@ public:
     {
         return ReceiveFrame(socket, buffer, idleWait, frameWait);
     }
+    // The same, with the rest of a long frame going where `place` says (CLinkSocket::ReceiveFrame).
+    LinkResult Receive(int socket, LinkBuffer& buffer, const LinkWait& idleWait, const LinkWait& frameWait,
+                       const FramePlace& place) const
+    {
+        return ReceiveFrame(socket, buffer, idleWait, frameWait, place);
+    }
 };

@@ -109,35 +109,55 @@ LinkResult CLinkSocket::SendAll(int socket, const char* bytes, int length, const
 }
 
 LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait,
-                                     const LinkWait& restWait, const WaitGiveUp& giveUp) const
+                                     const LinkWait& restWait, const FramePlace& place, const WaitGiveUp& giveUp) const
 {
     char* const frame = buffer.data();
     LinkError error = LINK_OK;
     size_t got = 0;
+    // Receives into `into` until `count` bytes are there.
+    const auto receiveUpTo = [&](char* into, size_t& have, size_t count) {
+        while (have < count) {
+            const ssize_t n = ReceiveSome(socket, into + have, count - have, have == 0 && into == frame ? firstWait : restWait,
+                                          giveUp, error);
+            if (n < 0)
+                return false;
+            have += static_cast<size_t>(n);
+        }
+        return true;
+    };
     // The header may arrive in pieces: the length is read only once all of it is in.
-    while (got < LINK_HEADER_SIZE) {
-        const ssize_t n = ReceiveSome(socket, frame + got, LINK_HEADER_SIZE - got, got == 0 ? firstWait : restWait,
-                                      giveUp, error);
-        if (n < 0)
-            return LinkResult::Failed(error);
-        got += static_cast<size_t>(n);
-    }
+    if (!receiveUpTo(frame, got, LINK_HEADER_SIZE))
+        return LinkResult::Failed(error);
     const uint32_t lengthField = ParseHex(std::string_view(frame + 1, LINK_HEADER_SIZE - 1));
     if (lengthField < LINK_MIN_LENGTH_FIELD || lengthField > static_cast<uint32_t>(LINK_BUFFER_SIZE - 2))
         return LinkResult::Failed(LINK_ERR_FRAME_SHAPE);
     const size_t total = lengthField + 2;
-    while (got < total) {
-        const ssize_t n = ReceiveSome(socket, frame + got, total - got, restWait, giveUp, error);
-        if (n < 0)
+    // The bytes that stay in the frame buffer: all of them, or the head of a long frame whose
+    // rest has a place of its own.
+    size_t inBuffer = total;
+    char* rest = nullptr;
+    if (place && total > kFrameHead + 3) {
+        if (!receiveUpTo(frame, got, kFrameHead))
             return LinkResult::Failed(error);
-        got += static_cast<size_t>(n);
+        rest = place(std::string_view(frame, kFrameHead), total - kFrameHead);
+        if (rest)
+            inBuffer = kFrameHead;
     }
-    if (frame[0] != ':' || frame[total - 1] != '\r')
+    if (!receiveUpTo(frame, got, inBuffer))
+        return LinkResult::Failed(error);
+    size_t restGot = 0;
+    if (rest && !receiveUpTo(rest, restGot, total - inBuffer))
+        return LinkResult::Failed(error);
+    // The checksum, its two digits and the CR lie in the rest when there is one (more than
+    // three bytes of it).
+    const char* const tail = rest ? rest + (total - inBuffer - 3) : frame + total - 3;
+    if (frame[0] != ':' || tail[2] != '\r')
         return LinkResult::Failed(LINK_ERR_FRAME_SHAPE);
-    const std::array<char, 2> sum = MakeChecksum(frame, static_cast<int>(total - 3));
-    if (frame[total - 3] != sum[0] || frame[total - 2] != sum[1])
+    const uint8_t sum = rest ? static_cast<uint8_t>(ByteSum(frame + 1, inBuffer - 1) + ByteSum(rest, total - inBuffer - 3))
+                             : ByteSum(frame + 1, total - 4);
+    if (tail[0] != kUpperHex[sum >> 4] || tail[1] != kUpperHex[sum & 0xF])
         return LinkResult::Failed(LINK_ERR_CHECKSUM);
-    frame[total] = '\0';
+    frame[inBuffer] = '\0';
     return LinkResult::Done(static_cast<int>(total));
 }
 

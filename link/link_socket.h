@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <netinet/in.h>
 #include <string_view>
 
@@ -46,7 +47,25 @@ public:
     // The same with one wait for the frame's first bytes and another for each wait once it
     // has begun, so that a peer may stay quiet between frames but not stall inside one.
     LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait, const LinkWait& restWait,
-                            const WaitGiveUp& giveUp = {}) const;
+                            const WaitGiveUp& giveUp = {}) const
+    {
+        return ReceiveFrame(socket, buffer, firstWait, restWait, FramePlace{}, giveUp);
+    }
+
+    // The first bytes of a long frame, read on their own so that the receiver can give the
+    // rest of the frame a place of its own.
+    static constexpr size_t kFrameHead = 512;
+    // Asked once the first kFrameHead bytes of a frame longer than kFrameHead + 3 are in the
+    // frame buffer, with the number of bytes still to come (the end of the data, the checksum
+    // and the CR): room for all of them, or nullptr to have them follow in the frame buffer.
+    using FramePlace = std::function<char*(std::string_view head, size_t rest)>;
+    // ReceiveFrame, where the rest of a long frame goes to the room `place` gives, if any: the
+    // frame buffer then holds only its first kFrameHead bytes, with a zero behind them. The
+    // checks are those of a frame received whole, over both pieces; the result is the whole
+    // frame's length. A receiver never reads the room given before the frame was received
+    // and checked.
+    LinkResult ReceiveFrame(int socket, LinkBuffer& buffer, const LinkWait& firstWait, const LinkWait& restWait,
+                            const FramePlace& place, const WaitGiveUp& giveUp = {}) const;
 
     // After a frame that failed its shape: unless the next byte begins a frame (':'), drops
     // the received bytes up to and with the next CR, so that a frame whose length field was

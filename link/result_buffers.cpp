@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-std::vector<char> CResultBuffers::Take(size_t bytes)
+ResultBytes CResultBuffers::Take(size_t bytes)
 {
     {
         std::lock_guard lock(mutex_);
@@ -11,23 +11,23 @@ std::vector<char> CResultBuffers::Take(size_t bytes)
         // a small result does not hold on to the room of a large one.
         const auto found = kept_.lower_bound(bytes);
         if (found != kept_.end() && found->first <= bytes + bytes / 2 + 4096) {
-            std::vector<char> buffer = std::move(found->second);
+            ResultBytes buffer = std::move(found->second);
             keptBytes_ -= found->first;
             kept_.erase(found);
             return buffer;
         }
     }
-    std::vector<char> buffer;
+    ResultBytes buffer;
     buffer.reserve(bytes);
     return buffer;
 }
 
-void CResultBuffers::Give(std::vector<char>&& buffer)
+void CResultBuffers::Give(ResultBytes&& buffer)
 {
     const size_t room = buffer.capacity();
     if (room == 0)
         return;
-    std::vector<char> taken = std::move(buffer);
+    ResultBytes taken = std::move(buffer);
     taken.clear();
     std::lock_guard lock(mutex_);
     if (keptBytes_ + room > kKeepBytes)

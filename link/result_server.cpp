@@ -1,5 +1,7 @@
 #include "link/result_server.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <span>
 #include <sys/socket.h>
@@ -185,9 +187,20 @@ int CResultConnection::ReceiveLoop()
         // Quiet between frames for as long as the sensor likes; inside a frame, each wait is
         // bounded, so a stalled frame cannot hold the connection for ever.
         const LinkWait frameWait(context_.resultFrameWait);
+        const CLinkSocket::FramePlace place = [this](std::string_view head, size_t rest) { return PlaceRest(head, rest); };
         for (;;) {
-            const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait);
-            if (!received.Ok() || DispatchFrame(buffer->data(), received.value) != 0)
+            placedFrame_ = false;
+            const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait, place);
+            if (!received.Ok())
+                break;
+            const int end = placedFrame_
+                                ? Dispatch(buffer->data(),
+                                           std::string_view(buffer->data() + LINK_REQUEST_DATA_OFFSET,
+                                                            CLinkSocket::kFrameHead - LINK_REQUEST_DATA_OFFSET),
+                                           placedSampling_)
+                                : DispatchFrame(buffer->data(), received.value);
+            GiveBackReady();
+            if (end != 0)
                 break;
         }
     }
@@ -201,14 +214,17 @@ int CResultConnection::ReceiveLoop()
 
 int CResultConnection::DispatchFrame(const char* frame, int length)
 {
+    // Between the command and the checksum; the state is read once per frame.
+    return Dispatch(frame,
+                    std::string_view(frame + LINK_REQUEST_DATA_OFFSET, static_cast<size_t>(length - LINK_REQUEST_OVERHEAD)),
+                    context_.samplingState.load());
+}
+
+int CResultConnection::Dispatch(const char* frame, std::string_view data, int32_t sampling)
+{
     const std::string_view command(frame + LINK_COMMAND_OFFSET, 3);
     station_ = static_cast<int>(CLinkSocket::ParseHex(std::string_view(frame + LINK_STATION_OFFSET, 2)));
     queue_.Post(QUEUE_SERVER, QUEUE_GUI, WN_FRAME_RECEIVED);
-    // Between the command and the checksum.
-    const std::string_view data(frame + LINK_REQUEST_DATA_OFFSET,
-                                static_cast<size_t>(length - LINK_REQUEST_OVERHEAD));
-    // Read once per frame.
-    const int32_t sampling = context_.samplingState.load();
     const bool takesImages = sampling == SAMPLING_IMAGES || sampling == SAMPLING_RESULTS_AND_IMAGES;
 
     Step step = Step::end;
@@ -263,22 +279,29 @@ CResultConnection::Step CResultConnection::OnResultPart(std::string_view data, i
 CResultConnection::Joined CResultConnection::Join(Assembly& assembly, const Part& part, bool keep, int32_t sampling)
 {
     if (part.index == 0) {
-        // A message begins; one still open (a sensor that restarted it) is dropped.
+        // A message begins; one still open (a sensor that restarted it) is dropped. The room
+        // its first part was received into, when PlaceRest took some, is its room.
+        ResultBytes ready = std::move(assembly.ready);
         assembly = Assembly{};
         assembly.active = true;
         assembly.keep = keep;
         assembly.sampling = sampling;
         assembly.parts = part.parts;
         if (keep) {
+            const size_t room = MessageRoom(part.parts, part.bytes.size());
             try {
-                // A message of one part is as long as that part; a longer one gets room for
-                // all of its parts at once.
-                assembly.bytes = context_.resultBuffers.Take(
-                    part.parts == 1 ? part.bytes.size() : static_cast<size_t>(part.parts) * LINK_BLOCK_SIZE);
+                if (ready.size() >= room) {
+                    assembly.bytes = std::move(ready);
+                } else {
+                    assembly.bytes = context_.resultBuffers.Take(room);
+                    assembly.bytes.resize(room);
+                }
             } catch (const std::bad_alloc&) {
                 assembly.bufferFailed = true;
             }
         }
+        // Kept to the end of the frame: the part's bytes may lie in it.
+        assembly.ready = std::move(ready);
     } else if (assembly.passedOver || !assembly.active || part.parts != assembly.parts
                || part.index != assembly.nextIndex) {
         // Not the next part of the open message: the message is passed over, nothing of it
@@ -292,10 +315,14 @@ CResultConnection::Joined CResultConnection::Join(Assembly& assembly, const Part
     }
     if (assembly.received + part.bytes.size() > static_cast<size_t>(assembly.parts) * LINK_BLOCK_SIZE)
         return Joined::broken;
+    // Joined within the room taken at the first part: never a reallocation. A part that
+    // PlaceRest placed is where it belongs already.
+    if (assembly.keep && !assembly.bufferFailed && !part.bytes.empty()) {
+        char* const at = assembly.bytes.data() + assembly.received;
+        if (part.bytes.data() != at)
+            std::memcpy(at, part.bytes.data(), part.bytes.size());
+    }
     assembly.received += part.bytes.size();
-    // Appended within the reserved room: never a reallocation.
-    if (assembly.keep && !assembly.bufferFailed)
-        assembly.bytes.insert(assembly.bytes.end(), part.bytes.begin(), part.bytes.end());
     if (++assembly.nextIndex < assembly.parts)
         return Joined::part;
     assembly.active = false;
@@ -304,14 +331,22 @@ CResultConnection::Joined CResultConnection::Join(Assembly& assembly, const Part
 
 namespace {
 
-// Parts, index and length of a part frame, checked against the limits and the bytes present.
+// Parts, index and length of a part frame, checked against the limits and the bytes that
+// follow the fields.
+bool ParsePartNumbers(std::string_view partsText, std::string_view indexText, std::string_view lengthText,
+                      size_t following, int& parts, int& index, int& length)
+{
+    if (!ParseCount(partsText, parts) || !ParseCount(indexText, index) || !ParseCount(lengthText, length))
+        return false;
+    return parts >= 1 && parts <= RESULT_MAX_PARTS && index < parts && static_cast<size_t>(length) <= following;
+}
+
+// The same, with the part's bytes taken from what follows the fields.
 bool ReadPartNumbers(std::string_view partsText, std::string_view indexText, std::string_view lengthText,
                      std::string_view rest, int& parts, int& index, std::string_view& bytes)
 {
     int length = 0;
-    if (!ParseCount(partsText, parts) || !ParseCount(indexText, index) || !ParseCount(lengthText, length))
-        return false;
-    if (parts < 1 || parts > RESULT_MAX_PARTS || index >= parts || static_cast<size_t>(length) > rest.size())
+    if (!ParsePartNumbers(partsText, indexText, lengthText, rest.size(), parts, index, length))
         return false;
     bytes = rest.substr(0, static_cast<size_t>(length));
     return true;
@@ -325,8 +360,10 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     std::string_view rest;
     Part part;
     int type = 0;
-    if (!TakeFields(data, fields, rest) || !ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts,
-                                                             part.index, part.bytes)
+    const bool split = TakeFields(data, fields, rest);
+    if (placedFrame_)
+        rest = placed_;
+    if (!split || !ReadPartNumbers(fields[0], fields[1], fields[3], rest, part.parts, part.index, part.bytes)
         || !ParseCount(fields[2], type) || type > 0xFFFF)
         return Step::end;
     const bool keep = sampling == SAMPLING_RESULTS || sampling == SAMPLING_RESULTS_AND_IMAGES;
@@ -353,8 +390,10 @@ int CResultConnection::StoreResult()
     // The store takes the joined buffers over: the bytes are not copied again.
     const auto images = static_cast<int32_t>(images_.size());
     HeldResult held;
-    if (result.keep)
+    if (result.keep) {
         held.data = std::move(result.bytes);
+        held.data.resize(result.received);
+    }
     held.images = std::move(images_);
     held.imageInfo = std::move(imageInfo_);
     int status = 20;
@@ -381,6 +420,8 @@ CResultConnection::Step CResultConnection::OnImage(std::string_view data)
     std::string_view rest;
     if (!TakeFields(data, fields, rest))
         return Step::end;
+    if (placedFrame_)
+        rest = placed_;
     const std::string_view name = fields[2];
     // A part without a file name is passed over: nothing kept, no reply, no notice.
     if (name.empty())
@@ -422,6 +463,7 @@ CResultConnection::Step CResultConnection::OnImage(std::string_view data)
     int status = 20;
     if (!imageRefused_ && !image_.bufferFailed) {
         try {
+            image_.bytes.resize(image_.received);
             images_.push_back(ImageRecord{std::move(image_.bytes), imageName_});
             status = 0;
         } catch (const std::bad_alloc&) {
@@ -452,6 +494,79 @@ CResultConnection::Step CResultConnection::OnImageInfo(std::string_view data)
         status = 20;
     }
     return Answer("N02", status);
+}
+
+size_t CResultConnection::MessageRoom(int parts, size_t firstPart)
+{
+    // The checksum and the CR of a part's frame are received behind its bytes.
+    constexpr size_t kFrameEnd = 3;
+    return parts == 1 ? firstPart : static_cast<size_t>(parts) * LINK_BLOCK_SIZE + kFrameEnd;
+}
+
+char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
+{
+    placedFrame_ = false;
+    const std::string_view command = head.substr(LINK_COMMAND_OFFSET, 3);
+    const bool data = command == "N00";
+    if (!data && command != "N01")
+        return nullptr;
+    std::string_view fields[4];
+    std::string_view inHead;
+    if (!TakeFields(head.substr(LINK_REQUEST_DATA_OFFSET), fields, inHead))
+        return nullptr; // the fields run on beyond the head
+    // The part's bytes, anything behind them, the checksum and the CR.
+    const size_t space = inHead.size() + rest;
+    constexpr size_t kFrameEnd = 3;
+    int parts = 0;
+    int index = 0;
+    int length = 0;
+    if (!ParsePartNumbers(fields[0], fields[1], fields[3], space - kFrameEnd, parts, index, length))
+        return nullptr;
+    const int32_t sampling = context_.samplingState.load();
+    Assembly& assembly = data ? data_ : image_;
+    bool keep = false;
+    if (data) {
+        keep = sampling == SAMPLING_RESULTS || sampling == SAMPLING_RESULTS_AND_IMAGES;
+    } else {
+        // As Dispatch and OnImage decide: an image is joined while images are collected, or
+        // when it was begun then; a part without a name or with one that fails is not kept.
+        const bool takesImages = sampling == SAMPLING_IMAGES || sampling == SAMPLING_RESULTS_AND_IMAGES;
+        std::string unused;
+        keep = (takesImages || (assembly.active && !assembly.passedOver)) && !fields[2].empty()
+               && CFileUtil::JoinWireName("", fields[2], unused) && (index == 0 || !imageRefused_);
+    }
+    if (!keep)
+        return nullptr;
+    char* at = nullptr;
+    if (index == 0) {
+        const size_t room = std::max(MessageRoom(parts, static_cast<size_t>(length)), space);
+        try {
+            assembly.ready = context_.resultBuffers.Take(room);
+            assembly.ready.resize(room);
+        } catch (const std::bad_alloc&) {
+            assembly.ready = {};
+            return nullptr;
+        }
+        at = assembly.ready.data();
+    } else if (assembly.active && !assembly.passedOver && assembly.keep && !assembly.bufferFailed
+               && parts == assembly.parts && index == assembly.nextIndex
+               && assembly.bytes.size() - assembly.received >= space) {
+        at = assembly.bytes.data() + assembly.received;
+    } else {
+        return nullptr;
+    }
+    std::memcpy(at, inHead.data(), inHead.size());
+    placedFrame_ = true;
+    placed_ = std::string_view(at, space - kFrameEnd);
+    placedSampling_ = sampling;
+    return at + inHead.size();
+}
+
+void CResultConnection::GiveBackReady()
+{
+    for (Assembly* assembly : {&data_, &image_})
+        if (assembly->ready.capacity() > 0)
+            context_.resultBuffers.Give(std::move(assembly->ready));
 }
 
 bool CResultConnection::Reply(std::string_view command, int status)

@@ -101,7 +101,7 @@ public:
     // beyond the frame wait included) or a frame ends the connection; then shuts the socket
     // down and closes it. Returns 0.
     int ReceiveLoop();
-    // Handles one checked frame; 1 to end the connection, 0 to go on.
+    // Handles one checked frame, received whole; 1 to end the connection, 0 to go on.
     int DispatchFrame(const char* frame, int length);
 
 private:
@@ -118,8 +118,11 @@ private:
         int parts = 0;
         int nextIndex = 0;
         bool bufferFailed = false;
-        size_t received = 0; // bytes of the parts so far, kept or not
-        std::vector<char> bytes;
+        size_t received = 0; // bytes of the parts so far, kept or not; a kept message's begin `bytes`
+        ResultBytes bytes;   // the room of a kept message: its size is the whole room
+        // Room taken for a message whose first part is arriving (PlaceRest), for Join to begin
+        // the message with; given back when the frame did not begin one.
+        ResultBytes ready;
     };
     // What one part frame says.
     struct Part {
@@ -138,6 +141,21 @@ private:
         broken,         // its bytes would overrun what the message announced
     };
     enum class Step { goOn, end };
+
+    // A frame's handling with its data (behind the command) and the sampling state read once
+    // for it.
+    int Dispatch(const char* frame, std::string_view data, int32_t sampling);
+    // Once the first bytes of a long N00 or N01 frame are in: when the part continues the
+    // message being joined (or begins one that is kept), room right where its bytes belong,
+    // which the part's bytes already in the head are copied to; the rest of the frame is
+    // received behind them, and Join finds the part in place. nullptr: the frame is received
+    // whole into the frame buffer, and Join copies its bytes.
+    char* PlaceRest(std::string_view head, size_t rest);
+    // The room a kept message is joined in: its one part, or all of its parts and the end of
+    // the last part's frame, received behind its bytes.
+    static size_t MessageRoom(int parts, size_t firstPart);
+    // Gives the room PlaceRest took and no message used back.
+    void GiveBackReady();
 
     Step OnSearchReply(std::string_view data);
     Step OnResultPart(std::string_view data, int32_t sampling);
@@ -174,8 +192,14 @@ private:
     Assembly image_;
     std::string imageName_;
     bool imageRefused_ = false; // its name failed the check: answered 20, nothing kept
-    std::vector<char> imageInfo_;
+    ResultBytes imageInfo_;
     ImageList images_;
+    // The frame being handled came in two pieces: its data behind the fields, up to the
+    // checksum, lies in `placed_` (where PlaceRest said), and `placedSampling_` is the sampling
+    // state it was placed by.
+    bool placedFrame_ = false;
+    std::string_view placed_;
+    int32_t placedSampling_ = SAMPLING_STOPPED;
 };
 
 // The thread procedure of channel 2: waits until the main window has registered for the

@@ -49,20 +49,31 @@ ResultStoreError CResultStore::Hold(const ResultRecord& record, HeldResult& out)
 
 ResultStoreError CResultStore::AddRecord(int32_t station, int32_t type, HeldResult&& result)
 {
+    std::unique_ptr<HeldResult> prepared;
+    const ResultStoreError ready = Prepare(std::move(result), prepared);
+    return ready != RESULT_STORE_OK ? ready : Append(station, type, std::move(prepared));
+}
+
+ResultStoreError CResultStore::Prepare(HeldResult&& result, std::unique_ptr<HeldResult>& prepared)
+{
     // Made ready before the lock is taken; the store only ever sees the record whole.
-    std::unique_ptr<HeldResult> single;
     try {
-        single = std::make_unique<HeldResult>();
+        prepared = std::make_unique<HeldResult>();
     } catch (const std::bad_alloc&) {
         return RESULT_STORE_NO_MEMORY;
     }
-    *single = std::move(result);
-    single->images.remove_if([](const ImageRecord& image) { return image.buffer.empty() && image.fileName.empty(); });
-    if (single->imageInfo.empty())
-        single->name.clear();
+    *prepared = std::move(result);
+    prepared->images.remove_if([](const ImageRecord& image) { return image.buffer.empty() && image.fileName.empty(); });
+    if (prepared->imageInfo.empty())
+        prepared->name.clear();
+    return RESULT_STORE_OK;
+}
+
+ResultStoreError CResultStore::Append(int32_t station, int32_t type, std::unique_ptr<HeldResult> prepared)
+{
     try {
         std::lock_guard lock(mutex_);
-        lists_[MakeKey(station, type)].push_back(std::move(single));
+        lists_[MakeKey(station, type)].push_back(std::move(prepared));
     } catch (const std::bad_alloc&) {
         return RESULT_STORE_NO_MEMORY;
     }

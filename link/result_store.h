@@ -20,7 +20,7 @@
 // One image file of a result: its bytes (empty for a file without content) and its name as
 // the sensor sent it.
 struct ImageRecord {
-    std::vector<char> buffer;
+    ResultBytes buffer;
     std::string fileName;
 };
 using ImageList = std::list<ImageRecord>;
@@ -41,9 +41,9 @@ struct ResultRecord {
 // A result with the buffers it owns, as the store keeps it: what the result server joined,
 // handed over whole.
 struct HeldResult {
-    std::vector<char> data;
+    ResultBytes data;
     ImageList images;
-    std::vector<char> imageInfo;
+    ResultBytes imageInfo;
     std::string name; // kept only with image information
     SystemTime arrivalTime;
 };
@@ -78,6 +78,11 @@ public:
     // Appends the result under the key, taking its buffers over, by the same rules; on a
     // failure (11) nothing is appended.
     ResultStoreError AddRecord(int32_t station, int32_t type, HeldResult&& result);
+    // AddRecord of a HeldResult in two steps, so that the work of the first is done before a
+    // caller enters what it shares with other threads: Prepare puts the result on the heap as
+    // the store keeps it (11 when there is no memory for that), Append appends it.
+    static ResultStoreError Prepare(HeldResult&& result, std::unique_ptr<HeldResult>& prepared);
+    ResultStoreError Append(int32_t station, int32_t type, std::unique_ptr<HeldResult> prepared);
     // Fills `out` with the oldest record of the key (or the one at `index`, from 0).
     ResultStoreError GetFirstRecord(int32_t station, int32_t type, ResultRecord* out);
     ResultStoreError GetRecordAt(int32_t station, int32_t type, int index, ResultRecord* out);

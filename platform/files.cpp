@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -52,8 +53,24 @@ const char* SystemErrorText(int error)
 
 bool WriteAll(int fd, std::string_view data)
 {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+    return WriteAll(fd, {data});
+}
+
+bool WriteAll(int fd, std::initializer_list<std::string_view> pieces)
+{
+    constexpr size_t kMostPieces = 8;
+    if (pieces.size() > kMostPieces) {
+        errno = EINVAL;
+        return false;
+    }
+    iovec vectors[kMostPieces];
+    size_t count = 0;
+    for (const std::string_view piece : pieces)
+        if (!piece.empty())
+            vectors[count++] = iovec{const_cast<char*>(piece.data()), piece.size()};
+    iovec* next = vectors;
+    while (count > 0) {
+        const ssize_t n = ::writev(fd, next, static_cast<int>(count));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -62,7 +79,17 @@ bool WriteAll(int fd, std::string_view data)
             errno = EIO; // a write that takes nothing would be asked again for ever
             return false;
         }
-        data.remove_prefix(static_cast<size_t>(n));
+        // Past the pieces written whole, into the one written in part.
+        for (size_t written = static_cast<size_t>(n); written > 0;) {
+            const size_t step = std::min(written, next->iov_len);
+            next->iov_base = static_cast<char*>(next->iov_base) + step;
+            next->iov_len -= step;
+            written -= step;
+            if (next->iov_len == 0) {
+                ++next;
+                --count;
+            }
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // After a failure errno holds the cause, for a text in the user's language.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,13 @@
 #include "platform/unique_fd.h"
 
 // Writes every byte to the descriptor, going on after an interrupted or partial write; false
-// on a failed write or one that takes nothing. It only calls write(2), so a signal handler may
+// on a failed write or one that takes nothing. It only calls writev(2), so a signal handler may
 // use it too.
 bool WriteAll(int fd, std::string_view data);
+// The same for up to eight pieces written one after the other, with as few calls as the
+// system allows (writev(2)): pieces that lie apart in memory need not be copied together
+// first. More pieces fail with EINVAL, writing nothing.
+bool WriteAll(int fd, std::initializer_list<std::string_view> pieces);
 // Reads from the descriptor into buffer until limit bytes are there or the file ends, going
 // on after an interrupted or partial read; the number of bytes read, or nothing on a failed
 // read (errno tells why).

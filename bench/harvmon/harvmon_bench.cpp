@@ -319,7 +319,7 @@ SystemTime WriterTime(int index)
 
 struct WriterBytes {
     std::string data = std::string(kWriterDataBytes, 'd');
-    std::vector<char> image = std::vector<char>(kWriterImageBytes, 'i');
+    ResultBytes image = ResultBytes(kWriterImageBytes, 'i');
 };
 const WriterBytes& Bytes()
 {

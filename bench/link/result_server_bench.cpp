@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -442,26 +443,47 @@ struct HeldResults {
     bool failed = false;
 };
 
+// A file's bytes read straight into a buffer of their own, as the result server receives a
+// part straight into the room it joins the part in: the system writes them, nothing copies
+// them afterwards.
+bool ReadInto(const std::string& path, ResultBytes& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok)
+        bytes.resize(static_cast<size_t>(st.st_size));
+    for (size_t got = 0; ok && got < bytes.size();) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        ok = n > 0;
+        if (ok)
+            got += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 HeldResults ReadBack(const DrainPass& drain)
 {
     HeldResults held;
-    std::string bytes;
     for (int station = 0; station < kStations; ++station)
         for (const DrainedFiles& files : drain.Drained()[static_cast<size_t>(station)]) {
             HeldResult result;
             for (const std::string& path : files) {
-                if (!ReadWholeFile(path, bytes)) {
+                ResultBytes bytes;
+                if (!ReadInto(path, bytes)) {
                     held.failed = true;
                     continue;
                 }
                 held.bytes += static_cast<int64_t>(bytes.size());
                 if (path.ends_with("image.inf")) {
-                    result.imageInfo.assign(bytes.begin(), bytes.end());
+                    result.imageInfo = std::move(bytes);
                     result.name = "image.inf";
                 } else if (path.ends_with(".bmp")) {
-                    result.images.push_back(ImageRecord{std::vector<char>(bytes.begin(), bytes.end()), "image.bmp"});
+                    result.images.push_back(ImageRecord{std::move(bytes), "image.bmp"});
                 } else {
-                    result.data.assign(bytes.begin(), bytes.end());
+                    result.data = std::move(bytes);
                 }
             }
             held.results.emplace_back(station, std::move(result));
@@ -487,9 +509,11 @@ WriteTally PlainWritesOf(const HeldResults& held, const std::string& folder)
 }
 
 // The drain's own work against plain writes of the same bytes, with nothing else running:
-// plain writes, a drain pass over a store holding copies of the results, plain writes again.
-// The drain's time is the whole pass (look-ups, writes, removal and freeing); the plain
-// writes' time is that of their writes.
+// plain writes, a drain pass over a store holding the results, plain writes again. The store
+// holds them as the programs' stores do: each part in a buffer the system received it into,
+// taken over by the store, which gives the room of what it removes to the buffers the server
+// takes its room from. The drain's time is the whole pass (look-ups, writes, removal and
+// freeing); the plain writes' time is that of their writes.
 struct DrainAlone {
     double drainRate = 0;
     double plainRate = 0;
@@ -500,16 +524,18 @@ DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder
 {
     DrainAlone measured;
     const HeldResults held = ReadBack(drained);
-    CResultStore store;
-    for (const auto& [station, result] : held.results)
-        measured.failed |= store.AddRecord(station, kResultType, HeldResult(result)) != RESULT_STORE_OK;
+    HeldResults stored = ReadBack(drained);
+    CResultBuffers buffers;
+    CResultStore store(&buffers);
+    for (auto& [station, result] : stored.results)
+        measured.failed |= store.AddRecord(station, kResultType, std::move(result)) != RESULT_STORE_OK;
     const WriteTally before = PlainWritesOf(held, folder + "plain1_");
     DrainPass pass(folder + "drain_");
     const Clock::time_point start = Clock::now();
     pass.Run(store);
     const Clock::duration drainTook = Clock::now() - start;
     const WriteTally after = PlainWritesOf(held, folder + "plain2_");
-    measured.failed |= held.failed || before.failed || after.failed || pass.Tally().failed
+    measured.failed |= held.failed || stored.failed || before.failed || after.failed || pass.Tally().failed
                        || pass.Tally().bytes != held.bytes;
     measured.drainRate = Rate(pass.Tally().bytes, drainTook);
     measured.plainRate = Rate(before.bytes + after.bytes, before.writing + after.writing);

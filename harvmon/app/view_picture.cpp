@@ -66,7 +66,7 @@ void CViewPicture::SetPicture(PictureEntry entry)
     entry_ = std::move(entry);
     if (entry_.image) {
         path_ = entry_.FileName();
-        const std::vector<char>& bytes = entry_.Bytes();
+        const ResultBytes& bytes = entry_.Bytes();
         data_ = reinterpret_cast<const uint8_t*>(bytes.data());
         length_ = bytes.size();
     }

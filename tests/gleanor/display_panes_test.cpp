@@ -314,7 +314,7 @@ TEST_F(DisplayPanes, ThePictureTabPagesThroughTheNewestPicturesAndHoldsNoneForAC
         for (uint32_t i = 0; i < 10; ++i) {
             const std::string data = RecordData(i, 0, 0);
             const std::string info = "judgement = NG\r\n";
-            ImageList images{{std::vector<char>(64, static_cast<char>(i)), Format("/p/%02u_M001C1.BMP", i)}};
+            ImageList images{{ResultBytes(64, static_cast<char>(i)), Format("/p/%02u_M001C1.BMP", i)}};
             ResultRecord record;
             record.data = data.data();
             record.dataLength = static_cast<uint32_t>(data.size());

@@ -39,7 +39,7 @@ TEST(PictureDragNames, TheDroppedAddressesKeepNamesThatAreNotUtf8)
     ASSERT_TRUE(WriteWholeFile(sibling, bytes));
 
     auto record = std::make_shared<KeptRecord>();
-    record->images.push_back({std::vector<char>(bytes.begin(), bytes.end()), dragged});
+    record->images.push_back({ResultBytes(bytes.begin(), bytes.end()), dragged});
     PictureEntry entry;
     entry.image = &record->images.front();
     entry.record = record;

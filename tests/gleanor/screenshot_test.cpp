@@ -283,7 +283,7 @@ TEST_F(Screenshots, TheThreeTabsFilledWithDataInEnglishAndJapaneseAreNotBlank)
                 std::memcpy(&data[20], &width, 2);
                 data[22] = static_cast<char>(2 + i % 11);
                 const std::string info = std::string("judgement = ") + (i % 4 ? "OK" : "NG") + "\r\nday = 2026/12/12\r\n";
-                ImageList images{{std::vector<char>(picture.begin(), picture.end()),
+                ImageList images{{ResultBytes(picture.begin(), picture.end()),
                                   folder_.Path() + Format("20261212_%06u_M001C1.BMP", i)}};
                 ResultRecord record;
                 record.data = data.data();

@@ -66,7 +66,7 @@ protected:
                               std::vector<std::pair<std::string, std::string>> values = {})
     {
         auto record = std::make_shared<KeptRecord>();
-        record->images.push_back({std::vector<char>(bytes.begin(), bytes.end()), path});
+        record->images.push_back({ResultBytes(bytes.begin(), bytes.end()), path});
         record->judgement = "NG";
         record->day = "2026/12/12";
         record->time = "23:59:58";

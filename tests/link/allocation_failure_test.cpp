@@ -1,9 +1,13 @@
 // The result server when memory runs out: a reassembly buffer, an image buffer, image
 // information that cannot be kept. Each is answered 20 without notice or count, and the
 // connection goes on; a result whose buffers were had is held without a second block. Memory is made to run out
-// by this program's own operator new, which refuses large blocks while a test asks it to (the
-// program holds these tests alone, so no other test meets it).
+// by this program's own operator new and mmap, which refuse large blocks while a test asks
+// them to (the program holds these tests alone, so no other test meets it).
 #include <atomic>
+#include <cerrno>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -25,6 +29,21 @@ void* Allocate(size_t size) noexcept
         return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
+
+} // namespace
+
+// Large result buffers are mappings of their own: a mapping of such a size is refused as a
+// block from operator new is.
+extern "C" void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) noexcept
+{
+    if (fd == -1 && (flags & MAP_ANONYMOUS) != 0 && length >= failFrom.load() && passing.fetch_sub(1) <= 0) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    return reinterpret_cast<void*>(::syscall(SYS_mmap, address, length, protection, flags, fd, offset));
+}
+
+namespace {
 
 // Refuses blocks of `size` bytes or more after `pass` of them, while it lives.
 class MemoryRunsOut {

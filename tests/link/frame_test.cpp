@@ -1,4 +1,6 @@
 // Frames byte for byte in both directions, and what a receiver makes of broken ones.
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -146,6 +148,81 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"length_ffffffff", ":ffffffff01D00BB\r", -1, LINK_ERR_FRAME_SHAPE},
         ReceiveCase{"length_one_beyond_buffer", ":0003c8ff01D00", -1, LINK_ERR_FRAME_SHAPE}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A request frame of `data` with a sound header and checksum, as the sensors send it.
+std::string RequestFrame(const std::string& data)
+{
+    auto frame = std::make_unique<LinkBuffer>();
+    const int n = static_cast<int>(data.size()) + LINK_REQUEST_DATA_OFFSET;
+    EXPECT_TRUE(CLinkSocket::BuildHeader(*frame, n, 0x1F, "N01"));
+    std::copy(data.begin(), data.end(), frame->begin() + LINK_REQUEST_DATA_OFFSET);
+    const std::array<char, 2> sum = CLinkSocket::MakeChecksum(frame->data(), n);
+    (*frame)[static_cast<size_t>(n)] = sum[0];
+    (*frame)[static_cast<size_t>(n) + 1] = sum[1];
+    return std::string(frame->data(), static_cast<size_t>(n) + 3);
+}
+
+// A long frame whose rest the receiver places apart: the head stays in the frame buffer, the
+// rest lands where the receiver said, and the checks cover both pieces as they cover a frame
+// received whole. A receiver that gives no room gets the frame whole.
+TEST(LinkFrame, LongFrameInTwoPiecesIsCheckedWhole)
+{
+    std::string data(3000, 'x');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>('a' + i % 23);
+    const std::string sound = RequestFrame(data);
+    std::string badSum = sound;
+    badSum[badSum.size() - 2] = badSum[badSum.size() - 2] == '0' ? '1' : '0';
+    std::string badByte = sound; // a byte of the rest changed, the checksum left
+    badByte[2000] = static_cast<char>(badByte[2000] + 1);
+    std::string noCr = sound;
+    noCr.back() = '\n';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool giveRoom;
+        LinkError error;
+    };
+    const Case cases[] = {
+        {"placed", sound, true, LINK_OK},
+        {"not_placed", sound, false, LINK_OK},
+        {"checksum_digit", badSum, true, LINK_ERR_CHECKSUM},
+        {"byte_of_the_rest", badByte, true, LINK_ERR_CHECKSUM},
+        {"no_cr", noCr, true, LINK_ERR_FRAME_SHAPE},
+    };
+    for (const Case& c : cases) {
+        SocketPair pair;
+        ASSERT_TRUE(MakeTcpPair(pair));
+        RawConnection peer(pair.far);
+        pair.far = -1;
+        ASSERT_TRUE(peer.Send(c.bytes));
+
+        CLinkSocket socket;
+        auto buffer = std::make_unique<LinkBuffer>();
+        std::string room;
+        std::string head;
+        const CLinkSocket::FramePlace place = [&](std::string_view first, size_t rest) -> char* {
+            head.assign(first);
+            if (!c.giveRoom)
+                return nullptr;
+            room.assign(rest, '\0');
+            return room.data();
+        };
+        const LinkResult received = socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s), LinkWait(5s), place);
+        const LinkResult expected =
+            c.error == LINK_OK ? LinkResult::Done(static_cast<int>(sound.size())) : LinkResult::Failed(c.error);
+        EXPECT_EQ(received, expected) << c.name;
+        EXPECT_EQ(head, c.bytes.substr(0, CLinkSocket::kFrameHead)) << c.name;
+        if (c.error != LINK_OK)
+            continue;
+        if (c.giveRoom) {
+            EXPECT_EQ(std::string(buffer->data(), CLinkSocket::kFrameHead) + room, sound) << c.name;
+            EXPECT_EQ((*buffer)[CLinkSocket::kFrameHead], '\0') << c.name;
+        } else {
+            EXPECT_EQ(FrameText(*buffer, received.value), sound) << c.name;
+        }
+    }
+}
 
 TEST(LinkFrame, PeerClosingOrStayingSilent)
 {

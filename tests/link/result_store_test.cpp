@@ -45,7 +45,7 @@ struct ServerResult {
 
 ImageRecord Image(std::string_view bytes, std::string_view name)
 {
-    return {std::vector<char>(bytes.begin(), bytes.end()), std::string(name)};
+    return {ResultBytes(bytes.begin(), bytes.end()), std::string(name)};
 }
 
 std::string Bytes(const char* data, uint32_t length)
@@ -53,7 +53,7 @@ std::string Bytes(const char* data, uint32_t length)
     return data == nullptr ? std::string() : std::string(data, length);
 }
 
-std::string Bytes(const std::vector<char>& buffer)
+std::string Bytes(const ResultBytes& buffer)
 {
     return std::string(buffer.begin(), buffer.end());
 }
@@ -247,20 +247,20 @@ TEST(ResultStore, RemovedRecordsGiveTheirRoomBackForReuse)
     HeldResult held;
     held.data = buffers.Take(20000);
     held.data.assign(20000, 'd');
-    std::vector<char> image = buffers.Take(100000);
+    ResultBytes image = buffers.Take(100000);
     image.assign(100000, 'i');
     held.images.push_back(ImageRecord{std::move(image), "0010001.bmp"});
     const char* const data = held.data.data();
     const char* const imageBytes = held.images.front().buffer.data();
     ASSERT_EQ(store.AddRecord(1, 1, std::move(held)), RESULT_STORE_OK);
-    ASSERT_EQ(store.AddRecord(1, 2, HeldResult{std::vector<char>(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    ASSERT_EQ(store.AddRecord(1, 2, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
     EXPECT_EQ(buffers.KeptBytes(), 0u);
 
     ASSERT_EQ(store.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
     EXPECT_GE(buffers.KeptBytes(), 120000u);
     // A small message does not hold on to the room of a large one.
     EXPECT_NE(buffers.Take(1000).data(), data);
-    std::vector<char> again = buffers.Take(100000);
+    ResultBytes again = buffers.Take(100000);
     EXPECT_EQ(again.data(), imageBytes);
     EXPECT_TRUE(again.empty());
     EXPECT_EQ(buffers.Take(19000).data(), data);
@@ -270,7 +270,7 @@ TEST(ResultStore, RemovedRecordsGiveTheirRoomBackForReuse)
     EXPECT_GE(buffers.KeptBytes(), 300u) << "RemoveAll gives back as well";
 
     CResultStore plain;
-    ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{std::vector<char>(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
     ASSERT_EQ(plain.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
 }
 
@@ -280,7 +280,7 @@ TEST(ResultStore, ResultBuffersKeepNoMoreThanTheirCeiling)
     CResultBuffers buffers;
     constexpr size_t kSize = 4u << 20;
     for (size_t given = 0; given <= CResultBuffers::kKeepBytes; given += kSize) {
-        std::vector<char> buffer;
+        ResultBytes buffer;
         buffer.reserve(kSize);
         buffers.Give(std::move(buffer));
     }
