@@ -125,8 +125,9 @@ int CHistgramData::WriteCsv(const HistgramCsvRequest& request)
     // What was built is written, a cancelled file too; a file that cannot be written is
     // reported as such, never as written.
     if (!WriteWholeFile(request.path, text)) {
+        const int error = errno;
         if (request.failure)
-            *request.failure = {WriterStep::WriteFile, request.path, errno};
+            *request.failure = {WriterStep::WriteFile, request.path, error};
         return HISTGRAM_CSV_NOT_WRITTEN;
     }
     return result;

@@ -216,8 +216,9 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
 
     const bool stored = appending ? AppendCsvFile(request.path, text) : WriteWholeFile(request.path, text);
     if (!stored) {
+        const int error = errno;
         if (request.failure)
-            *request.failure = {WriterStep::WriteFile, request.path, errno};
+            *request.failure = {WriterStep::WriteFile, request.path, error};
         // The file does not hold the rows: their records stay for the next request, in order.
         for (size_t l = 0; l < lists_.size(); ++l) {
             if (written[l].empty())

@@ -266,9 +266,12 @@ int CsvLogThread(CsvLogParams& params)
     if (failed && params.reportFlag == 1)
         logger.ReportOnce();
     else if (!failed) {
+        // The failure goes before the mark: a text dropped in between is told without it.
+        {
+            const std::lock_guard<std::mutex> lock(logger.failureMutex_);
+            logger.failure_.reset();
+        }
         logger.reported_ = false;
-        const std::lock_guard<std::mutex> lock(logger.failureMutex_);
-        logger.failure_.reset();
     }
     logger.running_.store(false, std::memory_order_release);
     return failed ? -1 : 0;

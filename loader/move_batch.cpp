@@ -13,7 +13,8 @@ bool CMoveBatch::Move(const std::string& from, const std::string& to, uint32_t a
         done_.emplace_back(from, to);
         return true;
     }
-    failure_ = {actionId, told, errno};
+    const int error = errno;
+    failure_ = {actionId, told, error};
     failed_ = true;
     return false;
 }

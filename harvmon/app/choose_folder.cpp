@@ -59,9 +59,10 @@ int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t cap
 void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId,
                               const SettingsWriteFailure& failure)
 {
-    QString more = FileNameToScreen(ProgramFolder() + fileName);
-    if (failure.error != 0)
-        more += QLatin1Char('\n') + FileFailureText(app.Strings(), failure.read ? IDS_READ_STEP : IDS_WRITE_STEP_WRITE,
-                                                     failure.path, failure.error);
+    // The file, or, when a step on it failed, that step with the file and the cause.
+    const QString more = failure.error == 0
+                             ? FileNameToScreen(ProgramFolder() + fileName)
+                             : FileFailureText(app.Strings(), failure.read ? IDS_READ_STEP : IDS_WRITE_STEP_WRITE,
+                                               failure.path, failure.error);
     OptionMessageBox(app, owner, IDS_OPT_SETTINGS_NOT_WRITTEN, captionId, MB_OK | MB_ICONEXCLAMATION, more);
 }

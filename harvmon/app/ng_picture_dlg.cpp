@@ -391,6 +391,8 @@ void CNgPictureDialog::OnBnClickedSave()
         App().MessageBoxById(this, IDS_PICTURE_NO_BITMAP);
         return;
     }
-    if (!WriteWholeFile(*destination, *bytes))
-        WriterFailureBox(App(), this, IDS_PICTURE_WRITE_FAILED, {WriterStep::WriteFile, *destination, errno});
+    if (!WriteWholeFile(*destination, *bytes)) {
+        const int error = errno;
+        WriterFailureBox(App(), this, IDS_PICTURE_WRITE_FAILED, {WriterStep::WriteFile, *destination, error});
+    }
 }

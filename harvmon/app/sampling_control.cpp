@@ -695,8 +695,9 @@ bool CGleanorDlg::EnsureFolderPath(const std::string& path, WriterFailure* failu
         return false;
     if (CreateFolders(path))
         return true;
+    const int error = errno; // before the look for the folder that failed, which changes it
     if (failure)
-        *failure = {WriterStep::CreateFolder, FirstMissingFolder(path), errno};
+        *failure = {WriterStep::CreateFolder, FirstMissingFolder(path), error};
     return false;
 }
 

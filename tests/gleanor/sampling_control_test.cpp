@@ -22,6 +22,7 @@
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/awkward_names.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -599,6 +600,26 @@ TEST_F(SamplingControlTest, AFolderThatCannotBeMadeIsToldWithItsNameAndCause)
                   QString::fromUtf8(c.text) + QString::fromStdString("cannot create folder " + plain + ": File exists"))
             << c.what;
     }
+}
+
+// A folder the system refuses to make (no write access to the folder above it) is told with
+// that cause, not with what a look for the missing folder met afterwards.
+TEST_F(SamplingControlTest, AFolderRefusedByTheSystemIsToldWithTheRefusal)
+{
+    TempFolder above;
+    const ReadOnlyFolder readOnly(above.Path());
+    if (!readOnly.RefusesNewFile())
+        GTEST_SKIP() << "this thread is not refused a new file in a read-only folder";
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + above.Path() + "result/day\r\n");
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_DATA));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        dialog.EndDialog(IDOK);
+    }));
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_RESULT_FOLDER_FAILED});
+    EXPECT_TRUE(host_.Messages()[0].text.endsWith(
+        QString::fromStdString("cannot create folder " + above.Path() + "result: Permission denied")))
+        << host_.Messages()[0].text.toStdString();
 }
 
 // The day folder of the received texts cannot be made, a regular file standing in its place:
