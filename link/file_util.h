@@ -106,6 +106,10 @@ public:
     // The UpgradeFlags that upgrade.inf asks for; false when it cannot be read or asks none.
     bool ParseUpgradeInf(const std::string& path, int& flags);
     // Deletes the files of versionup/ (its sub-folders stay).
+    // True when the folder is the program's own versionup/ (by what stands there, whatever
+    // the path's spelling or links): an upgrade taken from it would be copied onto itself and
+    // then emptied away with the folder.
+    bool IsVersionUpFolder(const std::string& folder);
     bool ClearVersionUpFolder();
     // Every file the upgrade in the folder (given with its '/') needs is present.
     bool CheckUpgradeFiles(const std::string& folder, std::string_view model, int32_t dataVersion);

@@ -2,6 +2,7 @@
 // versionup/ and checking that the upgrade is complete.
 #include <cerrno>
 #include <initializer_list>
+#include <sys/stat.h>
 
 #include "link/file_util.h"
 #include "platform/files.h"
@@ -118,6 +119,14 @@ bool CFileUtil::ParseUpgradeInf(const std::string& path, int& flags)
         }
     }
     return flags != 0;
+}
+
+bool CFileUtil::IsVersionUpFolder(const std::string& folder)
+{
+    std::string versionUp;
+    struct stat chosen {}, own {};
+    return GetWorkFolder(versionUp, WORK_FOLDER_VERSIONUP) && ::stat(folder.c_str(), &chosen) == 0
+        && ::stat(versionUp.c_str(), &own) == 0 && chosen.st_dev == own.st_dev && chosen.st_ino == own.st_ino;
 }
 
 bool CFileUtil::ClearVersionUpFolder()

@@ -189,6 +189,14 @@ void CLoaderApp::OnVersionUp()
         MessageBoxById(m_pMainWnd, IDS_NO_UPGRADE_FOLDER);
         return;
     }
+    // The program's own versionup/ holds what the user put there: it is no source, and it is
+    // not emptied.
+    if (util.IsVersionUpFolder(folder)) {
+        MessageBoxById(m_pMainWnd, IDS_NO_UPGRADE_FOLDER);
+        return;
+    }
+    // Nothing an earlier upgrade left there goes with this one.
+    util.ClearVersionUpFolder();
     if (FileCopyFailure failure; !util.CopyUpgradeFiles(folder, &failure)) {
         util.ClearVersionUpFolder();
         MessageBoxAfterFailure(*this, m_pMainWnd, IDS_UPGRADE_COPY_FAILED, TellableFailure(failure));

@@ -432,10 +432,10 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
     relatives.push_back(apxName); // the project file comes last
     for (const std::string& relative : relatives)
         moves.Move(staging + relative, folder + relative, IDS_FILE_MOVE, folder + relative);
-    if (!moves.Ok())
-        moves.Undo();
+    // What could not be put back stays in the hidden folder beside the project, not deleted.
+    const bool undone = moves.Ok() || moves.Undo();
     RemoveEmptyFolders(folder, replaced);
-    if (!backup.empty())
+    if (!backup.empty() && undone)
         ClearFolderTree(backup, true); // the project file may be a hidden name
     ClearFolderTree(staging, true);
     if (!moves.Ok()) {
@@ -696,10 +696,11 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
         moves.Move(scratch + group, work + group, IDS_FILE_MOVE, work + group);
     if (!snapshotName.empty())
         moves.Move(scratch + snapshotName, work + snapshotName, IDS_FILE_MOVE, work + snapshotName);
-    if (!moves.Ok())
-        moves.Undo();
-    // The old setting data go with the scratch folder; after a failure, the new ones do.
-    ClearFolderTree(scratch, true);
+    const bool undone = moves.Ok() || moves.Undo();
+    // The old setting data go with the scratch folder; after a failure, the new ones do. What
+    // could not be put back stays there, not deleted.
+    if (undone)
+        ClearFolderTree(scratch, true);
     if (!moves.Ok()) {
         Show(IDS_READ_STORE_FAILED, 0, {}, moves.Failure());
         return false;

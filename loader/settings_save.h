@@ -8,7 +8,7 @@ class CWinApp;
 class QWidget;
 
 // Writes the keys through `write` (platform/settings_rewrite.h). On failure the user is told
-// "The settings could not be written to rda410sp.ini." after a line that names the file that
-// failed (rda410sp.ini or the copy beside it the save writes first) and the cause, and the
-// result is false.
+// "The settings could not be written to rda410sp.ini." after a line that names rda410sp.ini
+// (a step on the copy the save writes first is told of the file it is made for) and the
+// cause, and the result is false.
 bool SaveLoaderSettings(const CWinApp& app, QWidget* owner, const std::function<bool(CRda410spIni&)>& write);

@@ -65,4 +65,25 @@ TEST_F(UpgradeCopyTest, AnUpgradeThatCannotBeCopiedNamesTheFileAndTheCause)
     }
 }
 
+// The program's own versionup/ chosen as the upgrade (by its path or through a link) is no
+// source: the copy would land on itself and the end of the run would empty it. It is refused,
+// and what the user put there stays.
+TEST_F(UpgradeCopyTest, TheProgramsOwnVersionUpFolderIsNoSourceAndKeepsItsFiles)
+{
+    const std::string versionUp = program_.Path() + "versionup";
+    ASSERT_TRUE(CreateFolders(versionUp + "/"));
+    ASSERT_TRUE(WriteWholeFile(versionUp + "/fpga.mot", "S0"));
+    ASSERT_TRUE(WriteWholeFile(versionUp + "/upgrade.inf", "fpga\r\n"));
+    TempFolder elsewhere;
+    ASSERT_EQ(::symlink(versionUp.c_str(), (elsewhere.Path() + "link").c_str()), 0);
+    for (const std::string& chosen : {versionUp, elsewhere.Path() + "link"}) {
+        SCOPED_TRACE(chosen);
+        host_.ClearMessages();
+        host_.QueueFolder(chosen);
+        TriggerMenuItem(ID_UPGRADE_VERSION);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_UPGRADE_FOLDER});
+        EXPECT_EQ(ListTree(versionUp), "fpga.mot\nupgrade.inf\n");
+    }
+}
+
 } // namespace

@@ -370,7 +370,7 @@ TEST_F(ScribentProject, AFailedCopyLeavesNoPartialSetAndNamesTheFile)
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_COPY_FAILED});
         ASSERT_EQ(host_.Messages().size(), 1u);
         EXPECT_EQ(host_.Messages()[0].text,
-                  QStringLiteral("The file %1 could not be copied to %2: %3.")
+                  QStringLiteral("The file %1 could not be copied to %2: %3")
                       .arg(QString::fromStdString(projects_.Path() + "locked/param/0002.typ"),
                            QString::fromStdString(WorkFolder() + "0002.typ"), QStringLiteral("Is a directory")));
         EXPECT_FALSE(OutputEnabled(dialog));
@@ -411,7 +411,7 @@ TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORK_FOLDER_FAILED});
             ASSERT_EQ(host_.Messages().size(), 1u);
             EXPECT_EQ(host_.Messages()[0].text,
-                      QStringLiteral("The folder %1 for the copies of the project cannot be created or written: %2.")
+                      QStringLiteral("The folder %1 for the copies of the project cannot be created or written: %2")
                           .arg(FileNameToScreen(WorkFolder()), QString::fromUtf8(c.cause)));
             EXPECT_FALSE(OutputEnabled(dialog));
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Docuscribe"));

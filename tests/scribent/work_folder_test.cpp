@@ -150,7 +150,7 @@ TEST_F(ScribentWorkFolder, AFailedOpenKeepsTheOpenProjectAndItsOutput)
         OpenByMenu(dialog, unreadable);
         EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_WORK_FOLDER_FAILED, IDS_COPY_FAILED}));
         ASSERT_EQ(host_.Messages().size(), 2u);
-        EXPECT_EQ(host_.Messages()[1].text, QStringLiteral("The file %1 could not be copied to %2: %3.")
+        EXPECT_EQ(host_.Messages()[1].text, QStringLiteral("The file %1 could not be copied to %2: %3")
                                                 .arg(Text(projects_.Path() + "unreadable/param/system.sys"),
                                                      Text(WorkFolder() + "system.sys"), QStringLiteral("Is a directory")));
         EXPECT_TRUE(OutputEnabled(dialog));
