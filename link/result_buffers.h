@@ -19,10 +19,18 @@
 // by the receive. A large buffer is a mapping of its own, not a piece of a heap that the
 // threads' allocations grow: many connection threads receive into new room at once, and a
 // fault in a mapping of its own never waits while another thread grows a heap.
+//
+// Room of up to a few frames is faulted in whole when it is mapped: the receive writes all of
+// it, and one pass of the system over the new pages costs far less than a fault per page
+// taken in the middle of the copy (on a virtual machine about twice as much for the receive).
+// Larger room, that of a message announced in many parts, is faulted in as its parts come,
+// so that a sensor that announces more than it sends costs no memory.
 template <class T>
 struct UninitAllocator : std::allocator<T> {
     // From this size on, a buffer is mapped on its own.
     static constexpr size_t kMapBytes = 64 * 1024;
+    // Up to this size, a mapped buffer is faulted in when it is mapped.
+    static constexpr size_t kPopulateBytes = 1024 * 1024;
 
     using std::allocator<T>::allocator;
     template <class U>
@@ -33,7 +41,9 @@ struct UninitAllocator : std::allocator<T> {
     {
         if (n * sizeof(T) < kMapBytes)
             return std::allocator<T>::allocate(n);
-        void* const at = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const size_t bytes = n * sizeof(T);
+        const int populate = bytes <= kPopulateBytes ? MAP_POPULATE : 0;
+        void* const at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (at == MAP_FAILED)
             throw std::bad_alloc();
         return static_cast<T*>(at);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -131,9 +132,9 @@ long Answered(const std::vector<PushLine>& lines)
 }
 
 // Writes the bytes as a new file; false when any step fails.
-bool WriteBytes(const std::string& path, std::string_view bytes)
+bool WriteBytes(const char* path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -152,7 +153,7 @@ struct WriteTally {
     Clock::duration writing{};
     bool failed = false;
 
-    void Write(const std::string& path, std::string_view bytes_)
+    void Write(const char* path, std::string_view bytes_)
     {
         const Clock::time_point start = Clock::now();
         failed |= !WriteBytes(path, bytes_);
@@ -167,16 +168,58 @@ double Rate(int64_t bytes, Clock::duration took)
     return s > 0 ? static_cast<double>(bytes) / s : 0;
 }
 
+// What one drained result was written as: whether it had image information, and how many
+// images. Only this is kept while the drain runs: the names follow from it, so that the
+// bench's own bookkeeping asks the heap for nothing the program's writer would not.
+struct DrainedShape {
+    bool imageInfo = false;
+    uint16_t images = 0;
+};
+
+// The name of one file of a drained result: "<folder><station>_<number>_<part>".
+void DrainedName(char (&path)[PATH_MAX], const std::string& folder, int station, size_t number, const char* part)
+{
+    std::snprintf(path, sizeof path, "%s%02x_%06zu_%s", folder.c_str(), station, number, part);
+}
+
+// The part name of the image at `index` (from 1).
+std::array<char, 24> ImagePart(int index)
+{
+    std::array<char, 24> part{};
+    std::snprintf(part.data(), part.size(), "image%d.bmp", index);
+    return part;
+}
+
 // The files of one drained result, in the order the simulator hashes them: the information
 // (when there was any), the images, the data.
-using DrainedFiles = std::vector<std::string>;
+std::vector<std::string> DrainedFiles(const std::string& folder, int station, size_t number, const DrainedShape& shape)
+{
+    std::vector<std::string> files;
+    char path[PATH_MAX];
+    if (shape.imageInfo) {
+        DrainedName(path, folder, station, number, "image.inf");
+        files.emplace_back(path);
+    }
+    for (int index = 1; index <= shape.images; ++index) {
+        DrainedName(path, folder, station, number, ImagePart(index).data());
+        files.emplace_back(path);
+    }
+    DrainedName(path, folder, station, number, "result.dat");
+    files.emplace_back(path);
+    return files;
+}
 
 // gleanor's writer pass over one store: every (station, type) key, every record of it written
 // into files, one per result part, then removed. Kept apart from the thread, so that the
 // drain's own work can be measured on a store filled beforehand.
 class DrainPass {
 public:
-    explicit DrainPass(std::string folder) : folder_(std::move(folder)) {}
+    // Room for `perStation` results of every station is taken at once.
+    DrainPass(std::string folder, long perStation) : folder_(std::move(folder))
+    {
+        for (std::vector<DrainedShape>& shapes : drained_)
+            shapes.reserve(static_cast<size_t>(perStation));
+    }
 
     void Run(CResultStore& store)
     {
@@ -189,32 +232,39 @@ public:
         }
     }
 
-    const std::array<std::vector<DrainedFiles>, kStations>& Drained() const { return drained_; }
     const WriteTally& Tally() const { return tally_; }
+
+    // The files of the station's result `number`, in the drain's order.
+    std::vector<std::string> Files(int station, size_t number) const
+    {
+        return DrainedFiles(folder_, station, number, drained_[static_cast<size_t>(station)][number]);
+    }
+    size_t Results(int station) const { return drained_[static_cast<size_t>(station)].size(); }
 
 private:
     void Write(int station, const ResultRecord& record)
     {
-        std::vector<DrainedFiles>& records = drained_[static_cast<size_t>(station)];
-        const std::string stem = folder_ + Format("%02x_%06zu_", station, records.size());
-        DrainedFiles& files = records.emplace_back();
-        if (record.imageInfo)
-            Keep(files, stem + "image.inf", std::string_view(record.imageInfo, record.imageInfoLength));
-        int index = 0;
+        std::vector<DrainedShape>& shapes = drained_[static_cast<size_t>(station)];
+        const size_t number = shapes.size();
+        DrainedShape shape;
+        char path[PATH_MAX];
+        if (record.imageInfo) {
+            DrainedName(path, folder_, station, number, "image.inf");
+            tally_.Write(path, std::string_view(record.imageInfo, record.imageInfoLength));
+            shape.imageInfo = true;
+        }
         // The names came from the wire; the files are named by their place instead.
-        for (const ImageRecord& image : *record.images)
-            Keep(files, stem + Format("image%d.bmp", ++index), std::string_view(image.buffer.data(), image.buffer.size()));
-        Keep(files, stem + "result.dat", std::string_view(record.data ? record.data : "", record.data ? record.dataLength : 0));
-    }
-
-    void Keep(DrainedFiles& files, const std::string& path, std::string_view bytes)
-    {
-        tally_.Write(path, bytes);
-        files.push_back(path);
+        for (const ImageRecord& image : *record.images) {
+            DrainedName(path, folder_, station, number, ImagePart(++shape.images).data());
+            tally_.Write(path, std::string_view(image.buffer.data(), image.buffer.size()));
+        }
+        DrainedName(path, folder_, station, number, "result.dat");
+        tally_.Write(path, std::string_view(record.data ? record.data : "", record.data ? record.dataLength : 0));
+        shapes.push_back(shape);
     }
 
     const std::string folder_;
-    std::array<std::vector<DrainedFiles>, kStations> drained_{};
+    std::array<std::vector<DrainedShape>, kStations> drained_{};
     WriteTally tally_;
 };
 
@@ -222,7 +272,7 @@ private:
 // that is not filling, then the flip; on Finish, two more passes take both stores.
 class DrainThread {
 public:
-    DrainThread(LinkContext& context, std::string folder) : context_(context), pass_(std::move(folder))
+    DrainThread(LinkContext& context, std::string folder) : context_(context), pass_(std::move(folder), ResultsPerStation())
     {
         thread_ = std::thread([this] {
             while (!stop_.load()) {
@@ -273,8 +323,8 @@ DrainCheck CheckDrained(const DrainPass& drain)
     for (int station = 0; station < kStations; ++station) {
         uint64_t hash = kFnvBasis;
         long lastCapture = 0;
-        for (const DrainedFiles& files : drain.Drained()[static_cast<size_t>(station)]) {
-            for (const std::string& path : files) {
+        for (size_t number = 0; number < drain.Results(station); ++number) {
+            for (const std::string& path : drain.Files(station, number)) {
                 if (!ReadWholeFile(path, bytes)) {
                     check.failed = true;
                     continue;
@@ -290,7 +340,7 @@ DrainCheck CheckDrained(const DrainPass& drain)
             }
         }
         check.hashes[static_cast<size_t>(station)] = hash;
-        check.results[static_cast<size_t>(station)] = static_cast<long>(drain.Drained()[static_cast<size_t>(station)].size());
+        check.results[static_cast<size_t>(station)] = static_cast<long>(drain.Results(station));
     }
     return check;
 }
@@ -299,6 +349,10 @@ DrainCheck CheckDrained(const DrainPass& drain)
 struct ProcessorTime {
     double self = 0;
     double children = 0;
+    // Page faults of this process that had to be given fresh pages.
+    double faults = 0;
+    // The part of `self` spent in the program's own code (the rest is the system's).
+    double user = 0;
 
     static ProcessorTime Now()
     {
@@ -308,11 +362,15 @@ struct ProcessorTime {
             return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                    + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         };
-        return ProcessorTime{seconds(RUSAGE_SELF), seconds(RUSAGE_CHILDREN)};
+        rusage own{};
+        ::getrusage(RUSAGE_SELF, &own);
+        return ProcessorTime{seconds(RUSAGE_SELF), seconds(RUSAGE_CHILDREN), static_cast<double>(own.ru_minflt),
+                             static_cast<double>(own.ru_utime.tv_sec) + static_cast<double>(own.ru_utime.tv_usec) / 1e6};
     }
     ProcessorTime operator-(const ProcessorTime& earlier) const
     {
-        return ProcessorTime{self - earlier.self, children - earlier.children};
+        return ProcessorTime{self - earlier.self, children - earlier.children, faults - earlier.faults,
+                             user - earlier.user};
     }
 };
 
@@ -424,14 +482,14 @@ WriteTally PlainWrites(const DrainPass& drain)
 {
     WriteTally tally;
     std::string bytes;
-    for (const std::vector<DrainedFiles>& records : drain.Drained())
-        for (const DrainedFiles& files : records)
-            for (const std::string& path : files) {
+    for (int station = 0; station < kStations; ++station)
+        for (size_t number = 0; number < drain.Results(station); ++number)
+            for (const std::string& path : drain.Files(station, number)) {
                 if (!ReadWholeFile(path, bytes)) {
                     tally.failed = true;
                     continue;
                 }
-                tally.Write(path + ".plain", bytes);
+                tally.Write((path + ".plain").c_str(), bytes);
             }
     return tally;
 }
@@ -468,9 +526,9 @@ HeldResults ReadBack(const DrainPass& drain)
 {
     HeldResults held;
     for (int station = 0; station < kStations; ++station)
-        for (const DrainedFiles& files : drain.Drained()[static_cast<size_t>(station)]) {
+        for (size_t number = 0; number < drain.Results(station); ++number) {
             HeldResult result;
-            for (const std::string& path : files) {
+            for (const std::string& path : drain.Files(station, number)) {
                 ResultBytes bytes;
                 if (!ReadInto(path, bytes)) {
                     held.failed = true;
@@ -495,15 +553,20 @@ HeldResults ReadBack(const DrainPass& drain)
 WriteTally PlainWritesOf(const HeldResults& held, const std::string& folder)
 {
     WriteTally tally;
-    long number = 0;
+    size_t number = 0;
+    char path[PATH_MAX];
     for (const auto& [station, result] : held.results) {
-        const std::string stem = folder + Format("%02x_%06ld_", station, number++);
-        if (!result.imageInfo.empty())
-            tally.Write(stem + "image.inf", std::string_view(result.imageInfo.data(), result.imageInfo.size()));
+        if (!result.imageInfo.empty()) {
+            DrainedName(path, folder, station, number, "image.inf");
+            tally.Write(path, std::string_view(result.imageInfo.data(), result.imageInfo.size()));
+        }
         int index = 0;
-        for (const ImageRecord& image : result.images)
-            tally.Write(stem + Format("image%d.bmp", ++index), std::string_view(image.buffer.data(), image.buffer.size()));
-        tally.Write(stem + "result.dat", std::string_view(result.data.data(), result.data.size()));
+        for (const ImageRecord& image : result.images) {
+            DrainedName(path, folder, station, number, ImagePart(++index).data());
+            tally.Write(path, std::string_view(image.buffer.data(), image.buffer.size()));
+        }
+        DrainedName(path, folder, station, number++, "result.dat");
+        tally.Write(path, std::string_view(result.data.data(), result.data.size()));
     }
     return tally;
 }
@@ -530,7 +593,7 @@ DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder
     for (auto& [station, result] : stored.results)
         measured.failed |= store.AddRecord(station, kResultType, std::move(result)) != RESULT_STORE_OK;
     const WriteTally before = PlainWritesOf(held, folder + "plain1_");
-    DrainPass pass(folder + "drain_");
+    DrainPass pass(folder + "drain_", ResultsPerStation());
     const Clock::time_point start = Clock::now();
     pass.Run(store);
     const Clock::duration drainTook = Clock::now() - start;
@@ -632,6 +695,10 @@ void ResultPush(benchmark::State& state)
         // against the sink and the plain writes beside it, and the simulator's in each.
         state.counters["server_phase_cpu_s"] = serverCpu.self;
         state.counters["sink_phase_cpu_s"] = sinkCpu.self;
+        state.counters["server_phase_faults"] = serverCpu.faults;
+        state.counters["server_phase_user_s"] = serverCpu.user;
+        state.counters["sink_phase_user_s"] = sinkCpu.user;
+        state.counters["sink_phase_faults"] = sinkCpu.faults;
         state.counters["sim_cpu_s_server"] = serverCpu.children;
         state.counters["sim_cpu_s_sink"] = sinkCpu.children;
         // The writes beside each push, each disturbed by its own phase.

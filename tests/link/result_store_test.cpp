@@ -10,10 +10,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "link/link_context.h"
+#include "link/link_frame.h"
+#include "link/result_server.h"
 #include "link/result_store.h"
 #include "platform/numbers.h"
 
@@ -286,6 +290,27 @@ TEST(ResultStore, ResultBuffersKeepNoMoreThanTheirCeiling)
     }
     EXPECT_LE(buffers.KeptBytes(), CResultBuffers::kKeepBytes);
     EXPECT_GE(buffers.KeptBytes(), CResultBuffers::kKeepBytes - kSize);
+}
+
+// The room of a frame or a few is in memory as soon as it is taken, so that the receive does
+// not stop for a fault on every page it writes; the room of a message announced in many parts
+// is not, until its parts come: a sensor that announces more than it sends costs no memory.
+TEST(ResultStore, OnlyTheRoomOfAFewFramesIsInMemoryBeforeItIsWritten)
+{
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const auto pagesInMemory = [page](const ResultBytes& bytes) {
+        std::vector<unsigned char> resident((bytes.capacity() + page - 1) / page);
+        if (::mincore(const_cast<char*>(bytes.data()), bytes.capacity(), resident.data()) != 0)
+            return size_t{0};
+        return static_cast<size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char p) { return p & 1; }));
+    };
+    CResultBuffers buffers;
+    const ResultBytes frame = buffers.Take(LINK_BLOCK_SIZE + 3);
+    const ResultBytes message = buffers.Take(RESULT_MAX_PARTS * LINK_BLOCK_SIZE + 3);
+    ASSERT_GE(frame.capacity(), LINK_BLOCK_SIZE + 3u);
+    ASSERT_GE(message.capacity(), RESULT_MAX_PARTS * LINK_BLOCK_SIZE + 3u);
+    EXPECT_EQ(pagesInMemory(frame), (frame.capacity() + page - 1) / page);
+    EXPECT_EQ(pagesInMemory(message), 0u);
 }
 
 TEST(ResultStore, RecordsByPosition)
