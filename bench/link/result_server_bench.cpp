@@ -6,7 +6,9 @@
 // loop writes the drained files' bytes again. Counters: records lost and out of order
 // (answered 00 against drained, with the simulator's hashes, checked from the files once the
 // pushes are over), MB/s and results/s of both, their ratio, and the processor time of each
-// phase (the bench's process, the simulator's).
+// phase (the bench's process, the part of it in its own code, the simulator's) with the page
+// faults of the bench's process (each a page it was given afresh: on a virtual machine a page
+// written for the first time costs many times a page written again).
 //
 // The drain's own work is measured apart, on a quiet machine of its own making: the drained
 // results are read back into memory, written once as plain files and once by a drain pass
@@ -695,9 +697,9 @@ void ResultPush(benchmark::State& state)
         // against the sink and the plain writes beside it, and the simulator's in each.
         state.counters["server_phase_cpu_s"] = serverCpu.self;
         state.counters["sink_phase_cpu_s"] = sinkCpu.self;
-        state.counters["server_phase_faults"] = serverCpu.faults;
         state.counters["server_phase_user_s"] = serverCpu.user;
         state.counters["sink_phase_user_s"] = sinkCpu.user;
+        state.counters["server_phase_faults"] = serverCpu.faults;
         state.counters["sink_phase_faults"] = sinkCpu.faults;
         state.counters["sim_cpu_s_server"] = serverCpu.children;
         state.counters["sim_cpu_s_sink"] = sinkCpu.children;
