@@ -14,23 +14,26 @@
 #include <utility>
 #include <vector>
 
+#include "link/link_frame.h"
+
 // An allocator that leaves the elements a vector grows by as they are, instead of writing
 // zeros into them: a buffer sized for the bytes a receive is to put into it is written once,
 // by the receive. A large buffer is a mapping of its own, not a piece of a heap that the
 // threads' allocations grow: many connection threads receive into new room at once, and a
 // fault in a mapping of its own never waits while another thread grows a heap.
 //
-// Room of up to a few frames is faulted in whole when it is mapped: the receive writes all of
-// it, and one pass of the system over the new pages costs far less than a fault per page
-// taken in the middle of the copy (on a virtual machine about twice as much for the receive).
-// Larger room, that of a message announced in many parts, is faulted in as its parts come,
-// so that a sensor that announces more than it sends costs no memory.
+// The room of one frame is faulted in whole when it is mapped: the receive of the frame
+// writes all of it, and one pass of the system over the new pages costs far less than a fault
+// per page taken in the middle of the copy (on a virtual machine about twice as much for the
+// receive). Larger room, that of a message announced in two parts or more, is faulted in as
+// its parts come, so that a sensor that announces more than it sends costs no memory beyond
+// the frame it is sending.
 template <class T>
 struct UninitAllocator : std::allocator<T> {
     // From this size on, a buffer is mapped on its own.
     static constexpr size_t kMapBytes = 64 * 1024;
-    // Up to this size, a mapped buffer is faulted in when it is mapped.
-    static constexpr size_t kPopulateBytes = 1024 * 1024;
+    // Up to this size, the largest a frame can fill, a buffer is faulted in when it is mapped.
+    static constexpr size_t kPopulateBytes = LINK_BUFFER_SIZE;
 
     using std::allocator<T>::allocator;
     template <class U>

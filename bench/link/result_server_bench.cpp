@@ -6,8 +6,9 @@
 // loop writes the drained files' bytes again. Counters: records lost and out of order
 // (answered 00 against drained, with the simulator's hashes, checked from the files once the
 // pushes are over), MB/s and results/s of both, their ratio, and the processor time of each
-// phase (the bench's process, the part of it in its own code, the simulator's) with the page
-// faults of the bench's process (each a page it was given afresh: on a virtual machine a page
+// phase (the bench's process, the part of it in its own code, the simulator's) with the pages
+// the bench's process was given afresh (its minor faults: counted alike whether a page comes
+// in the middle of a copy or with the mapping it belongs to; on a virtual machine a page
 // written for the first time costs many times a page written again).
 //
 // The drain's own work is measured apart, on a quiet machine of its own making: the drained
@@ -351,7 +352,8 @@ DrainCheck CheckDrained(const DrainPass& drain)
 struct ProcessorTime {
     double self = 0;
     double children = 0;
-    // Page faults of this process that had to be given fresh pages.
+    // The pages this process was given afresh (its minor faults, a mapping's faulted-in pages
+    // included).
     double faults = 0;
     // The part of `self` spent in the program's own code (the rest is the system's).
     double user = 0;

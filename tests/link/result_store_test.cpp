@@ -292,25 +292,31 @@ TEST(ResultStore, ResultBuffersKeepNoMoreThanTheirCeiling)
     EXPECT_GE(buffers.KeptBytes(), CResultBuffers::kKeepBytes - kSize);
 }
 
-// The room of a frame or a few is in memory as soon as it is taken, so that the receive does
-// not stop for a fault on every page it writes; the room of a message announced in many parts
-// is not, until its parts come: a sensor that announces more than it sends costs no memory.
-TEST(ResultStore, OnlyTheRoomOfAFewFramesIsInMemoryBeforeItIsWritten)
+// The room of one frame is in memory as soon as it is taken, so that the receive does not
+// stop for a fault on every page it writes; the room of a message announced in two parts or
+// more is not, until its parts come: a sensor that announces more than it sends costs no
+// memory beyond the frame it is sending.
+TEST(ResultStore, OnlyTheRoomOfOneFrameIsInMemoryBeforeItIsWritten)
 {
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const auto pagesInMemory = [page](const ResultBytes& bytes) {
-        std::vector<unsigned char> resident((bytes.capacity() + page - 1) / page);
+    const auto pages = [page](const ResultBytes& bytes) { return (bytes.capacity() + page - 1) / page; };
+    const auto pagesInMemory = [&](const ResultBytes& bytes) {
+        std::vector<unsigned char> resident(pages(bytes));
         if (::mincore(const_cast<char*>(bytes.data()), bytes.capacity(), resident.data()) != 0)
             return size_t{0};
         return static_cast<size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char p) { return p & 1; }));
     };
     CResultBuffers buffers;
-    const ResultBytes frame = buffers.Take(LINK_BLOCK_SIZE + 3);
-    const ResultBytes message = buffers.Take(RESULT_MAX_PARTS * LINK_BLOCK_SIZE + 3);
-    ASSERT_GE(frame.capacity(), LINK_BLOCK_SIZE + 3u);
-    ASSERT_GE(message.capacity(), RESULT_MAX_PARTS * LINK_BLOCK_SIZE + 3u);
-    EXPECT_EQ(pagesInMemory(frame), (frame.capacity() + page - 1) / page);
-    EXPECT_EQ(pagesInMemory(message), 0u);
+    // The rooms the server takes: a whole frame's, and a message's of 2, 4 and 64 full blocks
+    // with the end of the last frame.
+    const ResultBytes frame = buffers.Take(LINK_BUFFER_SIZE);
+    ASSERT_GE(frame.capacity(), size_t{LINK_BUFFER_SIZE});
+    EXPECT_EQ(pagesInMemory(frame), pages(frame));
+    for (const int parts : {2, 4, RESULT_MAX_PARTS}) {
+        const ResultBytes message = buffers.Take(static_cast<size_t>(parts) * LINK_BLOCK_SIZE + 3);
+        ASSERT_GE(message.capacity(), static_cast<size_t>(parts) * LINK_BLOCK_SIZE + 3);
+        EXPECT_EQ(pagesInMemory(message), 0u) << parts << " parts";
+    }
 }
 
 TEST(ResultStore, RecordsByPosition)
