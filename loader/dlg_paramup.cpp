@@ -1,6 +1,7 @@
 #include "loader/dlg_paramup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,8 +115,8 @@ void CDlgParamup::ResetForOpening()
     currentRow_ = 0;
     rowResult_ = 0;
     failedRows_ = 0;
-    typeSwitched_ = cancelRequested_ = restoringAfterCancel_ = switchingBack_ = closing_ = false;
-    readInFlight_ = cancelAwaitsRead_ = rowWritten_ = false;
+    typeSwitched_ = endAfterSwitchBack_ = closing_ = rowWritten_ = false;
+    run_ = cutStep_ = TransferRun::Idle;
     leftSwitched_.clear();
     // The write command opens the dialog only on a staging that went through.
     stagingFailed_ = false;
@@ -209,7 +210,7 @@ void CDlgParamup::OnBnClickedStart()
             return;
         currentRow_ = 0;
         failedRows_ = 0;
-        cancelRequested_ = restoringAfterCancel_ = readInFlight_ = cancelAwaitsRead_ = false;
+        endAfterSwitchBack_ = false;
         leftSwitched_.clear();
         if (listShown_) {
             for (int row = 0; row < RowCount(); ++row)
@@ -256,6 +257,46 @@ bool CDlgParamup::AnyReadPending() const
            dataListPending_;
 }
 
+void CDlgParamup::OnCancel()
+{
+    if (mode_ == TRANSFER_MODE_WRITE) {
+        switch (run_) {
+        case TransferRun::Cancelling:
+        case TransferRun::Listing:
+            StopWaiting();
+            return;
+        case TransferRun::Switching:
+        case TransferRun::ReadingSystemFile:
+        case TransferRun::Writing:
+        case TransferRun::SwitchingBack:
+            // Escape or the close box before the step's first notice turned Cancel on: as
+            // the button would.
+            if (QWidget* cancel = GetDlgItem(IDCANCEL); cancel && !cancel->isEnabled()) {
+                if (run_ == TransferRun::SwitchingBack && !endAfterSwitchBack_) {
+                    endAfterSwitchBack_ = true;
+                    ShowSwitchBackNote(switched_.station);
+                } else {
+                    CancelStep();
+                }
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    OnBnClickedCancel();
+}
+
+void CDlgParamup::CancelStep()
+{
+    queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
+    // No further step goes out: the end of the cut step goes on with the cancel's road.
+    cutStep_ = run_;
+    run_ = TransferRun::Cancelling;
+    EnableDlgItem(IDCANCEL, false);
+}
+
 void CDlgParamup::OnBnClickedCancel()
 {
     if (QWidget* cancel = GetDlgItem(IDCANCEL); cancel && !cancel->isEnabled())
@@ -268,14 +309,12 @@ void CDlgParamup::OnBnClickedCancel()
     case TRANSFER_MODE_WRITE:
         // A sensor being switched back to its own object type is not left on the transfer's:
         // the run ends after its switch back, and only a further Cancel cuts that short.
-        if (switchingBack_ && !restoringAfterCancel_) {
-            restoringAfterCancel_ = true;
+        if (run_ == TransferRun::SwitchingBack && !endAfterSwitchBack_) {
+            endAfterSwitchBack_ = true;
             ShowSwitchBackNote(switched_.station);
             return;
         }
-        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
-        // No further step goes out: the worker's cancel notice ends the run.
-        cancelRequested_ = true;
+        CancelStep();
         break;
     case TRANSFER_MODE_UPGRADE:
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
@@ -337,8 +376,10 @@ void CDlgParamup::StageForWrite(const std::string& group)
 {
     CWindowMessageSink sink(loaderApp_, this);
     CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), &sink);
+    run_ = TransferRun::Staging;
     files.ClearTempFolder();
     stagingFailed_ = !files.StageProjectToTemp(group);
+    run_ = TransferRun::Idle;
     EnableDlgItem(IDOK, !stagingFailed_);
 }
 
@@ -389,6 +430,8 @@ void CDlgParamup::StartSearch(int searchMode, int duplicateRule, int station)
 {
     DisableButtons();
     SetInfoText(App().Strings().Text(IDS_RD_SEARCHING));
+    if (mode_ == TRANSFER_MODE_WRITE)
+        run_ = TransferRun::Listing;
     queue_.PostInt3(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, searchMode, duplicateRule, station);
 }
 
@@ -536,12 +579,13 @@ int CDlgParamup::StepWrite()
         return -1;
     if (typeReadPending_) {
         typeReadPending_ = false;
+        run_ = TransferRun::Switching;
         RequestWrite(station, TRANSFER_VALUE_READ, kPlaceholderName);
         return 0;
     }
     if (systemReadPending_) {
         systemReadPending_ = false;
-        readInFlight_ = true;
+        run_ = TransferRun::ReadingSystemFile;
         RequestRead(station, TRANSFER_PARAMETERS, "P00");
         return 0;
     }
@@ -562,19 +606,21 @@ int CDlgParamup::StepWrite()
             return fail(44);
         if (converted != 0 && converted != 1)
             return fail(45);
+        run_ = TransferRun::Writing;
         RequestWrite(station, TRANSFER_PARAMETERS, "system.sys");
         return 0;
     }
     if (writePictures_) {
         writePictures_ = false;
         PrepareImageInfo();
+        run_ = TransferRun::Writing;
         RequestWrite(station, TRANSFER_IMAGES, kPlaceholderName);
         return 0;
     }
     if (restorePending_) {
         // The row's last step: its data are written (a failed or cancelled row does not
         // come here).
-        rowWritten_ = rowResult_ >= 0 && !restoringAfterCancel_;
+        rowWritten_ = rowResult_ >= 0 && !endAfterSwitchBack_;
         return SendRestore(station);
     }
     return 0;
@@ -584,7 +630,7 @@ int CDlgParamup::SendRestore(int station)
 {
     restorePending_ = false;
     // The sensor counts as switched until the worker reports the switch back done.
-    switchingBack_ = true;
+    run_ = TransferRun::SwitchingBack;
     RequestWrite(station, TRANSFER_MODE_CHANGE, valueText_.empty() ? std::string("0") : valueText_);
     return 0;
 }
@@ -603,10 +649,20 @@ int CDlgParamup::StepRead()
         imagesPending_ = fresh || all;
         imageChoice_ = !fresh ? "-1" : all ? "0" : "1";
         snapshotPending_ = ini.GetReadValue(READ_COPY) != 0;
-        std::string temp;
+        // Nothing of an earlier transfer may be taken for what this read receives; a temp/
+        // that cannot be emptied is told by its name and cause, as the sensor was not asked.
+        FileFailure failure{IDS_FILE_EMPTY_FOLDER, {}, 0};
         CFileUtil util;
-        if (!util.GetWorkFolder(temp, -1) || !util.DeleteFolderTree(temp)) {
+        if (!util.GetWorkFolder(failure.path, -1)) {
             ShowTransferError(41);
+            return -1;
+        }
+        errno = 0;
+        if (!util.DeleteFolderTree(failure.path)) {
+            // The tree's deletion sets no cause of its own only for something there that is
+            // no folder.
+            failure.error = errno != 0 ? errno : ENOTDIR;
+            ShowTransferError(41, failure);
             return -1;
         }
         if (!systemReadPending_ && !imagesPending_ && !snapshotPending_) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/message_sink.h"
 #include "loader/main_frame.h"
+#include "loader/transfer_run.h"
 #include "ui/dialog.h"
 
 class CLoaderApp;
@@ -84,9 +86,11 @@ public:
     // as the mode wants it.
     bool OnInitDialog() override;
     void OnCommand(int id) override;
-    // Enter is Start, Escape and the close box are Cancel.
+    // Enter is Start, Escape and the close box are Cancel. While a Write run waits for a step
+    // that a cancel cut, they stop the wait (so a notice that never comes leaves a way out),
+    // and before a step has reported anything they cancel it though Cancel is still off.
     void OnOK() override { OnBnClickedStart(); }
-    void OnCancel() override { OnBnClickedCancel(); }
+    void OnCancel() override;
     void OnBnClickedStart();
     void OnBnClickedCancel();
     void OnBnClickedOption();
@@ -118,7 +122,9 @@ public:
     // A worker notice as the main frame turned it into an operation. Always 0. While a box of
     // the dialog is open the notice waits and runs, once, after the box has closed.
     int OnWorkerReply(int op, int number1, int number2, const std::string& text);
-    void ShowTransferError(int code);
+    // The message of the code, with what could not be done to which file and why on a line
+    // above it when the failure names that.
+    void ShowTransferError(int code, const FileFailure& failure = {});
     // The message text id of a TransferError.
     static uint32_t TransferErrorText(int code);
 
@@ -151,7 +157,9 @@ public:
     QComboBox* MultisendCombo() const;
     bool IsListShown() const { return listShown_; }
     // A sensor of the list is being switched back to its own object type.
-    bool SwitchingBack() const { return switchingBack_; }
+    bool SwitchingBack() const { return run_ == TransferRun::SwitchingBack; }
+    // Where the Write mode's run stands.
+    TransferRun Run() const { return run_; }
     int Running() const { return running_; }
     int BusyCounter() const { return busyCount_; }
 
@@ -222,12 +230,20 @@ private:
     // The worker's cancel of a write; a cancelled switch back tells how many of its requests
     // (six C50, then C01) the sensor accepted, and whether the answer to the next was awaited.
     void OnWriteCancelled(int accepted, bool unanswered);
+    // Cancels the Write mode's step under way: the worker is asked to, and the run waits for
+    // the end of the step.
+    void CancelStep();
+    // A notice of the Write mode while the run is cancelling: the end of the cut step goes on
+    // with the cancel's road, whatever form it takes (done, failed, cancelled). number1 is the
+    // operation's first number (a failure's TransferError, a cancelled switch back's count of
+    // accepted requests).
+    void OnCancellingNotice(int op, int number1, bool unanswered);
     // What a cancel leaves to do once the step it cut has ended: a switched sensor is switched
     // back, after which (or at once) the run ends.
     void EndAfterCancel();
-    // A read of the Write mode has ended (done or failed): true when that was the end of a
-    // read a cancel cut short, whose notice is then taken up here.
-    bool ReadEndedAfterCancel();
+    // The user stops waiting for the end of a cut step (or of a search): the run ends at once,
+    // and a sensor left on the transfer's object type is named.
+    void StopWaiting();
     void OnWriteDone();
     void OnReadCancelled();
     void OnReadDone();
@@ -275,23 +291,18 @@ private:
         bool unsure = false;
     };
     SwitchedSensor switched_;
-    // The switch back (the write of kind 9) has been sent and has not ended yet.
-    bool switchingBack_ = false;
     // The sensors of this run whose switch back was not completed.
     std::vector<SwitchedSensor> leftSwitched_;
     // The modal run has been ended from outside: no box is shown, no further row is started.
     bool closing_ = false;
-    // Cancel was pressed; the worker's cancel notice has not come yet.
-    bool cancelRequested_ = false;
-    // A read of the Write mode (the sensor's system file) was asked for and has not ended.
-    bool readInFlight_ = false;
-    // The cancel notice came while that read still ran: the cancel's road waits for its end.
-    bool cancelAwaitsRead_ = false;
-    // Everything of the current row was written; what is left is its switch back.
-    bool rowWritten_ = false;
+    // The Write mode's run; while it is cancelling, the step the cancel cut.
+    TransferRun run_ = TransferRun::Idle;
+    TransferRun cutStep_ = TransferRun::Idle;
     // The run ends once the current row's sensor has been switched back (a Cancel came
     // during the row or its switch back); a further Cancel cuts the switch back short.
-    bool restoringAfterCancel_ = false;
+    bool endAfterSwitchBack_ = false;
+    // Everything of the current row was written; what is left is its switch back.
+    bool rowWritten_ = false;
     // The last staging of the project failed: temp/ holds nothing to send.
     bool stagingFailed_ = false;
     // Program-wide: the points of the busy text keep counting across transfers.

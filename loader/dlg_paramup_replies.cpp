@@ -19,6 +19,7 @@
 #include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/stdio_file.h"
+#include "ui/failure_cause.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -139,6 +140,24 @@ void CDlgParamup::RunDeferred()
 
 void CDlgParamup::Dispatch(const TransferReply& reply)
 {
+    // The Write mode's run takes what its state allows: anything else is a late notice of a
+    // step already over, or one nobody asked for.
+    if (mode_ == TRANSFER_MODE_WRITE && !TransferRunTakes(run_, reply.operation))
+        return;
+    if (mode_ == TRANSFER_MODE_WRITE && run_ == TransferRun::Cancelling) {
+        switch (reply.operation) {
+        case OP_WRITE_CANCELLED:
+        case OP_WRITE_DONE:
+        case OP_READ_DONE:
+        case OP_READ_DONE_2:
+        case OP_READ_CANCELLED:
+        case OP_ERROR:
+            OnCancellingNotice(reply.operation, reply.number1, reply.number2 != 0);
+            return;
+        default:
+            break;
+        }
+    }
     switch (reply.operation) {
     case OP_SEARCH_DONE:
         OnSearchDone(reply.number1);
@@ -203,8 +222,10 @@ void CDlgParamup::OnFileNotice(int op, int station, const std::string& name)
     const bool announcement = mode_ == TRANSFER_MODE_UPGRADE && op == OP_FILE_WRITING && name == kPlaceholderName;
     // The first file of an upgrade cannot be cancelled; a cancel on its way is not asked for
     // twice. After a Cancel only the switch back that ends the run can still be cut short.
-    const bool switchBackAfterCancel = restoringAfterCancel_ && switchingBack_ && op == OP_COMMAND_SENDING;
-    if (!announcement && !cancelRequested_ && (!restoringAfterCancel_ || switchBackAfterCancel) &&
+    const bool cancelling = mode_ == TRANSFER_MODE_WRITE && run_ == TransferRun::Cancelling;
+    const bool switchBackAfterCancel =
+        endAfterSwitchBack_ && run_ == TransferRun::SwitchingBack && op == OP_COMMAND_SENDING;
+    if (!announcement && !cancelling && (!endAfterSwitchBack_ || switchBackAfterCancel) &&
         (op == OP_FILE_READING || mode_ != TRANSFER_MODE_UPGRADE || running_ != 0))
         EnableDlgItem(IDCANCEL, true);
     uint32_t textId = IDS_FILE_WRITING;
@@ -381,6 +402,7 @@ void CDlgParamup::FinishWriteRow(bool afterRead)
             return;
         }
     }
+    run_ = TransferRun::Ending;
     if (listShown_ && failedRows_ > 0)
         ShowRowsFailed();
     else if (afterRead)
@@ -395,6 +417,7 @@ void CDlgParamup::FinishWriteRow(bool afterRead)
         EnableDlgItem(IDC_MULTISEND_COMBO, true);
         ClearWriteFlags();
         running_ = 0;
+        run_ = TransferRun::Idle;
         return;
     }
     End(IDOK);
@@ -416,7 +439,6 @@ void CDlgParamup::NoteRowLeftSwitched()
     if (!typeSwitched_)
         return;
     typeSwitched_ = false;
-    switchingBack_ = false;
     leftSwitched_.push_back(switched_);
 }
 
@@ -456,16 +478,15 @@ void CDlgParamup::FinishRunOnClose()
 {
     // Only a multisend run switches sensors.
     if (mode_ != TRANSFER_MODE_WRITE || !listShown_ || running_ == 0 ||
-        !(restorePending_ || typeSwitched_ || switchingBack_ || restoringAfterCancel_))
+        !(restorePending_ || typeSwitched_ || run_ == TransferRun::SwitchingBack || endAfterSwitchBack_))
         return;
     closing_ = true;
-    if (!cancelRequested_ && !restoringAfterCancel_) {
-        if (switchingBack_) {
-            restoringAfterCancel_ = true;
+    if (run_ != TransferRun::Cancelling && !endAfterSwitchBack_) {
+        if (run_ == TransferRun::SwitchingBack) {
+            endAfterSwitchBack_ = true;
         } else {
             // The step under way is cancelled; the cancel's road switches the sensor back.
-            queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
-            cancelRequested_ = true;
+            CancelStep();
         }
     }
     // The worker's notices come through the main window as ever; the user's input waits.
@@ -490,11 +511,10 @@ void CDlgParamup::StartRowWrite()
 
 void CDlgParamup::ContinueWrite(bool afterRead)
 {
-    // A step that ended while its cancel was on the way: the worker's cancel notice follows.
-    if (cancelRequested_)
-        return;
+    // The step is over; the next one, if any, says what the run does next.
+    run_ = TransferRun::Idle;
     // The switch back of a cancelled row is done (or has failed): the run ends.
-    if (restoringAfterCancel_) {
+    if (endAfterSwitchBack_) {
         FinishCancel();
         return;
     }
@@ -512,8 +532,8 @@ void CDlgParamup::OnWriteDone()
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
         // The sensor is back on its own object type.
-        if (switchingBack_)
-            switchingBack_ = typeSwitched_ = false;
+        if (run_ == TransferRun::SwitchingBack)
+            typeSwitched_ = false;
         ContinueWrite(false);
         return;
     case TRANSFER_MODE_READ:
@@ -542,8 +562,6 @@ void CDlgParamup::OnReadDone()
 {
     switch (mode_) {
     case TRANSFER_MODE_WRITE:
-        if (ReadEndedAfterCancel())
-            return;
         ContinueWrite(true);
         return;
     case TRANSFER_MODE_READ:
@@ -582,59 +600,83 @@ void CDlgParamup::OnReadDone()
 
 void CDlgParamup::OnWriteCancelled(int accepted, bool unanswered)
 {
-    // The switch back after a cancel ends the run itself: a cancel notice that nobody waits
-    // for (a late one of an earlier cancel) leaves it running.
-    if (restoringAfterCancel_ && !cancelRequested_)
-        return;
-    cancelRequested_ = false;
-    if (!listShown_) {
+    // Only the Write mode's run while cancelling (Dispatch) and the Upgrade come here.
+    OnCancellingNotice(OP_WRITE_CANCELLED, accepted, unanswered);
+}
+
+void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
+{
+    const bool readCut = cutStep_ == TransferRun::ReadingSystemFile;
+    const bool readEnd = op == OP_READ_DONE || op == OP_READ_DONE_2 || op == OP_READ_CANCELLED;
+    if (mode_ != TRANSFER_MODE_WRITE || !listShown_) {
+        // One sensor, never switched: the first end of the cut step ends the run.
+        if (readEnd && !readCut)
+            return;
+        run_ = TransferRun::Ending;
         EnableButtons(true, true, true);
         ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
         End(-1);
         return;
     }
-    // The switch back itself was cut short: how far it came tells the type the sensor is on.
-    if (switchingBack_) {
-        switchingBack_ = false;
-        if (accepted >= kSwitchBackRequests)
-            typeSwitched_ = false; // its own type was accepted before the cut
-        else
-            switched_.unsure = accepted == kSwitchBackRequests - 1 && unanswered;
+    if (cutStep_ == TransferRun::SwitchingBack) {
+        // How far the switch back came tells the type the sensor is on.
+        // (A cancel's notice carries how many of its requests the sensor accepted, a
+        // failure its TransferError.)
+        if (op == OP_WRITE_DONE || (op == OP_WRITE_CANCELLED && number1 >= kSwitchBackRequests))
+            typeSwitched_ = false; // its own type was accepted
+        else if (op == OP_WRITE_CANCELLED)
+            switched_.unsure = number1 == kSwitchBackRequests - 1 && unanswered;
+        else if (op == OP_ERROR)
+            FailRow(number1);
+        else if (readEnd)
+            return; // no part of the switch back
         FinishCancel();
         return;
     }
-    // The cancel cut a read short (its wait given up): the read still ends with its own
-    // notice, and only then does the cancel's road go on, so that no notice of the read is
-    // taken for one of the switch back.
-    if (readInFlight_) {
-        cancelAwaitsRead_ = true;
-        return;
+    if (readCut) {
+        // The cancel cut a read short: the read still ends with its own notice, and only then
+        // does the cancel's road go on, so that no notice of the read is taken for one of the
+        // switch back. Should that end never come, a further Cancel stops the wait.
+        if (op == OP_WRITE_CANCELLED) {
+            EnableDlgItem(IDCANCEL, true);
+            const std::string format =
+                ScreenToCp932(App().Strings().Text(IDS_CANCEL_AWAITS_STEP)).value_or(std::string());
+            SetInfoText(Cp932ToScreen(Format(format.c_str(), switched_.station, CClientWorker::kTransferObjectType)));
+            return;
+        }
+        if (op == OP_WRITE_DONE)
+            return; // no end of the read
+    } else if (readEnd) {
+        return; // no end of the cut write
     }
     EndAfterCancel();
-}
-
-bool CDlgParamup::ReadEndedAfterCancel()
-{
-    readInFlight_ = false;
-    if (cancelRequested_)
-        return true; // the cancel notice follows and goes on from here
-    if (!cancelAwaitsRead_)
-        return false;
-    cancelAwaitsRead_ = false;
-    EndAfterCancel();
-    return true;
 }
 
 void CDlgParamup::EndAfterCancel()
 {
     // A sensor switched to the transfer's object type is switched back before the run ends,
     // else it would stay on that type (and the next run would take it for its own).
-    if (mode_ == TRANSFER_MODE_WRITE && restorePending_ && typeSwitched_) {
-        restoringAfterCancel_ = true;
+    if (restorePending_ && typeSwitched_) {
+        endAfterSwitchBack_ = true;
         writeParameters_ = writePictures_ = typeReadPending_ = systemReadPending_ = false;
         if (StepWrite() == 0)
             return;
     }
+    FinishCancel();
+}
+
+void CDlgParamup::StopWaiting()
+{
+    if (!listShown_) {
+        run_ = TransferRun::Ending;
+        EnableButtons(true, true, true);
+        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        End(-1);
+        return;
+    }
+    // A sensor whose switch back was cut may be on either type.
+    if (run_ == TransferRun::Cancelling && cutStep_ == TransferRun::SwitchingBack)
+        switched_.unsure = true;
     FinishCancel();
 }
 
@@ -649,24 +691,33 @@ void CDlgParamup::FinishCancel()
     else if (rowWritten_ && !typeSwitched_)
         state = IDS_MULTISEND_FINISH;
     NoteRowLeftSwitched();
-    // The note that the switch back goes on is over with the run.
-    if (restoringAfterCancel_)
-        SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
-    restoringAfterCancel_ = false;
+    run_ = TransferRun::Ending;
+    // The notes of a cancel under way are over with the run.
+    SetInfoText(App().Strings().Text(IDS_TRANSFER_HINT));
+    endAfterSwitchBack_ = false;
     EnableButtons(true, true, true);
     SetRowState(currentRow_, state);
     currentRow_ = RowCount();
     Progress()->setValue(0);
     EnableDlgItem(IDC_MULTISEND_COMBO, true);
     ClearWriteFlags();
-    readInFlight_ = cancelAwaitsRead_ = rowWritten_ = false;
+    rowWritten_ = false;
     running_ = 0;
     ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
     ShowLeftSwitched();
+    run_ = TransferRun::Idle;
 }
 
 void CDlgParamup::OnReadCancelled()
 {
+    // The Write mode's read of the system file, cancelled though no Cancel asked for it: the
+    // run goes the cancel's road.
+    if (mode_ == TRANSFER_MODE_WRITE) {
+        cutStep_ = run_;
+        run_ = TransferRun::Cancelling;
+        OnCancellingNotice(OP_READ_CANCELLED, 0, false);
+        return;
+    }
     EnableButtons(true, true, true);
     ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
     End(-1);
@@ -674,15 +725,9 @@ void CDlgParamup::OnReadCancelled()
 
 void CDlgParamup::OnError(int code)
 {
-    // A read of the Write mode that a cancel cut short ends here, and the cancel goes on.
-    if (mode_ == TRANSFER_MODE_WRITE && readInFlight_ && ReadEndedAfterCancel())
-        return;
-    // A step that failed while its cancel was on the way: the worker's cancel notice follows.
-    if (cancelRequested_)
-        return;
     if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
         // A switch back that failed leaves its sensor switched (named at the run's end).
-        switchingBack_ = false;
+        run_ = TransferRun::Idle;
         FailRow(code);
         OnWriteDone();
         return;
@@ -690,11 +735,13 @@ void CDlgParamup::OnError(int code)
     ShowTransferError(code);
 }
 
-void CDlgParamup::ShowTransferError(int code)
+void CDlgParamup::ShowTransferError(int code, const FileFailure& failure)
 {
-    const uint32_t textId = TransferErrorText(code);
-    const QString caption = code == 43 ? App().Strings().Text(IDS_VERIFY_CAPTION) : QStringLiteral("error");
-    ShowBox(textId, caption);
+    MessageBoxRequest request;
+    request.textId = TransferErrorText(code);
+    request.text = TextAfterFailure(App().Strings(), request.textId, failure);
+    request.caption = code == 43 ? App().Strings().Text(IDS_VERIFY_CAPTION) : QStringLiteral("error");
+    ShowRequest(request);
     EnableButtons(true, true, true);
     loaderApp_.SetSearchDone(false);
     if (QProgressBar* bar = Progress())

@@ -91,6 +91,8 @@ enum LoaderStringId : uint32_t {
     IDS_MULTISEND_LEFT_CAPTION = 61124,
     // A sensor that did not answer the last request of its switch back: the same arguments.
     IDS_MULTISEND_UNSURE_LINE = 61125,
+    // A cancel that waits for the end of the sensor's step: station "%d", the transfer's type "%s".
+    IDS_CANCEL_AWAITS_STEP = 61126,
     // The write's data version check: no library edition for the sensor's data version, and
     // a conversion that failed.
     IDS_UNKNOWN_DATA_VERSION = 4109,

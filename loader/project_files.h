@@ -38,6 +38,7 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_OPEN_FAILED = 61139,    // the project could not be copied in; the open one stays
     IDS_PROJECT_OPEN_LEFT_PART = 61140, // the work area could not be put back whole
     IDS_FILE_MOVE_ASIDE = 61141,        // "cannot move %1 aside"
+    IDS_FILE_EMPTY_FOLDER = 61142,      // "cannot empty the folder %1"
 };
 
 // One message of the project files in both languages. They are part of the loader's string

@@ -251,4 +251,40 @@ TEST_F(TransferReadTest, AStoreThatRunsOutOfRoomKeepsTheOldDataAndDoesNotComplet
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+// A Read whose temp/ cannot be emptied asks the sensor nothing, and its message names the
+// folder and why above the text of the failed read: temp/ a file where the folder must be, and
+// temp/ holding a hidden entry that the emptying leaves alone.
+TEST_F(TransferReadTest, ATempFolderThatCannotBeEmptiedIsNamedWithItsCauseAndNothingIsAsked)
+{
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& temp)> make;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a file in its place", [](const std::string& temp) { Put(temp.substr(0, temp.size() - 1), "", "x"); },
+         "Not a directory"},
+        {"a hidden entry in it", [](const std::string& temp) { Put(temp, ".held/kept", "x"); },
+         "Directory not empty"},
+    };
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--journal", "-"}));
+    ASSERT_TRUE(StartLoader());
+    const std::string temp = Temp().substr(0, Temp().size() - 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        std::filesystem::remove_all(temp);
+        c.make(Temp());
+        Script();
+        EXPECT_EQ(Run(TRANSFER_MODE_READ), -1);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{CDlgParamup::TransferErrorText(41)});
+        EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot empty the folder %1: %2\nRead a reception file went "
+                                                           "wrong on RDA410.")
+                                                .arg(QString::fromStdString(Temp()), QString::fromUtf8(c.cause)));
+        EXPECT_EQ(app_->TransferState(), 0);
+    }
+    std::filesystem::remove_all(temp);
+    EXPECT_EQ(Requests(), std::vector<std::string>{}) << "the sensor was asked nothing";
+}
+
 } // namespace

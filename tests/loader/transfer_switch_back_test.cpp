@@ -5,12 +5,14 @@
 // sensor refuses is named the same way; the end of the session during it still lets it end.
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -82,6 +84,27 @@ public:
 private:
     SimProcess& sim_;
     std::vector<std::string> lines_;
+};
+
+// Calls `changed` whenever the button is turned on or off, as the change happens.
+class ButtonWatch : public QObject {
+public:
+    ButtonWatch(QPushButton& button, std::function<void()> changed) : button_(button), changed_(std::move(changed))
+    {
+        button_.installEventFilter(this);
+    }
+    ~ButtonWatch() override { button_.removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &button_ && event->type() == QEvent::EnabledChange)
+            changed_();
+        return false;
+    }
+
+private:
+    QPushButton& button_;
+    std::function<void()> changed_;
 };
 
 class SwitchBackTest : public TransferTest {
@@ -320,6 +343,71 @@ TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadSwitchesBackBeforeItSaysSoO
     EXPECT_EQ(states, (std::vector<QString>{QString(), QString()}));
     first.Drain();
     EXPECT_EQ(first.ObjectType("7"), "7");
+    EXPECT_EQ(first.Requests("P01").size(), 0u) << "no setting data went after the cancel";
+    ExpectSecondSensorNeverStarted();
+}
+
+// The same with a sensor that answers at once: Cancel is pressed the moment it comes on for
+// the row's read of the system file, so the cancel meets the read wherever the worker has got
+// to (its answer awaited, or already in). The run always ends with the buttons back and the user
+// told of the cancel: the sensor is back on its own type, or, should the read's end never be
+// reported, Cancel comes on again to stop waiting and the end names the sensor left on the
+// transfer's type. No setting data go to it, and the second sensor is never started.
+TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadOfASensorThatAnswersAtOnceEndsTheRunAndTellsIt)
+{
+    StartSensors();
+    ASSERT_TRUE(StartPacedLoader());
+    Journal first(sims_[0]);
+    std::optional<TransferRun> clickedIn;
+    bool stoppedWaiting = false;
+    struct End {
+        bool start = false, cancel = false, option = false;
+        std::vector<QString> states;
+        QString info;
+    } end;
+    host_.QueueModal([&](CDialog& modal) {
+        auto& dialog = dynamic_cast<CDlgParamup&>(modal);
+        auto* cancel = dynamic_cast<QPushButton*>(dialog.GetDlgItem(IDCANCEL));
+        ASSERT_NE(cancel, nullptr);
+        // The user's click, as soon as Cancel comes on during the read.
+        ButtonWatch watch(*cancel, [&] {
+            if (!clickedIn && dialog.Run() == TransferRun::ReadingSystemFile && cancel->isEnabled()) {
+                clickedIn = dialog.Run();
+                cancel->click();
+            }
+        });
+        ClickButton(dialog, IDOK);
+        EXPECT_TRUE(PollUntil(first, [&] {
+            if (dialog.Run() == TransferRun::Cancelling && cancel->isEnabled() && !stoppedWaiting) {
+                stoppedWaiting = true;
+                ClickButton(dialog, IDCANCEL);
+            }
+            return clickedIn && Count(IDS_TRANSFER_CANCELLED) == 1 && dialog.Running() == 0;
+        }));
+        end = {dialog.GetDlgItem(IDOK)->isEnabled(), cancel->isEnabled(),
+               dialog.GetDlgItem(IDC_TRANSFER_OPTION)->isEnabled(), States(dialog),
+               dialog.GetDlgItemText(IDC_TRANSFER_INFO)};
+        // Whatever the worker still reports of the cut read comes and goes.
+        QTest::qWait(500);
+        EXPECT_EQ(States(dialog), end.states);
+        ClickButton(dialog, IDCANCEL);
+    });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    ASSERT_TRUE(clickedIn.has_value()) << "Cancel never came on during the read";
+    EXPECT_TRUE(end.start && end.cancel && end.option);
+    EXPECT_EQ(end.states, (std::vector<QString>{QString(), QString()}));
+    EXPECT_TRUE(end.info.startsWith(QStringLiteral("When the transmisson starts"))) << end.info.toStdString();
+    first.Drain();
+    if (stoppedWaiting) {
+        EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED}));
+        ASSERT_EQ(host_.Messages().size(), 2u);
+        EXPECT_EQ(host_.Messages()[1].text, kLeftOnTransferType);
+        EXPECT_EQ(first.ObjectType("7"), "31");
+    } else {
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+        EXPECT_EQ(first.Switches(), (std::vector<std::string>{",31,", ",7,"}));
+        EXPECT_EQ(first.ObjectType("7"), "7");
+    }
     EXPECT_EQ(first.Requests("P01").size(), 0u) << "no setting data went after the cancel";
     ExpectSecondSensorNeverStarted();
 }
