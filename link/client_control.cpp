@@ -31,7 +31,7 @@ int CClientWorker::ChangeMode()
 {
     // The write's cancel or the shut-down ends every pause: what the sensor has not been
     // sent yet is left unsent, and the cancel that waits ends the write.
-    const WaitGiveUp cut = [this] { return WriteCancelled(); };
+    const WaitGiveUp cut = GiveUpOn(&CClientWorker::WriteCancelled);
     bool failed = false;
     for (size_t step = 0; step < std::size(kModeChangeFields); ++step) {
         const std::chrono::milliseconds held = options_.pauses.modeStepAt[step];

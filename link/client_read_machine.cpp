@@ -5,7 +5,9 @@
 
 #include "link/client_worker.h"
 #include "link/file_util.h"
+#include "link/received_file_failure.h"
 #include "link/rda410sp_ini.h"
+#include "link/client_reads.h"
 #include "link/worker_code.h"
 #include "platform/name_chars.h"
 
@@ -19,50 +21,143 @@ void CClientWorker::OnRead(const QueueMessage& message, Args args)
         StartRead(args, true);
         break;
     case WC_READ_CONNECTED:
-        if (armed_ != 0 && ArgInt(args, 0) == setupNumber_)
+        if (armed_ == kTransferArmed && ArgInt(args, 0) == setupNumber_)
             RunRead();
         break;
     case WC_IMAGE_CONNECTED:
-        if (armed_ != 0 && ArgInt(args, 0) == setupNumber_)
+        if (armed_ == kTransferArmed && ArgInt(args, 0) == setupNumber_)
             RunListRead();
         break;
     case WC_READ_FINISHED:
     case WC_IMAGE_FINISHED:
-        // A transfer that an error or a cancel has ended already is not reported done.
-        if (armed_ != 0) {
-            EndTransfer();
-            Queue().PostIntStr(kOwnChannel, QUEUE_GUI, message.code == WC_READ_FINISHED ? WN_READ_DONE : WN_IMAGE_DONE,
-                               kind_, readName_);
-        }
+        // The end of an earlier set-up (one that a cancel, a stop or a new start has ended
+        // already) reports nothing more.
+        if (ArgInt(args, 0) == setupNumber_)
+            ReportEnd(message.code, 0);
+        break;
+    case WC_READ_ERROR:
+    case WC_IMAGE_ERROR:
+        if (ArgInt(args, 1) == setupNumber_)
+            ReportEnd(message.code, ArgInt(args, 0));
         break;
     case WC_READ_CANCEL:
-        currentStation_ = 0;
-        EndTransfer();
-        DeleteTempFolder();
-        Queue().Post(kOwnChannel, QUEUE_GUI, WN_READ_CANCELLED);
+        OnCancel(WC_READ_CANCEL);
         break;
     case WC_READ_STOP:
-    case WC_READ_ERROR: {
-        EndTransfer();
-        CRda410spIni ini;
-        ini.SetFileName(RDA410SP_INI_NAME);
-        if (ini.GetWriteValue(WRITE_MULTISEND) != 1)
-            DeleteTempFolder();
-        const int error = message.code == WC_READ_STOP ? TE_STOPPED : ArgInt(args, 0);
-        Queue().PostInt3Str(kOwnChannel, QUEUE_GUI, WN_READ_FAILED, error, READ_FAILED_MARK, currentStation_,
-                            readName_);
-        currentStation_ = 0;
-        break;
-    }
-    case WC_IMAGE_ERROR:
-        EndTransfer();
-        DeleteTempFolder();
-        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_IMAGE_FAILED, ArgInt(args, 0), currentStation_, readName_);
-        currentStation_ = 0;
+        ReportEnd(owed_ == Owed::list ? WC_IMAGE_ERROR : WC_READ_ERROR, TE_STOPPED);
         break;
     default:
         break;
     }
+}
+
+bool CClientWorker::ReportEnd(int32_t code, int error)
+{
+    const bool writeEnd = code == WC_WRITE_FINISHED || code == WC_WRITE_ERROR;
+    const bool owed = writeEnd ? owed_ == Owed::write : owed_ == Owed::read || owed_ == Owed::list;
+    if (!owed)
+        return false;
+    owed_ = Owed::none;
+    EndTransfer();
+    switch (code) {
+    case WC_READ_FINISHED:
+        Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_READ_DONE, kind_, readName_);
+        return true;
+    case WC_IMAGE_FINISHED:
+        Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_IMAGE_DONE, kind_, readName_);
+        return true;
+    case WC_WRITE_FINISHED:
+        modeChange_.reset();
+        Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_DONE);
+        return true;
+    case WC_READ_ERROR: {
+        CRda410spIni ini;
+        ini.SetFileName(RDA410SP_INI_NAME);
+        if (ini.GetWriteValue(WRITE_MULTISEND) != 1)
+            DeleteTempFolder();
+        Queue().PostInt3Str(kOwnChannel, QUEUE_GUI, WN_READ_FAILED, error, READ_FAILED_MARK, currentStation_,
+                            FailureName(error));
+        break;
+    }
+    case WC_IMAGE_ERROR:
+        DeleteTempFolder();
+        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_IMAGE_FAILED, error, currentStation_, FailureName(error));
+        break;
+    default: // WC_WRITE_ERROR
+        modeChange_.reset();
+        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, error, currentStation_, writeName_);
+        break;
+    }
+    currentStation_ = 0;
+    return true;
+}
+
+void CClientWorker::ReportOtherMachineEnd()
+{
+    if (queuedEnd_ != 0) {
+        ReportEnd(queuedEnd_, queuedError_);
+        return;
+    }
+    const int32_t stop = owed_ == Owed::write  ? WC_WRITE_ERROR
+                         : owed_ == Owed::list ? WC_IMAGE_ERROR
+                                               : WC_READ_ERROR;
+    ReportEnd(stop, TE_STOPPED);
+}
+
+void CClientWorker::OnCancel(int32_t cancel)
+{
+    const bool readCancel = cancel == WC_READ_CANCEL;
+    const bool otherMachine = readCancel ? owed_ == Owed::write : owed_ == Owed::read || owed_ == Owed::list;
+    // A transfer of the other machine ends with its own notice first; one of the cancel's
+    // own machine ends with the cancel's notice.
+    if (otherMachine)
+        ReportOtherMachineEnd();
+    owed_ = Owed::none;
+    currentStation_ = 0;
+    EndTransfer();
+    if (readCancel) {
+        DeleteTempFolder();
+        Queue().Post(kOwnChannel, QUEUE_GUI, WN_READ_CANCELLED);
+        return;
+    }
+    // A mode change tells how far it came, so that the GUI knows the type the sensor is left on.
+    if (modeChange_)
+        Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED, modeChange_->accepted,
+                         modeChange_->unanswered ? 1 : 0);
+    else
+        Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED);
+    modeChange_.reset();
+}
+
+void CClientWorker::QueueEnd(int32_t code, int error)
+{
+    if (queuedEnd_ != 0)
+        return;
+    queuedEnd_ = code;
+    queuedError_ = error;
+    if (code == WC_READ_FINISHED || code == WC_IMAGE_FINISHED || code == WC_WRITE_FINISHED)
+        Queue().PostInt(kOwnChannel, kOwnChannel, code, setupNumber_);
+    else
+        Queue().PostInt2(kOwnChannel, kOwnChannel, code, error, setupNumber_);
+}
+
+std::string CClientWorker::FailureName(int error) const
+{
+    if (failedCause_ == 0 || (error != TE_FILE_CREATE && error != TE_FILE_WRITE))
+        return readName_;
+    const std::string failure = FormatReceivedFileFailure({failedCause_, failedFile_});
+    return failure.empty() ? readName_ : failure;
+}
+
+void CClientWorker::KeepFileFailure(const ReceivedFile& file)
+{
+    if (failedCause_ != 0 || file.Error() == 0 || file.Path().empty())
+        return;
+    CFileUtil util;
+    const std::string& program = util.ProgramFolderPath();
+    const std::string& path = file.Path();
+    failedFile_ = path.compare(0, program.size(), program) == 0 ? path.substr(program.size()) : path;
+    failedCause_ = file.Error();
 }
 
 void CClientWorker::StartRead(Args args, bool list)
@@ -71,8 +166,7 @@ void CClientWorker::StartRead(Args args, bool list)
     const int32_t errorCode = list ? WC_IMAGE_ERROR : WC_READ_ERROR;
     if (stations_[static_cast<size_t>(currentStation_)].found == 0) {
         // Both machines report an unknown station on the single read's path.
-        if (!CancelQueued())
-            Queue().PostInt(kOwnChannel, kOwnChannel, WC_READ_ERROR, TE_UNKNOWN_STATION);
+        PostReadError(TE_UNKNOWN_STATION);
         return;
     }
     int error = 0;
@@ -89,8 +183,10 @@ void CClientWorker::StartRead(Args args, bool list)
         return;
     }
     CloseStation();
-    if (!CancelQueued())
-        Queue().PostInt(kOwnChannel, kOwnChannel, errorCode, error);
+    if (errorCode == WC_IMAGE_ERROR)
+        PostImageError(error);
+    else
+        PostReadError(error);
 }
 
 int CClientWorker::ArmRead()
@@ -103,8 +199,7 @@ int CClientWorker::ArmRead()
         return 0;
     case TRANSFER_NOTHING:
         // Nothing to read: done at once, and the socket is not kept open for nothing.
-        CloseStation();
-        Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_READ_DONE, kind_, readName_);
+        ReportEnd(WC_READ_FINISHED, 0);
         return 0;
     default:
         PostReadError(TE_REPLY);
@@ -156,7 +251,7 @@ void CClientWorker::RunRead()
         break;
     }
     if (result == 0)
-        Queue().Post(kOwnChannel, kOwnChannel, WC_READ_FINISHED);
+        QueueEnd(WC_READ_FINISHED);
 }
 
 void CClientWorker::RunListRead()
@@ -176,15 +271,21 @@ void CClientWorker::RunListRead()
     }
     FreeTransferList();
     if (result == 0)
-        Queue().Post(kOwnChannel, kOwnChannel, WC_IMAGE_FINISHED);
+        QueueEnd(WC_IMAGE_FINISHED);
 }
 
 void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
 {
-    // A start replaces whatever transfer was set up: its socket goes first.
+    // A start replaces whatever transfer was set up: a request still outstanding ends first,
+    // as a stop ends it, and its socket goes.
+    StopSetUpTransfer();
     if (armed_ != 0 || stationSocket_)
         EndTransfer();
     setupStart_ = start;
+    owed_ = start == WC_WRITE_START ? Owed::write : start == WC_IMAGE_START ? Owed::list : Owed::read;
+    queuedEnd_ = queuedError_ = 0;
+    failedFile_.clear();
+    failedCause_ = 0;
     modeChange_.reset();
     setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
     currentStation_ = ArgInt(args, 0) & 0xff;
@@ -195,24 +296,16 @@ void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
 
 void CClientWorker::StopSetUpTransfer()
 {
-    if (armed_ != kTransferArmed)
-        return;
-    // Ended as its machine's stop ends it, with that machine's end notice.
-    QueueMessage stop;
-    stop.code = setupStart_ == WC_WRITE_START   ? WC_WRITE_STOP
-                : setupStart_ == WC_IMAGE_START ? WC_IMAGE_ERROR
-                                                : WC_READ_STOP;
-    std::string code = std::to_string(TE_STOPPED);
-    char* const args[] = {code.data()};
-    if (stop.code == WC_WRITE_STOP)
-        WriteState(stop, args);
-    else
-        OnRead(stop, args);
+    // Ended as its machine's stop ends it, with that machine's end notice (or with the end
+    // its steps had queued already).
+    if (owed_ != Owed::none)
+        ReportOtherMachineEnd();
 }
 
 void CClientWorker::EndTransfer()
 {
-    armed_ = 0;
+    if (armed_ == kTransferArmed)
+        armed_ = 0;
     CloseStation();
 }
 

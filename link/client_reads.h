@@ -105,7 +105,15 @@ public:
     bool IsOpen() const { return fd_.IsOpen(); }
     // False when the last bytes could not be stored.
     bool Close();
+    // The path it was created at, and the cause (errno) of its last failure, 0 for none.
+    const std::string& Path() const { return path_; }
+    int Error() const { return error_; }
 
 private:
+    // False with the cause kept.
+    bool Failed();
+
     UniqueFd fd_;
+    std::string path_;
+    int error_ = 0;
 };

@@ -109,8 +109,13 @@ int CClientWorker::ReadImageGroups()
             marker.Create(folder + "newdata.flg");
         }
         ReceivedFile file;
-        if (!file.Create(folder + "image.inf") || !file.Write(info.bytes) || !file.Close())
+        const bool created = file.Create(folder + "image.inf");
+        if (!created || !file.Write(info.bytes) || !file.Close()) {
+            // Told as the file it is, not as a set-up that failed.
+            KeepFileFailure(file);
+            PostImageError(created ? TE_FILE_WRITE : TE_FILE_CREATE);
             return -1;
+        }
         try {
             group.items = ImageItems(info.bytes);
         } catch (const std::bad_alloc&) {
@@ -150,6 +155,7 @@ int CClientWorker::ReadGroupImages()
             }
             ReceivedFile file;
             if (!file.Create(path)) {
+                KeepFileFailure(file);
                 failures.Keep(TE_FILE_CREATE);
                 break; // on with the next group
             }
@@ -163,7 +169,12 @@ int CClientWorker::ReadGroupImages()
             // An image the sensor cannot serve ends the run; one not written whole only itself.
             if (end == PartsEnd::failed || end == PartsEnd::zeroTotal)
                 return EndListRun(failures.Error(TE_REPLY));
-            if (!failures.Take(end))
+            const bool arrived = failures.Take(end);
+            // An image the disk did not take whole ends the run: the next would fare no
+            // better, and each would cost the sensor all its parts for nothing.
+            if (end == PartsEnd::shortWrite)
+                return EndListRun(failures.Error());
+            if (!arrived)
                 continue;
             image.state = 2;
             ++done;

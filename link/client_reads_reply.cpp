@@ -145,19 +145,30 @@ int ProgressPercent(uint64_t done, uint64_t total)
     return static_cast<int>(percent - percent % 5);
 }
 
+bool ReceivedFile::Failed()
+{
+    // A write that stopped short without a cause of its own: the disk took nothing more.
+    error_ = errno != 0 ? errno : ENOSPC;
+    return false;
+}
+
 bool ReceivedFile::Create(const std::string& path)
 {
+    path_ = path;
+    errno = 0;
     fd_ = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    return fd_.IsOpen();
+    return fd_.IsOpen() || Failed();
 }
 
 bool ReceivedFile::Write(std::string_view bytes)
 {
-    return WriteAll(fd_.Get(), bytes);
+    errno = 0;
+    return WriteAll(fd_.Get(), bytes) || Failed();
 }
 
 bool ReceivedFile::Close()
 {
     const int fd = fd_.Release();
-    return fd < 0 || ::close(fd) == 0;
+    errno = 0;
+    return fd < 0 || ::close(fd) == 0 || Failed();
 }

@@ -102,6 +102,7 @@ int CClientWorker::ReadSystemFile()
     }
     ReceivedFile file;
     if (!file.Create(folder + read->file)) {
+        KeepFileFailure(file);
         PostReadError(TE_FILE_CREATE);
         return -2;
     }
@@ -129,6 +130,7 @@ int CClientWorker::ReadSystemFile()
         }
         const size_t closing = data.ends_with(',') ? 1 : 0;
         if (!file.Write(data.substr(1, data.size() - 1 - closing)) || !file.Close()) {
+            KeepFileFailure(file);
             PostReadError(TE_FILE_WRITE);
             return -6;
         }
@@ -168,15 +170,20 @@ PartsEnd CClientWorker::ReadFileParts(CommandWord command, std::span<const std::
                 return PartsEnd::failed;
             continue;
         }
-        if (!file.Write(reply.bytes))
+        if (!file.Write(reply.bytes)) {
+            KeepFileFailure(file);
             return PartsEnd::shortWrite;
+        }
         retries = 0;
         total = reply.totalParts;
         ++part;
         if (how.postProgress)
             Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_READ_FILE_DONE, ProgressPercent(part, total));
     }
-    return file.Close() ? PartsEnd::done : PartsEnd::shortWrite;
+    if (file.Close())
+        return PartsEnd::done;
+    KeepFileFailure(file);
+    return PartsEnd::shortWrite;
 }
 
 int CClientWorker::ReadSnapshotImage()
@@ -191,6 +198,7 @@ int CClientWorker::ReadSnapshotImage()
     std::string path;
     ReceivedFile file;
     if (!CFileUtil::JoinWireName(folder, readName_, path) || !file.Create(path)) {
+        KeepFileFailure(file);
         PostReadError(TE_FILE_CREATE);
         return -2;
     }
@@ -232,7 +240,8 @@ int CClientWorker::ReadFileFormats()
         readName_ = Format("%04d.inf", type);
         ReceivedFile file;
         if (!file.Create(folder + readName_)) {
-            PostReadError(TE_FILE_CREATE);
+            KeepFileFailure(file);
+        PostReadError(TE_FILE_CREATE);
             return -2;
         }
         const std::array<std::string_view, 1> fields{value};

@@ -138,6 +138,7 @@ int CClientWorker::ReadTypeFilePairs(const TypeFilePair& pair)
         for (const bool first : {true, false}) {
             ReceivedFile file;
             if (!file.Create(folder + title + (first ? pair.firstExtension : pair.secondExtension))) {
+                KeepFileFailure(file);
                 failures.Keep(TE_FILE_CREATE);
                 arrived = false;
                 break;
@@ -185,8 +186,10 @@ int CClientWorker::ReadReferenceImages()
 
         // A .bif that fails ends the run, an image only its type.
         ReceivedFile info;
-        if (!info.Create(folder + title + ".bif"))
+        if (!info.Create(folder + title + ".bif")) {
+            KeepFileFailure(info);
             return EndListRun(failures.Error(TE_FILE_CREATE));
+        }
         const std::array<std::string_view, 1> type{entry.name};
         PartsEnd end = ReadFileParts("P23", type, info, {.parted = false, .retries = 0});
         if (end == PartsEnd::cancelled)
@@ -195,8 +198,10 @@ int CClientWorker::ReadReferenceImages()
             return EndListRun(failures.Error());
 
         ReceivedFile image;
-        if (!image.Create(folder + title + imageExtension))
+        if (!image.Create(folder + title + imageExtension)) {
+            KeepFileFailure(image);
             return EndListRun(failures.Error(TE_FILE_CREATE));
+        }
         end = ReadFileParts(imageCommand, type, image, {.retries = 0});
         if (end == PartsEnd::cancelled)
             return -1;

@@ -58,7 +58,7 @@ void CClientWorker::ReopenStation()
 int CClientWorker::SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply,
                                   bool connectFirst)
 {
-    const CLinkClient::GiveUp giveUp = [this] { return WaitGivenUp(); };
+    const WaitGiveUp giveUp = GiveUpOn(&CClientWorker::WaitGivenUp);
     if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst, giveUp)
              .Ok())
         return -2;
@@ -75,7 +75,7 @@ int CClientWorker::SendAndReceive(CommandWord command, const char* data, int len
 
 int CClientWorker::Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply)
 {
-    const WaitGiveUp giveUp = [this] { return WaitGivenUp(); };
+    const WaitGiveUp giveUp = GiveUpOn(&CClientWorker::WaitGivenUp);
     // The request goes out even when the pause was given up: a write that a cancel stops
     // still closes with its last request.
     PauseUnlessGivenUp(kTransactPause, giveUp);

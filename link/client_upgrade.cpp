@@ -92,7 +92,7 @@ int CClientWorker::WriteUpgrade()
         const std::string path = folder + name;
         const std::string shown = "versionup\\" + name;
         // A cancel during the pause comes before the file has started.
-        if (!PauseUnlessGivenUp(options_.pauses.upgradeFile, [this] { return WriteCancelled(); }))
+        if (!PauseUnlessGivenUp(options_.pauses.upgradeFile, GiveUpOn(&CClientWorker::WriteCancelled)))
             return -1;
         Queue().PostIntStr(kOwnChannel, QUEUE_GUI, WN_WRITE_FILE, currentStation_, shown);
         const int64_t size = files.GetFileSize64(path);

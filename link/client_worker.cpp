@@ -74,6 +74,11 @@ void CClientWorker::OnVersionCode(const QueueMessage&, Args args)
     OnReadVersion(ArgInt(args, 0));
 }
 
+WaitGiveUp CClientWorker::GiveUpOn(bool (CClientWorker::*check)())
+{
+    return WaitGiveUp([this, check] { return (this->*check)(); }, Queue().ArrivalDescriptor(kOwnChannel));
+}
+
 bool CClientWorker::AnyQueued(std::initializer_list<int32_t> codes)
 {
     if (Queue().CountMessages(kOwnChannel) <= 0)
@@ -86,25 +91,25 @@ bool CClientWorker::AnyQueued(std::initializer_list<int32_t> codes)
 
 bool CClientWorker::ReadCancelled()
 {
-    return AnyQueued({WC_READ_CANCEL, WC_READ_STOP, WC_READ_ERROR, WC_QUIT});
+    // The Write mode cancels its read of the sensor's system file with WC_WRITE_CANCEL.
+    return AnyQueued({WC_READ_CANCEL, WC_WRITE_CANCEL, WC_READ_STOP, WC_READ_ERROR, WC_QUIT});
 }
 
 bool CClientWorker::CancelQueued()
 {
-    return Queue().CountMessages(kOwnChannel) > 0
-           && (Queue().HasMessage(kOwnChannel, WC_READ_CANCEL) == 1 || Queue().HasMessage(kOwnChannel, WC_READ_STOP) == 1);
+    return AnyQueued({WC_READ_CANCEL, WC_WRITE_CANCEL, WC_READ_STOP});
 }
 
 void CClientWorker::PostReadError(int error)
 {
     if (!CancelQueued())
-        Queue().PostInt(kOwnChannel, kOwnChannel, WC_READ_ERROR, error);
+        QueueEnd(WC_READ_ERROR, error);
 }
 
 void CClientWorker::PostImageError(int error)
 {
     if (!CancelQueued())
-        Queue().PostInt(kOwnChannel, kOwnChannel, WC_IMAGE_ERROR, error);
+        QueueEnd(WC_IMAGE_ERROR, error);
 }
 
 int ClientWorkerThread(LinkContext& context, ClientWorkerOptions options)

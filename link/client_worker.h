@@ -193,8 +193,27 @@ private:
     // A transfer that is set up and not yet ended ends as its machine's stop ends it (code 15),
     // with its end notice; a search or nothing set up is left alone.
     void StopSetUpTransfer();
-    // Ends a transfer: disarmed, station socket closed.
+    // Ends a transfer: disarmed (a running search keeps its arming), station socket closed.
     void EndTransfer();
+    // The request's end, queued on the worker's own channel with the set-up's number: its
+    // finished code (error 0) or its error code. Only the first is queued: a request has one end.
+    void QueueEnd(int32_t code, int error = 0);
+    // Posts the outstanding request's one end notice for an end code of its machine (a read's
+    // for WC_READ_* and WC_IMAGE_*, a write's for WC_WRITE_*): done for a finished code, the
+    // failure with `error` for an error code, in the form of the code. Nothing when no request
+    // of that machine is outstanding. True when the notice was posted.
+    bool ReportEnd(int32_t code, int error);
+    // The end a transfer of the other machine than `cancel`'s gets when the cancel meets it:
+    // what its steps had queued, else stopped (15).
+    void ReportOtherMachineEnd();
+    // WC_READ_CANCEL and WC_WRITE_CANCEL, as the promise in worker_code.h says.
+    void OnCancel(int32_t cancel);
+    // The read name, or for a file that could not be made or written (39, 40) in its place
+    // that file and the cause, as the failure notices carry them.
+    std::string FailureName(int error) const;
+    // A received file that could not be created (39) or written (40): kept with the cause for
+    // the failure notice (the first one stands), and the error queued as the step's end.
+    void KeepFileFailure(const ReceivedFile& file);
     void DeleteTempFolder();
     // Closes the station socket and opens it again, unconnected, for the current station.
     void ReopenStation();
@@ -211,8 +230,8 @@ private:
     // Set-up by kind: 0, or the TransferError that makes the set-up fail.
     int ArmWrite();
     void RunWrite();
-    // The cancel check of the writes: a WC_WRITE_CANCEL, WC_WRITE_STOP or WC_WRITE_ERROR waits,
-    // or the shut-down.
+    // The cancel check of the writes: a cancel of either machine, WC_WRITE_STOP or
+    // WC_WRITE_ERROR waits, or the shut-down.
     bool WriteCancelled();
     // A write step's failure, dispatched after the step returns. Nothing is posted while a
     // cancel, stop or error of the write waits: the transfer gets exactly one end notice.
@@ -271,6 +290,9 @@ private:
 
     CMsgQueue& Queue() { return context_.queue; }
 
+    // A give-up of the worker's waits by the check, asked as soon as a message is posted to
+    // the worker's channel.
+    WaitGiveUp GiveUpOn(bool (CClientWorker::*check)());
     // One of the codes waits on the worker's own channel (looked at, not taken).
     bool AnyQueued(std::initializer_list<int32_t> codes);
     // The GUI's cancel of the running transfer or version read waits (never while a firmware
@@ -283,8 +305,8 @@ private:
     // each wait for its reply) or keeps answering busy: the shut-down or the transfer's cancel
     // ends the wait, so that neither waits out the reply wait.
     bool WaitGivenUp();
-    // The cancel check of the reads: a WC_READ_CANCEL, WC_READ_STOP or WC_READ_ERROR waits,
-    // or the shut-down.
+    // The cancel check of the reads: a cancel of either machine, WC_READ_STOP or WC_READ_ERROR
+    // waits, or the shut-down.
     bool ReadCancelled();
     // A cancel or stop of the GUI waits: it ends the transfer, so no error is posted beside it.
     bool CancelQueued();
@@ -362,6 +384,17 @@ private:
     // later start replaced runs nothing.
     int32_t setupNumber_ = 0;
     int32_t setupStart_ = 0; // WC_READ_START, WC_IMAGE_START or WC_WRITE_START of the set-up
+    // Whose end notice the GUI is owed: the machine of the request outstanding, from its
+    // start until its one end notice.
+    enum class Owed { none, read, list, write };
+    Owed owed_ = Owed::none;
+    // The end the request's steps have queued (its finished or error code, 0 for none) and
+    // its error: a cancel of the other machine reports it at once.
+    int32_t queuedEnd_ = 0;
+    int32_t queuedError_ = 0;
+    // The received file the request could not make or write, with the cause (errno).
+    std::string failedFile_;
+    int failedCause_ = 0;
     // From the set-up of a mode change until its end notice: how far it came, for the
     // notice of its cancel.
     std::optional<ModeChangeProgress> modeChange_;

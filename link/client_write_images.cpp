@@ -49,7 +49,7 @@ int CClientWorker::WriteImages()
     LinkStatus status = 0;
     bool failed = false;
     // A cancel that ends a pause ends the write, as the check before each group does.
-    const WaitGiveUp cut = [this] { return WriteCancelled(); };
+    const WaitGiveUp cut = GiveUpOn(&CClientWorker::WriteCancelled);
     for (const FolderEntry& group : groups) {
         if (WriteCancelled())
             return -1;

@@ -41,38 +41,25 @@ void CClientWorker::WriteState(const QueueMessage& message, Args args)
 {
     switch (message.code) {
     case WC_WRITE_CONNECTED:
-        if (armed_ != 0 && ArgInt(args, 0) == setupNumber_)
+        if (armed_ == kTransferArmed && ArgInt(args, 0) == setupNumber_)
             RunWrite();
         break;
     case WC_WRITE_FINISHED:
-        // A write that an error or a cancel has ended already is not reported done.
-        if (armed_ != 0) {
-            EndTransfer();
-            modeChange_.reset();
-            Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_DONE);
-        }
+        // The end of an earlier set-up (one that a cancel, a stop or a new start has ended
+        // already) reports nothing more.
+        if (ArgInt(args, 0) == setupNumber_)
+            ReportEnd(WC_WRITE_FINISHED, 0);
+        break;
+    case WC_WRITE_ERROR:
+        if (ArgInt(args, 1) == setupNumber_)
+            ReportEnd(WC_WRITE_ERROR, ArgInt(args, 0));
         break;
     case WC_WRITE_CANCEL:
-        currentStation_ = 0;
-        EndTransfer();
-        // A mode change tells how far it came, so that the GUI knows the type the sensor is
-        // left on.
-        if (modeChange_)
-            Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED, modeChange_->accepted,
-                             modeChange_->unanswered ? 1 : 0);
-        else
-            Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED);
-        modeChange_.reset();
+        OnCancel(WC_WRITE_CANCEL);
         break;
     case WC_WRITE_STOP:
-    case WC_WRITE_ERROR: {
-        EndTransfer();
-        modeChange_.reset();
-        const int error = message.code == WC_WRITE_STOP ? TE_STOPPED : ArgInt(args, 0);
-        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, error, currentStation_, writeName_);
-        currentStation_ = 0;
+        ReportEnd(WC_WRITE_ERROR, TE_STOPPED);
         break;
-    }
     default:
         break;
     }
@@ -110,18 +97,18 @@ void CClientWorker::RunWrite()
         break;
     }
     if (result == 0)
-        Queue().Post(kOwnChannel, kOwnChannel, WC_WRITE_FINISHED);
+        QueueEnd(WC_WRITE_FINISHED);
     else
         armed_ = 0; // its own error or the pending cancel ends it
 }
 
 bool CClientWorker::WriteCancelled()
 {
-    return AnyQueued({WC_WRITE_CANCEL, WC_WRITE_STOP, WC_WRITE_ERROR, WC_QUIT});
+    return AnyQueued({WC_WRITE_CANCEL, WC_READ_CANCEL, WC_WRITE_STOP, WC_WRITE_ERROR, WC_QUIT});
 }
 
 void CClientWorker::PostWriteError(int error)
 {
     if (!WriteCancelled())
-        Queue().PostInt(kOwnChannel, kOwnChannel, WC_WRITE_ERROR, error);
+        QueueEnd(WC_WRITE_ERROR, error);
 }

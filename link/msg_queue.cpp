@@ -4,9 +4,28 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <sys/eventfd.h>
 
 #include "link/worker_code.h"
 #include "platform/tick_count.h"
+
+CMsgQueue::CMsgQueue()
+{
+    for (UniqueFd& arrival : arrivals_)
+        arrival.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+}
+
+int CMsgQueue::ArrivalDescriptor(int channel) const
+{
+    return IsChannel(channel) ? arrivals_[static_cast<size_t>(channel)].Get() : -1;
+}
+
+void CMsgQueue::ClearArrival(int descriptor)
+{
+    eventfd_t count = 0;
+    if (descriptor >= 0)
+        eventfd_read(descriptor, &count);
+}
 
 void CMsgQueue::SetNotifyWindow(Notify notify)
 {
@@ -66,6 +85,9 @@ int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
         std::memcpy(message.text, text, static_cast<size_t>(length) + 1);
         ++messageCount_;
         arrived_[static_cast<size_t>(to)].notify_all();
+        // Written after the message is in place: a waiter that wakes finds it.
+        if (const UniqueFd& arrival = arrivals_[static_cast<size_t>(to)])
+            eventfd_write(arrival.Get(), 1);
         if (to == QUEUE_GUI)
             notify = notify_;
     }

@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 enum QueueChannel : int {
     QUEUE_GUI = 0,
     QUEUE_WORKER = 1,
@@ -46,7 +48,7 @@ public:
     // The main window's wake-up; the window layer turns it into an event on the main window.
     using Notify = std::function<void()>;
 
-    CMsgQueue() = default;
+    CMsgQueue();
     CMsgQueue(const CMsgQueue&) = delete;
     CMsgQueue& operator=(const CMsgQueue&) = delete;
 
@@ -81,6 +83,13 @@ public:
     // Blocks until a message for the channel is queued and takes the oldest. 0, or -1 when
     // the channel does not exist.
     int Receive(int channel, QueueMessage& message);
+
+    // A descriptor (an eventfd) that becomes readable when a message is posted for the
+    // channel, so that a wait on a socket sees the message at once: the waiter reads it empty
+    // (ClearArrival) before it looks at the queue, and polls it beside its socket. -1 when the
+    // channel does not exist or the system gave no descriptor.
+    int ArrivalDescriptor(int channel) const;
+    static void ClearArrival(int descriptor);
 
     // Waits until a message for the channel is queued, at most for the time; true when one
     // is. Takes nothing.
@@ -136,4 +145,5 @@ private:
     std::array<QueueTimer, kMaxTimers> timers_{};
     std::shared_ptr<const Notify> notify_;
     bool windowChannelClosed_ = false;
+    std::array<UniqueFd, QUEUE_CHANNEL_COUNT> arrivals_;
 };

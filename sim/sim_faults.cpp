@@ -40,6 +40,7 @@ constexpr FaultName kFaultNames[] = {
     {SimFault::refuse50, "refuse50", Scope::reply},
     {SimFault::refuse60, "refuse60", Scope::reply},
     {SimFault::late, "late", Scope::reply},
+    {SimFault::hold, "hold", Scope::reply},
     {SimFault::lenlong, "lenlong", Scope::reply},
     {SimFault::lenshort, "lenshort", Scope::reply},
     {SimFault::zerototal, "zerototal", Scope::reply},

@@ -28,6 +28,7 @@ enum class SimFault {
     refuse50,    // status 50 (how a sensor refuses an upgrade file)
     refuse60,    // status 60 (the other refusal of an upgrade file)
     late,        // the reply goes out after --late-ms
+    hold,        // the reply (its journal line written) waits until the simulator gets SIGUSR1
     lenlong,     // the length field says one byte more than the reply carries
     lenshort,    // the length field says one byte less than the reply carries
     zerototal,   // the total parts field says 0

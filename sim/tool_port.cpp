@@ -134,11 +134,29 @@ void SimToolPort::Accept(const Endpoint& endpoint)
 
 void SimToolPort::Stop()
 {
-    stopping_ = true;
+    {
+        const std::lock_guard lock(holdMutex_);
+        stopping_ = true;
+        released_.notify_all();
+    }
     if (stopEvent_) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(stopEvent_.Get(), &one, sizeof one);
     }
+}
+
+void SimToolPort::Release()
+{
+    const std::lock_guard lock(holdMutex_);
+    ++releases_;
+    released_.notify_all();
+}
+
+bool SimToolPort::Hold(unsigned long seen)
+{
+    std::unique_lock lock(holdMutex_);
+    released_.wait(lock, [&] { return releases_ != seen || stopping_; });
+    return !stopping_;
 }
 
 void SimToolPort::Reap(bool all)
@@ -238,6 +256,12 @@ const char* SimToolPort::Online(const Connection& connection)
 const char* SimToolPort::Reply(Connection& connection, const SimRequest& request)
 {
     const SimFaultSet faults = faults_.Take(request.command);
+    // Taken before the journal line: a release the test sends on seeing it is never missed.
+    unsigned long seen = 0;
+    {
+        const std::lock_guard lock(holdMutex_);
+        seen = releases_;
+    }
     if (faults.Has(SimFault::silent)) {
         Journal(connection, request, "-", 0);
         return nullptr;
@@ -264,14 +288,24 @@ const char* SimToolPort::Reply(Connection& connection, const SimRequest& request
     }
     EndFrame(frame);
     SpoilFrame(faults, frame);
-    Journal(connection, request, answer.status, answer.bytes.size());
+    // A reply that waits or breaks off is journalled before it goes; any other once it has
+    // gone, so that a test that reads its line knows the PC has it to read.
+    const bool delayed = faults.Has(SimFault::late) || faults.Has(SimFault::hold) || faults.Has(SimFault::drop) ||
+                         faults.Has(SimFault::trickle);
+    if (delayed)
+        Journal(connection, request, answer.status, answer.bytes.size());
     if (faults.Has(SimFault::late) && !Pause(options_.lateMs))
+        return "stop";
+    if (faults.Has(SimFault::hold) && !Hold(seen))
         return "stop";
     if (faults.Has(SimFault::drop)) {
         SendBytes(connection.socket.Get(), frame.data(), frame.size() / 2);
         return "drop";
     }
-    if (!Send(connection.socket.Get(), frame, faults.Has(SimFault::trickle)))
+    const bool sent = Send(connection.socket.Get(), frame, faults.Has(SimFault::trickle));
+    if (!delayed)
+        Journal(connection, request, answer.status, answer.bytes.size());
+    if (!sent)
         return stopping_ ? "stop" : "send";
     return nullptr;
 }

@@ -3,6 +3,7 @@
 // each connection served in its own thread, any number of requests per connection, until
 // Stop. The faults act on the replies; the journal records connections and requests.
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ public:
     void Run();
     // Safe from another thread: wakes Run and every wait of a connection.
     void Stop();
+    // Safe from another thread: every reply the fault hold keeps waiting goes out.
+    void Release();
 
 private:
     struct Endpoint {
@@ -74,6 +77,8 @@ private:
     bool Send(int socket, const std::string& frame, bool trickle);
     // A pause that Stop ends early; false when stopped.
     bool Pause(int ms);
+    // Waits until Release is called after the release count was `seen`, or Stop; false when stopped.
+    bool Hold(unsigned long seen);
     // Joins and closes the connections whose threads have ended (all of them with `all`,
     // after waking them).
     void Reap(bool all);
@@ -89,5 +94,9 @@ private:
     long accepted_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
+    // The releases of held replies so far.
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    unsigned long releases_ = 0;
     std::list<std::unique_ptr<Connection>> connections_;
 };

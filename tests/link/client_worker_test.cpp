@@ -90,14 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"UnknownStation", {{WC_READ_START, "9 0 P00"}}, {{WN_READ_FAILED, "9 38 9 P00"}}},
         MachineCase{"UnknownStationOfAListRead", {{WC_IMAGE_START, "9 0 P10"}}, {{WN_READ_FAILED, "9 38 9 P10"}}},
         MachineCase{"KindFiveIsDoneAtOnce", {{WC_READ_START, "1 5 anything"}}, {{WN_READ_DONE, "5 anything"}}},
-        // The kind is refused twice over: the reply error, then the set-up's, after the first
-        // has ended the transfer and cleared its station.
-        MachineCase{"KindTwoAsSingleRead",
-                    {{WC_READ_START, "1 2 P00"}},
-                    {{WN_READ_FAILED, "41 38 1 P00"}, {WN_READ_FAILED, "34 38 0 P00"}}},
-        MachineCase{"KindThreeAsListRead",
-                    {{WC_IMAGE_START, "1 3 x"}},
-                    {{WN_IMAGE_FAILED, "41 1 x"}, {WN_IMAGE_FAILED, "34 0 x"}}},
+        // The kind is refused by the reply error; the set-up's own failure after it is no
+        // second end of the same request.
+        MachineCase{"KindTwoAsSingleRead", {{WC_READ_START, "1 2 P00"}}, {{WN_READ_FAILED, "41 38 1 P00"}}},
+        MachineCase{"KindThreeAsListRead", {{WC_IMAGE_START, "1 3 x"}}, {{WN_IMAGE_FAILED, "41 1 x"}}},
         MachineCase{"UnknownListName", {{WC_IMAGE_START, "1 0 P99"}}, {{WN_IMAGE_FAILED, "34 1 P99"}}},
         MachineCase{"EmptyReadName", {{WC_READ_START, "1 0 "}}, {{WN_READ_FAILED, "6 38 1 "}}},
         MachineCase{"KindBeyondTheReads", {{WC_READ_START, "1 7 P00"}}, {{WN_READ_FAILED, "6 38 1 P00"}}},
@@ -110,8 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
         MachineCase{"StopRightBehindTheStart",
                     {{WC_READ_START, "1 0 P00"}, {WC_READ_STOP, ""}},
                     {{WN_READ_FAILED, "15 38 1 P00"}}},
-        // A second start replaces the first before it ran: one read, the latest.
-        MachineCase{"StartReplacesAnArmedStart", {{WC_READ_START, "1 0 P00-S"}}, {}},
+        // A second start replaces the first before it ran: the first ends as stopped, and
+        // only the latest reads.
+        MachineCase{"StartReplacesAnArmedStart",
+                    {{WC_READ_START, "1 0 P00-S"}, {WC_READ_START, "1 0 P00"}},
+                    {{WN_READ_FAILED, "15 38 1 P00-S"},
+                     {WN_READ_FILE, "1 system.sys"},
+                     {WN_READ_FILE_DONE, "100"},
+                     {WN_READ_DONE, "0 P00"}}},
         MachineCase{"UnknownCodes", {{WC_INITIALIZE, "1 0"}, {9999, "1 2 3"}, {WC_SEARCH_REPLY, "1 2"}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
