@@ -293,6 +293,7 @@ void CDlgParamup::CancelStep()
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
     // No further step goes out: the end of the cut step goes on with the cancel's road.
     cutStep_ = run_;
+    cutStepEnded_ = false;
     run_ = TransferRun::Cancelling;
     EnableDlgItem(IDCANCEL, false);
 }

@@ -233,10 +233,10 @@ private:
     // Cancels the Write mode's step under way: the worker is asked to, and the run waits for
     // the end of the step.
     void CancelStep();
-    // A notice of the Write mode while the run is cancelling: the end of the cut step goes on
-    // with the cancel's road, whatever form it takes (done, failed, cancelled). number1 is the
-    // operation's first number (a failure's TransferError, a cancelled switch back's count of
-    // accepted requests).
+    // A notice of the Write mode while the run is cancelling: the cut step's own end (done,
+    // failed, cancelled) is kept, and the cancel's notice, which comes last, goes on with the
+    // cancel's road. number1 is the operation's first number (a failure's TransferError, a
+    // cancelled switch back's count of accepted requests).
     void OnCancellingNotice(int op, int number1, bool unanswered);
     // What a cancel leaves to do once the step it cut has ended: a switched sensor is switched
     // back, after which (or at once) the run ends.
@@ -298,6 +298,9 @@ private:
     // The Write mode's run; while it is cancelling, the step the cancel cut.
     TransferRun run_ = TransferRun::Idle;
     TransferRun cutStep_ = TransferRun::Idle;
+    // While cancelling: the cut step's own end has come; the cancel's notice, the last of
+    // the cut request, is still awaited.
+    bool cutStepEnded_ = false;
     // The run ends once the current row's sensor has been switched back (a Cancel came
     // during the row or its switch back); a further Cancel cuts the switch back short.
     bool endAfterSwitchBack_ = false;

@@ -606,12 +606,26 @@ void CDlgParamup::OnWriteCancelled(int accepted, bool unanswered)
 
 void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
 {
-    const bool readCut = cutStep_ == TransferRun::ReadingSystemFile;
-    const bool readEnd = op == OP_READ_DONE || op == OP_READ_DONE_2 || op == OP_READ_CANCELLED;
+    // The worker answers a cancel with its own notice, the last of the request it cut; the
+    // cut step's own end (done, failed, cancelled) may come before it and is kept.
+    if (op != OP_WRITE_CANCELLED) {
+        if (cutStep_ == TransferRun::SwitchingBack && !cutStepEnded_) {
+            if (op == OP_WRITE_DONE)
+                typeSwitched_ = false; // the sensor is back on its own type
+            else if (op == OP_ERROR)
+                FailRow(number1);
+        }
+        cutStepEnded_ = true;
+        // Should the cancel's answer never come, a further Cancel stops waiting for it.
+        EnableDlgItem(IDCANCEL, true);
+        if (listShown_ && typeSwitched_) {
+            const std::string format =
+                ScreenToCp932(App().Strings().Text(IDS_CANCEL_AWAITS_STEP)).value_or(std::string());
+            SetInfoText(Cp932ToScreen(Format(format.c_str(), switched_.station, CClientWorker::kTransferObjectType)));
+        }
+        return;
+    }
     if (mode_ != TRANSFER_MODE_WRITE || !listShown_) {
-        // One sensor, never switched: the first end of the cut step ends the run.
-        if (readEnd && !readCut)
-            return;
         run_ = TransferRun::Ending;
         EnableButtons(true, true, true);
         ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
@@ -619,41 +633,29 @@ void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
         return;
     }
     if (cutStep_ == TransferRun::SwitchingBack) {
-        // How far the switch back came tells the type the sensor is on.
-        // (A cancel's notice carries how many of its requests the sensor accepted, a
-        // failure its TransferError.)
-        if (op == OP_WRITE_DONE || (op == OP_WRITE_CANCELLED && number1 >= kSwitchBackRequests))
-            typeSwitched_ = false; // its own type was accepted
-        else if (op == OP_WRITE_CANCELLED)
-            switched_.unsure = number1 == kSwitchBackRequests - 1 && unanswered;
-        else if (op == OP_ERROR)
-            FailRow(number1);
-        else if (readEnd)
-            return; // no part of the switch back
+        // How far the cut switch back came tells the type the sensor is on (a cancel's
+        // notice carries how many of its requests the sensor accepted).
+        if (!cutStepEnded_) {
+            if (number1 >= kSwitchBackRequests)
+                typeSwitched_ = false; // its own type was accepted
+            else
+                switched_.unsure = number1 == kSwitchBackRequests - 1 && unanswered;
+        }
         FinishCancel();
         return;
-    }
-    if (readCut) {
-        // The cancel cut a read short: the read still ends with its own notice, and only then
-        // does the cancel's road go on, so that no notice of the read is taken for one of the
-        // switch back. Should that end never come, a further Cancel stops the wait.
-        if (op == OP_WRITE_CANCELLED) {
-            EnableDlgItem(IDCANCEL, true);
-            const std::string format =
-                ScreenToCp932(App().Strings().Text(IDS_CANCEL_AWAITS_STEP)).value_or(std::string());
-            SetInfoText(Cp932ToScreen(Format(format.c_str(), switched_.station, CClientWorker::kTransferObjectType)));
-            return;
-        }
-        if (op == OP_WRITE_DONE)
-            return; // no end of the read
-    } else if (readEnd) {
-        return; // no end of the cut write
     }
     EndAfterCancel();
 }
 
 void CDlgParamup::EndAfterCancel()
 {
+    if (!listShown_) {
+        run_ = TransferRun::Ending;
+        EnableButtons(true, true, true);
+        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        End(-1);
+        return;
+    }
     // A sensor switched to the transfer's object type is switched back before the run ends,
     // else it would stay on that type (and the next run would take it for its own).
     if (restorePending_ && typeSwitched_) {
@@ -667,16 +669,13 @@ void CDlgParamup::EndAfterCancel()
 
 void CDlgParamup::StopWaiting()
 {
+    // A sensor whose switch back was cut, and not reported ended, may be on either type.
+    if (run_ == TransferRun::Cancelling && cutStep_ == TransferRun::SwitchingBack && !cutStepEnded_)
+        switched_.unsure = true;
     if (!listShown_) {
-        run_ = TransferRun::Ending;
-        EnableButtons(true, true, true);
-        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
-        End(-1);
+        EndAfterCancel();
         return;
     }
-    // A sensor whose switch back was cut may be on either type.
-    if (run_ == TransferRun::Cancelling && cutStep_ == TransferRun::SwitchingBack)
-        switched_.unsure = true;
     FinishCancel();
 }
 
@@ -713,9 +712,8 @@ void CDlgParamup::OnReadCancelled()
     // The Write mode's read of the system file, cancelled though no Cancel asked for it: the
     // run goes the cancel's road.
     if (mode_ == TRANSFER_MODE_WRITE) {
-        cutStep_ = run_;
-        run_ = TransferRun::Cancelling;
-        OnCancellingNotice(OP_READ_CANCELLED, 0, false);
+        run_ = TransferRun::Idle;
+        EndAfterCancel();
         return;
     }
     EnableButtons(true, true, true);

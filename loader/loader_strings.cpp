@@ -128,9 +128,9 @@ constexpr StringEntry kStrings[] = {
      "局番(%d) %s: 品種%sまたは元の品種%s(品種を戻す最後の要求に応答がありませんでした)"},
     {IDS_MULTISEND_LEFT_CAPTION, "The notice of objtype", "品種の通知"},
     {IDS_CANCEL_AWAITS_STEP,
-     "The transmission is being canceled: station number(%d) has not ended its current step yet.\n"
+     "The transmission is being canceled: the cancel for station number(%d) has not been confirmed yet.\n"
      "Press \"Cancel\" again to stop waiting and leave it on objtype %s.",
-     "送信を中止しています: 局番(%d)の処理がまだ終わっていません。\n"
+     "送信を中止しています: 局番(%d)の中止がまだ確認されていません。\n"
      "もう一度「キャンセル」を押すと待たずに品種%sのままになります。"},
     {3211, "Acquisition of a host name went wrong.", "ホスト名の取得に失敗しました。"},
     {3212, "Acquisition of a host number went wrong.", "ホスト番号の取得に失敗しました。"},

@@ -91,7 +91,7 @@ enum LoaderStringId : uint32_t {
     IDS_MULTISEND_LEFT_CAPTION = 61124,
     // A sensor that did not answer the last request of its switch back: the same arguments.
     IDS_MULTISEND_UNSURE_LINE = 61125,
-    // A cancel that waits for the end of the sensor's step: station "%d", the transfer's type "%s".
+    // A cancel whose confirmation is awaited: station "%d", the transfer's type "%s".
     IDS_CANCEL_AWAITS_STEP = 61126,
     // The write's data version check: no library edition for the sensor's data version, and
     // a conversion that failed.

@@ -75,7 +75,7 @@ enum class Drive {
     Writing,
     SwitchingBack,
     CancellingARead,
-    CancellingAReadWhoseCancelCame,
+    CancellingAReadThatEnded,
     CancellingAWrite,
     CancellingTheSwitchBack,
 };
@@ -91,7 +91,7 @@ constexpr DriveRow kDrives[] = {
     {Drive::Writing, "writing"},
     {Drive::SwitchingBack, "switching back"},
     {Drive::CancellingARead, "cancelling a read"},
-    {Drive::CancellingAReadWhoseCancelCame, "cancelling a read, the worker's cancel come"},
+    {Drive::CancellingAReadThatEnded, "cancelling a read that has ended"},
     {Drive::CancellingAWrite, "cancelling a write"},
     {Drive::CancellingTheSwitchBack, "cancelling the switch back"},
 };
@@ -154,35 +154,30 @@ const std::vector<Taken>& TakenTable()
         {Drive::SwitchingBack, "write done", S(R::Switching, false, false, false, {kFinish, kSending})},
         {Drive::SwitchingBack, "write failed", S(R::Switching, false, false, false, {kFailure, kSending})},
         {Drive::SwitchingBack, "read failed", S(R::Switching, false, false, false, {kFailure, kSending})},
-        // A cancel that cut the read: the read's end, whatever its form, switches the sensor
-        // back; the worker's cancel alone turns Cancel on, to stop waiting for that end.
-        {Drive::CancellingARead, "write cancelled", S(R::Cancelling, false, true, false, {kSending, {}})},
-        {Drive::CancellingARead, "read done", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingARead, "read cancelled", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingARead, "read failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingARead, "write failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAReadWhoseCancelCame, "read done", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAReadWhoseCancelCame, "read cancelled",
-         S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAReadWhoseCancelCame, "read failed",
-         S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAReadWhoseCancelCame, "write failed",
-         S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        // A cancel that cut the write: its first end, the worker's cancel among them.
+        // While cancelling, the cut step's own end comes first and is kept (Cancel comes on, to
+        // stop waiting should the cancel's notice never come); the cancel's notice, the last,
+        // switches the sensor back before the run ends.
+        {Drive::CancellingARead, "write cancelled", S(R::SwitchingBack, false, false, false, {kSending, {}})},
+        {Drive::CancellingARead, "write done", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingARead, "read done", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingARead, "read cancelled", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingARead, "read failed", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingARead, "write failed", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingAReadThatEnded, "write cancelled", S(R::SwitchingBack, false, false, false, {kSending, {}})},
         {Drive::CancellingAWrite, "write cancelled", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAWrite, "write done", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAWrite, "write failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        {Drive::CancellingAWrite, "read failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
-        // A switch back cut short: the run ends, and names the sensor unless the switch back
-        // was done after all.
+        {Drive::CancellingAWrite, "write done", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingAWrite, "read done", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingAWrite, "read cancelled", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingAWrite, "write failed", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingAWrite, "read failed", S(R::Cancelling, false, true, false, {kSending, {}})},
+        // A switch back cut short: the cancel's notice ends the run, and the sensor is named.
         {Drive::CancellingTheSwitchBack, "write cancelled",
          S(R::Idle, true, true, true, {{}, {}}, {IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED})},
-        {Drive::CancellingTheSwitchBack, "write done",
-         S(R::Idle, true, true, true, {kFinish, {}}, {IDS_TRANSFER_CANCELLED})},
-        {Drive::CancellingTheSwitchBack, "write failed",
-         S(R::Idle, true, true, true, {kFailure, {}}, {IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED})},
-        {Drive::CancellingTheSwitchBack, "read failed",
-         S(R::Idle, true, true, true, {kFailure, {}}, {IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED})},
+        {Drive::CancellingTheSwitchBack, "write done", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingTheSwitchBack, "read done", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingTheSwitchBack, "read cancelled", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingTheSwitchBack, "write failed", S(R::Cancelling, false, true, false, {kSending, {}})},
+        {Drive::CancellingTheSwitchBack, "read failed", S(R::Cancelling, false, true, false, {kSending, {}})},
     };
     return table;
 }
@@ -244,11 +239,11 @@ protected:
         Post("write done");
         if (drive == Drive::ReadingSystemFile)
             return;
-        if (drive == Drive::CancellingARead || drive == Drive::CancellingAReadWhoseCancelCame) {
+        if (drive == Drive::CancellingARead || drive == Drive::CancellingAReadThatEnded) {
             Post("read file");
             ClickButton(dialog, IDCANCEL);
-            if (drive == Drive::CancellingAReadWhoseCancelCame)
-                Post("write cancelled");
+            if (drive == Drive::CancellingAReadThatEnded)
+                Post("read failed");
             return;
         }
         Post("read file");
@@ -320,7 +315,7 @@ TEST_F(TransferRunTableTest, TheDrivenStatesAreTheRunsOwn)
         {Drive::Writing, R::Writing},
         {Drive::SwitchingBack, R::SwitchingBack},
         {Drive::CancellingARead, R::Cancelling},
-        {Drive::CancellingAReadWhoseCancelCame, R::Cancelling},
+        {Drive::CancellingAReadThatEnded, R::Cancelling},
         {Drive::CancellingAWrite, R::Cancelling},
         {Drive::CancellingTheSwitchBack, R::Cancelling},
     };
@@ -330,11 +325,11 @@ TEST_F(TransferRunTableTest, TheDrivenStatesAreTheRunsOwn)
     }
 }
 
-// A cancel whose step never reports its end: the read of the system file was cut, the worker
-// said the cancel was done, and the read's end never comes. Cancel is on again and says what
-// it leaves; pressed, the run ends with the buttons back, the row emptied, and the sensor named
-// as left on the transfer's object type. The read's end that comes after all changes nothing.
-// Escape does the same while the worker's cancel itself has not come, and the close box too.
+// A cancel whose notice never comes: the read of the system file was cut and reported its end,
+// and the worker's answer to the cancel never comes. Cancel is on again and says what it
+// leaves; pressed, the run ends with the buttons back, the row emptied, and the sensor named
+// as left on the transfer's object type. A notice that comes after all changes nothing.
+// Escape does the same while nothing at all has come, and the close box too.
 TEST_F(TransferRunTableTest, ACancelWhoseStepNeverEndsStillEndsTheRunAndNamesTheSensorLeft)
 {
     struct Case {
@@ -343,7 +338,7 @@ TEST_F(TransferRunTableTest, ACancelWhoseStepNeverEndsStillEndsTheRunAndNamesThe
         std::function<void(CDlgParamup&)> stop;
     };
     const Case cases[] = {
-        {"Cancel again", Drive::CancellingAReadWhoseCancelCame,
+        {"Cancel again", Drive::CancellingAReadThatEnded,
          [](CDlgParamup& dialog) { ClickButton(dialog, IDCANCEL); }},
         {"Escape", Drive::CancellingARead,
          [](CDlgParamup& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
@@ -352,11 +347,11 @@ TEST_F(TransferRunTableTest, ACancelWhoseStepNeverEndsStillEndsTheRunAndNamesThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         InState(c.drive, [&](CDlgParamup& dialog) {
-            if (c.drive == Drive::CancellingAReadWhoseCancelCame) {
+            if (c.drive == Drive::CancellingAReadThatEnded) {
                 EXPECT_EQ(dialog.GetDlgItemText(IDC_TRANSFER_INFO),
-                          QStringLiteral("The transmission is being canceled: station number(21) has not ended its "
-                                         "current step yet.\nPress \"Cancel\" again to stop waiting and leave it on "
-                                         "objtype 31."));
+                          QStringLiteral("The transmission is being canceled: the cancel for station number(21) has "
+                                         "not been confirmed yet.\nPress \"Cancel\" again to stop waiting and leave "
+                                         "it on objtype 31."));
             }
             c.stop(dialog);
             EXPECT_EQ(Look(dialog), S(R::Idle, true, true, true, {{}, {}},
@@ -403,6 +398,33 @@ TEST_F(TransferRunTableTest, EscapeBeforeTheFirstNoticeCancelsAndASecondOneStops
         EXPECT_TRUE(dialog.IsEnded());
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
     });
+}
+
+// The cut step's end and then the cancel's notice: what the end said decides. A switch back
+// reported done leaves the row finished and names no sensor; one reported failed fails the row
+// and names it; a read that ended is followed by the switch back.
+TEST_F(TransferRunTableTest, TheCancelsNoticeGoesOnByTheEndOfTheCutStepThatCameBefore)
+{
+    struct Case {
+        Drive drive;
+        const char* end;
+        Seen after;
+    };
+    const Case cases[] = {
+        {Drive::CancellingTheSwitchBack, "write done", S(R::Idle, true, true, true, {kFinish, {}}, {IDS_TRANSFER_CANCELLED})},
+        {Drive::CancellingTheSwitchBack, "write failed",
+         S(R::Idle, true, true, true, {kFailure, {}}, {IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED})},
+        {Drive::CancellingARead, "read done", S(R::SwitchingBack, false, false, false, {kSending, {}})},
+        {Drive::CancellingAWrite, "write done", S(R::SwitchingBack, false, false, false, {kSending, {}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        InState(c.drive, [&](CDlgParamup& dialog) {
+            Post(c.end);
+            Post("write cancelled");
+            EXPECT_EQ(Look(dialog), c.after);
+        });
+    }
 }
 
 TEST(TransferRun, EveryStateHasANameAndTakesNoUnknownOperation)

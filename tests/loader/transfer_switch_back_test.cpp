@@ -349,17 +349,22 @@ TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadSwitchesBackBeforeItSaysSoO
 
 // The same with a sensor that answers at once: Cancel is pressed the moment it comes on for
 // the row's read of the system file, so the cancel meets the read wherever the worker has got
-// to (its answer awaited, or already in). The run always ends with the buttons back and the user
-// told of the cancel: the sensor is back on its own type, or, should the read's end never be
-// reported, Cancel comes on again to stop waiting and the end names the sensor left on the
-// transfer's type. No setting data go to it, and the second sensor is never started.
+// to (its answer awaited, or already in). The run ends by itself with the buttons back, the
+// sensor switched back to its own type before the user is told, once, of the cancel; no
+// setting data go to it, and the second sensor is never started.
 TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadOfASensorThatAnswersAtOnceEndsTheRunAndTellsIt)
 {
     StartSensors();
     ASSERT_TRUE(StartPacedLoader());
     Journal first(sims_[0]);
     std::optional<TransferRun> clickedIn;
-    bool stoppedWaiting = false;
+    std::vector<std::string> switchesAtBox;
+    host_.OnMessage([&](const MessageBoxRequest& box) {
+        if (box.textId != IDS_TRANSFER_CANCELLED)
+            return;
+        first.Poll();
+        switchesAtBox = first.Switches();
+    });
     struct End {
         bool start = false, cancel = false, option = false;
         std::vector<QString> states;
@@ -378,10 +383,6 @@ TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadOfASensorThatAnswersAtOnceE
         });
         ClickButton(dialog, IDOK);
         EXPECT_TRUE(PollUntil(first, [&] {
-            if (dialog.Run() == TransferRun::Cancelling && cancel->isEnabled() && !stoppedWaiting) {
-                stoppedWaiting = true;
-                ClickButton(dialog, IDCANCEL);
-            }
             return clickedIn && Count(IDS_TRANSFER_CANCELLED) == 1 && dialog.Running() == 0;
         }));
         end = {dialog.GetDlgItem(IDOK)->isEnabled(), cancel->isEnabled(),
@@ -397,17 +398,10 @@ TEST_F(SwitchBackTest, ACancelDuringTheSystemFileReadOfASensorThatAnswersAtOnceE
     EXPECT_TRUE(end.start && end.cancel && end.option);
     EXPECT_EQ(end.states, (std::vector<QString>{QString(), QString()}));
     EXPECT_TRUE(end.info.startsWith(QStringLiteral("When the transmisson starts"))) << end.info.toStdString();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+    EXPECT_EQ(switchesAtBox, (std::vector<std::string>{",31,", ",7,"})) << "told before the switch back ended";
     first.Drain();
-    if (stoppedWaiting) {
-        EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_TRANSFER_CANCELLED, IDS_MULTISEND_LEFT_SWITCHED}));
-        ASSERT_EQ(host_.Messages().size(), 2u);
-        EXPECT_EQ(host_.Messages()[1].text, kLeftOnTransferType);
-        EXPECT_EQ(first.ObjectType("7"), "31");
-    } else {
-        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
-        EXPECT_EQ(first.Switches(), (std::vector<std::string>{",31,", ",7,"}));
-        EXPECT_EQ(first.ObjectType("7"), "7");
-    }
+    EXPECT_EQ(first.ObjectType("7"), "7");
     EXPECT_EQ(first.Requests("P01").size(), 0u) << "no setting data went after the cancel";
     ExpectSecondSensorNeverStarted();
 }
