@@ -181,8 +181,7 @@ bool CopyDisplaySettings(const std::string& destination, const std::string& sour
         if (entry.isFolder)
             continue;
         std::string contents;
-        if (!KeptFailure(ReadWholeFile(source + entry.name, contents), WriterStep::OpenFile, source + entry.name,
-                         failures) ||
+        if (!ReadWholeFileKept(source + entry.name, contents, failures) ||
             !WriteSettingsFile(destination + entry.name, contents, failures))
             copied = false;
     }

@@ -115,3 +115,8 @@ PictureSettings ReadPictureSettings(const CHarvMonIni& ini)
     settings.showEr = ini.GetValue(HARVMON_CHK_IMAGEER);
     return settings;
 }
+
+bool SetDayHistoryKey(CHarvMonIni& ini, const std::string& path)
+{
+    return ini.SetString(HARVMON_RESULT_ROADPATH, CIniFile::HoldsWhole(path) ? path : std::string());
+}

@@ -62,6 +62,13 @@ public:
     bool GetString(int option, std::string& text) const;
 };
 
+// Key 9, the day history file the next Data Read opens on: the one writer of it. A path the
+// file would not give back whole (too long, or with blanks at an end) is kept as the empty
+// text, so that Data Read opens on the result folder (key 8, or the folder made under the
+// current folder) rather than on a cut path that names another file. False when the file
+// could not be written.
+bool SetDayHistoryKey(CHarvMonIni& ini, const std::string& path);
+
 // What the readers make of the stored values.
 
 // Key 25: a missing key or 0 gives 1000 lines per output file.

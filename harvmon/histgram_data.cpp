@@ -122,8 +122,11 @@ int CHistgramData::WriteCsv(const HistgramCsvRequest& request)
         else if (request.progress)
             request.progress->Progress(static_cast<int>(index));
     }
-    // What was built is written, a cancelled file too; a file that cannot be written is
+    // A cancelled file is not written: the file there stays as it was (the whole file is
+    // replaced at once, so none is left half written). One that cannot be written is
     // reported as such, never as written.
+    if (result == HISTGRAM_CSV_CANCELLED)
+        return result;
     if (!WriteWholeFile(request.path, text)) {
         const int error = errno;
         if (request.failure)

@@ -54,7 +54,8 @@ public:
     // Counts the values of one record's data: 1 and nothing done when the key has no item
     // list, else 0. A NaN is not counted (it has no place among ordered bins); infinities are.
     int AddRecord(int station, int type, const char* data, uint32_t length, const SystemTime& arrival);
-    // Writes the key's histograms anew (HistgramCsvResult).
+    // Writes the key's histograms anew (HistgramCsvResult); a cancelled write leaves the
+    // file as it was.
     int WriteCsv(const HistgramCsvRequest& request);
 
     void ClearItems();

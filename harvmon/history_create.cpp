@@ -159,14 +159,14 @@ HistoryCreateResult CreateHistoryFiles(const CSetupDllBinder& binder, const std:
             Format("%s/%04d%02d%02d.dsh", base.c_str(), day.time.year, day.time.month, day.time.day);
         DayHistoryLines lines;
         std::string text;
-        if (ReadWholeFile(path, text)) {
+        std::vector<WriterFailure> readFailure;
+        if (ReadWholeFileKept(path, text, &readFailure)) {
             lines = ParseDayHistory(binder, text);
         } else {
-            const int readError = errno;
             struct stat st {};
             // Only a missing file holds no ranges; rewriting one that cannot be read would lose its lines.
             if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
-                result.failures.push_back({WriterStep::OpenFile, path, readError});
+                result.failures.push_back(readFailure.front());
                 continue;
             }
         }

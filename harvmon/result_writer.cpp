@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -28,7 +29,8 @@ namespace {
 // The kinds of WriterCounts::LeftOut, one bit each in what the user was told of.
 constexpr int WriterCounts::*const kLeftOutKinds[] = {
     &WriterCounts::thinned,        &WriterCounts::refusedNames,     &WriterCounts::renamedImages,
-    &WriterCounts::collidedImages, &WriterCounts::incompleteCopies, &WriterCounts::unlistedDropped};
+    &WriterCounts::collidedImages, &WriterCounts::incompleteCopies, &WriterCounts::unlistedDropped,
+    &WriterCounts::uncollected};
 
 // A key without state: its hour and minute match no record, so the first one begins a pair.
 SystemTime NoTime()
@@ -212,6 +214,28 @@ void CResultWriter::StartRun()
     settingFolders_.clear();
     settingCopyPending_ = true;
     ForgetLeftOut();
+    uncollectedSeen_ = link_.uncollectedResultCount.load();
+    uncollectedPending_ = 0;
+    runOpen_ = true;
+}
+
+void CResultWriter::CloseRun()
+{
+    if (!runOpen_)
+        return;
+    const int32_t now = link_.uncollectedResultCount.load();
+    uncollectedPending_ += now - uncollectedSeen_;
+    uncollectedSeen_ = now;
+    runOpen_ = false;
+}
+
+void CResultWriter::TakeUncollected()
+{
+    const int32_t now = link_.uncollectedResultCount.load();
+    if (runOpen_)
+        counts_.uncollected += now - uncollectedSeen_;
+    uncollectedSeen_ = now;
+    counts_.uncollected += std::exchange(uncollectedPending_, 0);
 }
 
 void CResultWriter::ForgetLeftOut()
@@ -521,6 +545,7 @@ WriterPassResult CResultWriter::RunPass(bool saveErrShown)
 {
     WriterPassResult result;
     const WriterCounts before = counts_;
+    TakeUncollected();
     bool endedEarly = false;
     bool diskLow = false;
     for (const WriterKey& key : keys_) {
@@ -607,7 +632,7 @@ bool CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
     }
     runTaken_ = 0;
     CHarvMonIni ini;
-    if (!ini.SetFileName(HARVMON_INI_NAME) || !ini.SetString(HARVMON_RESULT_ROADPATH, dayHistoryPath_)) {
+    if (!ini.SetFileName(HARVMON_INI_NAME) || !SetDayHistoryKey(ini, dayHistoryPath_)) {
         if (error)
             *error = "cannot write the day history path into " + std::string(HARVMON_INI_NAME);
         return false;

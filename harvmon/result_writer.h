@@ -102,6 +102,8 @@ struct WriterCounts {
     int collidedImages = 0;   // files not written: both sequence texts were taken
     int incompleteCopies = 0; // settings copies that missed something
     int unlistedDropped = 0;  // records of keys outside the key list, dropped
+    int uncollected = 0;      // sent while the run's collection was stopped (a station switch):
+                              // answered as received by the result server, never stored
     int lost = 0;             // emptied from the stores at a low disk or a write failure
     int written = 0;          // records written
 
@@ -109,7 +111,8 @@ struct WriterCounts {
     // failed write aside (their own notices tell of them).
     int LeftOut() const
     {
-        return thinned + refusedNames + renamedImages + collidedImages + incompleteCopies + unlistedDropped;
+        return thinned + refusedNames + renamedImages + collidedImages + incompleteCopies + unlistedDropped +
+               uncollected;
     }
 };
 
@@ -128,8 +131,12 @@ public:
     // settingsFolder + "staNNN/", the type being the number of the file's title.
     void BuildWriterKeyList(const std::vector<int>& stations);
     const std::vector<WriterKey>& WriterKeyList() const { return keys_; }
-    // A new run: every key begins new pairs, the next record copies the settings folder.
+    // A new run: every key begins new pairs, the next record copies the settings folder. From
+    // then on until CloseRun, results the result server answers while no collection runs (a
+    // station switch stops it for a moment) count as left out.
     void StartRun();
+    // The run's collection has ended: what the server answers from now on is no longer the run's.
+    void CloseRun();
 
     // True when the key is to be written now; false with DISK_LOW or EMPTY.
     bool CheckWriterKey(int station, int type, WriterCheckResult& result);
@@ -185,6 +192,8 @@ private:
     void NoteLeftOut(const WriterCounts& before, WriterPassResult& result);
     // What was left out, its keys and what the user was told of it, forgotten at a run's start.
     void ForgetLeftOut();
+    // The results answered uncollected since the last look, counted while the run is open.
+    void TakeUncollected();
 
     LinkContext& link_;
     const CSetupDllBinder& binder_;
@@ -205,4 +214,7 @@ private:
     std::string runEndText_;
     int runTaken_ = 0; // results taken since the run began
     std::string dayHistoryPath_;
+    bool runOpen_ = false;
+    int32_t uncollectedSeen_ = 0; // the server's count at the last look
+    int uncollectedPending_ = 0;  // taken by CloseRun, counted by the next pass
 };

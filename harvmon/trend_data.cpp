@@ -214,6 +214,10 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
         }
     }
 
+    // A cancelled file is not written: the file there stays as it was, with no rows cut
+    // short; the rows taken from the lists are freed all the same.
+    if (result == TREND_CSV_CANCELLED)
+        return result;
     const bool stored = appending ? AppendCsvFile(request.path, text) : WriteWholeFile(request.path, text);
     if (!stored) {
         const int error = errno;

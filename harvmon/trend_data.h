@@ -71,7 +71,8 @@ public:
     void AddRecord(int station, int type, const char* data, uint32_t length, const SystemTime& arrival);
 
     // Writes the key's trend CSV (TrendCsvResult), inline or as a thread: a thread has copied
-    // the key's item list when this returns. Writing consumes the key's kept records.
+    // the key's item list when this returns. Writing consumes the key's kept records, a
+    // cancelled write too, which leaves the file as it was.
     int WriteCsv(const TrendCsvRequest& request);
 
     // A CSV thread of this object runs.

@@ -13,6 +13,7 @@ enum class WriterStep : int {
     WriteFile,
     CloseFile,
     WriteCount,   // the record count into a pair's count file
+    ReadFile,     // a file read whole failed after it was opened
 };
 
 // What a failed write could not do, on which path, and why (the errno of that step).
@@ -26,3 +27,8 @@ struct WriterFailure {
 
 // Keeps a failed step's failure, with the errno it left, in failures where given; done as it came.
 bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vector<WriterFailure>* failures);
+
+// Reads the file whole; a failure is kept as KeptFailure keeps one, its step OpenFile when the
+// file could not be opened and ReadFile when a read after the open failed, with the cause the
+// failed call left (errno holds it still on return).
+bool ReadWholeFileKept(const std::string& path, std::string& contents, std::vector<WriterFailure>* failures);

@@ -45,6 +45,9 @@ struct LinkContext {
     // Counted by the result server's connection threads; shown and reset by gleanor.
     std::atomic<int32_t> receivedResultCount{0};
     std::atomic<int32_t> receivedImageCount{0};
+    // Results answered as received while no collection ran, and not stored (counted by the
+    // result server's connection threads; gleanor counts those of a run as left out).
+    std::atomic<int32_t> uncollectedResultCount{0};
 
     // The running result server, for the shut-down to reach its sockets, and the named
     // mutex it creates while it lives (unowned, never waited on); set and cleared by the

@@ -383,6 +383,8 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
 int CResultConnection::StoreResult()
 {
     Assembly& result = data_;
+    if (result.sampling == SAMPLING_STOPPED)
+        ++context_.uncollectedResultCount;
     if (result.sampling == SAMPLING_STOPPED || result.sampling == SAMPLING_OUTPUT_DATA)
         return 0;
     if (result.keep && result.bufferFailed)

@@ -38,6 +38,9 @@ struct MessageBoxRequest {
     QString caption;
     unsigned type = MB_OK;
     uint32_t textId = 0; // the string-table id of the text, 0 when it came from elsewhere
+    // A list that may run longer than the screen (one line per entry): shown beneath the text
+    // in a field of its own that scrolls, so that the box stays within the screen.
+    QString list;
 };
 
 // Options of a file chooser.

@@ -1,6 +1,7 @@
 #include "ui/screen_dialog_host.h"
 
 #include <QColorDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -78,6 +79,13 @@ int CScreenDialogHost::MessageBox(const MessageBoxRequest& request)
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    if (!request.list.isEmpty()) {
+        // The box's field of details scrolls; it is opened at once, as the list is the message.
+        box.setDetailedText(request.list);
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            if (box.buttonRole(button) == QMessageBox::ActionRole)
+                button->click();
     }
     switch (box.exec()) {
     case QMessageBox::Cancel:

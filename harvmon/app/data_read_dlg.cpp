@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QStringList>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -102,12 +103,8 @@ bool CDataReadDlg::OnInitDialog()
         historyFolder_ = FolderExists(road) ? road : FolderPart(road);
     } else {
         ini.GetString(HARVMON_RESULT_SAVEPATH, save);
-        // Made from the current folder, it goes into harvmon.ini only as far as the file gives
-        // it back whole.
-        if (save.empty()) {
-            save = UnderCurrentFolder("result");
-            historyKeyText_ = MadeFolderKeyText(save);
-        }
+        if (save.empty())
+            save = FolderUnderCurrent(MadeFolderKind::result).path;
         historyPath_ = historyFolder_ = save;
     }
     SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(historyPath_));
@@ -198,7 +195,6 @@ void CDataReadDlg::OnRowSelected()
 void CDataReadDlg::SetHistoryPath(const std::string& path)
 {
     historyPath_ = path;
-    historyKeyText_.reset();
     historyFolder_ = FolderPart(path);
     SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(path));
 }
@@ -236,13 +232,15 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
     }
     const HistoryCreateResult result = CreateHistoryFiles(app_.Binder(), folder);
     if (!result.failures.empty()) {
-        // Each file by its name as the disk holds it, its cause in the user's language.
-        QString list;
+        // Each file by its name as the disk holds it, its cause in the user's language; months
+        // of days make a list longer than the screen, which scrolls in the box.
+        QStringList list;
         for (const WriterFailure& failure : result.failures)
-            list += WriterFailureText(app_.Strings(), failure) + QLatin1Char('\n');
+            list << WriterFailureText(app_.Strings(), failure);
         MessageBoxRequest box;
         box.owner = this;
-        box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED).arg(list);
+        box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED);
+        box.list = list.join(QLatin1Char('\n'));
         box.caption = app_.Caption();
         box.type = MB_OK | MB_ICONEXCLAMATION;
         box.textId = IDS_HISTORY_CREATE_FAILED;
@@ -283,7 +281,7 @@ void CDataReadDlg::OnOK()
     if (!WriteSettingsTogether<CHarvMonIni>(
             HARVMON_INI_NAME,
             [this](CHarvMonIni& ini) {
-                return ini.SetString(HARVMON_RESULT_ROADPATH, historyKeyText_ ? *historyKeyText_ : historyPath_);
+                return SetDayHistoryKey(ini, historyPath_);
             },
             &failure))
         ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE, failure);

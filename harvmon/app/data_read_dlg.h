@@ -61,9 +61,6 @@ private:
 
     CGleanorApp& app_;
     std::string historyPath_;
-    // What harvmon.ini is to keep for a history path the dialog made itself (see
-    // MadeFolderKeyText); none for one read from the file or chosen.
-    std::optional<std::string> historyKeyText_;
     std::string historyFolder_;
     std::vector<std::string> files_;
     std::string settingsFolder_;

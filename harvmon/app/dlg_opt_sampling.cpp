@@ -205,16 +205,16 @@ void CDlgOptSampling::OnDefault()
     CheckRadioButton(IDC_SAMPLING_WITH_LIMIT, IDC_SAMPLING_WITHOUT_LIMIT, IDC_SAMPLING_WITH_LIMIT);
     SetDlgItemText(IDC_SAMPLING_COUNT, QString::number(kDefaultCount));
     SetDlgItemText(IDC_SAMPLING_CAPACITY, QStringLiteral("0"));
-    SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(UnderCurrentFolder("result")));
+    SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(FolderUnderCurrent(MadeFolderKind::result).keyText));
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
     CheckDlgButton(IDC_SAMPLING_CSV_TREND, false);
-    SetDlgItemText(IDC_SAMPLING_CSV_PATH, FileNameToScreen(MadeFolderKeyText(UnderCurrentFolder("csv"))));
+    SetDlgItemText(IDC_SAMPLING_CSV_PATH, FileNameToScreen(FolderUnderCurrent(MadeFolderKind::csv).keyText));
     CheckRadioButton(IDC_SAMPLING_INTERVAL_ON, IDC_SAMPLING_INTERVAL_OFF, IDC_SAMPLING_INTERVAL_OFF);
     SetDlgItemText(IDC_SAMPLING_INTERVAL, QString::number(kDefaultInterval));
     CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES, IDC_SAMPLING_TIMING_TIME);
     CheckRadioButton(IDC_SAMPLING_UNIT_DAY, IDC_SAMPLING_UNIT_MINUTE, IDC_SAMPLING_UNIT_MINUTE);
     SetDlgItemText(IDC_SAMPLING_LINES, QString::number(kDefaultLines));
-    SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(UnderCurrentFolder("output")));
+    SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(FolderUnderCurrent(MadeFolderKind::output).keyText));
     EnableDependents();
     EnableDlgItem(IDC_SAMPLING_APPLY, true);
 }
@@ -236,24 +236,19 @@ void CDlgOptSampling::LoadSettings()
                      limited ? IDC_SAMPLING_WITH_LIMIT : IDC_SAMPLING_WITHOUT_LIMIT);
     SetDlgItemText(IDC_SAMPLING_COUNT, QString::number(ini.GetValue(HARVMON_SMP_NUM)));
     SetDlgItemText(IDC_SAMPLING_CAPACITY, QString::number(ini.GetValue(HARVMON_BYTE_RESULT)));
-    const auto path = [&](int option, int control, const char* name) {
+    // A folder made from the current folder is shown, and kept, only as far as harvmon.ini
+    // gives it back whole: else the empty text, which stands for the same folder (the folders
+    // typed or chosen are checked where they are entered).
+    const auto path = [&](int option, int control, MadeFolderKind kind) {
         std::string text;
         ini.GetString(option, text);
-        SetDlgItemText(control, FileNameToScreen(text.empty() ? UnderCurrentFolder(name) : text));
+        SetDlgItemText(control, FileNameToScreen(text.empty() ? FolderUnderCurrent(kind).keyText : text));
     };
-    // The CSV folder is no entry of the user's: made from the current folder, it is kept only
-    // as far as harvmon.ini gives it back whole (the result and output folders are checked as
-    // typed, at OK).
-    const auto made = [&](int option, int control, const char* name) {
-        std::string text;
-        ini.GetString(option, text);
-        SetDlgItemText(control, FileNameToScreen(text.empty() ? MadeFolderKeyText(UnderCurrentFolder(name)) : text));
-    };
-    path(HARVMON_RESULT_SAVEPATH, IDC_SAMPLING_RESULT_PATH, "result");
+    path(HARVMON_RESULT_SAVEPATH, IDC_SAMPLING_RESULT_PATH, MadeFolderKind::result);
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
     CheckDlgButton(IDC_SAMPLING_CSV_TREND, false);
-    made(HARVMON_CSV_SAVEPATH, IDC_SAMPLING_CSV_PATH, "csv");
-    path(HARVMON_OUTPUT_SAVEPATH, IDC_SAMPLING_OUTPUT_PATH, "output");
+    path(HARVMON_CSV_SAVEPATH, IDC_SAMPLING_CSV_PATH, MadeFolderKind::csv);
+    path(HARVMON_OUTPUT_SAVEPATH, IDC_SAMPLING_OUTPUT_PATH, MadeFolderKind::output);
     const bool byLines = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING) == 1;
     CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES,
                      byLines ? IDC_SAMPLING_TIMING_LINES : IDC_SAMPLING_TIMING_TIME);

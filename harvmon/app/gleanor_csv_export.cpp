@@ -65,7 +65,6 @@ void CGleanorDlg::StartCsvSave(bool trend, const std::string& folder)
     if (outputMsg_)
         outputMsg_->setEnabled(true);
     csvTrend_ = trend;
-    csvPath_ = path;
     const std::span<const ResultItemDef> items = view_->Items().Items();
     csvItems_.assign(items.begin(), items.end());
     if (trend)
@@ -123,7 +122,8 @@ void CGleanorDlg::FinishCsvSave()
     if (result == CSV_EXPORT_SAVED) {
         app_.MessageBoxById(this, csvTrend_ ? IDS_TREND_SAVED : IDS_HISTOGRAM_SAVED, MB_OK | MB_ICONINFORMATION);
     } else if (cancelled) {
-        RemoveFile(csvPath_);
+        // The writers replace the file whole or not at all: a cancelled export wrote none,
+        // and a file at the path is still the user's own.
         app_.MessageBoxById(this, csvTrend_ ? IDS_TREND_SAVE_CANCELLED : IDS_HISTOGRAM_SAVE_CANCELLED,
                             MB_OK | MB_ICONINFORMATION);
     } else {
@@ -141,7 +141,5 @@ void CGleanorDlg::StopCsvSave()
     csvCancel_ = 1;
     csvThread_.join();
     csvLastResult_ = csvThreadResult_;
-    if (csvLastResult_ == (csvTrend_ ? CSV_EXPORT_TREND_CANCELLED : CSV_EXPORT_HISTOGRAM_CANCELLED))
-        RemoveFile(csvPath_);
     outputMsg_.reset();
 }

@@ -1157,8 +1157,9 @@ void CGleanorDlg::OnStationChange()
     bool stopped = true;
     if (switching) {
         // Stopped first, as a sampling end is. The notices the stop's posts take on the way
-        // are held to the switch's end, then acted on as the old run's (BeginCollecting).
-        StopCollecting();
+        // are held to the switch's end, then acted on as the old run's (BeginCollecting). What
+        // the old station sends meanwhile is answered but not stored: the run counts it.
+        StopCollecting(true);
         if (lastStartResult_ >= 0) {
             if (output) {
                 stopped = PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });

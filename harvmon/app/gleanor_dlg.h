@@ -198,7 +198,6 @@ private:
     void StopCsvSave();
     std::thread csvThread_;
     bool csvTrend_ = false;
-    std::string csvPath_;
     // What the export thread reads: a copy of the item list, and the trend data it feeds,
     // made anew for each export so that no record of an earlier one is left in it.
     std::vector<ResultItemDef> csvItems_;
@@ -364,8 +363,10 @@ private:
     void ContinueSearchStart(int found);
     // A SEARCH start's search found a station twice: the start ends with message 3435.
     void EndSearchStartOnDuplicate();
-    // The run stopped, a SEARCH start's pending search forgotten: the first step of an end.
-    void StopCollecting();
+    // The run stopped, a SEARCH start's pending search forgotten: the first step of an end. A
+    // run that goes on (a station switch) keeps counting what the result server answers
+    // meanwhile, uncollected, as left out.
+    void StopCollecting(bool runGoesOn = false);
     // A run begins to collect in `state`: the notices held before it are of the run before.
     void BeginCollecting(int state);
     // The state a sampling run collects in, by what the sampling settings collect.

@@ -272,6 +272,8 @@ constexpr StringEntry kStrings[] = {
      "(再生ではその以前のファイルが結果とともに表示されます): %1"},
     {IDS_LEFT_OUT_COPIES, "Copies of the settings folder that miss a file: %1",
      "ファイルが欠けている設定フォルダのコピー: %1"},
+    {IDS_LEFT_OUT_UNCOLLECTED, "Results a station sent while the collection moved to another station: %1",
+     "収集が別の局に移る間に局が送信した結果: %1"},
     {IDS_WRITE_STEP_CREATE_FOLDER, "cannot create folder %1", "フォルダ %1 を作成できません"},
     {IDS_WRITE_STEP_OPEN, "cannot open %1", "%1 を開けません"},
     {IDS_WRITE_STEP_CREATE, "cannot create %1", "%1 を作成できません"},
@@ -291,8 +293,8 @@ constexpr StringEntry kStrings[] = {
      "この範囲には設定のデータがありません。範囲を設定し直してください。"},
     {IDS_DATA_READ_HISTORY, "Sampling History", "サンプリング履歴"},
     {IDS_DATA_READ_HISTORY_CREATE, "History\nCreate", "履歴\n作成"},
-    {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:\n%1",
-     "次の日履歴ファイルは再作成できなかったため、元のままです:\n%1"},
+    {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:",
+     "次の日履歴ファイルは再作成できなかったため、元のままです:"},
 };
 
 } // namespace

@@ -242,6 +242,7 @@ enum GleanorString : uint32_t {
     IDS_LEFT_OUT_RENAMED = 7309,
     IDS_LEFT_OUT_COPIES = 7310,
     IDS_LEFT_OUT_MORE_KEYS = 7311,
+    IDS_LEFT_OUT_UNCOLLECTED = 7312,
     // The save-error notice: the step of the write that failed ("%1" the path), in front of its cause.
     IDS_WRITE_STEP_CREATE_FOLDER = 7320,
     IDS_WRITE_STEP_OPEN = 7321,

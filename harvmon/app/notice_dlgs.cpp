@@ -209,6 +209,7 @@ void CLeftOutDlg::ShowLeftOut(const WriterCounts& counts, const std::vector<Writ
     line(counts.collidedImages, IDS_LEFT_OUT_COLLIDED);
     line(counts.renamedImages, IDS_LEFT_OUT_RENAMED);
     line(counts.incompleteCopies, IDS_LEFT_OUT_COPIES);
+    line(counts.uncollected, IDS_LEFT_OUT_UNCOLLECTED);
     FitText(IDC_LEFT_OUT_TEXT, lines.join(QLatin1Char('\n')));
 }
 

@@ -55,12 +55,12 @@ enum StartStep : int {
 };
 constexpr int kProgressRange = 100;
 
-// The folder a settings key names, or the current folder followed by the default's name.
-std::string FolderOrDefault(const CHarvMonIni& ini, int option, const char* name)
+// The folder a settings key names, or the one made under the current folder.
+std::string FolderOrDefault(const CHarvMonIni& ini, int option, MadeFolderKind kind)
 {
     std::string folder;
     ini.GetString(option, folder);
-    return folder.empty() ? UnderCurrentFolder(name) : folder;
+    return folder.empty() ? FolderUnderCurrent(kind).path : folder;
 }
 
 bool EndsWithIni(const std::string& name)
@@ -86,12 +86,14 @@ void CGleanorDlg::LoadSamplingSettings()
     sampling_.collectNgImages = ini.GetValue(HARVMON_CHK_NGPIC);
     sampling_.countLimitOn = ini.GetValue(HARVMON_SMP_NUMONOFF);
     sampling_.countLimit = ini.GetValue(HARVMON_SMP_NUM);
-    sampling_.resultFolder = FolderOrDefault(ini, HARVMON_RESULT_SAVEPATH, "result");
-    sampling_.csvFolder = FolderOrDefault(ini, HARVMON_CSV_SAVEPATH, "csv");
-    sampling_.outputFolder = FolderOrDefault(ini, HARVMON_OUTPUT_SAVEPATH, "output");
-    // One level each; the starts make sure of the whole path.
+    sampling_.resultFolder = FolderOrDefault(ini, HARVMON_RESULT_SAVEPATH, MadeFolderKind::result);
+    sampling_.csvFolder = FolderOrDefault(ini, HARVMON_CSV_SAVEPATH, MadeFolderKind::csv);
+    sampling_.outputFolder = FolderOrDefault(ini, HARVMON_OUTPUT_SAVEPATH, MadeFolderKind::output);
+    // One level each; the starts make sure of the whole path (an empty one, which the current
+    // folder could not give, they refuse as a folder that cannot be made).
     for (const std::string* folder : {&sampling_.resultFolder, &sampling_.csvFolder, &sampling_.outputFolder})
-        CreateFolder(*folder);
+        if (!folder->empty())
+            CreateFolder(*folder);
     sampling_.outputChangeTiming = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIMING);
     sampling_.outputChangeTime = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_TIME);
     const int count = ini.GetValue(HARVMON_OUTPUTFILE_CHANGE_COUNT);
@@ -493,6 +495,7 @@ void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
 {
     const CNoticeHold::Step held(notices_);
     // Stopped first, as a sampling end is: a notice handled on the way finds the run ended.
+    writerTimer_->Writer().CloseRun();
     app_.Link().samplingState = SAMPLING_STOPPED;
     const std::vector<StationListEntry> stop(stationList_.begin(), stationList_.begin() + static_cast<ptrdiff_t>(started));
     for (const StationListEntry& entry : stop)
@@ -638,8 +641,10 @@ void CGleanorDlg::AbortOutputStart(uint32_t message)
     SwitchDisplayMode(modeBeforeOutput_);
 }
 
-void CGleanorDlg::StopCollecting()
+void CGleanorDlg::StopCollecting(bool runGoesOn)
 {
+    if (!runGoesOn)
+        writerTimer_->Writer().CloseRun();
     searchStart_ = SearchStart::None;
     app_.Link().samplingState = SAMPLING_STOPPED;
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "harvmon/app/gleanor_strings.h"
-#include "platform/format.h"
 
 namespace {
 
@@ -31,18 +30,17 @@ uint32_t PathRefusal(IniTextFit fit)
     return fit == IniTextFit::tooLong ? IDS_OPT_PATH_TOO_LONG : IDS_OPT_PATH_NOT_KEPT;
 }
 
-std::string UnderCurrentFolder(const char* name)
+MadeFolder FolderUnderCurrent(MadeFolderKind kind)
 {
-    std::string folder(PATH_MAX, '\0');
-    if (!::getcwd(folder.data(), folder.size()))
-        return Format("./%s", name);
-    folder.resize(std::strlen(folder.c_str()));
-    return folder + "/" + name;
-}
-
-std::string MadeFolderKeyText(const std::string& folder)
-{
-    // Without the current folder the folder made is relative to wherever the program is
-    // started next time: the empty key says "under the current folder" without that.
-    return folder.starts_with('/') && CIniFile::HoldsWhole(folder) ? folder : std::string();
+    static constexpr const char* kNames[] = {"result", "csv", "output"};
+    MadeFolder made;
+    std::string current(PATH_MAX, '\0');
+    if (!::getcwd(current.data(), current.size()) || current[0] != '/')
+        return made;
+    current.resize(std::strlen(current.c_str()));
+    made.path = current + (current.back() == '/' ? "" : "/") + kNames[static_cast<int>(kind)];
+    const IniTextFit fit = kind == MadeFolderKind::result ? ResultFolderFit(made.path) : CIniFile::Fit(made.path);
+    if (fit == IniTextFit::whole)
+        made.keyText = made.path;
+    return made;
 }

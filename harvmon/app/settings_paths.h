@@ -14,12 +14,19 @@ IniTextFit ResultFolderFit(const std::string& folder);
 // The message that refuses a path that would not come back whole.
 uint32_t PathRefusal(IniTextFit fit);
 
-// The current folder followed by "/" and the name: the folder an empty folder key of
-// harvmon.ini stands for ("result", "csv", "output").
-std::string UnderCurrentFolder(const char* name);
+// The folders an empty folder key of harvmon.ini stands for: the current folder followed by
+// "/result", "/csv" or "/output".
+enum class MadeFolderKind { result, csv, output };
 
-// The folder that the program made from the current folder (none was typed or chosen), as its
-// key is to hold it: the folder itself when harvmon.ini gives it back whole; else the empty
-// text, which stands for the same folder, rather than a cut text that would name another, or a
-// relative one (the current folder could not be had) that names another from another folder.
-std::string MadeFolderKeyText(const std::string& folder);
+// A folder the program makes from the current folder, where the user entered none.
+struct MadeFolder {
+    // Absolute; empty when the current folder cannot be had (a relative path would name
+    // another folder from wherever the program is started next). Where it is used, an empty
+    // folder fails as a folder that cannot be made does.
+    std::string path;
+    // What its key keeps and the settings dialog shows: the path when harvmon.ini gives it back
+    // whole (the result folder with its day history files); else the empty text, which stands
+    // for the same folder, rather than a cut text that names another.
+    std::string keyText;
+};
+MadeFolder FolderUnderCurrent(MadeFolderKind kind);

@@ -8,7 +8,8 @@ namespace {
 
 // By WriterStep.
 constexpr uint32_t kStepTexts[] = {IDS_WRITE_STEP_CREATE_FOLDER, IDS_WRITE_STEP_OPEN,  IDS_WRITE_STEP_CREATE,
-                                   IDS_WRITE_STEP_WRITE,         IDS_WRITE_STEP_CLOSE, IDS_WRITE_STEP_COUNT};
+                                   IDS_WRITE_STEP_WRITE,         IDS_WRITE_STEP_CLOSE, IDS_WRITE_STEP_COUNT,
+                                   IDS_READ_STEP};
 
 } // namespace
 

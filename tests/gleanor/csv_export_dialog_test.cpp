@@ -208,8 +208,8 @@ TEST_F(CsvExportDialogTest, OverwritingAsksFirstAndCancelLeavesTheFile)
 
 // Cancel from the notice while the trend export waits at its first record: the notice goes
 // at once, progress that comes after it reaches no notice, the export ends cancelled and
-// leaves no file.
-TEST_F(CsvExportDialogTest, CancelFromTheNoticeEndsWithNoFile)
+// leaves no file; a cancelled export over an older file leaves that file as it was.
+TEST_F(CsvExportDialogTest, CancelFromTheNoticeLeavesTheFileAsItWas)
 {
     Prepare();
     ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
@@ -233,7 +233,8 @@ TEST_F(CsvExportDialogTest, CancelFromTheNoticeEndsWithNoFile)
         EXPECT_FALSE(FileExists(Out() + "001_0002_Trendgraph.csv"));
         EXPECT_TRUE(dialog.isEnabled());
 
-        // A histogram cancelled before its first step: the file it was to replace is deleted.
+        // A histogram cancelled before its first step: the older file it was to replace is
+        // the user's own still, byte for byte.
         const std::string path = Out() + "001_0002_histgram.csv";
         ASSERT_TRUE(WriteWholeFile(path, "old"));
         host_.ClearMessages();
@@ -246,7 +247,9 @@ TEST_F(CsvExportDialogTest, CancelFromTheNoticeEndsWithNoFile)
         WaitEnded(dialog);
         host_.OnMessage({});
         EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_CSV_OVERWRITE, IDS_HISTOGRAM_SAVE_CANCELLED}));
-        EXPECT_FALSE(FileExists(path));
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(path, text));
+        EXPECT_EQ(text, "old");
         dialog.EndDialog(IDOK);
     }));
 }

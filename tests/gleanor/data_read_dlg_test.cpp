@@ -3,6 +3,7 @@
 // Reference and History Create.
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 #include <QDateEdit>
@@ -15,6 +16,7 @@
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/replay_time.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "ui/failure_cause.h"
 #include "ui/screen_text.h"
@@ -213,14 +215,44 @@ TEST_F(DataReadDialog, HistoryCreatesFailuresAreListedInTheUsersLanguage)
     });
     dialog.DoModal();
     ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_HISTORY_CREATE_FAILED});
-    const QString text = host_.Messages()[0].text;
-    EXPECT_TRUE(text.startsWith(japanese.Strings().Text(IDS_HISTORY_CREATE_FAILED).section('\n', 0, 0)))
-        << text.toStdString();
+    EXPECT_EQ(host_.Messages()[0].text, japanese.Strings().Text(IDS_HISTORY_CREATE_FAILED));
+    const QString text = host_.Messages()[0].list;
     EXPECT_TRUE(text.contains(FileNameToScreen(root + "/20240307.dsh") + QString::fromUtf8(" を開けません: ") +
                               FailureCause(EISDIR, LanguageId::Japanese)))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QString::fromLatin1(std::strerror(EISDIR)))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("cannot"))) << text.toStdString();
+}
+
+// History Create over months of days whose day files cannot be rebuilt: one that opens but
+// cannot be read is told as not read (a link to a file whose read fails), the others, folders
+// in their place, as not opened; the box holds its text, and the list, a line per file, goes
+// into the box's field that scrolls rather than making the box taller than the screen.
+TEST_F(DataReadDialog, HistoryCreatesLongFailureListScrollsAndAFailedReadIsToldAsOne)
+{
+    const std::string unreadable = Root() + "/20240101.dsh";
+    ASSERT_TRUE(CreateFolders(Root() + "/20240101/1000/fileformat_100000"));
+    // Opens as a regular file; a read at its start fails (nothing is mapped there).
+    ASSERT_EQ(::symlink("/proc/self/mem", unreadable.c_str()), 0);
+    std::string probe;
+    ASSERT_FALSE(ReadWholeFile(unreadable, probe));
+    QStringList expected{FileFailureText(app_->Strings(), IDS_READ_STEP, unreadable, EIO)};
+    for (int day = 0; day < 90; ++day) {
+        const std::string name = Format("2024%02d%02d", 2 + day / 28, 1 + day % 28);
+        ASSERT_TRUE(CreateFolders(Root() + "/" + name + "/1000/fileformat_100000"));
+        ASSERT_TRUE(CreateFolders(Root() + "/" + name + ".dsh"));
+        expected << FileFailureText(app_->Strings(), IDS_WRITE_STEP_OPEN, Root() + "/" + name + ".dsh", EISDIR);
+    }
+    host_.QueueFolder(Root());
+    CDataReadDlg dialog(*app_);
+    Run(dialog, [&](CDataReadDlg& d) {
+        host_.ClearMessages();
+        d.Item<QPushButton>(IDC_DATA_READ_HISTORY_CREATE)->click();
+        d.OnCommand(IDCANCEL);
+    });
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_HISTORY_CREATE_FAILED});
+    EXPECT_EQ(host_.Messages()[0].text, Text(IDS_HISTORY_CREATE_FAILED));
+    EXPECT_EQ(host_.Messages()[0].list.split('\n'), expected);
 }
 
 // A history file in a folder whose name is not UTF-8 (code page 932 bytes, as a result tree

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 #include <QTest>
@@ -244,4 +245,17 @@ int GleanorProcess::Terminate(std::chrono::milliseconds wait)
         return WaitForExit(std::chrono::seconds(10));
     }
     return status;
+}
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder)
+{
+    char before[PATH_MAX] = {};
+    EXPECT_NE(::getcwd(before, sizeof before), nullptr);
+    before_ = before;
+    EXPECT_EQ(::chdir(folder.c_str()), 0) << folder;
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder()
+{
+    EXPECT_EQ(::chdir(before_.c_str()), 0);
 }

@@ -71,6 +71,19 @@ protected:
     std::unique_ptr<CGleanorApp> app_;
 };
 
+// The process's current folder moved to `folder`, and given back at the end however the test
+// ends (the folders gleanor makes where its settings name none lie under it).
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder);
+    ~ScopedCurrentFolder();
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::string before_;
+};
+
 // A message the dialog posted to the client worker, as a test reads it from channel 1.
 struct SentMessage {
     int32_t code;

@@ -1,6 +1,7 @@
 // gleanor's sampling runs as the user starts and ends them, seen from what becomes of the
 // results: a SELECT switch to a station whose type is not known yet goes on writing as the
-// results come, a start without the stations' settings tells the user to run Setup, a SEARCH
+// results come, and what the station left answered while the switch ran is written or told
+// of, a run under a long current folder keeps no cut day history path, a start without the stations' settings tells the user to run Setup, a SEARCH
 // start that finds no sensor lists the stations that were not started, and the count limit
 // ends its run once however many notices are waiting; settings copies the user never chose
 // stop nobody when they cannot be written.
@@ -11,11 +12,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "harvmon/app/data_read_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/display_settings_view.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/display_settings.h"
+#include "harvmon/harvmon_ini.h"
+#include "harvmon/replay_time.h"
 #include "harvmon/result_data_file.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
@@ -24,6 +28,7 @@
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/sim_process.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -49,9 +54,9 @@ QStringList ListedStations(CDialog& notice)
 }
 
 // The data files a station's results were written into, below the result folder.
-std::vector<std::string> DataFilesOf(const std::string& resultFolder, int station)
+std::vector<FolderEntry> DataFileEntriesOf(const std::string& resultFolder, int station)
 {
-    std::vector<std::string> found;
+    std::vector<FolderEntry> found;
     for (const FolderEntry& day : FindFiles(resultFolder + "/*"))
         if (day.isFolder)
             for (const FolderEntry& hour : FindFiles(resultFolder + "/" + day.name + "/*"))
@@ -59,8 +64,26 @@ std::vector<std::string> DataFilesOf(const std::string& resultFolder, int statio
                     for (const FolderEntry& file :
                          FindFiles(Format("%s/%s/%s/%03d_*.dat", resultFolder.c_str(), day.name.c_str(),
                                           hour.name.c_str(), station)))
-                        found.push_back(file.name);
+                        found.push_back(file);
     return found;
+}
+
+std::vector<std::string> DataFilesOf(const std::string& resultFolder, int station)
+{
+    std::vector<std::string> names;
+    for (const FolderEntry& file : DataFileEntriesOf(resultFolder, station))
+        names.push_back(file.name);
+    return names;
+}
+
+// The records a station's data files hold, each of `dataSize` bytes after its arrival time and
+// length.
+long WrittenRecordsOf(const std::string& resultFolder, int station, size_t dataSize)
+{
+    long records = 0;
+    for (const FolderEntry& file : DataFileEntriesOf(resultFolder, station))
+        records += static_cast<long>(file.size / (16 + 4 + dataSize));
+    return records;
 }
 
 // Simulated sensors set up and sampled through the link threads.
@@ -126,9 +149,74 @@ TEST_F(SamplingResultsTest, ASelectSwitchToAStationWithoutALastTypeShowsItsFirst
 
         ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
         ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
-        EXPECT_EQ(dialog.LeftOut(), nullptr);
+        // Station 1 pushed every 20 ms while the switch stopped its collection: each result it
+        // had answered was either written or counted in the notice of what was left out.
+        const WriterCounts& counts = dialog.WriterTimer().Writer().Counts();
+        EXPECT_EQ(counts.LeftOut(), counts.uncollected);
+        if (counts.uncollected > 0) {
+            ASSERT_NE(dialog.LeftOut(), nullptr);
+            EXPECT_TRUE(dialog.LeftOut()->GetDlgItemText(IDC_LEFT_OUT_TEXT).contains(
+                app_->Strings().Text(IDS_LEFT_OUT_UNCOLLECTED).arg(counts.uncollected)));
+        } else {
+            EXPECT_EQ(dialog.LeftOut(), nullptr);
+        }
+        long pushedByFirst = -1;
+        for (int i = 0; i < 2; ++i)
+            if (const SimPushLine line = ParseSimPushLine(PumpedLineStartingWith(sim_, "push ")); line.valid &&
+                line.StationNumber() == 1)
+                pushedByFirst = line.results;
+        ASSERT_GT(pushedByFirst, 0);
+        EXPECT_EQ(WrittenRecordsOf(Results(), 1, 16) + counts.uncollected, pushedByFirst);
         dialog.EndDialog(IDOK);
     }));
+}
+
+// A run whose result folder is made under a current folder longer than harvmon.ini gives back
+// (no result folder set): its results and its day history line go into that folder, key 9
+// keeps no cut path (nor the day history file of an earlier run), and the next Data Read opens
+// on the result folder itself, its list empty, and finds the run's files there.
+TEST_F(SamplingResultsTest, ARunUnderALongCurrentFolderKeepsNoCutDayHistoryPath)
+{
+    TempFolder deep;
+    const std::string current =
+        deep.Path() + std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(80, 'f');
+    const std::string results = current + "/result";
+    ASSERT_TRUE(CreateFolders(current));
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=\r\n"
+                    "harvmon_opt_result_roadpath=" + result_.Path() + "20240304.dsh\r\n");
+    const ScopedCurrentFolder inFolder(current);
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 1, data_.Path(), {"--data-size", "16"}));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_DATA));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !DataFilesOf(results, 1).empty(); }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
+        dialog.EndDialog(IDOK);
+    }));
+    const std::vector<FolderEntry> histories = FindFiles(results + "/*.dsh");
+    ASSERT_EQ(histories.size(), 1u);
+    ASSERT_FALSE(CIniFile::HoldsWhole(results + "/" + histories[0].name));
+    std::string line;
+    ASSERT_TRUE(ReadWholeFile(results + "/" + histories[0].name, line));
+    EXPECT_EQ(line.size(), std::string("2024/03/05 10:00:00_2024/03/05 10:05:00\r\n").size()) << line;
+    CHarvMonIni ini;
+    ASSERT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+    std::string road = "not read";
+    ini.GetString(HARVMON_RESULT_ROADPATH, road);
+    EXPECT_EQ(road, "");
+
+    CDataReadDlg read(*app_);
+    host_.QueueModal([&](CDialog& d) {
+        auto& dialog = static_cast<CDataReadDlg&>(d);
+        EXPECT_EQ(dialog.HistoryFilePath(), results);
+        EXPECT_EQ(ScreenToFileName(d.GetDlgItemText(IDC_DATA_READ_PATH)), results);
+        dialog.SetRange(DateTime(2000, 1, 1), DateTime(2100, 1, 1));
+        d.OnCommand(IDOK);
+    });
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    EXPECT_EQ(read.DoModal(), IDOK);
+    EXPECT_FALSE(read.FileList().empty());
 }
 
 TEST_F(SamplingResultsTest, ASearchStartThatFindsNoSensorListsTheStationsNotStarted)

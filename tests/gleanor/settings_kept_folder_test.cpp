@@ -33,19 +33,6 @@ const char* const kHarvMonIni = "harvmon_opt_chk_result=1\r\nharvmon_opt_result_
                                 "harvmon_opt_output_savepath=/data/output\r\n"
                                 "harvmon_opt_result_roadpath=/data/result/20240305.dsh\r\n";
 
-// The process's current folder, given back at the end however the test ends.
-struct CurrentFolder {
-    char before[PATH_MAX] = {};
-    explicit CurrentFolder(const std::string& folder)
-    {
-        EXPECT_NE(::getcwd(before, sizeof before), nullptr);
-        EXPECT_EQ(::chdir(folder.c_str()), 0);
-    }
-    ~CurrentFolder() { EXPECT_EQ(::chdir(before), 0); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-};
-
 std::string Stored(int option)
 {
     CHarvMonIni ini;
@@ -177,10 +164,10 @@ TEST_F(SettingsKeptFolder, TheReplaySourceRefusesAHistoryTheFileWouldNotKeep)
 }
 
 // The folders the program makes from the current folder, where the user entered none: the
-// hidden CSV folder the sampling settings keep (harvmon.ini key 10) and the result folder Data
-// Read keeps when no history was chosen (key 9). In a current folder longer than the file gives
-// back, neither is kept cut (which would name another folder): each comes back as the folder
-// made.
+// result, CSV and output folders the sampling settings show and keep (harvmon.ini keys 8, 10
+// and 11), and the day history path the sampling end and Data Read keep (key 9). In a current
+// folder longer than the file gives back, none is kept cut (which would name another folder):
+// each key stays empty, which stands for the folder made, and the next Data Read opens on it.
 TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFolder)
 {
     TempFolder deep;
@@ -190,34 +177,40 @@ TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFol
     ASSERT_TRUE(CreateFolders(current + "/result/20240305/1000/fileformat_100000/sta001"));
     ASSERT_TRUE(WriteWholeFile(current + "/result/20240305/1000/fileformat_100000/sta001/0005.inf", "a=1"));
     ASSERT_TRUE(WriteWholeFile(current + "/result/20240305/1000/001_0005_100500.dat", std::string(24, '\1')));
-    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_output_savepath=/data/output\r\n"
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_output_savepath=\r\n"
                     "harvmon_opt_result_savepath=\r\n");
     ASSERT_TRUE(app_->BindNewestLibrary());
-    const CurrentFolder inFolder(current);
+    const ScopedCurrentFolder inFolder(current);
+    const MadeFolder result = FolderUnderCurrent(MadeFolderKind::result);
+    EXPECT_EQ(result.path, current + "/result");
+    EXPECT_EQ(result.keyText, "");
 
-    // The sampling settings taken with OK, their result folder typed short.
+    // The sampling settings show none of the three, and OK keeps them empty without a word.
     CDlgOptSampling sampling(*app_);
     host_.QueueModal([](CDialog& d) {
-        d.SetDlgItemText(IDC_SAMPLING_RESULT_PATH, QStringLiteral("/data/result"));
+        for (const int id : {IDC_SAMPLING_RESULT_PATH, IDC_SAMPLING_CSV_PATH, IDC_SAMPLING_OUTPUT_PATH})
+            EXPECT_EQ(d.GetDlgItemText(id), QString()) << id;
+        d.OnCommand(IDC_SAMPLING_DEFAULT);
+        for (const int id : {IDC_SAMPLING_RESULT_PATH, IDC_SAMPLING_CSV_PATH, IDC_SAMPLING_OUTPUT_PATH})
+            EXPECT_EQ(d.GetDlgItemText(id), QString()) << id;
         d.OnCommand(IDOK);
     });
     EXPECT_EQ(sampling.DoModal(), IDOK);
     EXPECT_TRUE(host_.Messages().empty());
-    const std::string csv = Stored(HARVMON_CSV_SAVEPATH);
-    EXPECT_TRUE(csv.empty() || csv == current + "/csv") << csv;
-    EXPECT_EQ(UnderCurrentFolder("csv"), current + "/csv");
+    for (const int option : {HARVMON_RESULT_SAVEPATH, HARVMON_CSV_SAVEPATH, HARVMON_OUTPUT_SAVEPATH})
+        EXPECT_EQ(Stored(option), "") << option;
 
     // Data Read from the result folder under the current folder, and opened again.
     WriteHarvMonIni("");
     CDataReadDlg read(*app_);
-    host_.QueueModal([](CDialog& d) {
+    host_.QueueModal([&](CDialog& d) {
+        EXPECT_EQ(static_cast<CDataReadDlg&>(d).HistoryFilePath(), current + "/result");
         static_cast<CDataReadDlg&>(d).SetRange(DateTime(2024, 3, 5, 10), DateTime(2024, 3, 5, 10, 59, 59));
         d.OnCommand(IDOK);
     });
     EXPECT_EQ(read.DoModal(), IDOK);
     EXPECT_EQ(read.FileList(), std::vector<std::string>{current + "/result/20240305/1000/001_0005_100500.dat"});
-    const std::string road = Stored(HARVMON_RESULT_ROADPATH);
-    EXPECT_TRUE(road.empty() || road == current + "/result") << road;
+    EXPECT_EQ(Stored(HARVMON_RESULT_ROADPATH), "");
     CDataReadDlg again(*app_);
     host_.QueueModal([&](CDialog& d) {
         EXPECT_EQ(static_cast<CDataReadDlg&>(d).HistoryFilePath(), current + "/result");
@@ -227,19 +220,24 @@ TEST_F(SettingsKeptFolder, FoldersMadeFromALongCurrentFolderComeBackAsTheSameFol
     EXPECT_TRUE(host_.Messages().empty());
 }
 
-// The current folder removed under the program, which cannot name it any more: the CSV folder
-// the sampling settings make from it is no whole path, and its key stays empty (the folder under
-// the current one) rather than keep a relative path, which would name another folder from
-// wherever the program is started next.
-TEST_F(SettingsKeptFolder, WithoutACurrentFolderAFolderMadeFromItKeepsTheEmptyKey)
+// The current folder removed under the program, which cannot name it any more: no folder is
+// made from it (a relative path would name another folder from wherever the program is started
+// next). The sampling settings show and keep the empty keys, and a sampling start with no result
+// folder named is refused as a result folder that cannot be made is, so that no day history path
+// is kept for the run.
+TEST_F(SettingsKeptFolder, WithoutACurrentFolderNoFolderIsMadeFromIt)
 {
     TempFolder parent;
     const std::string current = parent.Path() + "removed";
     ASSERT_TRUE(CreateFolders(current));
-    const CurrentFolder inFolder(current);
+    const ScopedCurrentFolder inFolder(current);
     ASSERT_EQ(::rmdir(current.c_str()), 0);
     char probe[PATH_MAX] = {};
     ASSERT_EQ(::getcwd(probe, sizeof probe), nullptr);
+    for (const MadeFolderKind kind : {MadeFolderKind::result, MadeFolderKind::csv, MadeFolderKind::output}) {
+        EXPECT_EQ(FolderUnderCurrent(kind).path, "");
+        EXPECT_EQ(FolderUnderCurrent(kind).keyText, "");
+    }
 
     CDlgOptSampling sampling(*app_);
     host_.QueueModal([](CDialog& d) {
@@ -250,8 +248,18 @@ TEST_F(SettingsKeptFolder, WithoutACurrentFolderAFolderMadeFromItKeepsTheEmptyKe
     EXPECT_TRUE(host_.Messages().empty());
     EXPECT_EQ(Stored(HARVMON_CSV_SAVEPATH), "");
     EXPECT_EQ(Stored(HARVMON_RESULT_SAVEPATH), "/data/result");
-    // Data Read's result folder made the same way would be kept by the same rule.
-    EXPECT_EQ(MadeFolderKeyText(UnderCurrentFolder("result")), "");
+
+    // The sampling start from the menu, with no result folder named.
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=\r\n"
+                    "harvmon_opt_result_roadpath=/data/result/20240305.dsh\r\n");
+    host_.ClearMessages();
+    EXPECT_TRUE(RunProgram([&](CGleanorDlg& main) {
+        Trigger(main, ID_MODE_DATA);
+        Trigger(main, ID_OPERATION_SAMPLING_START);
+        main.EndDialog(IDOK);
+    }));
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_RESULT_FOLDER_FAILED});
+    EXPECT_EQ(Stored(HARVMON_RESULT_ROADPATH), "/data/result/20240305.dsh");
 }
 
 } // namespace

@@ -281,7 +281,9 @@ TEST_F(CsvExport, ADamagedFileReadByTheExportIsTold)
     EXPECT_NE(shownNotes_[0].find(damaged), std::string::npos) << shownNotes_[0];
 }
 
-TEST_F(CsvExport, CancelEndsTheExportWithoutAFile)
+// A cancel at any step, the writers' own included, ends the export with the file at the path
+// as it was: none where there was none, and an older one byte for byte.
+TEST_F(CsvExport, CancelEndsTheExportWithTheFileAsItWas)
 {
     struct Case {
         bool trend;
@@ -292,22 +294,38 @@ TEST_F(CsvExport, CancelEndsTheExportWithoutAFile)
         {false, CSV_EXPORT_STEP_SETUP, CSV_EXPORT_HISTOGRAM_CANCELLED},
         {false, CSV_EXPORT_STEP_ACQUIRE, CSV_EXPORT_HISTOGRAM_CANCELLED},
         {false, CSV_EXPORT_STEP_TOTAL, CSV_EXPORT_HISTOGRAM_CANCELLED},
+        {false, CSV_EXPORT_STEP_OUTPUT, CSV_EXPORT_HISTOGRAM_CANCELLED},
         {true, CSV_EXPORT_STEP_ACQUIRE, CSV_EXPORT_TREND_CANCELLED},
         {true, CSV_EXPORT_STEP_TOTAL, CSV_EXPORT_TREND_CANCELLED},
+        {true, CSV_EXPORT_STEP_OUTPUT, CSV_EXPORT_TREND_CANCELLED},
     };
+    const std::string path = folder_.Path() + "x.csv";
+    const std::string older = "an older export\r\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(Format("trend %d, cancelled at %d", c.trend, c.cancelAt));
-        store_.RemoveAll();
-        cancel_ = 0;
-        cancelAt_ = c.cancelAt;
-        StartReplay({WriteDat(kType, "100000", kFirstFile, 0), WriteDat(kType, "100003", kSecondFile, 3)}, 2);
-        replay_.pageStart = 2;
-        pagesShown_ = 0;
-        EXPECT_EQ(Run(c.trend, Request("x.csv")), c.result);
-        EXPECT_FALSE(FileExists(folder_.Path() + "x.csv"));
-        // The display keeps the page it showed.
-        EXPECT_EQ(replay_.pageStart, 2);
-        EXPECT_EQ(pagesShown_, c.cancelAt == CSV_EXPORT_STEP_SETUP ? 0 : 1);
+        for (const bool olderFile : {false, true}) {
+            SCOPED_TRACE(Format("trend %d, cancelled at %d, older file %d", c.trend, c.cancelAt, olderFile));
+            RemoveFile(path);
+            if (olderFile) {
+                ASSERT_TRUE(WriteWholeFile(path, older));
+            }
+            store_.RemoveAll();
+            cancel_ = 0;
+            cancelAt_ = c.cancelAt;
+            StartReplay({WriteDat(kType, "100000", kFirstFile, 0), WriteDat(kType, "100003", kSecondFile, 3)}, 2);
+            replay_.pageStart = 2;
+            pagesShown_ = 0;
+            EXPECT_EQ(Run(c.trend, Request("x.csv")), c.result);
+            if (olderFile) {
+                std::string text;
+                ASSERT_TRUE(ReadWholeFile(path, text));
+                EXPECT_EQ(text, older);
+            } else {
+                EXPECT_FALSE(FileExists(path));
+            }
+            // The display keeps the page it showed.
+            EXPECT_EQ(replay_.pageStart, 2);
+            EXPECT_EQ(pagesShown_, c.cancelAt == CSV_EXPORT_STEP_SETUP ? 0 : 1);
+        }
     }
 }
 

@@ -253,17 +253,20 @@ TEST_F(HistgramExample, ItemsWithModelTextsAndCommas)
                                       "\r\n");
 }
 
-TEST_F(HistgramExample, CancelKeepsWhatWasWritten)
+// A cancelled write leaves the file as it was: none is made, an older one keeps its bytes.
+TEST_F(HistgramExample, CancelLeavesTheFileAsItWas)
 {
     CsvCancelFlag cancel{1};
     HistgramCsvRequest request = Request("cancel.csv");
     request.cancel = &cancel;
     EXPECT_EQ(data_.WriteCsv(request), HISTGRAM_CSV_CANCELLED);
-    EXPECT_EQ(ReadFile(request.path), "Sampling Period:2024/03/01 10:00:00 - 2024/03/01 10:59:58\r\n"
-                                      "Modure3 Model No Area-Size\r\n"
-                                      "12.5,4\r\n");
+    EXPECT_FALSE(FileExists(request.path));
+    ASSERT_TRUE(WriteWholeFile(request.path, "older\r\n"));
+    EXPECT_EQ(data_.WriteCsv(request), HISTGRAM_CSV_CANCELLED);
+    EXPECT_EQ(ReadFile(request.path), "older\r\n");
     cancel = 0;
     EXPECT_EQ(data_.WriteCsv(request), HISTGRAM_CSV_WRITTEN);
+    EXPECT_EQ(ReadFile(request.path).rfind("Sampling Period:2024/03/01 10:00:00 - 2024/03/01 10:59:58\r\n", 0), 0u);
 }
 
 TEST_F(HistgramExample, FileThatCannotBeWritten)

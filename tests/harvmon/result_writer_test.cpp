@@ -852,6 +852,60 @@ TEST_F(ResultWriterTest, TheDayHistoryHasOneLinePerRunThatTookResults)
     EXPECT_NE(error.find("20240307.dsh"), std::string::npos) << error;
 }
 
+// Results the result server answered while the run's collection was stopped (a station
+// switch) are counted as left out, told once as a kind of their own; after the run's close
+// what it answers is no longer the run's.
+TEST_F(ResultWriterTest, ResultsAnsweredUncollectedDuringARunAreCountedAsLeftOut)
+{
+    AddType(1, 5);
+    link_.uncollectedResultCount += 4; // before the run: not its own
+    Start({1});
+    link_.uncollectedResultCount += 2;
+    WriterPassResult pass = writer_.RunPass(false);
+    EXPECT_EQ(writer_.Counts().uncollected, 2);
+    EXPECT_EQ(writer_.Counts().LeftOut(), 2);
+    EXPECT_TRUE(pass.leftOut);
+    EXPECT_TRUE(pass.leftOutNew);
+    link_.uncollectedResultCount += 1;
+    writer_.CloseRun();
+    link_.uncollectedResultCount += 5; // after the close
+    pass = Drain();
+    EXPECT_EQ(writer_.Counts().uncollected, 3);
+    // A new run begins with nothing left out.
+    Start({1});
+    pass = writer_.RunPass(false);
+    EXPECT_EQ(writer_.Counts().uncollected, 0);
+    EXPECT_FALSE(pass.leftOut);
+}
+
+// A day history path longer than the settings file gives back (a result folder deep under the
+// current folder) is not kept cut, which would open the next Data Read on another file: key 9
+// keeps the empty text, which opens it on the result folder; the line itself is written.
+TEST_F(ResultWriterTest, ADayHistoryPathTheSettingsFileWouldCutLeavesKeyNineEmpty)
+{
+    WriterSettings& settings = writer_.Settings();
+    // A few bytes short of what the file gives back; its day history files are longer.
+    const size_t room = CIniFile::kMaxText - 4 - results_.Path().size() - std::string("/result").size();
+    settings.resultFolder =
+        results_.Path() + std::string(room / 2, 'd') + "/" + std::string(room - room / 2 - 1, 'e') + "/result";
+    ASSERT_TRUE(CreateFolders(settings.resultFolder));
+    ASSERT_TRUE(CIniFile::HoldsWhole(settings.resultFolder));
+    AddType(1, 5);
+    Start({1});
+    writer_.BeginDayHistory(At(5, 10, 0, 0));
+    ASSERT_FALSE(CIniFile::HoldsWhole(writer_.DayHistoryPath()));
+    AddData(1, 5, At(5, 10, 0, 1), "taken");
+    Drain();
+    CHarvMonIni ini;
+    ASSERT_TRUE(ini.SetFileName(HARVMON_INI_NAME));
+    ASSERT_TRUE(ini.SetString(HARVMON_RESULT_ROADPATH, "/an/earlier/20240304.dsh"));
+    ASSERT_TRUE(writer_.EndDayHistory(At(5, 10, 5, 0)));
+    EXPECT_EQ(ReadFile(Root() + "20240305.dsh"), "2024/03/05 10:00:00_2024/03/05 10:05:00\r\n");
+    std::string stored = "not read";
+    ini.GetString(HARVMON_RESULT_ROADPATH, stored);
+    EXPECT_EQ(stored, "");
+}
+
 // The connection threads add while the GUI thread runs passes and flips the selector: every
 // record lands on disk once.
 TEST(ResultWriterRace, PassesAgainstConcurrentAdds)

@@ -227,11 +227,9 @@ TEST_F(Trend, CancelDuringTheRows)
     TrendCsvRequest request = Request("t.csv");
     request.cancel = &cancel;
     request.progress = &progress;
+    ASSERT_TRUE(WriteWholeFile(request.path, "older\r\n"));
     EXPECT_EQ(trend_.WriteCsv(request), TREND_CSV_CANCELLED);
-    EXPECT_EQ(ReadFile(request.path), std::string(kHeadings) +
-                                          "2024/03/01,10:00:00,  0.00,   0, 0.0,\r\n"
-                                          "2024/03/01,10:00:01,  1.00,   1, 1.0,\r\n"
-                                          "2024/03/01,10:00:02,  2.00,");
+    EXPECT_EQ(ReadFile(request.path), "older\r\n") << "a cancelled file is not written";
     EXPECT_EQ(trend_.EntryCount(0, 1, 2), 0u) << "the rest of the list being written is freed";
     EXPECT_EQ(trend_.EntryCount(1, 1, 2), 1u) << "the other list stays";
 }
@@ -244,7 +242,7 @@ TEST_F(Trend, CancelDuringTheHeadings)
     TrendCsvRequest request = Request("t.csv");
     request.cancel = &cancel;
     EXPECT_EQ(trend_.WriteCsv(request), TREND_CSV_CANCELLED);
-    EXPECT_EQ(ReadFile(request.path), ",,Modure3,\r\n,,Model No,\r\nResult Date,Result Time,Area-Size,\r\n");
+    EXPECT_FALSE(FileExists(request.path)) << "a cancelled file is not written";
     EXPECT_EQ(Kept(), 1u) << "no list was being written";
 }
 
@@ -333,7 +331,8 @@ TEST_F(Trend, DestroyedWhileItsThreadRuns)
     EXPECT_EQ(destroyed.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     gate.Open();
     destroyed.get();
-    EXPECT_TRUE(FileExists(request.path));
+    // Stopped by the object's end as a cancel stops it: the file is left as it was (none).
+    EXPECT_FALSE(FileExists(request.path));
 }
 
 // Records added by one thread while CSV threads of the same object write: every record ends

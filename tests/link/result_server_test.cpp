@@ -414,6 +414,9 @@ TEST_P(ResultServerStateChange, TheFirstPartDecides)
     if (nextStored) {
         EXPECT_EQ(Records(context_.stores[0], 7, 2)[0].data, "next");
     }
+    // Each result begun while no collection ran is counted as answered uncollected.
+    EXPECT_EQ(context_.uncollectedResultCount.load(),
+              (c.first == SAMPLING_STOPPED ? 1 : 0) + (c.second == SAMPLING_STOPPED ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -577,3 +581,47 @@ TEST_F(Dialog, TheScreensModalLoopRunsUntilTheDialogEnds)
 }
 
 } // namespace
+
+// A box with a list longer than the screen: its text stands as given, the list stands in the
+// box's own field, open, which scrolls through every line, and the box stays within the screen.
+TEST(ScreenMessageBox, AListLongerThanTheScreenScrollsInsideTheBox)
+{
+    CScreenDialogHost screen;
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << QStringLiteral("cannot open /data/result/2024%1.dsh: Is a directory").arg(i, 4, 10, QLatin1Char('0'));
+    MessageBoxRequest request;
+    request.text = QStringLiteral("These files were left as they were:");
+    request.caption = QStringLiteral("Screen");
+    request.type = MB_OK | MB_ICONEXCLAMATION;
+    request.list = lines.join(QLatin1Char('\n'));
+    QString shownText;
+    QString shownList;
+    bool listScrolls = false;
+    int boxHeight = 0;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QMessageBox*>(window); found && found->isVisible())
+                    box = found;
+            return box != nullptr;
+        }, 5000);
+        ASSERT_TRUE(shown);
+        shownText = box->text();
+        for (QTextEdit* field : box->findChildren<QTextEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            shownList = field->toPlainText();
+            listScrolls = field->verticalScrollBar()->maximum() > 0;
+        }
+        boxHeight = box->frameGeometry().height();
+        box->done(QMessageBox::Ok);
+    });
+    EXPECT_EQ(screen.MessageBox(request), IDOK);
+    EXPECT_EQ(shownText, request.text);
+    EXPECT_EQ(shownList, request.list);
+    EXPECT_TRUE(listScrolls);
+    EXPECT_GT(boxHeight, 0);
+    EXPECT_LE(boxHeight, QApplication::primaryScreen()->availableGeometry().height());
+}
