@@ -33,10 +33,10 @@ bool IsGroupName(const std::string& imageFolder, int station, const std::string&
 std::vector<TransferItem> ImageItems(std::string_view bytes)
 {
     std::vector<TransferItem> items;
-    // The tag is looked for between characters: an 'i' that is the second byte of a code page
-    // 932 character in a comment begins no tag.
-    for (size_t at = FindInName(bytes, kImageTag); at != std::string_view::npos;
-         at = FindInName(bytes, kImageTag, at + 1)) {
+    // The tag is looked for between the code page 932 characters of the sensor's text: an 'i'
+    // that is the second byte of a character in a comment begins no tag.
+    for (size_t at = FindInName(bytes, kImageTag, 0, NameSource::wire); at != std::string_view::npos;
+         at = FindInName(bytes, kImageTag, at + 1, NameSource::wire)) {
         const std::string_view name = bytes.substr(at + kImageTag.size(), kImageNameSize);
         items.push_back({std::string(name), 0});
     }

@@ -17,7 +17,8 @@ bool CFileUtil::ParseImageInf(const std::string& path, std::vector<std::string>&
         return false;
     std::string line;
     while (file.ReadString(line)) {
-        if (FindInName(line, kImageTag) == std::string::npos)
+        // The lines are the sensor's own text, in code page 932.
+        if (FindInName(line, kImageTag, 0, NameSource::wire) == std::string::npos)
             continue;
         // Every leading character that occurs in the tag goes, the image name stays.
         const size_t start = line.find_first_not_of(kImageTag);

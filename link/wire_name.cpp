@@ -23,9 +23,10 @@ bool CFileUtil::JoinWireName(const std::string& folder, std::string_view name, s
 {
     if (name.empty() || name.size() >= kMaxWireName || name.front() == '.')
         return false;
-    // A code page 932 name walks as such; '/' and the control bytes are never part of a
-    // longer character in either encoding, so no separator slips through inside one.
-    if (!ForEachNameChar(name, IsAcceptedChar))
+    // A name from the wire is code page 932, even where its bytes are also well-formed UTF-8
+    // ("陟ソ" ends in the trail byte 0x5C, no backslash); '/' and the control bytes are never
+    // part of a character, so no separator slips through inside one.
+    if (!ForEachNameChar(name, IsAcceptedChar, NameSource::wire))
         return false;
     std::string joined = folder;
     if (!joined.empty() && joined.back() != '/')

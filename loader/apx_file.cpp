@@ -12,13 +12,15 @@ bool IsControl(unsigned char c)
 }
 
 // Splits at the backslashes that stand for themselves, walking the line by the characters of
-// its names (UTF-8, else code page 932, where the second byte of a character may be 0x5C and
-// belongs to its name). A name is held as the bytes it has on disk, whatever they are; false
-// only on a control byte, a '/' or a ':' (a drive or a stream on the system the projects come
-// from), none of which a name from a sensor holds.
+// code page 932, the text of the project file, where the second byte of a character may be
+// 0x5C and belongs to its name (an image a sensor named "陟ソ" is E8 A0 83 5C, which reads as
+// UTF-8 too, with a backslash of its own). The folders of a line are ASCII and its name comes
+// last, so a UTF-8 name on disk splits the same way. A name is held as the bytes it has on
+// disk, whatever they are; false only on a control byte, a '/' or a ':' (a drive or a stream on
+// the system the projects come from), none of which a name from a sensor holds.
 bool SplitLine(std::string_view line, std::vector<std::string_view>& parts)
 {
-    const bool utf8 = IsUtf8(line);
+    const bool utf8 = WalksAsUtf8(line, NameSource::wire);
     size_t start = 0;
     for (size_t i = 0; i < line.size();) {
         const size_t length = NameCharLength(line, i, utf8);

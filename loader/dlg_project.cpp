@@ -61,7 +61,8 @@ CDlgProject::CDlgProject(CLoaderApp& app, QWidget* parent)
 
 std::string CDlgProject::NameText() const
 {
-    return ScreenToFileName(GetDlgItemText(IDC_PROJECT_NAME));
+    // A name shown as the code page 932 characters of a folder in the place is that folder's.
+    return ScreenToFileName(GetDlgItemText(IDC_PROJECT_NAME), PlaceText());
 }
 
 std::string CDlgProject::PlaceText() const

@@ -96,8 +96,10 @@ bool ReadProjectFileList(const std::string& projectPath, const std::string& proj
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
             line.pop_back();
         // Only a backslash of its own separates: the second byte of a code page 932 character
-        // may be one too.
-        line = ReplaceNameChar(line, '\\', '/');
+        // may be one too, also in a name whose bytes read as UTF-8 as well ("陟ソ", E8 A0 83
+        // 5C). The line is the project file's code page 932 text, its folders ASCII and its
+        // name last, so a UTF-8 name on disk splits the same way.
+        line = ReplaceNameChar(line, '\\', '/', NameSource::wire);
         const bool absolute = IsAbsoluteLine(line);
         const ProjectLinePath path =
             absolute ? ProjectLinePath{projectFolder, line} : SplitProjectLine(projectFolder, line);

@@ -84,11 +84,16 @@ bool SimNameOk(std::string_view name)
     if (name.empty() || name.size() > kLongestName || name.front() == '.' || name.front() == ' ' || name.back() == '.'
         || name.back() == ' ')
         return false;
-    // By characters: the second byte of a code page 932 character may be a '\\' or a '|'.
-    return ForEachNameChar(name, [](std::string_view c) {
-        const auto u = static_cast<unsigned char>(c[0]);
-        return c.size() > 1 || (u >= 0x20 && u != 0x7F && std::string_view("/\\:*?\"<>|").find(c[0]) == std::string_view::npos);
-    });
+    // By the code page 932 characters of a name from the wire: the second byte of one may be a
+    // '\\' or a '|', also where the bytes read as UTF-8 as well.
+    return ForEachNameChar(
+        name,
+        [](std::string_view c) {
+            const auto u = static_cast<unsigned char>(c[0]);
+            return c.size() > 1 ||
+                   (u >= 0x20 && u != 0x7F && std::string_view("/\\:*?\"<>|").find(c[0]) == std::string_view::npos);
+        },
+        NameSource::wire);
 }
 
 bool SimStoreFile(const std::string& root, const std::string& relative, std::string_view bytes)

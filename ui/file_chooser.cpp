@@ -231,6 +231,7 @@ void CFileChooser::Relist()
     std::vector<FolderEntry> listed;
     ListFolder(folder_, listed);
     entries_->clear();
+    picked_ = {};
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     // Folders first, then files, each in the listing's order; hidden entries are left out.
@@ -258,9 +259,12 @@ QListWidgetItem* CFileChooser::Row(std::string_view name) const
 
 void CFileChooser::OnRowChanged(QListWidgetItem* row)
 {
-    // A selected file's row gives its name to the name field, as the name the chooser will open.
-    if (row && nameField_ && !IsFolderRow(row))
+    // A selected file's row gives its name to the name field, as the name the chooser will open:
+    // the row's own bytes while the field shows it unchanged.
+    if (row && nameField_ && !IsFolderRow(row)) {
         nameField_->setText(row->text());
+        picked_ = {row->text(), RowName(row)};
+    }
 }
 
 void CFileChooser::OpenRow(QListWidgetItem* row)
@@ -285,7 +289,7 @@ bool CFileChooser::GoToOrTell(const std::string& folder, const QString& shown)
 
 void CFileChooser::GoToTyped()
 {
-    const std::string typed = ScreenToFileName(folderField_->text());
+    const std::string typed = ScreenToFileName(folderField_->text(), folder_);
     GoToOrTell(IsAbsolutePath(typed) ? typed : folder_ + typed, folderField_->text());
 }
 
@@ -338,10 +342,11 @@ void CFileChooser::AcceptFile()
             OpenRow(row);
         return;
     }
-    const std::string name = ScreenToFileName(typed);
-    std::string path = IsAbsolutePath(name) ? name : folder_ + name;
+    std::string path = TypedPath(typed);
+    // A folder's name lists that folder, and one that cannot be listed is told as the folder
+    // field tells it.
     if (FolderExists(path)) {
-        if (GoTo(path))
+        if (GoToOrTell(path, FileNameToScreen(path)))
             nameField_->clear();
         return;
     }
@@ -349,7 +354,7 @@ void CFileChooser::AcceptFile()
     // exists under the name as typed.
     if (!file_.defaultExtension.isEmpty() && !HasExtension(path) &&
         (file_.save || !FileExists(path)))
-        path += "." + ScreenToFileName(file_.defaultExtension);
+        path = TypedPath(typed + QStringLiteral(".") + file_.defaultExtension);
     const std::string folder = FolderOf(path);
     if ((file_.save || (file_.flags & OFN_PATHMUSTEXIST)) && !FolderExists(folder)) {
         Warn(ChooserText("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
@@ -373,6 +378,12 @@ void CFileChooser::AcceptFile()
     }
     chosen_ = path;
     accept();
+}
+
+std::string CFileChooser::TypedPath(const QString& typed) const
+{
+    const std::string name = typed == picked_.shown ? picked_.name : ScreenToFileName(typed, folder_);
+    return IsAbsolutePath(name) ? name : folder_ + name;
 }
 
 void CFileChooser::Warn(const QString& text)

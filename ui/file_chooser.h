@@ -10,8 +10,15 @@
 // none is selected; a double click opens a folder.
 //
 // A chooser starts in the folder it is given (the one its kind of chooser last listed when it
-// was accepted), else in the working folder. A folder that cannot be listed, whether typed,
-// opened from its row or from the up button, is told with its name and the cause.
+// was accepted), else in the working folder. A folder that cannot be listed, whether typed into
+// the folder field or the name field, opened from its row or from the up button, is told with
+// its name and the cause.
+//
+// A row shows its entry's name through FileNameToScreen (a code page 932 name as its
+// characters) and keeps the entry's bytes: a row chosen, or its name in the name field while
+// the field shows it unchanged, gives those bytes; a name typed is read back against the
+// listed folder (ScreenToFileName), so a code page 932 name typed as it is shown gives the
+// entry's bytes as well.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +87,9 @@ private:
     void OnAccept();
     void AcceptFile();
     void AcceptFolder();
+    // The path of a name in the name field: the picked row's bytes while it shows them, else
+    // the name read back against the listed folder.
+    std::string TypedPath(const QString& typed) const;
     bool Shows(const std::string& name) const;
     void Warn(const QString& text);
 
@@ -90,6 +100,11 @@ private:
     std::vector<FileTypeFilter> types_;
     std::string folder_;
     std::string chosen_;
+    // The file row that last filled the name field: its text and its entry's bytes.
+    struct Picked {
+        QString shown;
+        std::string name;
+    } picked_;
 
     QLineEdit* folderField_ = nullptr;
     QToolButton* up_ = nullptr;

@@ -19,10 +19,11 @@ QWidget* ScreenOwner(QWidget* owner)
     return owner ? owner : CDialog::InnermostModal();
 }
 
-// What tells one chooser of a program from another.
+// What tells one chooser of a program from another. The file choosers of one kind of file (the
+// same filter) are one, so that a program's paired Save and Load start where the other ended.
 std::string ChooserKind(const FileDialogRequest& request)
 {
-    return (request.save ? "save\n" : "open\n") + request.title.toStdString() + '\n' + request.filter.toStdString();
+    return "file\n" + request.filter.toStdString();
 }
 
 std::string ChooserKind(const FolderDialogRequest& request)

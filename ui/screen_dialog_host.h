@@ -1,8 +1,10 @@
 #pragma once
 // The dialog host of a program on the screen: real message boxes, file and colour
-// choosers and modal loops. Each kind of chooser the program opens (its title, filter and
-// whether it saves) starts where it was last accepted, for as long as the program runs; the
-// choosers speak the program's language.
+// choosers and modal loops. Each kind of chooser the program opens starts where a chooser of
+// its kind was last accepted, for as long as the program runs: the file choosers of one file
+// type (their filter), whether they open or save, are one kind, so a Load after a Save starts
+// in the folder saved to; a folder chooser's kind is its title. The choosers speak the
+// program's language.
 #include <map>
 #include <string>
 

@@ -1,9 +1,17 @@
 #include "ui/screen_text.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
 #include <QByteArray>
+#include <QStringList>
 
 #include "platform/cp932.h"
 #include "platform/cp932_chars.h"
+#include "platform/files.h"
 #include "platform/name_chars.h"
 #include "platform/numbers.h"
 #include "platform/utf8_chars.h"
@@ -51,29 +59,145 @@ std::optional<int64_t> ParseScreenDigitsUpTo(const QString& text, int64_t upper)
 
 namespace {
 
-// The stand-in of a byte that begins no UTF-8 character: U+DC00 plus the byte.
+// The stand-in of a byte that begins no character: U+DC00 plus the byte.
 constexpr char16_t kByteStandIn = 0xDC00;
 
+void AppendStandIns(QString& text, std::string_view bytes)
+{
+    for (const char byte : bytes)
+        text += QChar(static_cast<char16_t>(kByteStandIn + static_cast<unsigned char>(byte)));
+}
+
+// The parts shown from code page 932 lately, by the text shown: a part that names no entry on
+// disk (a folder not made yet, a file gone) reads back as the bytes it was shown from. The
+// oldest go first, so a long run keeps a bounded number.
+class ShownCp932Parts {
+public:
+    void Keep(const QString& shown, std::string_view bytes)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto [at, added] = bytes_.insert_or_assign(shown, std::string(bytes));
+        if (!added)
+            return;
+        order_.push_back(shown);
+        if (order_.size() > kKept) {
+            bytes_.erase(order_.front());
+            order_.pop_front();
+        }
+    }
+    std::optional<std::string> Find(const QString& shown) const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto at = bytes_.find(shown);
+        return at == bytes_.end() ? std::nullopt : std::optional<std::string>(at->second);
+    }
+
+private:
+    static constexpr size_t kKept = 4096;
+    mutable std::mutex mutex_;
+    std::map<QString, std::string> bytes_;
+    std::deque<QString> order_;
+};
+
+ShownCp932Parts& ShownParts()
+{
+    static ShownCp932Parts parts;
+    return parts;
+}
+
+std::string ShownBytes(const QString& text);
+
+void AppendCp932Part(QString& text, std::string_view part)
+{
+    if (const auto whole = Cp932ToUtf8(part)) {
+        text += QString::fromStdString(*whole);
+        return;
+    }
+    for (size_t pos = 0; pos < part.size();) {
+        const size_t length = Cp932CharLength(part, pos);
+        const std::string_view character = part.substr(pos, length);
+        if (length == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+            text += QLatin1Char(character[0]);
+        } else if (const auto one = Cp932ToUtf8(character); one && !one->empty()) {
+            text += QString::fromStdString(*one);
+        } else {
+            AppendStandIns(text, character);
+        }
+        pos += length;
+    }
+}
+
 // One part of a path, between its '/': UTF-8 throughout as its characters, else by the
-// characters of code page 932, each ASCII character as itself and every byte of any other as
-// a stand-in, so that no byte of a character shows as a character of its own.
+// characters of code page 932, each byte that begins none as a stand-in, so that no byte of a
+// character shows as a character of its own.
 void AppendNamePart(QString& text, std::string_view part)
 {
     if (IsUtf8(part)) {
         text += QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
         return;
     }
-    for (size_t pos = 0; pos < part.size();) {
-        const size_t length = NameCharLength(part, pos, false);
-        const auto first = static_cast<unsigned char>(part[pos]);
-        if (length == 1 && first < 0x80) {
-            text += QLatin1Char(static_cast<char>(first));
-        } else {
-            for (size_t i = pos; i < pos + length; ++i)
-                text += QChar(static_cast<char16_t>(kByteStandIn + static_cast<unsigned char>(part[i])));
+    QString shown;
+    AppendCp932Part(shown, part);
+    if (ShownBytes(shown) != part)
+        ShownParts().Keep(shown, part);
+    text += shown;
+}
+
+bool IsStandIn(const QString& text, qsizetype i)
+{
+    const char16_t unit = text[i].unicode();
+    const bool pairedLow = i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
+    return unit >= kByteStandIn && unit <= kByteStandIn + 0xFF && !pairedLow;
+}
+
+// The shown text's own bytes: its characters as UTF-8, each stand-in as its byte.
+std::string ShownBytes(const QString& text)
+{
+    std::string name;
+    QString run; // characters that are themselves, written as UTF-8 together
+    const auto flush = [&] {
+        name += run.toStdString();
+        run.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsStandIn(text, i)) {
+            flush();
+            name += static_cast<char>(text[i].unicode() - kByteStandIn);
+            continue;
         }
-        pos += length;
+        run += text[i];
     }
+    flush();
+    return name;
+}
+
+// Whether the shown part may be an entry's code page 932 characters: it holds a character
+// beyond ASCII that is no stand-in.
+bool MayShowCp932(const QString& part)
+{
+    for (qsizetype i = 0; i < part.size(); ++i)
+        if (part[i].unicode() >= 0x80 && !IsStandIn(part, i))
+            return true;
+    return false;
+}
+
+// The bytes of the shown part, which holds a character beyond ASCII: in the folder where it
+// lies (none when that is not known or not there), the entry of the part's own bytes, else the
+// first entry that shows as the part; else the bytes it was last shown from; else its own.
+std::string PartBytes(const std::string* folder, const QString& part)
+{
+    std::string own = ShownBytes(part);
+    std::vector<FolderEntry> entries;
+    if (folder && ListFolder(*folder, entries)) {
+        if (std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) { return e.name == own; }))
+            return own;
+        for (const FolderEntry& entry : entries)
+            if (FileNameToScreen(entry.name) == part)
+                return entry.name;
+    }
+    if (auto shownFrom = ShownParts().Find(part))
+        return std::move(*shownFrom);
+    return own;
 }
 
 } // namespace
@@ -93,25 +217,29 @@ QString FileNameToScreen(std::string_view name)
     }
 }
 
-std::string ScreenToFileName(const QString& text)
+std::string ScreenToFileName(const QString& text, const std::string& base)
 {
+    if (!MayShowCp932(text))
+        return ShownBytes(text);
+    // Part by part from where the path starts; once a folder is not there, nothing below it is.
+    const bool absolute = text.startsWith(QLatin1Char('/'));
     std::string name;
-    QString run; // characters that are themselves, written as UTF-8 together
-    const auto flush = [&] {
-        name += run.toStdString();
-        run.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        const bool pairedLow = i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
-        if (unit >= kByteStandIn && unit <= kByteStandIn + 0xFF && !pairedLow) {
-            flush();
-            name += static_cast<char>(unit - kByteStandIn);
-            continue;
+    std::string folder = absolute ? std::string("/") : base;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    bool listable = absolute || !base.empty();
+    const QStringList parts = text.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            name += '/';
+        const QString& part = parts[i];
+        const std::string bytes = MayShowCp932(part) ? PartBytes(listable ? &folder : nullptr, part) : ShownBytes(part);
+        name += bytes;
+        if (!bytes.empty() && listable) {
+            folder += bytes + "/";
+            listable = FolderExists(folder);
         }
-        run += text[i];
     }
-    flush();
     return name;
 }
 

@@ -30,15 +30,23 @@ std::optional<int64_t> ParseScreenDigitsUpTo(const QString& text, int64_t upper)
 
 // A file or folder name as the file system holds its bytes, as the screen shows it; and the
 // shown name back in the file system's bytes. Names are never code page 932 text: they stay
-// the bytes the system gave, so that a name chosen or typed opens the same file again. Each
-// part of a path is walked by its characters (platform/name_chars.h): a part that is UTF-8
-// throughout shows as its text; in any other (a name written in code page 932 on another
-// system) the ASCII characters show as themselves and every byte of each other character as
-// a character of its own (a lone surrogate, U+DC00 plus the byte, drawn as a replacement
-// mark) that turns back into that byte, so that such a name, too, is shown, opens the file it
-// names, and never shows the second byte of a character as a letter, '\' or '_' of its own.
+// the bytes the system gave, so that a name chosen or typed opens the same file again.
+//
+// Each part of a path (between its '/') shows on its own: a part that is well-formed UTF-8
+// throughout shows as its UTF-8 text; any other (a name written in code page 932 on another
+// system) as its code page 932 characters, and each byte that begins no character there as a
+// character of its own (a lone surrogate, U+DC00 plus the byte, drawn as a replacement mark)
+// that turns back into that byte. No second byte of a character shows as a letter, '\' or '_'.
+//
+// Back: a shown part turns into its UTF-8 bytes, each stand-in into its byte. A part that
+// holds characters beyond ASCII may show code page 932 bytes: such a part is looked for in the
+// folder it lies in (an absolute path's from the root, another's from `base`, where one is
+// given), where an entry of the part's UTF-8 bytes, else the first entry that shows as the
+// part, gives its own bytes; a part that names no entry there (a folder not made yet) gives the
+// bytes it was last shown from. So a code page 932 name shown, typed back or read back from a
+// field gives its bytes; a name never shown that names no entry is new and UTF-8.
 QString FileNameToScreen(std::string_view name);
-std::string ScreenToFileName(const QString& text);
+std::string ScreenToFileName(const QString& text, const std::string& base = {});
 // The name as a file URL for other programs (a drag): its bytes, percent-encoded.
 QUrl FileNameToUrl(std::string_view name);
 

@@ -18,6 +18,7 @@
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/name_chars.h"
 #include "tests/gleanor/option_dialogs_fixture.h"
 #include "tests/support/awkward_names.h"
 #include "tests/support/keyboard_typing.h"
@@ -416,6 +417,18 @@ TEST_F(SamplingDialog, TheFolderCheckGoesByCharactersThroughTheTableOfAwkwardNam
         const std::string result = "/data/" + name.text + "/result";
         const std::string output = "/data/x" + name.text + "y/output";
         host_.ClearMessages();
+        // Bytes that are well-formed UTF-8 as well read as UTF-8 on disk: one that then ends in a
+        // '|' of its own is refused as any '|' is.
+        if (name.cp932AlsoUtf8 && FindAnyInName(name.text, "*?\"<>|") != std::string::npos) {
+            CDlgOptSampling dialog(*app_);
+            Run(dialog, [&](CDialog& d) {
+                d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output));
+                d.OnCommand(IDOK);
+                EXPECT_FALSE(d.IsEnded());
+            });
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_PATH_CHARACTERS});
+            continue;
+        }
         EXPECT_TRUE(Ok([&](CDialog& d) {
             d.SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(result));
             d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output));

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QPushButton>
 #include <QLineEdit>
 
 #include "loader/dlg_paramup.h"
@@ -102,13 +103,44 @@ TEST_F(ProjectNamesOnScreenTest, TheProjectDialogTakesEveryAwkwardNameCharacter)
     for (const AwkwardName& awkward : AwkwardNameCharacters()) {
         dialog.SetDlgItemText(IDC_PROJECT_NAME, FileNameToScreen("p" + awkward.text));
         dialog.SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(projects_.Path()));
-        EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled()) << awkward.what;
+        // Bytes that are well-formed UTF-8 as well read as UTF-8 on disk, where they end in a
+        // '\\' or '|' of their own: that name is refused as any name with one.
+        EXPECT_EQ(dialog.GetDlgItem(IDOK)->isEnabled(), !awkward.cp932AlsoUtf8) << awkward.what;
     }
     // A '\' or '|' of its own is still refused.
     for (const char* refused : {"p\\q", "p|q"}) {
         dialog.SetDlgItemText(IDC_PROJECT_NAME, QString::fromUtf8(refused));
         EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled()) << refused;
     }
+}
+
+// A place of a code page 932 name shows as its characters in the place field, and the field
+// read back is the folder's bytes: OK makes the project there and keeps the place, which the
+// next opening shows the same way.
+TEST_F(ProjectNamesOnScreenTest, APlaceOfACodePage932NameShowsItsCharactersAndKeepsItsBytes)
+{
+    const std::string place = projects_.Path() + "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67/"; // プロジェクト
+    ASSERT_TRUE(CreateFolder(place));
+    const QString shown = FileNameToScreen(projects_.Path()) + QString::fromUtf8("プロジェクト/");
+    {
+        CDlgProject dialog(*app_);
+        dialog.InitDialog();
+        dialog.SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(place));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PROJECT_PLACE), shown);
+        dialog.SetDlgItemText(IDC_PROJECT_NAME, QString::fromUtf8("検査"));
+        ASSERT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
+        dialog.Item<QPushButton>(IDOK)->click();
+        EXPECT_EQ(dialog.Result(), IDOK);
+    }
+    EXPECT_EQ(app_->ProjectFolder(), place + "\xE6\xA4\x9C\xE6\x9F\xBB/");
+    CDlgProject again(*app_);
+    again.InitDialog();
+    EXPECT_EQ(again.GetDlgItemText(IDC_PROJECT_PLACE), shown);
+    // The name of a project already in the place, typed as it shows, is that project's.
+    ASSERT_TRUE(CreateFolder(place + "\x8c\x9f\x8d\xb8")); // 検査 in code page 932
+    again.SetDlgItemText(IDC_PROJECT_NAME, QString::fromUtf8("検査"));
+    again.Item<QPushButton>(IDOK)->click();
+    EXPECT_EQ(app_->ProjectFolder(), place + "\x8c\x9f\x8d\xb8/");
 }
 
 // Every message of the loader has an English text of its own and a Japanese one: no id is in

@@ -61,29 +61,42 @@ TEST(Names, CaseIsFoldedOnlyInOneByteCharacters)
     }
 }
 
-// The walker's cut, search, prefix test and separator replacement meet every awkward character
-// as one character: none is cut in two, none of its bytes is found or replaced on its own.
+// The walker's cut, search and separator replacement meet an awkward character as one
+// character: none is cut in two, none of its bytes is found or replaced on its own.
+void ExpectStaysWhole(const AwkwardName& awkward, NameSource source)
+{
+    const std::string& c = awkward.text;
+    const std::string from = source == NameSource::wire ? " from the wire" : " on disk";
+    // A '.' behind the character: it never joins a byte before it.
+    const std::string name = "A" + c + ".";
+    // A cut that would end inside the first character keeps none of it.
+    const size_t first = NameCharLength(name, 1, WalksAsUtf8(name, source));
+    for (size_t limit = 1; limit < 1 + first; ++limit)
+        EXPECT_EQ(NamePrefix(name, limit, source), "A") << awkward.what << from << " cut at " << limit;
+    EXPECT_EQ(NamePrefix(name, 1 + first, source), "A" + c.substr(0, first)) << awkward.what << from;
+    EXPECT_EQ(NamePrefix(name, name.size(), source), name) << awkward.what << from;
+    // Separators of their own are replaced; the bytes of a character are not.
+    EXPECT_EQ(ReplaceNameChar("dir\\" + c + ".\\x", '\\', '/', source), "dir/" + c + "./x") << awkward.what << from;
+    EXPECT_EQ(FindAnyInName("dir" + c, "\\|", source), std::string::npos) << awkward.what << from;
+    EXPECT_EQ(FindLastInName("a\\" + c, "\\", source), 1u) << awkward.what << from;
+    // A search finds only what begins between characters.
+    if (c.size() == 2 && !WalksAsUtf8(c, source)) {
+        const std::string second = c.substr(1);
+        EXPECT_EQ(FindInName(c + ".", second, 0, source), std::string::npos) << awkward.what << from;
+        EXPECT_EQ(FindInName(c + second, second, 0, source), 2u) << awkward.what << from;
+    }
+}
+
+// Every awkward character stays whole as a name from the wire, and on disk each that is not
+// well-formed UTF-8 as well; the prefix test (of names on disk) goes by characters, ASCII
+// letters without regard to case.
 TEST(NameChars, AwkwardCharactersStayWhole)
 {
     for (const AwkwardName& awkward : AwkwardNameCharacters()) {
         const std::string& c = awkward.text;
-        // A '.' behind the character: it never joins a byte before it.
-        const std::string name = "A" + c + ".";
-        // A cut that would end inside the first character keeps none of it.
-        const size_t first = NameCharLength(name, 1, IsUtf8(name));
-        for (size_t limit = 1; limit < 1 + first; ++limit)
-            EXPECT_EQ(NamePrefix(name, limit), "A") << awkward.what << " cut at " << limit;
-        EXPECT_EQ(NamePrefix(name, 1 + first), "A" + c.substr(0, first)) << awkward.what;
-        EXPECT_EQ(NamePrefix(name, name.size()), name) << awkward.what;
-        // Separators of their own are replaced; the bytes of a character are not.
-        EXPECT_EQ(ReplaceNameChar("dir\\" + c + ".\\x", '\\', '/'), "dir/" + c + "./x") << awkward.what;
-        // A search finds only what begins between characters.
-        if (c.size() == 2 && !IsUtf8(c)) {
-            const std::string second = c.substr(1);
-            EXPECT_EQ(FindInName(c + ".", second), std::string::npos) << awkward.what;
-            EXPECT_EQ(FindInName(c + second, second), 2u) << awkward.what;
-        }
-        // A prefix test by characters, ASCII letters without regard to case.
+        ExpectStaysWhole(awkward, NameSource::wire);
+        if (!awkward.cp932AlsoUtf8)
+            ExpectStaysWhole(awkward, NameSource::disk);
         EXPECT_TRUE(StartsWithNoCase("rec" + c, "REC")) << awkward.what;
         EXPECT_TRUE(StartsWithNoCase(c + ".rest", c)) << awkward.what;
     }
@@ -92,6 +105,33 @@ TEST(NameChars, AwkwardCharactersStayWhole)
     EXPECT_FALSE(StartsWithNoCase("R\x83" "E" "C001", "R\x83"));
     EXPECT_TRUE(StartsWithNoCase("Rec001", "REC"));
     EXPECT_FALSE(StartsWithNoCase("RE", "REC"));
+}
+
+// Code page 932 whose bytes are well-formed UTF-8 as well: from the wire it is code page 932,
+// on disk UTF-8, whose last character is the ASCII byte ("陟ソ" from the wire, U+8803 and a '\\'
+// on disk).
+TEST(NameChars, BytesValidInBothEncodingsWalkByWhereTheyComeFrom)
+{
+    size_t seen = 0;
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        if (!awkward.cp932AlsoUtf8)
+            continue;
+        ++seen;
+        const std::string& c = awkward.text;
+        ASSERT_TRUE(IsUtf8(c)) << awkward.what;
+        const std::string last = c.substr(c.size() - 1);
+        EXPECT_EQ(FindInName(c, last, 0, NameSource::wire), std::string::npos) << awkward.what;
+        EXPECT_EQ(FindInName(c, last, 0, NameSource::disk), c.size() - 1) << awkward.what;
+        EXPECT_EQ(LastCharsOfName(c, 1, NameSource::wire), c.substr(c.size() - 2)) << awkward.what;
+        EXPECT_EQ(LastCharsOfName(c, 1, NameSource::disk), last) << awkward.what;
+        EXPECT_EQ(NamePrefix(c, c.size() - 1, NameSource::wire), c.substr(0, c.size() - 2)) << awkward.what;
+        EXPECT_EQ(NamePrefix(c, c.size() - 1, NameSource::disk), c.substr(0, c.size() - 1)) << awkward.what;
+    }
+    EXPECT_GE(seen, 5u);
+    // The example of the kind: E8 A0 83 5C.
+    const std::string chokuSo = "\xE8\xA0\x83\x5C";
+    EXPECT_EQ(ReplaceNameChar(chokuSo, '\\', '/', NameSource::wire), chokuSo);
+    EXPECT_EQ(ReplaceNameChar(chokuSo, '\\', '/', NameSource::disk), "\xE8\xA0\x83/");
 }
 
 // The last characters of a name are counted by characters, however many are asked for.

@@ -718,6 +718,52 @@ TEST_F(SettingsDialog, AMistypedNameKeepsTheChooserOpenAndANamedPipeGives18)
                   ": Not a regular file (a named pipe, a device or a socket)");
 }
 
+// The Save and Load buttons' choosers are a pair: a Load after a Save starts in the folder the
+// settings were saved to, and a Save after a Load in the folder loaded from.
+TEST_F(SettingsDialog, SaveAndLoadChoosersShareTheirLastFolder)
+{
+    const std::string savedTo = SettingsFile("saved/");
+    const std::string loadedFrom = SettingsFile("loaded/");
+    ASSERT_TRUE(CreateFolder(savedTo));
+    ASSERT_TRUE(CreateFolder(loadedFrom));
+    ScreenChoosersHost screen;
+    CPulsewickApp app(screen, &line_, &line_, LanguageId::English);
+    app.PortSources() = Sources();
+    app.SetRegistryKey(kPulsewickRegistryKey);
+    CSignalSetDlg dialog(app);
+    std::vector<std::string> startedIn;
+    const auto startAndPick = [&](int button, const std::string& folder) {
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                startedIn.push_back(chooser.Folder());
+                TypeFolder(chooser, folder);
+                TypeOver(chooser.NameField(), QStringLiteral("Pulsewick.ini"));
+                PressEnterIn(chooser.NameField());
+            },
+            [&] { dialog.Item<QPushButton>(button)->click(); });
+    };
+    screen.QueueModal([&](CDialog&) {
+        startAndPick(IDC_SAVE_SETTING, savedTo);
+        DriveChooser([&](CFileChooser& chooser) { startedIn.push_back(chooser.Folder()); },
+                     [&] { dialog.Item<QPushButton>(IDC_LOAD_SETTING)->click(); });
+        std::string saved;
+        ASSERT_TRUE(ReadWholeFile(savedTo + "Pulsewick.ini", saved));
+        ASSERT_TRUE(WriteWholeFile(loadedFrom + "Pulsewick.ini", saved));
+        startAndPick(IDC_LOAD_SETTING, loadedFrom);
+        DriveChooser([&](CFileChooser& chooser) { startedIn.push_back(chooser.Folder()); },
+                     [&] { dialog.Item<QPushButton>(IDC_SAVE_SETTING)->click(); });
+        dialog.Item<QPushButton>(IDCANCEL)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(startedIn.size(), 4u);
+    EXPECT_NE(startedIn[0], savedTo);
+    EXPECT_EQ(startedIn[1], savedTo) << "the Load after the Save";
+    EXPECT_EQ(startedIn[2], savedTo);
+    EXPECT_EQ(startedIn[3], loadedFrom) << "the Save after the Load";
+    EXPECT_TRUE(FileExists(savedTo + "Pulsewick.ini"));
+    EXPECT_TRUE(screen.Messages().empty());
+}
+
 TEST_F(SettingsDialog, AStoredEthernetChoiceShowsTheEthernetPage)
 {
     StoreText("[SignalTypeSettingData]\r\nm_SelectType=1\r\n[EthernetSettingData]\r\nm_Timeout=700\r\n");

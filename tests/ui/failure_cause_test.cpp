@@ -65,8 +65,8 @@ TEST(FailureCause, NoCauseReachesTheJapaneseInterfaceInTheSystemsEnglish)
     }
 }
 
-// The file is named by its bytes on disk: a UTF-8 name as it reads, a byte that is no part of a
-// UTF-8 character as a mark of its own, never as code page 932 text.
+// The file is named by its bytes on disk: a UTF-8 name as it reads, a name that is not UTF-8 as
+// its code page 932 characters, a byte that begins no character as a mark of its own.
 TEST(FailureCause, NamesTheFileAsItIsOnDisk)
 {
     const std::string path = "/tmp/\xe3\x83\xad\xe3\x83\xbc\xe3\x83\x80\xe3\x83\xbc/temp/param/0001.bif";
@@ -77,8 +77,9 @@ TEST(FailureCause, NamesTheFileAsItIsOnDisk)
     EXPECT_EQ(FileFailureText(japanese, kWriteAction, path, EFBIG),
               QString::fromUtf8("/tmp/ローダー/temp/param/0001.bif に書き込めません: ファイルが大きすぎます"));
     EXPECT_EQ(FileFailureText(japanese, kWriteAction, "/tmp/\x83\x8d/a", 140),
-              QString::fromUtf8("/tmp/") + QChar(0xDC83) + QChar(0xDC8D) +
-                  QString::fromUtf8("/a に書き込めません: システムがエラー 140 を報告しました。"));
+              QString::fromUtf8("/tmp/ロ/a に書き込めません: システムがエラー 140 を報告しました。"));
+    EXPECT_EQ(FileFailureText(english, kWriteAction, "/tmp/\x83\x8d\xff/a", 140),
+              QString::fromUtf8("cannot write /tmp/ロ") + QChar(0xDCFF) + QStringLiteral("/a: The system reported error 140."));
 }
 
 } // namespace

@@ -339,7 +339,10 @@ TEST_F(FileChooser, AChooserStartsInTheFolderItWasLastAcceptedIn)
     EXPECT_EQ(startsIn(SettingsFileRequest(false), true), working);
     EXPECT_EQ(startsIn(SettingsFileRequest(false), false), Cp932Folder());
     EXPECT_EQ(startsIn(SettingsFileRequest(false), false), Cp932Folder()) << "a cancel keeps the last folder";
-    EXPECT_EQ(startsIn(SettingsFileRequest(true), false), working) << "the save chooser is another";
+    EXPECT_EQ(startsIn(SettingsFileRequest(true), false), Cp932Folder()) << "the save chooser of those files is one";
+    FileDialogRequest projects = SettingsFileRequest(false);
+    projects.filter = QStringLiteral("Project Files (*.apx)|*.apx||");
+    EXPECT_EQ(startsIn(projects, false), working) << "a chooser of other files is another";
     EXPECT_EQ(startsIn(folderRequest, true), working);
     EXPECT_EQ(startsIn(folderRequest, false), Cp932Folder());
 }
@@ -387,8 +390,99 @@ TEST_F(FileChooser, AwkwardNamesAreListedAndChosenWhole)
         EXPECT_EQ(rows, static_cast<int>(names.size())) << name.what;
         EXPECT_EQ(chosen, folder + file) << name.what;
         EXPECT_EQ(AsciiCharacters(shown), AsciiCharactersOf(file)) << name.what;
-        EXPECT_EQ(ScreenToFileName(shown), file) << name.what;
+        EXPECT_EQ(ScreenToFileName(shown, folder), file) << name.what;
     }
+}
+
+// A code page 932 folder and file show as their characters, in the rows and in the folder
+// field; typed as they are shown, into the folder field or the name field, or chosen by their
+// rows, they give the entry's own bytes. A UTF-8 file that shows the same keeps its own.
+TEST_F(FileChooser, ACodePage932NameShowsItsCharactersAndGivesItsBytes)
+{
+    const QString project = QString::fromUtf8("プロジェクト");
+    const QString settings = QString::fromUtf8("設定.ini");
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            TypeFolder(chooser, folder_.Path());
+            EXPECT_EQ(Rows(chooser), QStringList{project});
+            TypeOver(chooser.FolderField(), FileNameToScreen(folder_.Path()) + project);
+            EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(folder_.Path()) + project);
+            PressEnterIn(chooser.FolderField());
+            ASSERT_EQ(chooser.Folder(), Cp932Folder());
+            EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(folder_.Path()) + project + QStringLiteral("/"));
+            EXPECT_EQ(Rows(chooser), (QStringList{project, settings}));
+            TypeOver(chooser.NameField(), QString::fromUtf8("設定"));
+            PressEnterIn(chooser.NameField());
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(chosen, Cp932Folder() + kCp932File);
+
+    // Beside a UTF-8 "設定.ini": its row and its name typed give it, the code page 932 row the other.
+    const std::string utf8Settings = settings.toStdString();
+    ASSERT_TRUE(WriteWholeFile(Cp932Folder() + utf8Settings, "[Com]\r\nPort=5\r\n"));
+    for (const std::string& row : {kCp932File, utf8Settings}) {
+        chosen.reset();
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                EnterCp932Folder(chooser);
+                EXPECT_EQ(Rows(chooser), (QStringList{project, settings, settings}));
+                ASSERT_TRUE(ClickRow(chooser, row));
+                EXPECT_EQ(chooser.NameField()->text(), settings);
+                PressEnterIn(chooser.NameField());
+            },
+            [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+        EXPECT_EQ(chosen, Cp932Folder() + row);
+    }
+    chosen.reset();
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.NameField(), settings);
+            PressEnterIn(chooser.NameField());
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(chosen, Cp932Folder() + utf8Settings);
+
+    // The folder chooser: the folder typed by its characters, relative to the one listed.
+    FolderDialogRequest request;
+    request.initialFolder = folder_.Path();
+    chosen.reset();
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            TypeOver(chooser.FolderField(), project + QStringLiteral("/") + project);
+            PressEnterIn(chooser.FolderField());
+            EXPECT_EQ(chooser.Folder(), Cp932Folder() + kCp932Folder + "/");
+            QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+        },
+        [&] { chosen = screen_.ChooseFolder(request); });
+    EXPECT_EQ(chosen, Cp932Folder() + kCp932Folder);
+}
+
+// A folder typed into the name field that cannot be listed is told as the folder field tells
+// it, with its name and the cause; the chooser stays where it was, the name as typed.
+TEST_F(FileChooser, AFolderTypedIntoTheNameFieldThatCannotBeListedIsTold)
+{
+    const std::string locked = folder_.Path() + kCp932Folder + "/" + kCp932Folder;
+    UnreadableFolder unreadable(locked);
+    ASSERT_TRUE(unreadable.RefusesListing());
+    const QString typed = QString::fromUtf8("プロジェクト");
+    QString warned;
+    QString fieldAfter;
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.NameField(), typed);
+            warned = AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.NameField()); });
+            EXPECT_EQ(chooser.Folder(), Cp932Folder());
+            EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(Cp932Folder()));
+            fieldAfter = chooser.NameField()->text();
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(true)); });
+    EXPECT_EQ(warned, QStringLiteral("The folder %1 cannot be opened: Permission denied").arg(FileNameToScreen(locked)));
+    EXPECT_EQ(fieldAfter, typed);
+    EXPECT_EQ(chosen, std::nullopt);
 }
 
 } // namespace

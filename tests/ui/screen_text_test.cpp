@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/name_chars.h"
 #include "tests/support/awkward_names.h"
+#include "tests/support/temp_folder.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -67,8 +69,9 @@ TEST(ScreenText, MultiLineTextKeepsItsCrLf)
     EXPECT_EQ(ScreenLinesToCrLf(CrLfToScreenLines(reply)), reply);
 }
 
-// A name is shown as its UTF-8 text; a byte that is no part of a UTF-8 character shows as a
-// character of its own, and every name comes back as the very bytes it was.
+// A name is shown as its UTF-8 text, else as its code page 932 characters; a byte that begins
+// no character shows as a character of its own. Every name comes back as the very bytes it
+// was: an entry of the folder it is read back against by the entry's own bytes.
 TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
 {
     const QChar standIn = QChar(u'\xdc00' + 0xff);
@@ -81,7 +84,8 @@ TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
         {"UTF-8", "/tmp/\xe7\x94\xbb\xe5\x83\x8f.bmp", QString::fromUtf8("/tmp/画像.bmp")},
         {"outside the basic plane", "\xf0\x9f\x98\x80", QString::fromUtf8("😀")},
         {"stray byte", "a\xff" "b.bmp", QStringLiteral("a") + standIn + QStringLiteral("b.bmp")},
-        {"code page 932", "\x93\xfa\x96\x7b.bmp", {}},
+        {"code page 932", "\x93\xfa\x96\x7b.bmp", QString::fromUtf8("日本.bmp")},
+        {"code page 932 with a stray byte", "\x93\xfa\xff", QString::fromUtf8("日") + standIn},
         {"cut short at the end", "abc\xe7\x94", {}},
         {"overlong slash", "\xc0\xaf", {}},
         {"encoded surrogate", "\xed\xa0\x80", {}},
@@ -89,20 +93,64 @@ TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
         {"a NUL inside", std::string("a\0b", 3), {}},
         {"empty", "", QString()},
     };
+    TempFolder folder;
     for (const auto& c : cases) {
         const QString shown = FileNameToScreen(c.name);
         if (!c.shown.isNull() || c.name.empty()) {
             EXPECT_EQ(shown, c.shown) << c.what;
         }
-        EXPECT_EQ(ScreenToFileName(shown), c.name) << c.what;
+        // A name of one part is an entry of the folder; a path stands as it is.
+        const bool entry = !c.name.empty() && c.name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+        if (entry) {
+            ASSERT_TRUE(WriteWholeFile(folder.Path() + c.name, c.what)) << c.what;
+        }
+        EXPECT_EQ(ScreenToFileName(shown, folder.Path()), c.name) << c.what;
+        if (entry) {
+            EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path() + c.name)), folder.Path() + c.name) << c.what;
+        }
     }
     // Every single byte, alone and between letters.
     for (int byte = 1; byte < 256; ++byte) {
         const std::string name = "x" + std::string(1, static_cast<char>(byte)) + "y";
-        EXPECT_EQ(ScreenToFileName(FileNameToScreen(name)), name) << byte;
+        if (byte != '/') {
+            ASSERT_TRUE(WriteWholeFile(folder.Path() + name, name)) << byte;
+        }
+        EXPECT_EQ(ScreenToFileName(FileNameToScreen(name), folder.Path()), name) << byte;
     }
     // A typed name is its UTF-8.
     EXPECT_EQ(ScreenToFileName(QString::fromUtf8("結果/ä")), std::string("\xe7\xb5\x90\xe6\x9e\x9c/\xc3\xa4"));
+    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("結果/ä"), folder.Path()), std::string("\xe7\xb5\x90\xe6\x9e\x9c/\xc3\xa4"));
+}
+
+// A code page 932 folder shows as its characters in a path, and the path read back, as a path
+// field gives it, is the folder's bytes, down to the entries below it; a UTF-8 entry of the
+// same shown name keeps its own bytes, and a name that names no entry is new and UTF-8.
+TEST(ScreenText, ACodePage932PathReadsBackAsItsBytes)
+{
+    TempFolder folder;
+    const std::string project = "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67"; // プロジェクト
+    const std::string hyou = "\x95\x5c";                                                     // 表
+    ASSERT_TRUE(CreateFolders(folder.Path() + project + "/" + hyou));
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + project + "/" + hyou + "/\x93\xfa.apx", "x")); // 日.apx
+    const std::string path = folder.Path() + project + "/" + hyou + "/\x93\xfa.apx";
+    const QString shown = FileNameToScreen(path);
+    EXPECT_EQ(shown, FileNameToScreen(folder.Path()) + QString::fromUtf8("プロジェクト/表/日.apx"));
+    EXPECT_EQ(ScreenToFileName(shown), path);
+    // Typed as the user reads it, relative to the folder listed.
+    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("プロジェクト/表"), folder.Path()), project + "/" + hyou);
+    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("表/日.apx"), folder.Path() + project), hyou + "/\x93\xfa.apx");
+    // Below a name that is not there, a part never shown is new, and one shown from code page
+    // 932 keeps the bytes it was shown from (a path kept for a folder not made yet).
+    EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path()) + QString::fromUtf8("新/鰯")),
+              folder.Path() + "\xe6\x96\xb0/\xe9\xb0\xaf");
+    EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path()) + QString::fromUtf8("新/表")),
+              folder.Path() + "\xe6\x96\xb0/" + hyou);
+    const std::string notMade = "/\x96\xa2\x8d\xec/\x8e\x49"; // /未作/鯖 in code page 932
+    EXPECT_EQ(ScreenToFileName(FileNameToScreen(notMade)), notMade);
+    // A UTF-8 "表" beside the code page 932 one: its bytes, as typed, are its own.
+    ASSERT_TRUE(CreateFolder(folder.Path() + project + "/\xe8\xa1\xa8"));
+    EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path() + project) + QString::fromUtf8("/表")),
+              folder.Path() + project + "/\xe8\xa1\xa8");
 }
 
 TEST(ScreenText, AFileNameAsAUrlKeepsItsBytes)
@@ -125,12 +173,17 @@ namespace {
 // code page 932 character), and the shown name comes back as its bytes.
 TEST(ScreenText, AFileNameShowsEachOfItsCharactersWhole)
 {
+    TempFolder folder;
+    ASSERT_TRUE(CreateFolder(folder.Path() + "\xE7\xB5\x90\xE6\x9E\x9C"));
     for (const AwkwardName& name : AwkwardNameCharacters()) {
         const bool utf8 = IsUtf8(name.text);
         int ascii = 0;
         for (size_t pos = 0; pos < name.text.size(); pos += NameCharLength(name.text, pos, utf8))
             ascii += NameCharLength(name.text, pos, utf8) == 1 && static_cast<unsigned char>(name.text[pos]) < 0x80;
-        for (const std::string& path : {"a" + name.text + "-0.bmp", "/tmp/\xE7\xB5\x90\xE6\x9E\x9C/" + name.text + "/x"}) {
+        const std::string inUtf8Folder = folder.Path() + "\xE7\xB5\x90\xE6\x9E\x9C/" + name.text;
+        ASSERT_TRUE(CreateFolders(inUtf8Folder + "/x")) << name.what;
+        for (const std::string& path : {folder.Path() + "a" + name.text + "-0.bmp", inUtf8Folder + "/x"}) {
+            ASSERT_TRUE(path.ends_with("/x") || WriteWholeFile(path, name.what)) << name.what;
             const QString shown = FileNameToScreen(path);
             const auto shownAscii = std::count_if(shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x80; });
             const auto pathAscii = std::count_if(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) -
@@ -139,8 +192,8 @@ TEST(ScreenText, AFileNameShowsEachOfItsCharactersWhole)
             EXPECT_EQ(ScreenToFileName(shown), path) << name.what;
         }
     }
-    // The UTF-8 folder beside a code page 932 name still shows as its text.
-    EXPECT_TRUE(FileNameToScreen("/tmp/\xE7\xB5\x90\xE6\x9E\x9C/\x83\x5C").startsWith(QString::fromUtf8("/tmp/結果/")));
+    // The UTF-8 folder beside a code page 932 name still shows as its text, the name as its own.
+    EXPECT_EQ(FileNameToScreen("/tmp/\xE7\xB5\x90\xE6\x9E\x9C/\x83\x5C"), QString::fromUtf8("/tmp/結果/ソ"));
 }
 
 } // namespace
