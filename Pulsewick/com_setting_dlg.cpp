@@ -13,7 +13,7 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/serial_link.h"
 #include "Pulsewick/timeout_edit.h"
-#include "platform/names.h"
+#include "platform/find_files.h"
 #include "platform/serial_ports.h"
 #include "ui/digits_edit.h"
 #include "ui/list_controls.h"
@@ -84,11 +84,17 @@ bool CComSettingDlg::OnInitDialog()
     auto* list = Item<QListWidget>(IDC_PORT_LIST);
     ports_.clear();
     list->clear();
-    for (const auto& port : machinePorts) {
-        if (EqualsNoCase(port, kFirstPort))
+    // The first entry's port is left out of the list: the one "COM1" reaches as listed. A
+    // namesake of other case is another port and stays.
+    std::vector<FolderEntry> listed;
+    for (const auto& port : machinePorts)
+        listed.push_back({port});
+    const FolderEntry* first = FindListedEntry(listed, kFirstPort, EntryKind::Any);
+    for (const FolderEntry& port : listed) {
+        if (&port == first)
             continue;
-        ports_.push_back(port);
-        list->addItem(FileNameToScreen(port));
+        ports_.push_back(port.name);
+        list->addItem(FileNameToScreen(port.name));
     }
     if (ports_.empty())
         EnableDlgItem(IDC_PORT_ANOTHER, false);

@@ -14,7 +14,14 @@ bool CTtySerialLine::Open(const std::string& port, const ComSettingData& setting
 {
     error_.clear();
     why = {PortCause::none, 0, port};
-    const auto path = ResolveComPort(port, sources_);
+    int missing = 0;
+    const auto path = ResolveComPort(port, sources_, &missing);
+    if (!path && missing == ENOTTY) {
+        // A published name that leads to a named pipe or a plain file.
+        error_ = port + ": leads to no serial line";
+        why.cause = PortCause::notASerialLine;
+        return false;
+    }
     if (!path) {
         // A path that is there but none of the machine's ports is told so; any other name
         // leads nowhere (a relative path is never looked up).

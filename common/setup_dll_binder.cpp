@@ -26,11 +26,6 @@ static_assert(NameOf(LibraryFunction::VersionConvert) == "VersionConvert");
 static_assert(NameOf(LibraryFunction::EndianConvert) == "EndianConvert");
 static_assert(NameOf(LibraryFunction::ParameterConvertProjecttoCF) == "ParameterConvertProjecttoCF");
 
-struct EditionFile {
-    uint32_t number;
-    std::string name; // as the listing found it: on Linux, case is part of the name
-};
-
 // The number after the prefix: the decimal digits that start the rest of the name.
 bool ReadEditionNumber(std::string_view rest, uint32_t& number)
 {
@@ -45,24 +40,31 @@ bool ReadEditionNumber(std::string_view rest, uint32_t& number)
     return digits > 0;
 }
 
-// The edition files of the folder in listing order. matched tells whether any file fitted
-// the search pattern at all, proper edition name or not.
-bool ListEditionFiles(const std::string& folder, std::vector<EditionFile>& editions, bool& matched)
+// The edition a file name gives: rda410sp_1.so, rda410sp_01.so or rda410sp_001_old.so are no
+// edition's name.
+bool EditionOfName(std::string_view name, uint32_t& number)
+{
+    return ReadEditionNumber(name.substr(std::strlen(kLibraryPrefix)), number) &&
+           EqualsNoCase(name, EditionFileName(number));
+}
+
+// The edition files of the folder in listing order, as the listing names them: on Linux, case
+// is part of the name. Only a regular file (a link followed) is one: a library is loaded by
+// opening it, and the open of a named pipe of that name would hold the start for good. matched
+// tells whether any file fitted the search pattern at all, proper edition name or not.
+bool ListEditionFiles(const std::string& folder, std::vector<FolderEntry>& editions, bool& matched)
 {
     editions.clear();
     matched = false;
     if (folder.empty() || !FolderExists(folder))
         return false;
-    const size_t prefixLength = std::strlen(kLibraryPrefix);
-    for (const FolderEntry& entry : FindFiles(folder + kLibraryPrefix + "*" + kLibrarySuffix)) {
-        if (entry.isFolder)
+    for (FolderEntry& entry : FindFiles(folder + kLibraryPrefix + "*" + kLibrarySuffix)) {
+        if (entry.isFolder || !FileExists(folder + entry.name))
             continue;
         matched = true;
-        // rda410sp_1.so, rda410sp_01.so or rda410sp_001_old.so are no edition's name.
         uint32_t number = 0;
-        if (ReadEditionNumber(std::string_view(entry.name).substr(prefixLength), number) &&
-            EqualsNoCase(entry.name, EditionFileName(number)))
-            editions.push_back({number, entry.name});
+        if (EditionOfName(entry.name, number))
+            editions.push_back(std::move(entry));
     }
     return true;
 }
@@ -102,12 +104,15 @@ std::string EditionFileName(uint32_t number)
 bool CSetupDllBinder::EnumDllNumbers(std::vector<uint32_t>& numbers) const
 {
     numbers.clear();
-    std::vector<EditionFile> editions;
+    std::vector<FolderEntry> editions;
     bool matched = false;
     if (!ListEditionFiles(ProgramFolder(), editions, matched) || !matched)
         return false;
-    for (const EditionFile& edition : editions)
-        numbers.push_back(edition.number);
+    for (const FolderEntry& edition : editions) {
+        uint32_t number = 0;
+        if (EditionOfName(edition.name, number))
+            numbers.push_back(number);
+    }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return true;
@@ -117,14 +122,13 @@ bool CSetupDllBinder::LoadDll(uint32_t number)
 {
     UnloadDll();
     const std::string folder = ProgramFolder();
-    std::vector<EditionFile> editions;
+    std::vector<FolderEntry> editions;
     bool matched = false;
     if (!ListEditionFiles(folder, editions, matched))
         return false;
-    // Two names that differ only in case are two files here; the first in listing order wins.
-    const auto edition =
-        std::find_if(editions.begin(), editions.end(), [number](const EditionFile& e) { return e.number == number; });
-    if (edition == editions.end())
+    // Two names that differ only in case are two files here: the edition's own spelling wins.
+    const FolderEntry* edition = FindListedEntry(editions, EditionFileName(number), EntryKind::File);
+    if (!edition)
         return false;
     void* handle = ::dlopen((folder + edition->name).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)

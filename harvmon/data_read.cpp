@@ -118,7 +118,7 @@ std::vector<TimedPath> RangeDataFiles(const std::vector<TimedPath>& hours, const
             time.minute = static_cast<uint16_t>(Number(field, 2, 2));
             time.second = static_cast<uint16_t>(Number(field, 4, 2));
             if (TimeNotLater(start, time) && TimeNotLater(time, end))
-                files.push_back({time, hour.path + "/" + title + ".dat"});
+                files.push_back({time, hour.path + "/" + entry.name}); // as listed: ".DAT" is another name
         }
     }
     SortFilesByTime(files);

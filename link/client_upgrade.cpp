@@ -70,7 +70,7 @@ int CClientWorker::WriteUpgrade()
         return -1;
     }
     int flags = 0;
-    if (!files.ParseUpgradeInf(folder + FindFileNoCase(folder, "upgrade.inf"), flags)) {
+    if (!files.ParseUpgradeInf(folder + FindListedName(folder, "upgrade.inf", EntryKind::File), flags)) {
         PostWriteError(TE_WRITE_REQUEST);
         return -1;
     }
@@ -84,7 +84,7 @@ int CClientWorker::WriteUpgrade()
                             || (step.when == UpgradeWhen::flag && (flags & step.flag) != 0);
         if (!wanted)
             continue;
-        const std::string name = FindFileNoCase(folder, step.file ? step.file : systemFile);
+        const std::string name = FindListedName(folder, step.file ? step.file : systemFile, EntryKind::File);
         if (name.empty()) {
             PostWriteError(TE_WRITE_REQUEST);
             return -1;

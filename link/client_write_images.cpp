@@ -9,25 +9,10 @@
 #include "link/socket_wait.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/names.h"
 
 namespace {
-
-// The entry of a listing whose name is `name` without regard to case (the exact spelling
-// first); nullptr when none is a file of that name.
-const FolderEntry* FindFile(const std::vector<FolderEntry>& entries, std::string_view name)
-{
-    const FolderEntry* found = nullptr;
-    for (const FolderEntry& entry : entries) {
-        if (entry.isFolder || CompareNamesNoCase(entry.name, name) != 0)
-            continue;
-        if (entry.name == name)
-            return &entry;
-        if (found == nullptr)
-            found = &entry;
-    }
-    return found;
-}
 
 bool IsRecFolder(const FolderEntry& entry)
 {
@@ -57,7 +42,8 @@ int CClientWorker::WriteImages()
             continue;
         const std::string folder = root + group.name + "/";
         std::vector<FolderEntry> entries;
-        const FolderEntry* inf = ListFolder(folder, entries) ? FindFile(entries, "image.inf") : nullptr;
+        const FolderEntry* inf =
+            ListFolder(folder, entries) ? FindListedEntry(entries, "image.inf", EntryKind::File) : nullptr;
         std::vector<std::string> names;
         if (inf == nullptr || !files.ParseImageInf(folder + inf->name, names)) {
             PostWriteError(TE_WRITE_REQUEST);
@@ -89,9 +75,9 @@ int CClientWorker::WriteImages()
         for (const std::string& name : names) {
             // The list names an image with or without its extension. Only the folder's own
             // listing is searched, so no name can lead out of it.
-            const FolderEntry* image = FindFile(entries, name);
+            const FolderEntry* image = FindListedEntry(entries, name, EntryKind::File);
             if (image == nullptr)
-                image = FindFile(entries, name + ".bmp");
+                image = FindListedEntry(entries, name + ".bmp", EntryKind::File);
             if (image == nullptr) {
                 PostWriteError(TE_WRITE_REQUEST);
                 return -1;

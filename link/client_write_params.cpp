@@ -12,6 +12,7 @@
 #include "link/file_util.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
 #include "platform/unique_fd.h"
@@ -185,10 +186,8 @@ int CClientWorker::WriteParameters()
     };
 
     if (systemFirst) {
-        const auto system = std::find_if(entries.begin(), entries.end(), [](const FolderEntry& e) {
-            return !e.isFolder && CompareNamesNoCase(e.name, "system.sys") == 0;
-        });
-        if (system == entries.end()) {
+        const FolderEntry* system = FindListedEntry(entries, "system.sys", EntryKind::File);
+        if (!system) {
             PostWriteError(TE_WRITE_REQUEST);
             return -1;
         }

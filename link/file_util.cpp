@@ -145,22 +145,27 @@ bool CFileUtil::CopyToVersionUp(std::string& path, FileCopyFailure* failure)
     return copied;
 }
 
-bool CFileUtil::FindMultisendFiles(std::vector<std::string>* titles)
+std::vector<std::string> CFileUtil::ListMultisendFiles()
 {
+    std::vector<std::string> names;
     if (programFolder_.empty())
-        return false;
-    bool found = false;
+        return names;
     for (const FolderEntry& entry : FindFiles(programFolder_ + "multisend??.ini")) {
         const std::string_view title = FileTitleOf(entry.name);
         const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        if (title.size() < 2 || !digit(title[title.size() - 2]) || !digit(title.back()))
-            continue;
-        found = true;
-        if (!titles)
-            break;
-        titles->emplace_back(title);
+        if (!entry.isFolder && title.size() >= 2 && digit(title[title.size() - 2]) && digit(title.back()))
+            names.push_back(entry.name);
     }
-    return found;
+    return names;
+}
+
+bool CFileUtil::FindMultisendFiles(std::vector<std::string>* titles)
+{
+    const std::vector<std::string> names = ListMultisendFiles();
+    if (titles)
+        for (const std::string& name : names)
+            titles->emplace_back(FileTitleOf(name));
+    return !names.empty();
 }
 
 bool HasExtension(std::string_view path, std::string_view extension)
@@ -175,12 +180,4 @@ bool HasExtension(std::string_view path, std::string_view extension)
 std::string WithSlash(const std::string& folder)
 {
     return folder.empty() || folder.back() == '/' ? folder : folder + '/';
-}
-
-std::string FindFileNoCase(const std::string& folder, const std::string& name)
-{
-    for (const FolderEntry& entry : FindFiles(folder + name))
-        if (!entry.isFolder)
-            return entry.name;
-    return {};
 }

@@ -90,6 +90,9 @@ public:
     // The titles of the program folder's "multisend??.ini" files whose last two title
     // characters are digits (appended to the list; without a list, the first is enough).
     bool FindMultisendFiles(std::vector<std::string>* titles);
+    // The names of those files as the program folder lists them, in listing order: the name
+    // to open for a title chosen, since two files may differ only in case.
+    std::vector<std::string> ListMultisendFiles();
     // True when the program folder holds setfile.ini; then, given a list that the file can
     // be read into, the list becomes the file's lines (without their line ends).
     bool ReadSetFile(std::vector<std::string>* lines);
@@ -138,10 +141,6 @@ bool HasExtension(std::string_view path, std::string_view extension);
 
 // The folder with a trailing '/'; an empty folder stays empty (never the root).
 std::string WithSlash(const std::string& folder);
-
-// The file of the folder (given with its '/') whose name is `name` without regard to case,
-// as its name is spelled on disk; empty when there is none.
-std::string FindFileNoCase(const std::string& folder, const std::string& name);
 
 // What opens each image line of an image group's information file.
 inline constexpr std::string_view kImageTag = "image = ";

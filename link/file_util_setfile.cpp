@@ -9,10 +9,10 @@ bool CFileUtil::ReadSetFile(std::vector<std::string>* lines)
 {
     if (programFolder_.empty())
         return false;
-    const std::vector<FolderEntry> found = FindFiles(programFolder_ + "setfile.ini");
-    if (found.empty() || found.front().isFolder)
+    const std::string name = FindListedName(programFolder_, "setfile.ini", EntryKind::File);
+    if (name.empty())
         return false;
     if (lines)
-        ReadTextLines(programFolder_ + found.front().name, *lines);
+        ReadTextLines(programFolder_ + name, *lines);
     return true;
 }

@@ -48,7 +48,7 @@ constexpr UpgradeWord kUpgradeWords[] = {{"boot", UPGRADE_BOOT}, {"fpga", UPGRAD
 // The path of a fixed file name in a folder as it is spelled on disk; empty when absent.
 std::string FindFixedFile(const std::string& folder, const std::string& name)
 {
-    const std::string found = FindFileNoCase(folder, name);
+    const std::string found = FindListedName(folder, name, EntryKind::File);
     return found.empty() ? found : folder + found;
 }
 
@@ -56,14 +56,20 @@ std::string FindFixedFile(const std::string& folder, const std::string& name)
 
 bool CFileUtil::FindUpgradeSource(const std::string& chosen, std::string& folder)
 {
-    for (const FolderEntry& entry : FindFiles(chosen)) {
+    // A name is taken as the folder lists it, the one spelt as chosen first; a pattern typed
+    // into the chooser takes the first entry that fits.
+    const std::string parent = FolderOf(chosen);
+    std::vector<FolderEntry> found = FindFiles(chosen);
+    if (const FolderEntry* listed = FindListedEntry(found, FileNameOf(chosen), EntryKind::Any))
+        found = {*listed};
+    for (const FolderEntry& entry : found) {
         if (entry.isFolder) {
-            folder = chosen;
+            folder = parent + entry.name;
             return true;
         }
         if (HasExtension(entry.name, ".inf") || HasExtension(entry.name, kMotExtension)
             || HasExtension(entry.name, ".enc")) {
-            folder = FolderOf(chosen);
+            folder = parent;
             if (folder.size() > 1)
                 folder.pop_back();
             return true;

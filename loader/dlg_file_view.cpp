@@ -250,21 +250,16 @@ bool CDlgFileView::ReadGroupInfo(ImageGroupRecord& record) const
 {
     const std::string folder = record.info.image;
     record.kind = 0;
-    for (const FolderEntry& entry : FindFiles(folder + "newdata.flg"))
-        if (!entry.isFolder)
-            record.kind = kCapturedGroups;
+    if (!FindListedName(folder, "newdata.flg", EntryKind::File).empty())
+        record.kind = kCapturedGroups;
     // Every group starts empty: a file without one of the lines leaves that cell empty.
     record.info = {};
-    for (const FolderEntry& entry : FindFiles(folder + "IMAGE.INF")) {
-        if (entry.isFolder)
-            continue;
-        CStdioFile file;
-        if (!file.Open(folder + entry.name, CStdioFile::modeRead))
-            break;
+    const std::string inf = FindListedName(folder, "IMAGE.INF", EntryKind::File);
+    CStdioFile file;
+    if (!inf.empty() && file.Open(folder + inf, CStdioFile::modeRead)) {
         std::string line;
         while (file.ReadString(line))
             loaderApp_.Binder().GetImageInfData(&record.info, line);
-        break;
     }
     record.info.image = folder;
     return !record.info.judgement.empty();

@@ -16,7 +16,7 @@
 #include "loader/dlg_paramup.h"
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
-#include "platform/find_files.h"
+#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/stdio_file.h"
 #include "ui/failure_cause.h"
@@ -794,11 +794,12 @@ void CDlgParamup::ShowMultisendList(bool show)
     list->setColumnWidth(MULTISEND_TERM, 40);
     list->setColumnWidth(MULTISEND_ADDRESS, 90);
     list->setColumnWidth(MULTISEND_STATE, 60);
-    std::vector<std::string> titles;
-    CFileUtil().FindMultisendFiles(&titles);
-    for (const std::string& title : titles)
-        combo->addItem(Cp932ToScreen(title));
-    if (!titles.empty()) {
+    // Each entry keeps its file's name as listed: two files whose names differ only in case are
+    // two lists, and the title shown is no way back to the file.
+    const std::vector<std::string> names = CFileUtil().ListMultisendFiles();
+    for (const std::string& name : names)
+        combo->addItem(Cp932ToScreen(FileTitleOf(name)), QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    if (!names.empty()) {
         combo->setCurrentIndex(0);
         LoadMultisendList();
     }
@@ -815,17 +816,11 @@ void CDlgParamup::LoadMultisendList()
     QTreeWidget* list = MultisendList();
     if (!combo || !list || combo->currentIndex() < 0)
         return;
-    const std::string title = ScreenToCp932(combo->currentText()).value_or(std::string());
-    std::string path = loaderApp_.ProgramFolderPath() + title + ".ini";
-    // The files were found without regard to case: open the one of that name as it is spelt.
-    for (const FolderEntry& entry : FindFiles(path))
-        if (!entry.isFolder) {
-            path = loaderApp_.ProgramFolderPath() + entry.name;
-            break;
-        }
+    const QByteArray listed = combo->currentData().toByteArray();
+    const std::string name(listed.constData(), static_cast<size_t>(listed.size()));
     list->clear();
     std::vector<std::string> lines;
-    if (ReadTextLines(path, lines)) {
+    if (!name.empty() && ReadTextLines(loaderApp_.ProgramFolderPath() + name, lines)) {
         for (const std::string& line : lines) {
             // "1, 192.168.1.21" names station 1 at 192.168.1.21: blanks around a field are no part of it.
             const std::string station = Trimmed(loaderApp_.Binder().GetStringForCSV(line, 1, ","));

@@ -289,11 +289,11 @@ void AddKindFolder(const std::string& workArea, const std::string& source, const
     list.ListFolder(workArea + source, "*.*", false);
     std::vector<std::string> filter;
     CProjectFiles::ReadImageInfList(workArea + source, filter);
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const std::string& name = *list.GetName(i);
-        if (CProjectFiles::IsListedImage(filter, name))
-            files.push_back({source + name, target + name});
-    }
+    std::vector<FolderEntry> listing;
+    for (int i = 0; i < list.GetCount(); ++i)
+        listing.push_back({*list.GetName(i)});
+    for (const std::string& name : CProjectFiles::ListedImages(filter, listing))
+        files.push_back({source + name, target + name});
 }
 
 } // namespace
@@ -449,15 +449,7 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
 std::string CProjectFiles::ProjectFileName(const std::string& folder, const std::string& name)
 {
     const std::string exact = name + ".apx";
-    std::string found;
-    for (const FolderEntry& entry : FindFiles(WithSlash(folder) + exact)) {
-        if (entry.isFolder || !EqualsNoCase(entry.name, exact))
-            continue;
-        if (entry.name == exact)
-            return exact;
-        if (found.empty())
-            found = entry.name;
-    }
+    const std::string found = FindListedName(folder, exact, EntryKind::File);
     return found.empty() ? exact : found;
 }
 
@@ -809,28 +801,28 @@ int CProjectFiles::GetLastRecNumber(const std::string& recPrefix)
 void CProjectFiles::ReadImageInfList(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();
-    for (const FolderEntry& entry : FindFiles(WithSlash(folder) + "IMAGE.INF")) {
-        if (entry.isFolder)
-            continue;
-        CStdioFile file;
-        if (!file.Open(WithSlash(folder) + entry.name, CStdioFile::modeRead))
-            return;
-        std::string line;
-        while (file.ReadString(line))
-            if (line.compare(0, 6, "image=") == 0)
-                names.push_back(line.substr(line.rfind('=') + 1));
-        if (!names.empty())
-            names.emplace_back("IMAGE.INF");
+    const std::string inf = FindListedName(folder, "IMAGE.INF", EntryKind::File);
+    CStdioFile file;
+    if (inf.empty() || !file.Open(WithSlash(folder) + inf, CStdioFile::modeRead))
         return;
-    }
+    std::string line;
+    while (file.ReadString(line))
+        if (line.compare(0, 6, "image=") == 0)
+            names.push_back(line.substr(line.rfind('=') + 1));
+    if (!names.empty())
+        names.emplace_back("IMAGE.INF");
 }
 
-bool CProjectFiles::IsListedImage(const std::vector<std::string>& names, const std::string& name)
+std::vector<std::string> CProjectFiles::ListedImages(const std::vector<std::string>& names,
+                                                     const std::vector<FolderEntry>& listing)
 {
-    if (names.empty())
-        return true;
-    for (const std::string& listed : names)
-        if (EqualsNoCase(listed, name))
-            return true;
-    return false;
+    std::vector<std::string> taken;
+    for (const FolderEntry& entry : listing) {
+        const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return FindListedEntry(listing, name, EntryKind::File) == &entry;
+        });
+        if (names.empty() || listed)
+            taken.push_back(entry.name);
+    }
+    return taken;
 }

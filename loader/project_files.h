@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
+#include "platform/files.h"
 #include "platform/system_time.h"
 
 // Message texts and caption of the project files (loader string table).
@@ -111,7 +112,11 @@ public:
     // The names an image information file of the folder lists with "image=" (and the file
     // itself), or an empty list when it has none: then every file is saved.
     static void ReadImageInfList(const std::string& folder, std::vector<std::string>& names);
-    static bool IsListedImage(const std::vector<std::string>& names, const std::string& name);
+    // The files of the listing that those names take, in listing order: each name takes the
+    // file spelt as it is, else the first that matches it without regard to case; every file
+    // when the list is empty.
+    static std::vector<std::string> ListedImages(const std::vector<std::string>& names,
+                                                 const std::vector<FolderEntry>& listing);
 
     std::string WorkArea() const { return programFolder_ + "project/"; }
     std::string TempFolder() const { return programFolder_ + "temp/"; }

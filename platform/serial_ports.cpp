@@ -1,10 +1,11 @@
 #include "platform/serial_ports.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 
 #include "platform/files.h"
-#include "platform/names.h"
+#include "platform/find_files.h"
 #include "platform/runtime_folder.h"
 
 namespace {
@@ -109,17 +110,31 @@ bool EnumComPorts(std::vector<std::string>& ports)
     return ListSerialPorts(SerialPortSources{}, ports);
 }
 
-std::optional<std::string> ResolveComPort(std::string_view port, const SerialPortSources& sources)
+std::optional<std::string> ResolveComPort(std::string_view port, const SerialPortSources& sources, int* error)
 {
-    if (const auto published = PublishedPorts(sources))
-        for (const auto& name : *published)
-            if (EqualsNoCase(name, port))
-                return sources.portFolder + name;
+    const auto fail = [error](int cause) {
+        if (error)
+            *error = cause;
+        return std::nullopt;
+    };
+    // The names of the port folder that lead somewhere: a link whose device is gone is no port.
+    std::vector<FolderEntry> entries;
+    if (!sources.portFolder.empty() && ListFolder(sources.portFolder, entries))
+        std::erase_if(entries, [&](const FolderEntry& e) {
+            struct stat st {};
+            return !IsPlainName(e.name) || ::stat((sources.portFolder + e.name).c_str(), &st) != 0;
+        });
+    if (const FolderEntry* published = FindListedEntry(entries, port, EntryKind::Any)) {
+        const std::string path = sources.portFolder + published->name;
+        if (!IsCharacterDevice(path))
+            return fail(ENOTTY);
+        return path;
+    }
     if (port.starts_with(sources.deviceFolder)) {
         const std::string_view name = port.substr(sources.deviceFolder.size());
         if (name.find('/') == std::string_view::npos && IsTtyPort(sources, name)
             && IsCharacterDevice(std::string(port)))
             return std::string(port);
     }
-    return std::nullopt;
+    return fail(ENOENT);
 }

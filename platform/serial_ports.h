@@ -32,7 +32,11 @@ bool ListSerialPorts(const SerialPortSources& sources, std::vector<std::string>&
 // The machine's serial ports: ListSerialPorts of the machine's own sources.
 bool EnumComPorts(std::vector<std::string>& ports);
 
-// The device path to open for a port text: a published name (found without regard to
-// case) resolves to its link in the port folder, a tty device path to itself; nullopt
-// when the port does not exist.
-std::optional<std::string> ResolveComPort(std::string_view port, const SerialPortSources& sources = {});
+// The device path to open for a port text: a published name resolves to its link in the port
+// folder, a tty device path to itself. A name is found without regard to case, as the folder
+// lists it: the one spelt as asked wins over another that matches. nullopt when the port
+// does not lead to a serial line; `error`, where given, then says why: ENOENT when there is
+// no such port (a link whose device is gone included), ENOTTY when the published name leads
+// to something that is no character device (a named pipe, a plain file).
+std::optional<std::string> ResolveComPort(std::string_view port, const SerialPortSources& sources = {},
+                                          int* error = nullptr);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/name_chars.h"
 #include "platform/names.h"
 
@@ -26,18 +27,8 @@ std::string FindBelowNoCase(const std::string& folder, std::string_view relative
         start = end + 1;
         if (part.empty() || part == ".")
             continue;
-        std::string found(part);
-        if (!FileExists(path + found) && !FolderExists(path + found)) {
-            std::vector<FolderEntry> entries;
-            if (ListFolder(path.empty() ? std::string(".") : path, entries)) {
-                const auto match = std::find_if(entries.begin(), entries.end(), [&](const FolderEntry& e) {
-                    return EqualsNoCase(e.name, part) && (last || e.isFolder);
-                });
-                if (match != entries.end())
-                    found = match->name;
-            }
-        }
-        path += found;
+        const std::string found = FindListedName(path, part, last ? EntryKind::Any : EntryKind::Folder);
+        path += found.empty() ? std::string(part) : found;
         if (!last)
             path += '/';
     }

@@ -21,7 +21,8 @@ bool HasExtensionNoCase(std::string_view path, std::string_view extension);
 
 // The path of relative (components separated by '/') below the folder (ending with '/'), each
 // component found without regard to case as the project's files were named on another file
-// system; a component not found stays as written.
+// system, as the folder lists it (the one spelt as written first); a component not found stays
+// as written.
 std::string FindBelowNoCase(const std::string& folder, std::string_view relative);
 
 // The folder a project line starts from and the line's path below it, with "." and ".." taken

@@ -135,14 +135,8 @@ std::optional<std::string> InfPathOf(const std::string& typPath)
         return std::nullopt;
     const std::string folder = typPath.substr(0, typPath.size() - name.size());
     const std::string wanted = std::string(TitleOfName(name)) + ".inf";
-    if (::access((folder + wanted).c_str(), F_OK) == 0)
-        return folder + wanted;
-    std::vector<FolderEntry> entries;
-    ListFolder(folder.empty() ? std::string(".") : folder, entries);
-    for (const FolderEntry& e : entries)
-        if (!e.isFolder && EqualsNoCase(e.name, wanted))
-            return folder + e.name;
-    return folder + wanted;
+    const std::string found = FindListedName(folder, wanted, EntryKind::File);
+    return folder + (found.empty() ? wanted : found);
 }
 
 void DocumentSystemFile(const std::vector<uint8_t>& record, uint32_t sectionMask, CStdioFile& file,

@@ -5,6 +5,7 @@
 #include "dll/exports/setting_texts.h"
 #include "dll/objtype/object_inf.h"
 #include "dll/objtype/objtype_setting.h"
+#include "platform/find_files.h"
 #include "platform/name_chars.h"
 #include "platform/names.h"
 
@@ -47,23 +48,14 @@ std::string_view ExtensionOfName(std::string_view name)
 
 std::string FileNameInFolder(const std::string& folder, const std::string& name)
 {
-    std::vector<FolderEntry> entries;
-    ListFolder(folder, entries);
-    return FileNameAmong(entries, name);
+    const std::string found = FindListedName(folder, name, EntryKind::File);
+    return found.empty() ? name : found;
 }
 
 std::string FileNameAmong(const std::vector<FolderEntry>& entries, const std::string& name)
 {
-    const std::string* found = nullptr;
-    for (const FolderEntry& entry : entries) {
-        if (entry.isFolder)
-            continue;
-        if (entry.name == name)
-            return name;
-        if (!found && EqualsNoCase(entry.name, name))
-            found = &entry.name;
-    }
-    return found ? *found : name;
+    const FolderEntry* found = FindListedEntry(entries, name, EntryKind::File);
+    return found ? found->name : name;
 }
 
 bool AnyNameTwice(std::vector<std::string> names)

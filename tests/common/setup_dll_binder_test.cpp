@@ -1,11 +1,13 @@
 // The binder against real library editions: copies of the built conversion library and of
 // two test libraries under edition names in a temporary program folder.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "common/setup_dll_binder.h"
 #include "platform/files.h"
+#include "tests/support/named_pipe_read.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -106,6 +108,38 @@ TEST_F(Binder, LoadsTheNameTheListingFound)
     PlaceEdition("RDA410SP_004.So");
     ASSERT_TRUE(binder_.LoadDll(4));
     EXPECT_EQ(FileOf(binder_.Function<LibraryFunction::VersionConvert>()), "RDA410SP_004.So");
+}
+
+// Beside a namesake of other case, the edition's own spelling is the one loaded, whichever
+// the listing gives first.
+TEST_F(Binder, TheEditionsOwnSpellingWinsOverANamesakeOfOtherCase)
+{
+    PlaceEdition("RDA410SP_004.SO"); // listed before the lower-case name
+    PlaceEdition("rda410sp_004.so");
+    ASSERT_TRUE(binder_.LoadNewestDll());
+    EXPECT_EQ(FileOf(binder_.Function<LibraryFunction::VersionConvert>()), "rda410sp_004.so");
+}
+
+// A named pipe under an edition's name is no edition: the start goes on at once and binds the
+// highest real edition, also one below the pipe's number.
+TEST_F(Binder, ANamedPipeWithAnEditionsNameIsPassedOver)
+{
+    PlaceEdition("rda410sp_002.so");
+    bool loaded = false;
+    Numbers numbers;
+    EXPECT_TRUE(ReturnsOnNamedPipe(program_.Path() + "rda410sp_007.so", [&] {
+        loaded = binder_.LoadNewestDll();
+        binder_.EnumDllNumbers(numbers);
+    }));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(binder_.LibraryNumber(), 2u);
+    EXPECT_EQ(numbers, Numbers{2});
+    EXPECT_FALSE(binder_.LoadDll(7));
+    // Under a lower number too, and reached through a link.
+    ASSERT_EQ(::symlink("rda410sp_007.so", (program_.Path() + "rda410sp_001.so").c_str()), 0);
+    EXPECT_TRUE(binder_.EnumDllNumbers(numbers));
+    EXPECT_EQ(numbers, Numbers{2});
+    EXPECT_FALSE(binder_.LoadDll(1));
 }
 
 TEST_F(Binder, RealLibraryBindsElevenNamesWithTheirTypes)

@@ -1,5 +1,6 @@
 // The replay source's range selection over result trees built in code: the settings folder in
 // force over a range, the differing stretches, and the .dat files of the range in time order.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,28 @@ TEST_F(DataReadTest, SameSettingsAcrossCopiesGiveOneSettingAndRangeEndsIncludeTh
     EXPECT_EQ(Names(selection.files),
               (std::vector<std::string> {"20240305/1000/001_0005_100000.dat", "20240305/1000/001_0005_101500.dat",
                                          "20240305/1100/001_0005_110500.dat"}));
+}
+
+// A day file is handed on under its name as listed: an upper-case ".DAT" is a file of its own,
+// and beside a lower-case namesake each is replayed once.
+TEST_F(DataReadTest, DataFilesAreHandedOnAsListedWhateverTheCaseOfTheirExtension)
+{
+    Settings("20240305/1000", "fileformat_100000", "a=1\r\n");
+    Data("20240305/1000", "001_0005_101000.DAT");
+    Data("20240305/1000", "001_0005_102000.dat");
+    Data("20240305/1000", "001_0005_102000.DAT");
+    Data("20240305/1000", "001_0005_103000.Dat");
+
+    const DataReadSelection selection = SelectReplayData(Root(), At(10, 0, 0), At(10, 59, 59));
+    ASSERT_EQ(selection.outcome, DataReadSelection::SELECTED);
+    std::vector<std::string> names = Names(selection.files);
+    std::sort(names.begin(), names.end()); // two files of one second: their order is not the point
+    EXPECT_EQ(names, (std::vector<std::string> {"20240305/1000/001_0005_101000.DAT",
+                                                "20240305/1000/001_0005_102000.DAT",
+                                                "20240305/1000/001_0005_102000.dat",
+                                                "20240305/1000/001_0005_103000.Dat"}));
+    for (const std::string& file : selection.files)
+        EXPECT_TRUE(FileExists(file)) << file;
 }
 
 TEST_F(DataReadTest, NoSettingsFolderInTheRangeSelectsNothing)

@@ -332,6 +332,30 @@ TEST_F(FileUtilTest, FindMultisendFiles)
     EXPECT_EQ(titles, (std::vector<std::string>{"kept", "MULTISEND01", "multisend07"}));
 }
 
+// Names that differ only in case are two files: each list is its own entry, named as listed,
+// and a fixed name takes its own spelling before another that matches.
+TEST_F(FileUtilTest, NamesakesOfOtherCaseAreListedAndReadAsListed)
+{
+    CFileUtil util;
+    Put("Multisend01.ini", "21,127.0.0.21\n");
+    Put("multisend01.ini", "23,127.0.0.23\n");
+    Put("MULTISEND02.INI");
+    ASSERT_TRUE(CreateFolder(P("multisend03.ini")));
+    EXPECT_EQ(util.ListMultisendFiles(),
+              (std::vector<std::string>{"Multisend01.ini", "multisend01.ini", "MULTISEND02.INI"}));
+    std::vector<std::string> titles;
+    EXPECT_TRUE(util.FindMultisendFiles(&titles));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Multisend01", "multisend01", "MULTISEND02"}));
+
+    Put("SETFILE.INI", "other\n");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(util.ReadSetFile(&lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"other"}) << "only a namesake: it is read";
+    Put("setfile.ini", "own\n");
+    ASSERT_TRUE(util.ReadSetFile(&lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"own"});
+}
+
 TEST_F(FileUtilTest, FindUpgradeSource)
 {
     CFileUtil util;
@@ -340,8 +364,13 @@ TEST_F(FileUtilTest, FindUpgradeSource)
         const char* chosen;
         const char* folder; // nullptr: nothing found, the buffer untouched
     };
+    // A folder is given as listed; a file that differs only in case from the choice comes after
+    // the one spelt as chosen.
+    PutAll({"Up2/x.txt", "old/UPGRADE.INF", "old/upgrade.inf/fpga.mot"});
     for (const Case& c : {Case{"up", "up"}, Case{"up/upgrade.inf", "up"}, Case{"up/FPGA.MOT", "up"},
-                          Case{"up/*.mot", "up"}, Case{"notes/readme.txt", nullptr}, Case{"none", nullptr}}) {
+                          Case{"up/*.mot", "up"}, Case{"notes/readme.txt", nullptr}, Case{"none", nullptr},
+                          Case{"UP2", "Up2"}, Case{"old/upgrade.inf", "old/upgrade.inf"},
+                          Case{"old/Upgrade.inf", "old"}}) {
         std::string folder = "untouched";
         EXPECT_EQ(util.FindUpgradeSource(P(c.chosen), folder), c.folder != nullptr) << c.chosen;
         EXPECT_EQ(folder, c.folder ? P(c.folder) : "untouched") << c.chosen;

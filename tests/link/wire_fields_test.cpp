@@ -10,6 +10,7 @@
 #include "link/file_util.h"
 #include "link/wire_fields.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -89,14 +90,15 @@ TEST(FileUtilHelpers, WithSlashLeavesAnEmptyFolderEmpty)
     EXPECT_EQ(WithSlash("/"), "/");
 }
 
-TEST(FileUtilHelpers, FindFileNoCaseGivesTheNameAsSpelled)
+// The upgrade's fixed names are found as the folder spells them.
+TEST(FileUtilHelpers, AFixedFileIsFoundAsSpelled)
 {
     TempFolder folder;
     ASSERT_TRUE(WriteWholeFile(folder.Path() + "Upgrade.INF", "x"));
     ASSERT_TRUE(CreateFolder(folder.Path() + "fpga.mot"));
-    EXPECT_EQ(FindFileNoCase(folder.Path(), "upgrade.inf"), "Upgrade.INF");
-    EXPECT_EQ(FindFileNoCase(folder.Path(), "fpga.mot"), "") << "a folder is no file";
-    EXPECT_EQ(FindFileNoCase(folder.Path(), "boot.mot"), "");
+    EXPECT_EQ(FindListedName(folder.Path(), "upgrade.inf", EntryKind::File), "Upgrade.INF");
+    EXPECT_EQ(FindListedName(folder.Path(), "fpga.mot", EntryKind::File), "") << "a folder is no file";
+    EXPECT_EQ(FindListedName(folder.Path(), "boot.mot", EntryKind::File), "");
 }
 
 } // namespace

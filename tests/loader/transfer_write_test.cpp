@@ -304,6 +304,63 @@ TEST_F(MultisendTest, CancelDuringTheSecondRowEmptiesItAndLeavesTheDialogIdle)
     EXPECT_EQ(host_.MessageIds().back(), IDS_TRANSFER_CANCELLED);
 }
 
+// Two lists whose names differ only in case are two entries, each with its own rows: the user
+// turns the list on in the option sheet, picks the entry with the keyboard, and only that
+// list's sensor is written to.
+TEST_F(MultisendTest, AListChosenBesideANamesakeOfOtherCaseWritesOnlyToItsOwnSensors)
+{
+    ReadProject();
+    StartSensors(-1);
+    SetWrite(WRITE_MULTISEND, 0);
+    // Listed in this order: "Multisend01.ini" comes first.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "Multisend01.ini", "21,127.0.0.21\r\n"));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "multisend01.ini", "23,127.0.0.23\r\n"));
+    bool multisendUsable = false;
+    std::vector<QString> entries;
+    std::vector<QString> rowsShown[2];
+    std::vector<QString> states;
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+        ClickButton(transfer, IDC_TRANSFER_OPTION);
+        QComboBox* combo = transfer.MultisendCombo();
+        const auto rows = [&] {
+            std::vector<QString> texts;
+            for (int row = 0; row < transfer.MultisendList()->topLevelItemCount(); ++row)
+                texts.push_back(transfer.MultisendList()->topLevelItem(row)->text(MULTISEND_TERM) + "," +
+                                transfer.MultisendList()->topLevelItem(row)->text(MULTISEND_ADDRESS));
+            return texts;
+        };
+        for (int i = 0; i < combo->count(); ++i)
+            entries.push_back(combo->itemText(i));
+        rowsShown[0] = rows();
+        QTest::keyClick(combo, Qt::Key_Down);
+        rowsShown[1] = rows();
+        ClickButton(transfer, IDOK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Count(IDS_WRITE_COMPLETED) + Count(IDS_MULTISEND_ROWS_FAILED) > 0; },
+                                    kWait));
+        states = States(transfer);
+        ClickButton(transfer, IDCANCEL);
+    });
+    host_.QueueModal([&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDlgOptBase&>(dialog);
+        auto* box = sheet.WritePage()->Item<QCheckBox>(IDC_OPT_WRITE_MULTISEND);
+        multisendUsable = box && box->isEnabled() && !box->isChecked();
+        if (box)
+            box->click();
+        ClickButton(sheet, IDOK);
+    });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+
+    EXPECT_TRUE(multisendUsable);
+    EXPECT_EQ(entries, (std::vector<QString>{QStringLiteral("Multisend01"), QStringLiteral("multisend01")}));
+    EXPECT_EQ(rowsShown[0], std::vector<QString>{QStringLiteral("21,127.0.0.21")});
+    EXPECT_EQ(rowsShown[1], std::vector<QString>{QStringLiteral("23,127.0.0.23")});
+    EXPECT_EQ(states, std::vector<QString>{QStringLiteral("Finish")});
+    EXPECT_EQ(Tree(folders_[0]->Path()), std::vector<std::string>{"system.sys"});
+    EXPECT_EQ(Tree(folders_[1]->Path()), std::vector<std::string>{"system.sys"});
+    EXPECT_EQ(Tree(folders_[2]->Path()), ProjectParams());
+}
+
 // Blanks around a line's fields are no part of them ("21 , 127.0.0.21" is station 21 at
 // 127.0.0.21), and a row that fails says why: its station, its address, or the transfer's error.
 TEST_F(MultisendTest, BlanksAroundTheFieldsAreTakenAwayAndAFailedRowSaysWhy)

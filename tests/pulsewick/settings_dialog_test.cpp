@@ -194,6 +194,26 @@ TEST_F(SettingsDialog, ThePortListHoldsTheMachinesPortsButCom1)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
+// The list leaves out only the port that the COM1 button reaches: a namesake of other case is a
+// port of its own and is listed; alone, it is the one COM1 reaches.
+TEST_F(SettingsDialog, ThePortListLeavesOutOnlyThePortCom1Reaches)
+{
+    Publish("com1");
+    Publish("COM3");
+    const auto entries = [&] {
+        QStringList texts;
+        RunSettings([&](CSignalSetDlg& d) {
+            const auto* list = d.ComPage()->Item<QListWidget>(IDC_PORT_LIST);
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+        });
+        return texts;
+    };
+    EXPECT_EQ(entries(), QStringList{"COM3"});
+    Publish("COM1");
+    EXPECT_EQ(entries(), (QStringList{"com1", "COM3"}));
+}
+
 // A port whose name is not UTF-8 (code page 932 bytes, as a name copied from another
 // machine may be) is listed as the file system holds it, and chosen as a user chooses it it
 // comes back as its very bytes: the partner shown, the port the exchange opens, the stored

@@ -1,5 +1,7 @@
 // The machine's serial ports: ports published in the port folder and tty devices. A test
 // stands in for the devices with links to /dev/null, a character device every machine has.
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,42 @@ TEST_F(SerialPorts, APortTextResolvesToTheDeviceToOpen)
     for (const std::string& missing : {std::string("COM2"), std::string("stale"), dev + "tty1", dev + "ttyUSB1",
                                        dev + "../ttyUSB0", std::string("ttyUSB0"), std::string()})
         EXPECT_EQ(ResolveComPort(missing, sources_), std::nullopt) << missing;
+}
+
+// Two published names that differ only in case are two ports: each is opened as listed, and a
+// name of other case finds the first in listing order.
+TEST_F(SerialPorts, NamesOfOtherCaseAreTwoPortsEachReachedAsListed)
+{
+    Link(ports_.Path() + "COM3");
+    Link(ports_.Path() + "com3", "/dev/zero");
+    EXPECT_EQ(List(), (std::vector<std::string>{"COM3", "com3"}));
+    EXPECT_EQ(ResolveComPort("COM3", sources_), ports_.Path() + "COM3");
+    EXPECT_EQ(ResolveComPort("com3", sources_), ports_.Path() + "com3");
+    EXPECT_EQ(ResolveComPort("Com3", sources_), ports_.Path() + "COM3");
+}
+
+// A published name that leads to no character device is told apart from one that is not there.
+TEST_F(SerialPorts, APortLeadingToAPipeOrAFileIsNoSerialLine)
+{
+    ASSERT_EQ(::mkfifo((ports_.Path() + ".pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(WriteWholeFile(ports_.Path() + ".file", "not a device"));
+    Link(ports_.Path() + "COM4", ".pipe");
+    Link(ports_.Path() + "COM5", ".file");
+    ASSERT_TRUE(WriteWholeFile(ports_.Path() + "COM6", "not a device"));
+    Link(ports_.Path() + "stale", "/nonexistent/pts/9");
+    // Beside its namesake that is a device, the pipe is still the port its own name reaches.
+    Link(ports_.Path() + "com4");
+    const struct {
+        const char* port;
+        int error;
+    } cases[] = {{"COM4", ENOTTY}, {"com5", ENOTTY}, {"COM6", ENOTTY}, {"stale", ENOENT}, {"COM9", ENOENT}};
+    for (const auto& c : cases) {
+        int error = 0;
+        EXPECT_EQ(ResolveComPort(c.port, sources_, &error), std::nullopt) << c.port;
+        EXPECT_EQ(error, c.error) << c.port;
+    }
+    EXPECT_EQ(ResolveComPort("com4", sources_), ports_.Path() + "com4");
+    EXPECT_EQ(List(), std::vector<std::string>{"com4"});
 }
 
 TEST(PortFolder, MovedByItsVariableElseInThePrivateRuntimeFolder)

@@ -4,6 +4,7 @@
 // that the line takes only in parts or not at all.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -170,6 +171,10 @@ TEST_F(SerialLine, PortsOutsideThePortListAreNeverOpened)
     ASSERT_EQ(::symlink("/dev/null", (ports_.Path() + "COM5").c_str()), 0);
     constexpr const char* kNoSuchPort = "no such serial port";
     constexpr const char* kNotListed = "not a serial port of this machine";
+    constexpr const char* kNoSerialLine = "leads to no serial line";
+    ASSERT_EQ(::mkfifo((ports_.Path() + ".pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(".pipe", (ports_.Path() + "COM8").c_str()), 0);
+    ASSERT_EQ(::symlink("COM7", (ports_.Path() + "COM9").c_str()), 0);
     const struct {
         std::string port;
         const char* why; // the end of the reason the line gives
@@ -184,8 +189,11 @@ TEST_F(SerialLine, PortsOutsideThePortListAreNeverOpened)
         {"/dev/null", kNotListed, Cause(PortCause::notAListedPort)},          // a device
         {"COM1/", kNoSuchPort, Cause(PortCause::system, ENOENT)},
         {"", kNoSuchPort, Cause(PortCause::system, ENOENT)},
-        {"COM7", kNoSuchPort, Cause(PortCause::system, ENOENT)},      // not a device
         {"COM5", "not a terminal", Cause(PortCause::notASerialLine)}, // a device, but no tty
+        // Published names that lead to no device at all.
+        {"COM7", kNoSerialLine, Cause(PortCause::notASerialLine)}, // a plain file
+        {"COM8", kNoSerialLine, Cause(PortCause::notASerialLine)}, // a link to a named pipe
+        {"COM9", kNoSerialLine, Cause(PortCause::notASerialLine)}, // a link to a plain file
     };
     for (const auto& c : cases) {
         Setting().m_Comport = c.port;
@@ -199,6 +207,25 @@ TEST_F(SerialLine, PortsOutsideThePortListAreNeverOpened)
     Setting().m_Comport = "com1";
     ASSERT_TRUE(Transact());
     EXPECT_EQ(peer_.Frames().size(), 1u);
+}
+
+// A published name beside one that differs only in case is opened as listed: "com1" is the
+// other port, never the peer's "COM1", and a spelling of neither finds the first listed.
+TEST_F(SerialLine, APortBesideANamesakeOfOtherCaseIsOpenedAsListed)
+{
+    ASSERT_TRUE(peer_.Start());
+    ASSERT_EQ(::symlink("/dev/null", (ports_.Path() + "com1").c_str()), 0);
+    Setting().m_Comport = "com1";
+    EXPECT_FALSE(Transact());
+    EXPECT_EQ(statuses_, (std::vector<int>{10, 108}));
+    EXPECT_EQ(Why(), Cause(PortCause::notASerialLine));
+    EXPECT_TRUE(peer_.Frames().empty());
+    for (const char* port : {"COM1", "Com1"}) {
+        Setting().m_Comport = port;
+        ASSERT_TRUE(Transact()) << port;
+        EXPECT_EQ(Answer(), kVersionReply) << port;
+    }
+    EXPECT_EQ(peer_.Frames().size(), 2u);
 }
 
 TEST_F(SerialLine, APortHeldInThisProcessGives108UntilItIsGivenBack)
