@@ -118,7 +118,9 @@ public:
     // A worker notice as the main frame turned it into an operation. Always 0. While a box of
     // the dialog is open the notice waits and runs, once, after the box has closed.
     int OnWorkerReply(int op, int number1, int number2, const std::string& text);
-    void ShowTransferError(int code);
+    // The message of the code; a file that a read could not create or write, as the failure
+    // notice carries it in place of the name, is named with the cause above the text.
+    void ShowTransferError(int code, const std::string& name = {});
     // The message text id of a TransferError.
     static uint32_t TransferErrorText(int code);
 
@@ -231,7 +233,7 @@ private:
     void OnWriteDone();
     void OnReadCancelled();
     void OnReadDone();
-    void OnError(int code);
+    void OnError(int code, const std::string& name);
     void OnBusy();
     void ShowVersion(int version);
     void SetValueText(int value);

@@ -12,13 +12,16 @@
 #include "link/file_util.h"
 #include "link/msg_queue.h"
 #include "link/rda410sp_ini.h"
+#include "link/received_file_failure.h"
 #include "link/worker_code.h"
 #include "loader/dlg_paramup.h"
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
+#include "loader/project_files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/stdio_file.h"
+#include "ui/failure_cause.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -167,7 +170,7 @@ void CDlgParamup::Dispatch(const TransferReply& reply)
             bar->setValue(reply.number1);
         break;
     case OP_ERROR:
-        OnError(reply.number1);
+        OnError(reply.number1, reply.text);
         break;
     case OP_BUSY:
         OnBusy();
@@ -672,7 +675,7 @@ void CDlgParamup::OnReadCancelled()
     End(-1);
 }
 
-void CDlgParamup::OnError(int code)
+void CDlgParamup::OnError(int code, const std::string& name)
 {
     // A read of the Write mode that a cancel cut short ends here, and the cancel goes on.
     if (mode_ == TRANSFER_MODE_WRITE && readInFlight_ && ReadEndedAfterCancel())
@@ -687,14 +690,29 @@ void CDlgParamup::OnError(int code)
         OnWriteDone();
         return;
     }
-    ShowTransferError(code);
+    ShowTransferError(code, name);
 }
 
-void CDlgParamup::ShowTransferError(int code)
+void CDlgParamup::ShowTransferError(int code, const std::string& name)
 {
     const uint32_t textId = TransferErrorText(code);
     const QString caption = code == 43 ? App().Strings().Text(IDS_VERIFY_CAPTION) : QStringLiteral("error");
-    ShowBox(textId, caption);
+    const std::optional<ReceivedFileFailure> file = ReadReceivedFileFailure(name);
+    if (file) {
+        // A file that could not be created is told by its folder, one not written whole by itself.
+        const std::string path = loaderApp_.ProgramFolderPath() + file->path;
+        const size_t slash = path.rfind('/');
+        const FileFailure failure = code == TE_FILE_CREATE && slash != std::string::npos
+                                        ? FileFailure{IDS_FILE_CREATE_IN_FOLDER, path.substr(0, slash), file->error}
+                                        : FileFailure{IDS_FILE_WRITE, path, file->error};
+        MessageBoxRequest request;
+        request.text = TextAfterFailure(App().Strings(), textId, failure);
+        request.caption = caption;
+        request.textId = textId;
+        ShowRequest(request);
+    } else {
+        ShowBox(textId, caption);
+    }
     EnableButtons(true, true, true);
     loaderApp_.SetSearchDone(false);
     if (QProgressBar* bar = Progress())
