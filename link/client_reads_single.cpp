@@ -72,8 +72,9 @@ void CClientWorker::OnReadVersion(int station)
     int32_t version = 0;
     // Without a socket for the station (unknown number, no address) nothing is asked: the
     // client would still hold the address of an earlier station.
-    const bool read = station >= 0 && station < static_cast<int>(stations_.size()) && ConnectStation() == 0 &&
-                      ReadVersion(nullptr, &version) == 1;
+    // A cancel already waiting ends it before anything is sent.
+    const bool read = !WaitGivenUp() && station >= 0 && station < static_cast<int>(stations_.size()) &&
+                      ConnectStation() == 0 && ReadVersion(nullptr, &version) == 1;
     if (read)
         Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_VERSION, station, version);
     else if (!WaitGivenUp())

@@ -125,6 +125,9 @@ public:
     // The message of the code, with what could not be done to which file and why on a line
     // above it when the failure names that.
     void ShowTransferError(int code, const FileFailure& failure = {});
+    // What a read's failure notice says of the file it could not create or write, as it carries
+    // it in place of the name; nothing when it names no file.
+    FileFailure ReceivedFileFailureOf(int code, const std::string& name) const;
     // The message text id of a TransferError.
     static uint32_t TransferErrorText(int code);
 
@@ -247,7 +250,7 @@ private:
     void OnWriteDone();
     void OnReadCancelled();
     void OnReadDone();
-    void OnError(int code);
+    void OnError(int code, const std::string& name);
     void OnBusy();
     void ShowVersion(int version);
     void SetValueText(int value);

@@ -12,11 +12,14 @@
 #include "link/file_util.h"
 #include "link/msg_queue.h"
 #include "link/rda410sp_ini.h"
+#include "link/received_file_failure.h"
 #include "link/worker_code.h"
 #include "loader/dlg_paramup.h"
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
+#include "loader/project_files.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/stdio_file.h"
 #include "ui/failure_cause.h"
@@ -186,7 +189,7 @@ void CDlgParamup::Dispatch(const TransferReply& reply)
             bar->setValue(reply.number1);
         break;
     case OP_ERROR:
-        OnError(reply.number1);
+        OnError(reply.number1, reply.text);
         break;
     case OP_BUSY:
         OnBusy();
@@ -721,7 +724,7 @@ void CDlgParamup::OnReadCancelled()
     End(-1);
 }
 
-void CDlgParamup::OnError(int code)
+void CDlgParamup::OnError(int code, const std::string& name)
 {
     if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
         // A switch back that failed leaves its sensor switched (named at the run's end).
@@ -730,7 +733,20 @@ void CDlgParamup::OnError(int code)
         OnWriteDone();
         return;
     }
-    ShowTransferError(code);
+    ShowTransferError(code, ReceivedFileFailureOf(code, name));
+}
+
+FileFailure CDlgParamup::ReceivedFileFailureOf(int code, const std::string& name) const
+{
+    const std::optional<ReceivedFileFailure> file = ReadReceivedFileFailure(name);
+    if (!file)
+        return {};
+    // A file that could not be created is told by its folder, one not written whole by itself.
+    const std::string path = loaderApp_.ProgramFolderPath() + file->path;
+    const size_t slash = path.rfind('/');
+    return code == TE_FILE_CREATE && slash != std::string::npos
+               ? FileFailure{IDS_FILE_CREATE_IN_FOLDER, path.substr(0, slash), file->error}
+               : FileFailure{IDS_FILE_WRITE, path, file->error};
 }
 
 void CDlgParamup::ShowTransferError(int code, const FileFailure& failure)

@@ -44,7 +44,7 @@ constexpr TransferRow kTransferRows[] = {
     {WN_PART_FILE, 5, kNone, 0, 1, false},
     {WN_READ_FILE_DONE, 9, 0, kNone, kNone, false},
     {WN_PART_PROGRESS, 9, 0, kNone, kNone, false},
-    {WN_READ_FAILED, 10, 0, 1, 2, false},
+    {WN_READ_FAILED, 10, 0, 1, 3, false},
     {WN_IMAGE_FAILED, 10, 0, 1, 2, false},
     {WN_READ_DONE, 7, kNone, 0, 1, false},
     {WN_IMAGE_DONE, 7, kNone, 0, 1, false},
