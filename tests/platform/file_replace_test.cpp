@@ -19,6 +19,7 @@
 
 #include "platform/same_folder.h"
 #include "platform/stdio_file.h"
+#include "tests/platform/folder_names.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
@@ -55,17 +56,6 @@ void ExpectOwner(const std::string& path, uid_t uid, gid_t gid, mode_t mode)
     EXPECT_EQ(owner.uid, uid) << path;
     EXPECT_EQ(owner.gid, gid) << path;
     EXPECT_EQ(owner.mode, mode) << path;
-}
-
-// The names in a folder, one a line, links as themselves.
-std::string NamesIn(const std::string& folder)
-{
-    std::vector<FolderEntry> entries;
-    EXPECT_TRUE(ListFolder(folder, entries));
-    std::string names;
-    for (const FolderEntry& entry : entries)
-        names += entry.name + "\n";
-    return names;
 }
 
 std::string Contents(const std::string& path)
@@ -162,7 +152,7 @@ TEST_F(FileReplace, EveryWayKeepsModeOwnerAndGroup)
             }
         }
     }
-    EXPECT_EQ(NamesIn(dir_.Path()), "kept.ini\nlink.ini\n");
+    EXPECT_EQ(NamesIn(dir_.Path()), "kept.ini link.ini ");
 }
 
 // A process that may not give the owner keeps the mode, and the group where it is a member of
@@ -210,7 +200,7 @@ TEST_F(FileReplace, NothingChangesBeforeTheCommit)
         EXPECT_EQ(Contents(file), "old");
         // Dropped without a commit.
     }
-    EXPECT_EQ(NamesIn(dir_.Path()), "private.csv\n");
+    EXPECT_EQ(NamesIn(dir_.Path()), "private.csv ");
     ExpectOwner(file, kOtherUser, kOtherGroup, 0640);
 
     const mode_t mask = ::umask(027);
@@ -266,7 +256,7 @@ TEST_F(FileReplace, APipeOrAFolderInThePlaceIsRefused)
     struct stat st {};
     ASSERT_EQ(::lstat(late.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(NamesIn(dir_.Path()), "folder\nlate\nlink-to-pipe\npipe\n");
+    EXPECT_EQ(NamesIn(dir_.Path()), "folder late link-to-pipe pipe ");
 }
 
 // A batch changes no target until it is committed, and one never committed leaves every
@@ -292,7 +282,7 @@ TEST_F(FileReplace, ABatchReplacesItsFilesTogether)
             EXPECT_TRUE(batch.Commit());
         }
     }
-    EXPECT_EQ(NamesIn(dir_.Path()), "a.sys\nb.typ\nc.bmp\n");
+    EXPECT_EQ(NamesIn(dir_.Path()), "a.sys b.typ c.bmp ");
     for (const std::string& name : names) {
         EXPECT_EQ(Contents(dir_.Path() + name), "new " + name);
         ExpectOwner(dir_.Path() + name, kOtherUser, kOtherGroup, 0600);

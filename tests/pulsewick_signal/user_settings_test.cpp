@@ -150,7 +150,7 @@ TEST_F(Store, WritesKeepTheModeOwnerAndGroupOfTheFile)
             EXPECT_EQ(st.st_mode & 07777, owner.mode);
         }
     }
-    EXPECT_EQ(store_.ReadInt("S", "a"), 3);
+    EXPECT_EQ(store_.ReadInt("S", "a"), 2); // the values written together came last
 }
 
 TEST(UserSettings, NoFolderNoStore)
