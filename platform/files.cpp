@@ -1,11 +1,8 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <random>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,36 +12,8 @@
 
 #include "platform/format.h"
 #include "platform/names.h"
+#include "platform/path_error.h"
 #include "platform/unique_fd.h"
-
-namespace {
-
-// Every failure ends here: errno is left at the cause, whatever the clean-up before changed.
-void SetError(std::string* error, const char* what, const std::string& path, int err)
-{
-    if (error)
-        *error = Format("%s '%s': %s", what, path.c_str(), SystemErrorText(err));
-    errno = err;
-}
-
-// The cause a path of this mode is refused with when a regular file is asked for, else `otherwise`.
-int NotRegularFileCause(mode_t mode, int otherwise)
-{
-    if (S_ISREG(mode))
-        return otherwise;
-    return S_ISDIR(mode) ? EISDIR : kErrorNotRegularFile;
-}
-
-// A refusal of what stands at the path; the log names it, errno holds the cause.
-void SetNotRegularError(std::string* error, const char* what, const std::string& path, mode_t mode)
-{
-    const int err = NotRegularFileCause(mode, 0);
-    if (error)
-        *error = Format("%s '%s': %s", what, path.c_str(), SystemErrorText(err));
-    errno = err;
-}
-
-} // namespace
 
 const char* SystemErrorText(int error)
 {
@@ -124,14 +93,14 @@ UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode, std::s
         if (found == 0 && !S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode))
             SetNotRegularError(error, "cannot open", path, st.st_mode);
         else
-            SetError(error, "cannot open", path, err);
+            SetPathError(error, "cannot open", path, err);
         return fd;
     }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) {
         const int err = errno;
         fd.Reset();
-        SetError(error, "cannot open", path, err);
+        SetPathError(error, "cannot open", path, err);
         return fd;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -144,7 +113,7 @@ UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode, std::s
         if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
             const int err = errno;
             fd.Reset();
-            SetError(error, "cannot open", path, err);
+            SetPathError(error, "cannot open", path, err);
         }
     }
     return fd;
@@ -154,7 +123,7 @@ UniqueFd OpenFolder(const std::string& path, std::string* error)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
-        SetError(error, "cannot open folder", path, errno);
+        SetPathError(error, "cannot open folder", path, errno);
     return fd;
 }
 
@@ -202,7 +171,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            SetError(error, "cannot read", path, errno);
+            SetPathError(error, "cannot read", path, errno);
             return false;
         }
         if (n == 0)
@@ -211,104 +180,6 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
     }
     data.resize(used);
     contents = std::move(data);
-    return true;
-}
-
-namespace {
-
-// The temporary a write goes to first: a new file beside the target whose name no other
-// writer, thread or process, can have (O_EXCL decides), hidden as a dot name so listings
-// never show it. Created with mode 0644 less the umask, as the target itself would be.
-UniqueFd CreateTemporaryBeside(const std::string& path, std::string& temp)
-{
-    static std::atomic<uint32_t> counter{0};
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    // The target's name is shortened where the suffix would make the name too long.
-    const std::string title(FileNameOf(path).substr(0, 200));
-    thread_local std::random_device random; // opened once per thread, not once per file
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), title.c_str(), static_cast<int>(::getpid()),
-                      counter.fetch_add(1, std::memory_order_relaxed), random());
-        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (fd || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return UniqueFd();
-}
-
-} // namespace
-
-bool WholeFileTarget(const std::string& path, std::string& target, std::string* error, LinkAtPath links)
-{
-    constexpr int kMostLinks = 40; // as the system follows them
-    std::string at = path;
-    for (int link = 0; link <= kMostLinks; ++link) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) {
-            // Nothing there yet (the write makes it), or a path the write's own create refuses
-            // with its cause.
-            target = std::move(at);
-            return true;
-        }
-        if (!S_ISLNK(st.st_mode) || links == LinkAtPath::Replace) {
-            if (S_ISLNK(st.st_mode)) {
-                target = std::move(at); // the rename replaces the link itself
-                return true;
-            }
-            if (!S_ISREG(st.st_mode)) {
-                SetNotRegularError(error, "cannot replace", path, st.st_mode);
-                return false;
-            }
-            target = std::move(at);
-            return true;
-        }
-        std::string named(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(at.c_str(), named.data(), named.size());
-        if (n <= 0 || static_cast<size_t>(n) >= named.size()) {
-            SetError(error, "cannot follow", path, n < 0 ? errno : ENAMETOOLONG);
-            return false;
-        }
-        named.resize(static_cast<size_t>(n));
-        // A relative link names a path from the folder the link stands in.
-        const size_t slash = at.rfind('/');
-        at = named.front() == '/' || slash == std::string::npos ? named : at.substr(0, slash + 1) + named;
-    }
-    SetError(error, "cannot follow", path, ELOOP);
-    return false;
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error, bool sync,
-                    LinkAtPath links)
-{
-    std::string target;
-    if (!WholeFileTarget(path, target, error, links))
-        return false;
-    std::string temp;
-    UniqueFd fd = CreateTemporaryBeside(target, temp);
-    if (!fd) {
-        SetError(error, "cannot create", path, errno);
-        return false;
-    }
-    // Every failure below removes the temporary; only the rename takes it away otherwise.
-    const auto fail = [&](int err) {
-        fd.Reset();
-        ::unlink(temp.c_str());
-        SetError(error, "cannot write", path, err);
-        return false;
-    };
-    if (!WriteAll(fd.Get(), contents) || (sync && ::fsync(fd.Get()) != 0))
-        return fail(errno);
-    // The file replaced keeps its permissions: a private file stays private.
-    struct stat replaced {};
-    if (::lstat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
-        ::fchmod(fd.Get(), replaced.st_mode & 07777) != 0)
-        return fail(errno);
-    if (::close(fd.Release()) != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(errno);
     return true;
 }
 
@@ -328,7 +199,7 @@ bool RemoveFile(const std::string& path, std::string* error)
 {
     if (::unlink(path.c_str()) == 0)
         return true;
-    SetError(error, "cannot delete", path, errno);
+    SetPathError(error, "cannot delete", path, errno);
     return false;
 }
 
@@ -336,7 +207,7 @@ bool CreateFolder(const std::string& path, std::string* error)
 {
     if (::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && FolderExists(path)))
         return true;
-    SetError(error, "cannot create folder", path, errno);
+    SetPathError(error, "cannot create folder", path, errno);
     return false;
 }
 
@@ -367,7 +238,7 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, std:
 {
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
-        SetError(error, "cannot list folder", path, errno);
+        SetPathError(error, "cannot list folder", path, errno);
         return false;
     }
     std::vector<FolderEntry> found;

@@ -35,6 +35,17 @@ bool CStdioFile::Open(const std::string& path, Mode mode)
     return good_;
 }
 
+bool CStdioFile::OpenWriteOn(int fd)
+{
+    Close();
+    UniqueFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    file_ = copy ? ::fdopen(copy.Get(), "wb") : nullptr;
+    if (file_)
+        static_cast<void>(copy.Release()); // the stream owns it now
+    good_ = file_ != nullptr;
+    return good_;
+}
+
 void CStdioFile::OpenMemoryWrite(size_t room)
 {
     Close();

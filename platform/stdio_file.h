@@ -24,6 +24,10 @@ public:
     CStdioFile& operator=(const CStdioFile&) = delete;
 
     bool Open(const std::string& path, Mode mode);
+    // Writes onto a file the caller holds open for writing (a replacement's temporary,
+    // platform/file_replace.h), through a copy of its descriptor: Close ends the writes and
+    // the caller's descriptor stays open.
+    bool OpenWriteOn(int fd);
     // A file in memory: written text is kept as given ("\n" line ends) and read back by
     // MemoryText; OpenMemoryRead serves the lines of a text.
     // room: the bytes the text is expected to reach, held from the start.

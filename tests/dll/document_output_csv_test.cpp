@@ -383,18 +383,35 @@ protected:
     CStringList typ_{folder_.Path() + "0001.typ"};
 };
 
-TEST_F(OldDocument, ReplacedWholeWithTheModeAPlainCreateGives)
+// A new document gets the mode a plain create gives; one that replaces an older document
+// gets the older one's mode, whatever the umask: a private document stays private.
+TEST_F(OldDocument, ReplacedWholeWithTheModeOfTheOldOneANewOneWithAPlainCreatesMode)
 {
-    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
-        const mode_t previous = ::umask(mask);
-        Write(csv_);
+    const std::string fresh = out_.Path() + "fresh.csv";
+    const struct {
+        const std::string& path;
+        mode_t old; // 0: no document there
+        mode_t mask;
+        mode_t expected;
+    } cases[] = {
+        {fresh, 0, 022, 0644}, {fresh, 0, 077, 0600},  {csv_, 0600, 0, 0600},
+        {csv_, 0640, 0, 0640}, {csv_, 0664, 077, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.old) + " " + std::to_string(c.mask));
+        if (c.old == 0)
+            RemoveFile(c.path);
+        else
+            ASSERT_EQ(::chmod(c.path.c_str(), c.old), 0);
+        const mode_t previous = ::umask(c.mask);
+        Write(c.path);
         ::umask(previous);
         std::string text;
-        ASSERT_TRUE(ReadWholeFile(csv_, text));
+        ASSERT_TRUE(ReadWholeFile(c.path, text));
         EXPECT_TRUE(text.starts_with("<<" + kObjtypeNumber + " 0001>>\r\n"));
         struct stat st {};
-        ASSERT_EQ(::stat(csv_.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+        ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
     }
 }
 

@@ -3,6 +3,10 @@
 // document is written) it goes, leaving the folder as it was.
 #include "dll/document/temporary_document.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -56,19 +60,74 @@ TEST(TemporaryDocument, GoesOnEveryOtherWayOut)
     }
     EXPECT_TRUE(ReadFolder(folder.Path()) == before);
 
-    // A replace that fails: a folder stands in the target's place.
+    // A folder in the target's place: no temporary is made for it.
     const std::string inTheWay = folder.Path() + "in-the-way";
     ASSERT_TRUE(CreateFolder(inTheWay));
     ASSERT_TRUE(WriteWholeFile(inTheWay + "/kept", "a file of the folder"));
     {
         TemporaryDocument temp;
-        ASSERT_TRUE(temp.Create(inTheWay));
-        temp.File().WriteString("a document\n");
-        EXPECT_FALSE(temp.Replace(inTheWay));
+        errno = 0;
+        EXPECT_FALSE(temp.Create(inTheWay));
+        EXPECT_EQ(errno, EISDIR);
     }
     Files expected = before;
     expected["in-the-way"] = "<folder>";
     EXPECT_TRUE(ReadFolder(folder.Path()) == expected);
+
+    // A replace that fails: a folder comes in the target's place while the document is written.
+    const std::string late = folder.Path() + "late";
+    {
+        TemporaryDocument temp;
+        ASSERT_TRUE(temp.Create(late));
+        temp.File().WriteString("a document\n");
+        ASSERT_TRUE(CreateFolder(late));
+        errno = 0;
+        EXPECT_FALSE(temp.Replace(late));
+        EXPECT_EQ(errno, EISDIR);
+    }
+    expected["late"] = "<folder>";
+    EXPECT_TRUE(ReadFolder(folder.Path()) == expected);
+}
+
+// The document that replaces an older one is what the older one was: a private document
+// stays private, one of another owner and group keeps them (the tests run as root, who may
+// give them). A link to it is followed and stays a link.
+TEST(TemporaryDocument, KeepsTheModeOwnerAndGroupOfTheDocumentItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another owner and group are made with chown, which needs root";
+    TempFolder folder;
+    const std::string target = folder.Path() + "doc.csv";
+    const std::string link = folder.Path() + "link.csv";
+    ASSERT_EQ(::symlink("doc.csv", link.c_str()), 0);
+    const struct {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } owners[] = {{0, 0, 0600}, {4321, 5432, 0640}, {0, 5432, 0660}};
+    for (const auto& owner : owners) {
+        for (const std::string& path : {target, link}) {
+            SCOPED_TRACE(path + " " + std::to_string(owner.uid) + ":" + std::to_string(owner.gid));
+            ASSERT_TRUE(WriteWholeFile(target, "old document"));
+            ASSERT_EQ(::chown(target.c_str(), owner.uid, owner.gid), 0);
+            ASSERT_EQ(::chmod(target.c_str(), owner.mode), 0);
+            {
+                TemporaryDocument temp;
+                ASSERT_TRUE(temp.Create(path));
+                temp.File().WriteString("new document\n");
+                ASSERT_TRUE(temp.Replace(path));
+            }
+            struct stat st {};
+            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner.uid);
+            EXPECT_EQ(st.st_gid, owner.gid);
+            EXPECT_EQ(st.st_mode & 07777, owner.mode);
+            ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            EXPECT_TRUE(ReadFolder(folder.Path()) ==
+                        (Files{{"doc.csv", "new document\r\n"}, {"link.csv", "new document\r\n"}}));
+        }
+    }
 }
 
 } // namespace

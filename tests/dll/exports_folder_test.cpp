@@ -535,13 +535,13 @@ TEST_F(FolderConversion, EndianConvertEdgesAndFaults)
              ASSERT_TRUE(WriteWholeFile(s + "README", "x"));
          },
          false, 0, {"0001.typ", "README", "system.sys"}},
-        {"an image that cannot be copied: 3",
+        {"an image that cannot be copied: 3, and the records stay out as well",
          [&](const std::string& s, const std::string& d) {
              ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));
              ASSERT_TRUE(WriteWholeFile(s + "0001.bmp", "BM"));
              ASSERT_TRUE(CreateFolders(d + "0001.bmp/inside"));
          },
-         false, 3, {"0001.bmp", "system.sys"}},
+         false, 3, {"0001.bmp"}},
         {"a .typ that is a pipe: 2",
          [&](const std::string& s, const std::string&) {
              ASSERT_TRUE(WriteWholeFile(s + "system.sys", sensorSystem));

@@ -12,8 +12,8 @@
 
 #include "dll/exports/exports.h"
 #include "platform/files.h"
+#include "tests/dll/folder_exports.h"
 #include "tests/dll/setting_folder_fixture.h"
-#include "tests/support/loaded_library.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -52,26 +52,11 @@ bool IsRegularFile(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A sensor-order set whose system.tmp names its own version, so that VersionConvert mode 1
-// runs the whole text round and the byte-order pass.
-void BuildVersionedSource(const std::string& folder, const std::vector<int>& objects)
-{
-    ASSERT_TRUE(BuildSettingFolder(folder, true, objects));
-    std::string system;
-    ASSERT_TRUE(ReadWholeFile(folder + "system.sys", system));
-    ASSERT_TRUE(WriteWholeFile(folder + "system.tmp", system.substr(0, 8)));
-}
-
 class HostileFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(lib_.Handle(), nullptr) << dlerror();
-        binToText_ = lib_.Bind<decltype(&BinToText)>("BinToText");
-        textToBin_ = lib_.Bind<decltype(&TextToBin)>("TextToBin");
-        versionConvert_ = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
-        endianConvert_ = lib_.Bind<decltype(&EndianConvert)>("EndianConvert");
-        ASSERT_TRUE(binToText_ && textToBin_ && versionConvert_ && endianConvert_);
+        ASSERT_TRUE(exports_.Bound()) << dlerror();
         for (const char* sub : {"source/", "dest/", "outside/"})
             ASSERT_TRUE(CreateFolder(root_.Path() + sub));
         ASSERT_TRUE(WriteWholeFile(Outside() + "keep", "outside data"));
@@ -82,15 +67,15 @@ protected:
     std::string Outside() const { return root_.Path() + "outside/"; }
     std::string Work() const { return program_.Path() + "vcobj/"; }
 
-    void BuildSource(const std::vector<int>& objects) { BuildVersionedSource(Source(), objects); }
+    void BuildSource(const std::vector<int>& objects) { ASSERT_TRUE(BuildVersionedSettingFolder(Source(), objects)); }
 
     ScopedProgramFolder program_;
     TempFolder root_;
-    LoadedLibrary lib_{RDA410SP_LIBRARY_PATH};
-    decltype(&BinToText) binToText_ = nullptr;
-    decltype(&TextToBin) textToBin_ = nullptr;
-    decltype(&VersionConvert) versionConvert_ = nullptr;
-    decltype(&EndianConvert) endianConvert_ = nullptr;
+    FolderExports exports_;
+    decltype(&BinToText) binToText_ = exports_.binToText;
+    decltype(&TextToBin) textToBin_ = exports_.textToBin;
+    decltype(&VersionConvert) versionConvert_ = exports_.versionConvert;
+    decltype(&EndianConvert) endianConvert_ = exports_.endianConvert;
 };
 
 // The codes of one source through the four exports, in the order a program calls them.
@@ -165,7 +150,7 @@ TEST_F(HostileFolder, OddNamesGiveACodeAndWriteOnlyWhereTheyMay)
         ASSERT_TRUE(CreateFolder(source));
         ASSERT_TRUE(CreateFolder(outside));
         ASSERT_TRUE(WriteWholeFile(outside + "keep", "outside data"));
-        BuildVersionedSource(source, {1});
+        ASSERT_TRUE(BuildVersionedSettingFolder(source, {1}));
         c.prepare(source);
         const Tree rootBefore = Snapshot(root.Path());
         const Tree programBefore = Snapshot(program.Path(), "vcobj");

@@ -130,4 +130,13 @@ inline bool BuildSettingFolder(const std::string& folder, bool sensorOrder, cons
     return ok;
 }
 
+// A sensor-order set whose system.tmp names its own version, so that VersionConvert mode 1
+// runs the whole text round and the byte-order pass.
+inline bool BuildVersionedSettingFolder(const std::string& folder, const std::vector<int>& objectNumbers)
+{
+    std::string system;
+    return BuildSettingFolder(folder, true, objectNumbers) && ReadWholeFile(folder + "system.sys", system) &&
+           WriteWholeFile(folder + "system.tmp", system.substr(0, 8));
+}
+
 } // namespace setting_fixture

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_folder.h"
+#include "tests/platform/folder_names.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/file_size_limit.h"
 
@@ -226,17 +227,6 @@ TEST(Files, AnOpenTellsWhatIsNoFileWhateverTheOpenMetFirst)
     struct stat st {};
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-}
-
-// The names in a folder, links not followed.
-std::string NamesIn(const std::string& folder)
-{
-    std::vector<FolderEntry> entries;
-    EXPECT_TRUE(ListFolder(folder, entries));
-    std::string names;
-    for (const FolderEntry& entry : entries)
-        names += entry.name + " ";
-    return names;
 }
 
 // A whole-file write follows a link and replaces the file the link names, with its temporary

@@ -46,6 +46,36 @@ TEST_F(SettingSaveTarget, ALinkIsFollowedToItsFileAndStays)
     EXPECT_EQ(ListTree(files_.Path() + "kept"), "Pulsewick.ini\n");
 }
 
+// A settings file kept private, or of another owner and group, stays so when it is saved over.
+TEST_F(SettingSaveTarget, AFileSavedOverKeepsItsModeOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner and group is made with chown, which needs root";
+    const std::string path = files_.Path() + "Pulsewick.ini";
+    const struct {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } owners[] = {{0, 0, 0600}, {4321, 5432, 0640}};
+    RunProgram([&](CPulsewickDlg& dialog) {
+        for (const auto& owner : owners) {
+            ASSERT_TRUE(WriteWholeFile(path, "the old settings\r\n"));
+            ASSERT_EQ(::chown(path.c_str(), owner.uid, owner.gid), 0);
+            ASSERT_EQ(::chmod(path.c_str(), owner.mode), 0);
+            SaveFromTheMenu(dialog, path);
+            std::string saved;
+            ASSERT_TRUE(ReadWholeFile(path, saved));
+            EXPECT_EQ(saved.rfind("***** Signal Type Setting Data start *****\r\n", 0), 0u) << saved;
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner.uid);
+            EXPECT_EQ(st.st_gid, owner.gid);
+            EXPECT_EQ(st.st_mode & 07777, owner.mode);
+        }
+    });
+    EXPECT_TRUE(host_.MessageIds().empty());
+}
+
 TEST_F(SettingSaveTarget, ANamedPipeIsRefusedAndStays)
 {
     const std::string pipe = files_.Path() + "Pulsewick.ini";

@@ -1,6 +1,7 @@
 // The per-user settings store: where it lies, typed values, whole-file writes.
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,37 @@ TEST_F(Store, ValuesWrittenTogetherAreAllOrNone)
     ASSERT_TRUE(ListFolder(folder_.Path() + "Key", entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Program.ini");
+}
+
+// A store kept private, or of another owner and group, stays so through every write: a
+// value written alone and values written together.
+TEST_F(Store, WritesKeepTheModeOwnerAndGroupOfTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner and group is made with chown, which needs root";
+    ASSERT_TRUE(store_.WriteInt("S", "a", 1));
+    const struct {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } owners[] = {{0, 0, 0600}, {4321, 5432, 0640}};
+    for (const auto& owner : owners) {
+        ASSERT_EQ(::chown(store_.Path().c_str(), owner.uid, owner.gid), 0);
+        ASSERT_EQ(::chmod(store_.Path().c_str(), owner.mode), 0);
+        for (const bool together : {false, true}) {
+            SCOPED_TRACE(together ? "values together" : "one value");
+            ASSERT_TRUE(together ? store_.WriteTogether([](const CUserSettings& save) {
+                return save.WriteInt("S", "a", 2) && save.WriteString("T", "b", "x");
+            })
+                                 : store_.WriteInt("S", "a", 3));
+            struct stat st {};
+            ASSERT_EQ(::stat(store_.Path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner.uid);
+            EXPECT_EQ(st.st_gid, owner.gid);
+            EXPECT_EQ(st.st_mode & 07777, owner.mode);
+        }
+    }
+    EXPECT_EQ(store_.ReadInt("S", "a"), 2); // the values written together came last
 }
 
 TEST(UserSettings, NoFolderNoStore)

@@ -1,0 +1,250 @@
+#include "platform/file_replace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/format.h"
+#include "platform/path_error.h"
+
+namespace {
+
+// The temporary a replacement writes first: a new file beside the target whose name no other
+// writer, thread or process, can have (O_EXCL decides), hidden as a dot name so listings
+// never show it.
+UniqueFd CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temp)
+{
+    static std::atomic<uint32_t> counter{0};
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // The target's name is shortened where the suffix would make the name too long.
+    const std::string title(FileNameOf(path).substr(0, 200));
+    thread_local std::random_device random; // opened once per thread, not once per file
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), title.c_str(), static_cast<int>(::getpid()),
+                      counter.fetch_add(1, std::memory_order_relaxed), random());
+        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return UniqueFd();
+}
+
+// The owner and group of the replaced file given to the new one, as far as the process may:
+// root gives both; another process may give the group where it is a member of it. A refusal
+// keeps the new file the process's own.
+bool KeepOwner(int fd, const struct stat& replaced)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if (now.st_uid == replaced.st_uid && now.st_gid == replaced.st_gid)
+        return true;
+    const auto refused = [] { return errno == EPERM || errno == EINVAL; };
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) == 0)
+        return true;
+    if (!refused())
+        return false;
+    if (now.st_gid == replaced.st_gid || ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0)
+        return true;
+    return refused();
+}
+
+} // namespace
+
+bool WholeFileTarget(const std::string& path, std::string& target, std::string* error, LinkAtPath links)
+{
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::string at = path;
+    for (int link = 0; link <= kMostLinks; ++link) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            // Nothing there yet (the write makes it), or a path the write's own create refuses
+            // with its cause.
+            target = std::move(at);
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode) || links == LinkAtPath::Replace) {
+            if (!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode)) {
+                SetNotRegularError(error, "cannot replace", path, st.st_mode);
+                return false;
+            }
+            target = std::move(at); // a file, or a link that the rename replaces itself
+            return true;
+        }
+        std::string named(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), named.data(), named.size());
+        if (n <= 0 || static_cast<size_t>(n) >= named.size()) {
+            SetPathError(error, "cannot follow", path, n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        named.resize(static_cast<size_t>(n));
+        // A relative link names a path from the folder the link stands in.
+        const size_t slash = at.rfind('/');
+        at = named.front() == '/' || slash == std::string::npos ? named : at.substr(0, slash + 1) + named;
+    }
+    SetPathError(error, "cannot follow", path, ELOOP);
+    return false;
+}
+
+FileReplacement::~FileReplacement()
+{
+    Abandon();
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : path_(std::move(other.path_)), target_(std::move(other.target_)), temp_(std::exchange(other.temp_, {})),
+      fd_(std::move(other.fd_)), newFile_(other.newFile_), finished_(other.finished_)
+{
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept
+{
+    if (this != &other) {
+        Abandon();
+        path_ = std::move(other.path_);
+        target_ = std::move(other.target_);
+        temp_ = std::exchange(other.temp_, {});
+        fd_ = std::move(other.fd_);
+        newFile_ = other.newFile_;
+        finished_ = other.finished_;
+    }
+    return *this;
+}
+
+bool FileReplacement::Begin(const std::string& path, std::string* error, LinkAtPath links, mode_t newFileMode)
+{
+    Abandon();
+    path_ = path;
+    finished_ = false;
+    if (!WholeFileTarget(path, target_, error, links))
+        return false;
+    // Nobody but the process reads what replaces a file that stands there before it has that
+    // file's mode; a new file is made as a plain create makes it.
+    struct stat st {};
+    newFile_ = ::lstat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+    fd_ = CreateTemporaryBeside(target_, newFile_ ? newFileMode : 0600, temp_);
+    if (!fd_) {
+        const int err = errno;
+        temp_.clear();
+        SetPathError(error, "cannot create", path, err);
+        return false;
+    }
+    return true;
+}
+
+bool FileReplacement::Write(std::string_view data, std::string* error)
+{
+    if (!fd_) {
+        SetPathError(error, "cannot write", path_, EBADF);
+        return false;
+    }
+    if (WriteAll(fd_.Get(), data))
+        return true;
+    SetPathError(error, "cannot write", path_, errno);
+    return false;
+}
+
+bool FileReplacement::Finish(bool sync, std::string* error)
+{
+    const auto fail = [&](int err) {
+        Abandon();
+        SetPathError(error, "cannot write", path_, err);
+        return false;
+    };
+    if (!fd_)
+        return fail(EBADF);
+    if (sync && ::fsync(fd_.Get()) != 0)
+        return fail(errno);
+    // What the replaced file was passes to the new one: the owner first, since a change of
+    // owner clears the set-user and set-group bits that the mode then gives back.
+    struct stat replaced {};
+    if (::lstat(target_.c_str(), &replaced) == 0) {
+        if (S_ISREG(replaced.st_mode)) {
+            if (!KeepOwner(fd_.Get(), replaced) || ::fchmod(fd_.Get(), replaced.st_mode & 07777) != 0)
+                return fail(errno);
+        } else if (!S_ISLNK(replaced.st_mode)) {
+            Abandon();
+            SetNotRegularError(error, "cannot replace", path_, replaced.st_mode);
+            return false;
+        }
+    }
+    if (::close(fd_.Release()) != 0)
+        return fail(errno);
+    finished_ = true;
+    return true;
+}
+
+bool FileReplacement::Commit(std::string* error)
+{
+    if (!finished_ || temp_.empty()) {
+        Abandon();
+        SetPathError(error, "cannot replace", path_, EBADF);
+        return false;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        Abandon();
+        SetPathError(error, "cannot replace", path_, err);
+        return false;
+    }
+    temp_.clear();
+    finished_ = false;
+    return true;
+}
+
+void FileReplacement::Abandon()
+{
+    const int err = errno; // a clean-up never changes the cause a failure left
+    fd_.Reset();
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    finished_ = false;
+    errno = err;
+}
+
+bool ReplacementBatch::Commit(std::string* error)
+{
+    bool committed = true;
+    for (FileReplacement& file : staged_)
+        if (committed)
+            committed = file.Commit(error);
+        else
+            file.Abandon();
+    staged_.clear();
+    return committed;
+}
+
+CopyResult CopyToEnd(int fromFd, int toFd)
+{
+    constexpr size_t kPiece = 256 * 1024;
+    std::string piece(kPiece, '\0');
+    for (;;) {
+        const std::optional<size_t> read = ReadUpTo(fromFd, piece.data(), piece.size());
+        if (!read)
+            return CopyResult::ReadFailed;
+        if (*read == 0)
+            return CopyResult::Copied;
+        if (!WriteAll(toFd, std::string_view(piece.data(), *read)))
+            return CopyResult::WriteFailed;
+        if (*read < piece.size())
+            return CopyResult::Copied;
+    }
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error, bool sync,
+                    LinkAtPath links)
+{
+    FileReplacement file;
+    return file.Begin(path, error, links) && file.Write(contents, error) && file.Finish(sync, error) &&
+           file.Commit(error);
+}

@@ -1,0 +1,355 @@
+// A file replaced whole, written in one call, as a stream or as one of a set: what the replaced
+// file was (mode, owner, group) passes to the new one, as far as the process may give it; a
+// link is followed, a pipe or a folder refused; nothing changes before the commit and no
+// temporary stays behind.
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/same_folder.h"
+#include "platform/stdio_file.h"
+#include "tests/platform/folder_names.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// Owners and groups that are not the test process's own (the tests run as root, who may
+// give a file any of them).
+constexpr uid_t kOtherUser = 4321;
+constexpr gid_t kOtherGroup = 5432;
+constexpr gid_t kThirdGroup = 6543;
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
+Owner OwnerOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777)};
+}
+
+void Give(const std::string& path, uid_t uid, gid_t gid, mode_t mode)
+{
+    ASSERT_EQ(::chown(path.c_str(), uid, gid), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void ExpectOwner(const std::string& path, uid_t uid, gid_t gid, mode_t mode)
+{
+    const Owner owner = OwnerOf(path);
+    EXPECT_EQ(owner.uid, uid) << path;
+    EXPECT_EQ(owner.gid, gid) << path;
+    EXPECT_EQ(owner.mode, mode) << path;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+// Runs body in a forked child that has become kOtherUser, in its own group and in `groups`
+// besides; the child's exit code, or -1 with a failure added.
+int RunAsOtherUser(const std::vector<gid_t>& groups, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no child process";
+        return -1;
+    }
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(100);
+        ::_exit(body() & 0xFF);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the child did not end by itself";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+class FileReplace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "files of another owner and group are made with chown, which needs root";
+    }
+    TempFolder dir_;
+};
+
+// Every way of replacing a file gives the new file the mode, owner and group of the one it
+// replaces, through a link too; the set-group bit survives the change of owner.
+TEST_F(FileReplace, EveryWayKeepsModeOwnerAndGroup)
+{
+    const std::string file = dir_.Path() + "kept.ini";
+    const std::string link = dir_.Path() + "link.ini";
+    ASSERT_EQ(::symlink("kept.ini", link.c_str()), 0);
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& path, const std::string& contents)> replace;
+    } ways[] = {
+        {"written whole", [](const std::string& path, const std::string& contents) { return WriteWholeFile(path, contents); }},
+        {"written as a stream",
+         [](const std::string& path, const std::string& contents) {
+             FileReplacement r;
+             CStdioFile stream;
+             if (!r.Begin(path) || !stream.OpenWriteOn(r.Fd()))
+                 return false;
+             stream.WriteString(contents.substr(0, 3));
+             stream.WriteString(contents.substr(3));
+             return stream.Close() && r.Finish() && r.Commit();
+         }},
+        {"one of a batch",
+         [](const std::string& path, const std::string& contents) {
+             FileReplacement r;
+             if (!r.Begin(path) || !r.Write(contents) || !r.Finish())
+                 return false;
+             ReplacementBatch batch;
+             batch.Add(std::move(r));
+             return batch.Commit();
+         }},
+    };
+    const Owner owners[] = {
+        {kOtherUser, kOtherGroup, 0600},
+        {0, kOtherGroup, 0640},
+        {kOtherUser, 0, 0604},
+        {kOtherUser, kOtherGroup, 02750},
+    };
+    int round = 0;
+    for (const auto& way : ways) {
+        for (const Owner& owner : owners) {
+            for (const std::string& path : {file, link}) {
+                SCOPED_TRACE(std::string(way.name) + ", " + path);
+                ASSERT_TRUE(WriteWholeFile(file, "old"));
+                Give(file, owner.uid, owner.gid, owner.mode);
+                const std::string contents = "new contents " + std::to_string(++round);
+                ASSERT_TRUE(way.replace(path, contents));
+                ExpectOwner(file, owner.uid, owner.gid, owner.mode);
+                EXPECT_EQ(Contents(file), contents);
+                struct stat st {};
+                ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+            }
+        }
+    }
+    EXPECT_EQ(NamesIn(dir_.Path()), "kept.ini link.ini ");
+}
+
+// A process that may not give the owner keeps the mode, and the group where it is a member of
+// it; otherwise the new file is its own. The replace goes on either way.
+TEST_F(FileReplace, AnotherUserKeepsWhatItMayGive)
+{
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    const std::string file = dir_.Path() + "shared.ini";
+    const struct {
+        const char* name;
+        std::vector<gid_t> groups; // of the writing user besides its own
+        gid_t expectedGroup;
+    } cases[] = {
+        {"a member of the file's group", {kThirdGroup}, kThirdGroup},
+        {"no member of it", {}, kOtherUser},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteWholeFile(file, "old"));
+        Give(file, 0, kThirdGroup, 0666);
+        EXPECT_EQ(RunAsOtherUser(c.groups, [&] { return WriteWholeFile(file, "new") ? 0 : 1; }), 0);
+        ExpectOwner(file, kOtherUser, c.expectedGroup, 0666);
+        EXPECT_EQ(Contents(file), "new");
+    }
+}
+
+// While a replacement is written nothing changes at the target, and the temporary of a file
+// that stands there is readable by nobody else; a new file is made with the mode asked for,
+// less the umask. An abandoned replacement leaves the folder as it was.
+TEST_F(FileReplace, NothingChangesBeforeTheCommit)
+{
+    const std::string file = dir_.Path() + "private.csv";
+    ASSERT_TRUE(WriteWholeFile(file, "old"));
+    Give(file, kOtherUser, kOtherGroup, 0640);
+    {
+        FileReplacement r;
+        ASSERT_TRUE(r.Begin(file));
+        EXPECT_EQ(r.Target(), file);
+        ASSERT_TRUE(r.Write("new"));
+        struct stat temp {};
+        ASSERT_EQ(::fstat(r.Fd(), &temp), 0);
+        EXPECT_EQ(temp.st_mode & 07777, 0600u);
+        EXPECT_EQ(Contents(file), "old");
+        ASSERT_TRUE(r.Finish());
+        EXPECT_EQ(Contents(file), "old");
+        // Dropped without a commit.
+    }
+    EXPECT_EQ(NamesIn(dir_.Path()), "private.csv ");
+    ExpectOwner(file, kOtherUser, kOtherGroup, 0640);
+
+    const mode_t mask = ::umask(027);
+    FileReplacement fresh;
+    const bool begun = fresh.Begin(dir_.Path() + "new.csv", nullptr, LinkAtPath::Follow, 0666);
+    ::umask(mask);
+    ASSERT_TRUE(begun);
+    ASSERT_TRUE(fresh.Write("fresh") && fresh.Finish() && fresh.Commit());
+    ExpectOwner(dir_.Path() + "new.csv", 0, ::getegid(), 0640);
+}
+
+// A named pipe or a folder at the path is refused when the replacement begins, and one that
+// comes while it is written is refused before the commit; either stays as it was.
+TEST_F(FileReplace, APipeOrAFolderInThePlaceIsRefused)
+{
+    const std::string pipe = dir_.Path() + "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(CreateFolder(dir_.Path() + "folder"));
+    ASSERT_EQ(::symlink("pipe", (dir_.Path() + "link-to-pipe").c_str()), 0);
+    const struct {
+        const char* name;
+        LinkAtPath links;
+        int cause;
+    } cases[] = {
+        {"pipe", LinkAtPath::Follow, kErrorNotRegularFile},
+        {"pipe", LinkAtPath::Replace, kErrorNotRegularFile},
+        {"link-to-pipe", LinkAtPath::Follow, kErrorNotRegularFile},
+        {"folder", LinkAtPath::Follow, EISDIR},
+        {"folder", LinkAtPath::Replace, EISDIR},
+    };
+    const std::string before = NamesIn(dir_.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileReplacement r;
+        errno = 0;
+        std::string error;
+        EXPECT_FALSE(r.Begin(dir_.Path() + c.name, &error, c.links));
+        EXPECT_EQ(errno, c.cause);
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+    EXPECT_EQ(NamesIn(dir_.Path()), before);
+
+    // A pipe made at the target while the replacement is written.
+    const std::string late = dir_.Path() + "late";
+    FileReplacement r;
+    ASSERT_TRUE(r.Begin(late));
+    ASSERT_TRUE(r.Write("contents"));
+    ASSERT_EQ(::mkfifo(late.c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_FALSE(r.Finish());
+    EXPECT_EQ(errno, kErrorNotRegularFile);
+    EXPECT_FALSE(r.Commit());
+    struct stat st {};
+    ASSERT_EQ(::lstat(late.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(NamesIn(dir_.Path()), "folder late link-to-pipe pipe ");
+}
+
+// A batch changes no target until it is committed, and one never committed leaves every
+// target and no temporary; committed, each file holds its new contents and keeps its owner.
+TEST_F(FileReplace, ABatchReplacesItsFilesTogether)
+{
+    const std::vector<std::string> names = {"a.sys", "b.typ", "c.bmp"};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(WriteWholeFile(dir_.Path() + name, "old " + name));
+        Give(dir_.Path() + name, kOtherUser, kOtherGroup, 0600);
+    }
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped");
+        ReplacementBatch batch;
+        for (const std::string& name : names) {
+            FileReplacement r;
+            ASSERT_TRUE(r.Begin(dir_.Path() + name) && r.Write("new " + name) && r.Finish());
+            batch.Add(std::move(r));
+        }
+        for (const std::string& name : names)
+            EXPECT_EQ(Contents(dir_.Path() + name), "old " + name);
+        if (commit) {
+            EXPECT_TRUE(batch.Commit());
+        }
+    }
+    EXPECT_EQ(NamesIn(dir_.Path()), "a.sys b.typ c.bmp ");
+    for (const std::string& name : names) {
+        EXPECT_EQ(Contents(dir_.Path() + name), "new " + name);
+        ExpectOwner(dir_.Path() + name, kOtherUser, kOtherGroup, 0600);
+    }
+}
+
+// A replace puts a new file under the name: another hard link to the old file keeps the old
+// contents.
+TEST_F(FileReplace, AHardLinkKeepsTheOldContents)
+{
+    const std::string file = dir_.Path() + "file";
+    const std::string other = dir_.Path() + "other";
+    ASSERT_TRUE(WriteWholeFile(file, "old"));
+    ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile(file, "new"));
+    EXPECT_EQ(Contents(file), "new");
+    EXPECT_EQ(Contents(other), "old");
+}
+
+TEST(CopyToEnd, CopiesAFileOfManyPiecesAndTellsWhichSideFailed)
+{
+    TempFolder dir;
+    std::string big(700 * 1024 + 3, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 251);
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "from", big));
+    {
+        const UniqueFd from = OpenRegularFile(dir.Path() + "from", O_RDONLY);
+        const UniqueFd to = OpenRegularFile(dir.Path() + "to", O_WRONLY | O_CREAT | O_TRUNC);
+        ASSERT_TRUE(from && to);
+        EXPECT_EQ(CopyToEnd(from.Get(), to.Get()), CopyResult::Copied);
+    }
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile(dir.Path() + "to", back));
+    EXPECT_TRUE(back == big);
+
+    // A descriptor open for writing only cannot be read; a full disk takes no more.
+    const UniqueFd writeOnly = OpenRegularFile(dir.Path() + "to", O_WRONLY);
+    const UniqueFd sink = OpenRegularFile(dir.Path() + "sink", O_WRONLY | O_CREAT | O_TRUNC);
+    EXPECT_EQ(CopyToEnd(writeOnly.Get(), sink.Get()), CopyResult::ReadFailed);
+    EXPECT_EQ(RunWithFileSizeLimit(4096,
+                                   [&] {
+                                       const UniqueFd from = OpenRegularFile(dir.Path() + "from", O_RDONLY);
+                                       return CopyToEnd(from.Get(), sink.Get()) == CopyResult::WriteFailed &&
+                                                      errno == EFBIG
+                                                  ? 0
+                                                  : 1;
+                                   }),
+              0);
+}
+
+// One folder by whatever path: a link to it, a path with "." or a doubled '/'.
+TEST(IsSameFolder, ByDeviceAndInodeNotByPathText)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateFolders(dir.Path() + "set/sub"));
+    ASSERT_TRUE(CreateFolder(dir.Path() + "other"));
+    ASSERT_EQ(::symlink("set", (dir.Path() + "link").c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "file", "x"));
+    const std::string set = dir.Path() + "set/";
+    EXPECT_TRUE(IsSameFolder(set, set));
+    EXPECT_TRUE(IsSameFolder(set, dir.Path() + "link/"));
+    EXPECT_TRUE(IsSameFolder(set, dir.Path() + "./set//"));
+    EXPECT_TRUE(IsSameFolder(set, dir.Path() + "set/sub/.."));
+    EXPECT_FALSE(IsSameFolder(set, dir.Path() + "other/"));
+    EXPECT_FALSE(IsSameFolder(set, dir.Path() + "missing/"));
+    EXPECT_FALSE(IsSameFolder(dir.Path() + "file", dir.Path() + "file"));
+}
+
+} // namespace
