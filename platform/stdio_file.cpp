@@ -1,6 +1,5 @@
 #include "platform/stdio_file.h"
 
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 
@@ -33,7 +32,6 @@ bool CStdioFile::Open(const std::string& path, Mode mode)
                                           : O_WRONLY | O_CREAT | O_EXCL;
     file_ = OpenFileStream(path, flags);
     good_ = file_ != nullptr;
-    error_ = good_ ? 0 : errno;
     return good_;
 }
 
@@ -42,7 +40,6 @@ void CStdioFile::OpenMemoryWrite(size_t room)
     Close();
     inMemory_ = true;
     good_ = true;
-    error_ = 0;
     memory_.clear();
     memory_.reserve(room);
     memoryPos_ = 0;
@@ -61,7 +58,7 @@ bool CStdioFile::Close()
         return good_;
     WritePending();
     if (std::fclose(file_) != 0)
-        Fail();
+        good_ = false;
     file_ = nullptr;
     return good_;
 }
@@ -84,16 +81,8 @@ void CStdioFile::WriteString(std::string_view text)
 void CStdioFile::WritePending()
 {
     if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
-        Fail();
+        good_ = false;
     pending_.clear();
-}
-
-void CStdioFile::Fail()
-{
-    // A stream that failed without a cause of the system's is told as an input/output error.
-    if (error_ == 0)
-        error_ = errno != 0 ? errno : EIO;
-    good_ = false;
 }
 
 bool CStdioFile::ReadString(std::string& line)

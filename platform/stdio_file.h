@@ -36,9 +36,6 @@ public:
     // False when a write failed since Open; Close reports it too. Written text is held in
     // pieces of up to 64 KiB before it reaches the file: Close writes the rest.
     bool Good() const { return good_; }
-    // Why the file went bad: the errno value of its failed open, or of the first write or close
-    // that failed since; 0 while it is good.
-    int Error() const { return error_; }
     bool Close();
 
     // Writes the text with each "\n" turned into CR LF.
@@ -52,13 +49,10 @@ private:
     std::string memory_;
     size_t memoryPos_ = 0;
     bool good_ = true;
-    int error_ = 0;
     static constexpr size_t kPendingLimit = 64 * 1024;
     std::string pending_; // written text not yet handed to file_
 
     void WritePending();
-    // Marks the file bad, keeping the first cause.
-    void Fail();
 };
 
 // Appends the text with each "\n" turned into CR LF, as the file writer writes it.

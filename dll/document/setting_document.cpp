@@ -251,32 +251,47 @@ int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const
     if (!temp.Create(*target))
         return errno;
     CStdioFile& file = temp.File();
+    // The cause of the first write that failed (a full disk), taken as the writers of the file
+    // or object type that met it return, before the next file is looked for.
+    int writeCause = 0;
+    const auto noteWriteFailure = [&file, &writeCause] {
+        if (!file.Good() && writeCause == 0)
+            writeCause = errno != 0 ? errno : EIO;
+    };
 
     if (sysFiles) {
         std::vector<uint8_t> record;
         for (const std::string& path : *sysFiles) {
             const std::optional<size_t> read = ReadRecordFile(path, record, kSystemSize);
-            if (read && *read > 0)
+            if (read && *read > 0) {
+                errno = 0;
                 DocumentSystemFile(record, sectionMask, file, context);
+                noteWriteFailure();
+            }
         }
     }
 
     DocPathList numbers;
     AppendObjectNumbers(numbers, objectNumbers);
     ObjectImages images;
-    if (typFiles)
-        for (const std::string& path : *typFiles)
-            if (IsChosenObjectNumber(numbers, path))
+    if (typFiles) {
+        for (const std::string& path : *typFiles) {
+            if (IsChosenObjectNumber(numbers, path)) {
+                errno = 0;
                 DocumentObjectType(path, sectionMask, file, context, images);
+                noteWriteFailure();
+            }
+        }
+    }
 
     // The document replaces an older one only once it is whole on disk. A write that failed
-    // (a full disk) is the cause; else a failed replace leaves its own in errno.
+    // is the cause; else the failed close or replace leaves its own in errno.
     errno = 0;
     if (temp.Replace(*target))
         return 0;
     const int replaceCause = errno;
-    if (file.Error() != 0)
-        return file.Error();
+    if (writeCause != 0)
+        return writeCause;
     return replaceCause != 0 ? replaceCause : EIO;
 }
 
