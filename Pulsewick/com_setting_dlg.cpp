@@ -44,7 +44,7 @@ constexpr ChoiceEntry kParities[] = {{nullptr, IDS_NO_PARITY, 0}, {nullptr, IDS_
 constexpr ChoiceEntry kStopbits[] = {{"1", 0, 0}, {"1.5", 0, 1}, {"2", 0, 2}};
 
 constexpr int kTimeoutDigits = 5;
-constexpr int kTimeoutMax = 99999;
+constexpr int kTimeoutMax = kComTimeoutMax;
 
 void SelectItemData(QComboBox* combo, int value)
 {
@@ -169,7 +169,8 @@ bool CComSettingDlg::LoadFromSetting()
     SelectItemData(Item<QComboBox>(IDC_BITLENGTH), setting.m_Bitlength);
     SelectItemData(Item<QComboBox>(IDC_PARITY), setting.m_Parity);
     SelectItemData(Item<QComboBox>(IDC_STOPBIT), setting.m_Stopbit);
-    BringLoadedTimeoutIntoRange(*this, setting.m_Timeout, setting.m_TimeoutAsRead, kTimeoutMax);
+    BringLoadedTimeoutIntoRange(App(), this, IDS_TIMEOUT_OUT_OF_RANGE, setting.m_Timeout, setting.m_TimeoutAsRead,
+                                kTimeoutMax);
     ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), setting.m_Timeout, kTimeoutMax);
     return true;
 }

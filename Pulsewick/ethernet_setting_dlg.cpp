@@ -1,7 +1,6 @@
 #include "Pulsewick/ethernet_setting_dlg.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <QLineEdit>
 
@@ -17,7 +16,7 @@ namespace {
 
 constexpr int kTimeoutStep = 100;
 // The edit has no length of its own: any time-out the settings record holds.
-constexpr int32_t kTimeoutMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kTimeoutMax = kEthernetTimeoutMax;
 
 } // namespace
 
@@ -48,7 +47,8 @@ bool CEthernetSettingDlg::OnDeltaPos(int spinId, int delta)
 bool CEthernetSettingDlg::LoadFromSetting()
 {
     EthernetSettingData& setting = link_.GetSetting();
-    BringLoadedTimeoutIntoRange(*this, setting.m_Timeout, setting.m_TimeoutAsRead, kTimeoutMax);
+    BringLoadedTimeoutIntoRange(App(), this, IDS_TIMEOUT_OUT_OF_RANGE, setting.m_Timeout, setting.m_TimeoutAsRead,
+                                kTimeoutMax);
     ShowTimeout(Item<QLineEdit>(IDC_TIMEOUT), setting.m_Timeout, kTimeoutMax);
     return true;
 }

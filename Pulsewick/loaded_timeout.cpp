@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "Pulsewick/pulsewick_strings.h"
 #include "platform/numbers.h"
-#include "ui/dialog.h"
 #include "ui/screen_text.h"
 #include "ui/win_app.h"
 
-void BringLoadedTimeoutIntoRange(CDialog& page, int& timeout, const std::string& asRead, int32_t upper)
+void BringLoadedTimeoutIntoRange(const CWinApp& app, QWidget* owner, uint32_t textId, int& timeout,
+                                 const std::string& asRead, int32_t upper)
 {
     const int loaded = timeout;
     timeout = std::clamp<int>(loaded, 0, upper);
@@ -18,11 +17,10 @@ void BringLoadedTimeoutIntoRange(CDialog& page, int& timeout, const std::string&
     // was read, not that end.
     const QString read =
         !asRead.empty() && ParseLong32(asRead) == loaded ? Cp932ToScreen(asRead) : QString::number(loaded);
-    const CWinApp& app = page.App();
     MessageBoxRequest request;
-    request.owner = &page;
-    request.text = app.Strings().Text(IDS_TIMEOUT_OUT_OF_RANGE).arg(read).arg(upper).arg(timeout);
+    request.owner = owner;
+    request.text = app.Strings().Text(textId).arg(read).arg(upper).arg(timeout);
     request.caption = app.Caption();
-    request.textId = IDS_TIMEOUT_OUT_OF_RANGE;
+    request.textId = textId;
     app.Host().MessageBox(request);
 }

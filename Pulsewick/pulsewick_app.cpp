@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Pulsewick/loaded_timeout.h"
 #include "Pulsewick/pulsewick_dlg.h"
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
@@ -35,6 +36,14 @@ bool CPulsewickApp::InitInstance()
     libraryNumber_ = EditionText(binder_.LibraryNumber());
 
     manager_.LoadFromRegistry(Profile());
+    // A time-out that the settings pages cannot show (one below 0 would fail every send at
+    // once) is taken as the pages would store it, and told once, here.
+    ComSettingData& com = manager_.GetSerialLink().GetSetting();
+    EthernetSettingData& ethernet = manager_.GetEthernetLink().GetSetting();
+    BringLoadedTimeoutIntoRange(*this, nullptr, IDS_STORED_TIMEOUT_OUT_OF_RANGE, com.m_Timeout, com.m_TimeoutAsRead,
+                                kComTimeoutMax);
+    BringLoadedTimeoutIntoRange(*this, nullptr, IDS_STORED_TIMEOUT_OUT_OF_RANGE, ethernet.m_Timeout,
+                                ethernet.m_TimeoutAsRead, kEthernetTimeoutMax);
 
     CPulsewickDlg dialog(*this);
     m_pMainWnd = &dialog;

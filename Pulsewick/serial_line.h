@@ -26,8 +26,9 @@ public:
     virtual bool Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why) = 0;
     // Writes every byte of the text and waits until they have left, within the time the
     // bytes take at the line's speed and a margin; false when any of it fails or the time
-    // runs out. `between` runs after each short wait, so that a window stays alive meanwhile.
-    virtual bool Write(std::string_view bytes, const std::function<void()>& between) = 0;
+    // runs out. `goOn` runs after each short wait, so that a window stays alive meanwhile;
+    // when it answers false the write is given up at once (false), whatever is left unsent.
+    virtual bool Write(std::string_view bytes, const std::function<bool()>& goOn) = 0;
     // Makes every read return at once with what has arrived.
     virtual bool SetReadReturnsAtOnce() = 0;
     // Waits up to the time for input. A line that cannot wait answers `unchecked` at once,

@@ -52,8 +52,14 @@ bool CSerialLink::Transact(std::string_view frame, std::vector<uint8_t>& answer,
         return false;
     bool done = false;
     Report(status, kStatusTransmitting);
-    // The window breathes between the write's waits as it does while the answer comes.
-    if (!line_->Write(frame, [this] { clock_->Breathe(); })) {
+    // The window breathes between the write's waits as it does while the answer comes, and an
+    // exchange given up meanwhile (its window closed) ends the write there: the port is
+    // given back at once, not when the last byte has left.
+    const auto goOn = [this, &givenUp] {
+        clock_->Breathe();
+        return !GivenUp(givenUp);
+    };
+    if (!line_->Write(frame, goOn)) {
         if (!GivenUp(givenUp))
             Report(status, kStatusSendFailed);
     } else if (!GivenUp(givenUp)) {

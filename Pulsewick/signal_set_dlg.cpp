@@ -9,9 +9,11 @@
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/setting_text.h"
+#include "common/replace_check.h"
 #include "platform/files.h"
 #include "platform/user_settings.h"
 #include "ui/failure_cause.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -170,7 +172,8 @@ FileDialogRequest CSignalSetDlg::SettingFileRequest(bool save) const
 }
 
 // The file is written beside its place and renamed over it, so a failed save never
-// leaves the old settings file cut short.
+// leaves the old settings file cut short. A folder that takes no new file is blamed for
+// that, not a settings file that could be written.
 void CSignalSetDlg::OnSaveSetting()
 {
     const auto path = app_.Host().ChooseFile(SettingFileRequest(true));
@@ -178,8 +181,21 @@ void CSignalSetDlg::OnSaveSetting()
         return;
     StorePages();
     std::string text;
-    if (!manager_.WriteFile(text) || !WriteWholeFile(*path, text))
-        TellSaveFailed(*path, errno);
+    const CStringTable& strings = app_.Strings();
+    switch (const ReplaceRefusal refusal = CheckReplace(*path); refusal.where) {
+    case ReplaceRefusal::Where::none:
+        if (!manager_.WriteFile(text) || !WriteWholeFile(*path, text))
+            TellSaveFailed(*path, errno);
+        break;
+    case ReplaceRefusal::Where::file:
+        TellSaveFailed(*path, refusal.error);
+        break;
+    case ReplaceRefusal::Where::folder:
+        MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, *path,
+                            strings.Text(IDS_CAUSE_FOLDER_TAKES_NO_FILE)
+                                .arg(FileNameToScreen(refusal.folder), FailureCause(refusal.error, strings.Language())));
+        break;
+    }
 }
 
 void CSignalSetDlg::TellSaveFailed(const std::string& path, int error)

@@ -66,9 +66,9 @@ int CTtySerialLine::WriteLimitMs(const SerialSettings& settings, size_t bytes)
     return static_cast<int>(std::min<int64_t>(limit, std::numeric_limits<int>::max()));
 }
 
-bool CTtySerialLine::Write(std::string_view bytes, const std::function<void()>& between)
+bool CTtySerialLine::Write(std::string_view bytes, const std::function<bool()>& goOn)
 {
-    return device_.WriteAll(bytes, WriteLimitMs(settings_, bytes.size()), between);
+    return device_.WriteAll(bytes, WriteLimitMs(settings_, bytes.size()), goOn);
 }
 
 LineInput CTtySerialLine::WaitForInput(int milliseconds)

@@ -13,7 +13,7 @@ public:
 
     bool Open(const std::string& port, const ComSettingData& settings, PortOpenFailure& why) override;
     // The write is bounded by the bytes' time on the line, never by the answer's time-out.
-    bool Write(std::string_view bytes, const std::function<void()>& between) override;
+    bool Write(std::string_view bytes, const std::function<bool()>& goOn) override;
     bool SetReadReturnsAtOnce() override { return device_.IsOpen(); }
     LineInput WaitForInput(int milliseconds) override;
     int Read(uint8_t* buffer, int capacity) override { return device_.Read(buffer, capacity); }

@@ -131,7 +131,7 @@ bool CSerialDevice::Apply(const SerialSettings& settings, std::string* error, in
     return true;
 }
 
-bool CSerialDevice::WriteAll(std::string_view bytes, int limitMs, const std::function<void()>& between)
+bool CSerialDevice::WriteAll(std::string_view bytes, int limitMs, const std::function<bool()>& goOn)
 {
     if (!fd_)
         return false;
@@ -151,15 +151,15 @@ bool CSerialDevice::WriteAll(std::string_view bytes, int limitMs, const std::fun
         const int ready = PollFor(fd_.Get(), POLLOUT, std::min(left(), kWriteSliceMs), revents);
         if (ready < 0 || (revents & (POLLERR | POLLHUP | POLLNVAL)))
             return false;
-        if (between)
-            between();
+        if (goOn && !goOn())
+            return false;
     }
-    return WaitUntilSent(left(), between);
+    return WaitUntilSent(left(), goOn);
 }
 
 // tcdrain alone would wait without end for output that a flow control holds back: the
 // queue is watched until it is empty, and only the last characters are left to tcdrain.
-bool CSerialDevice::WaitUntilSent(int limitMs, const std::function<void()>& between)
+bool CSerialDevice::WaitUntilSent(int limitMs, const std::function<bool()>& goOn)
 {
     const auto start = Clock::now();
     for (;;) {
@@ -171,8 +171,8 @@ bool CSerialDevice::WaitUntilSent(int limitMs, const std::function<void()>& betw
         if (MillisecondsSince(start) > limitMs)
             return false;
         ::poll(nullptr, 0, kOutputCheckMs);
-        if (between)
-            between();
+        if (goOn && !goOn())
+            return false;
     }
     while (::ioctl(fd_.Get(), TCSBRK, 1) != 0)
         if (errno != EINTR)
@@ -220,5 +220,6 @@ void CSerialDevice::Close()
     // The exclusive flag belongs to the tty, not to this descriptor: without this, a peer
     // that keeps the tty open would keep everyone else out after we are gone.
     ::ioctl(fd_.Get(), TIOCNXCL);
+    ::ioctl(fd_.Get(), TCFLSH, TCOFLUSH);
     fd_.Reset();
 }

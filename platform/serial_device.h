@@ -40,8 +40,9 @@ public:
 
     // Writes every byte, then waits until they have left, all within `limitMs`. False when
     // the line fails, hangs up, or the time runs out. No wait is longer than kWriteSliceMs:
-    // `between` runs after each, so that a program's window stays alive during the write.
-    bool WriteAll(std::string_view bytes, int limitMs, const std::function<void()>& between = {});
+    // `goOn` runs after each, so that a program's window stays alive during the write, and
+    // when it answers false the write is given up there (false).
+    bool WriteAll(std::string_view bytes, int limitMs, const std::function<bool()>& goOn = {});
     static constexpr int kWriteSliceMs = 50;
 
     // Waits up to the time for input.
@@ -51,12 +52,13 @@ public:
     // -1 when the line failed or hung up.
     int Read(uint8_t* buffer, int capacity);
 
-    // Gives the line back to others.
+    // Gives the line back to others at once: output not yet sent (of a write given up) is
+    // dropped, where a close would wait for it to leave.
     void Close();
     bool IsOpen() const { return fd_.IsOpen(); }
 
 private:
-    bool WaitUntilSent(int limitMs, const std::function<void()>& between);
+    bool WaitUntilSent(int limitMs, const std::function<bool()>& goOn);
 
     UniqueFd fd_;
     bool framesCharacters_ = true;

@@ -1,15 +1,14 @@
 #include "scribent/scribent_dlg.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include <QAction>
 
+#include "common/replace_check.h"
 #include "common/version_reader.h"
 // The section flags of the document, the second argument of OutPutCSV, as the library names them.
 #include "dll/document/doc_writer.h"
@@ -110,11 +109,20 @@ bool SameFile(const std::string& first, const std::string& second)
            a.st_ino == b.st_ino;
 }
 
-// True when this process may make files in the folder, asked with the ids and rights it makes
-// them with (access() would ask with the real user's, and for root with every right it could take).
-bool FolderTakesNewFiles(const std::string& folder)
+// "path: cause" within kMaxErrorText characters: a path too long for the room the cause leaves
+// is cut at its front and marked, so that the file's name and the whole cause stay in sight.
+QString FileErrorText(const QString& path, const QString& cause)
 {
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const QString separator = QStringLiteral(": ");
+    const QString cutMark = QStringLiteral("...");
+    const qsizetype room = static_cast<qsizetype>(kMaxErrorText) - separator.size() - cause.size();
+    if (path.size() <= room)
+        return path + separator + cause;
+    qsizetype from = path.size() - std::max<qsizetype>(room - cutMark.size(), 0);
+    // A character of two code units is kept whole or not at all.
+    if (from < path.size() && path[from].isLowSurrogate() && path[from - 1].isHighSurrogate())
+        ++from;
+    return cutMark + path.mid(from) + separator + cause;
 }
 
 } // namespace
@@ -426,8 +434,7 @@ void CScribentDlg::OnFileClose()
 
 void CScribentDlg::ShowFileError(const std::string& path, int error)
 {
-    QString text = FileNameToScreen(path) + QStringLiteral(": ") + FailureCause(error, app_.Strings().Language());
-    text.truncate(kMaxErrorText);
+    const QString text = FileErrorText(FileNameToScreen(path), FailureCause(error, app_.Strings().Language()));
     app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
 }
 
@@ -493,35 +500,25 @@ void CScribentDlg::OnOutput()
     outputPath_ = *chosen;
 
     // The old document stays until the library puts a new one in its place: only check that the
-    // path can be written.
+    // path can be written, and that the folder the new document is made in takes it.
     struct stat before {};
     const bool existed = ::stat(outputPath_.c_str(), &before) == 0;
-    if (existed) {
-        if (!OpenRegularFile(outputPath_, O_WRONLY)) {
-            ShowFileError(outputPath_, errno);
-            return;
-        }
-        // The new document is made beside the file it replaces (a link's target), so that
-        // folder must take a new file too.
-        char* real = ::realpath(outputPath_.c_str(), nullptr);
-        const std::string target = real ? real : outputPath_;
-        std::free(real);
-        const std::string folder = FolderOf(target);
-        if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
-            const int error = errno;
-            ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {FileNameToScreen(outputPath_), FileNameToScreen(folder),
-                                                          FailureCause(error, app_.Strings().Language())});
-            return;
-        }
-    } else {
-        const std::string folder = FolderOf(outputPath_);
-        if (!FolderTakesNewFiles(folder.empty() ? "." : folder)) {
-            ShowFileError(outputPath_, errno);
-            return;
-        }
+    switch (const ReplaceRefusal refusal = CheckReplace(outputPath_); refusal.where) {
+    case ReplaceRefusal::Where::none:
+        break;
+    case ReplaceRefusal::Where::file:
+        ShowFileError(outputPath_, refusal.error);
+        return;
+    case ReplaceRefusal::Where::folder:
+        ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {FileNameToScreen(outputPath_), FileNameToScreen(refusal.folder),
+                                                      FailureCause(refusal.error, app_.Strings().Language())});
+        return;
     }
 
+    // The library leaves the cause of a document it could not write in errno.
+    errno = 0;
     binder_.OutPutCSV(outputPath_, flags, objects, &typeCopies_, &systemCopies_);
+    const int cause = errno;
 
     // The library writes a new file and renames it into place: a file there that is not the old
     // one is the new document.
@@ -530,7 +527,10 @@ void CScribentDlg::OnOutput()
                          (!existed || after.st_dev != before.st_dev || after.st_ino != before.st_ino);
     if (written)
         app_.MessageBoxById(this, IDS_OUTPUT_END);
-    else
+    else if (cause != 0)
+        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE,
+                        {FileNameToScreen(outputPath_), FailureCause(cause, app_.Strings().Language())});
+    else // an edition that says nothing of why, or data it would not document
         ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {FileNameToScreen(outputPath_)});
 }
 

@@ -47,6 +47,8 @@ constexpr StringEntry kStrings[] = {
      "次の品種情報ファイルが存在しないため、その品種はドキュメントに出力されません:\n%1"},
     {IDS_COPY_FAILED, "The file %1 could not be copied to %2: %3", "ファイル %1 を %2 にコピーできませんでした: %3"},
     {IDS_DOCUMENT_NOT_WRITTEN, "The document %1 was not written.", "ドキュメント %1 は書き込まれませんでした。"},
+    {IDS_DOCUMENT_NOT_WRITTEN_CAUSE, "The document %1 was not written: %2",
+     "ドキュメント %1 は書き込まれませんでした: %2"},
     {IDS_WORK_FOLDER_IN_USE,
      "The work folder %1 is in use by another window of this program. Close the project there first.",
      "作業フォルダ %1 は、このプログラムの別のウィンドウが使用中です。そちらのプロジェクトを先に閉じてください。"},

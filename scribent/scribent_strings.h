@@ -52,6 +52,7 @@ enum ScribentString : uint32_t {
     IDS_FOLDER_REFUSES_DOCUMENT = 2146,
     IDS_COPY_NAME_TWICE = 2147,
     IDS_FILE_LISTED_TWICE = 2148,
+    IDS_DOCUMENT_NOT_WRITTEN_CAUSE = 2150,
     // What could not be done to a file (%1), in front of the cause.
     IDS_FILE_READ = 2149, // "cannot read %1"
     IDS_PROGRAM_NAME = 4601,

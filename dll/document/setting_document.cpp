@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -86,10 +87,12 @@ bool IsOwnCode(void* function)
 
 enum class HandOver { Done, Refused, Here };
 
-// Gives the whole call to the library of the data's version. Here: that library is this one,
+// Gives the whole call to the library of the data's version, whose cause of a document it
+// could not write (the errno it leaves) comes back in `cause`. Here: that library is this one,
 // which then writes the document itself rather than calling itself without end.
 HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPath, uint32_t sectionMask,
-                                  const std::string& objectNumbers, DocPathList* typFiles, DocPathList* sysFiles)
+                                  const std::string& objectNumbers, DocPathList* typFiles, DocPathList* sysFiles,
+                                  int& cause)
 {
     void* library = nullptr;
     if (LoadVersionLibrary(version, &library) != kResultOk)
@@ -99,7 +102,9 @@ HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPat
     if (symbol && IsOwnCode(symbol)) {
         result = HandOver::Here;
     } else if (symbol) {
+        errno = 0;
         reinterpret_cast<OutPutCsvExport>(symbol)(csvPath, sectionMask, objectNumbers, typFiles, sysFiles);
+        cause = errno;
         result = HandOver::Done;
     }
     ::dlclose(library);
@@ -108,7 +113,8 @@ HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPat
 
 // The file a document path names: a symbolic link is followed, link by link, to the file it
 // points to (which need not exist yet), so that the document replaces that file and the link
-// stays. Nothing for a chain of links that does not end.
+// stays. Nothing, with errno set, for a chain of links that does not end or a link that
+// cannot be read.
 std::optional<std::string> DocumentTargetOf(std::string path)
 {
     constexpr int kMaxLinks = 40;
@@ -118,11 +124,15 @@ std::optional<std::string> DocumentTargetOf(std::string path)
             return path;
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+            if (n >= 0)
+                errno = n == 0 ? ENOENT : ENAMETOOLONG;
             return std::nullopt;
+        }
         target.resize(static_cast<size_t>(n));
         path = target.front() == '/' ? target : FolderOf(path) + target;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -207,8 +217,8 @@ std::string NameAsDocumentText(std::string_view name)
 
 } // namespace
 
-void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
-                          DocPathList* typFiles, DocPathList* sysFiles)
+int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
+                         DocPathList* typFiles, DocPathList* sysFiles)
 {
     DocumentContext context;
     if (sysFiles && !sysFiles->empty()) {
@@ -216,42 +226,67 @@ void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, cons
         uint8_t endian = 0;
         const int result = ReadSystemFileVersion(sysFiles->front(), version, endian);
         if (result == kResultOk) {
+            int cause = 0;
             const HandOver handOver =
-                HandOverToVersionLibrary(version, csvPath, sectionMask, objectNumbers, typFiles, sysFiles);
+                HandOverToVersionLibrary(version, csvPath, sectionMask, objectNumbers, typFiles, sysFiles, cause);
             if (handOver != HandOver::Here)
-                return;
+                return cause;
         } else if (result != kResultSameVersion) {
-            return;
+            return 0;
         }
         context.swap = endian;
     }
 
     const std::optional<std::string> target = DocumentTargetOf(csvPath);
+    if (!target)
+        return errno;
     // Gone on every way out but the one that puts it in the target's place.
     TemporaryDocument temp;
-    if (!target || !temp.Create(*target))
-        return;
+    if (!temp.Create(*target))
+        return errno;
     CStdioFile& file = temp.File();
+    // The cause of the first write that failed (a full disk), taken as the writers of the file
+    // or object type that met it return, before the next file is looked for.
+    int writeCause = 0;
+    const auto noteWriteFailure = [&file, &writeCause] {
+        if (!file.Good() && writeCause == 0)
+            writeCause = errno != 0 ? errno : EIO;
+    };
 
     if (sysFiles) {
         std::vector<uint8_t> record;
         for (const std::string& path : *sysFiles) {
             const std::optional<size_t> read = ReadRecordFile(path, record, kSystemSize);
-            if (read && *read > 0)
+            if (read && *read > 0) {
+                errno = 0;
                 DocumentSystemFile(record, sectionMask, file, context);
+                noteWriteFailure();
+            }
         }
     }
 
     DocPathList numbers;
     AppendObjectNumbers(numbers, objectNumbers);
     ObjectImages images;
-    if (typFiles)
-        for (const std::string& path : *typFiles)
-            if (IsChosenObjectNumber(numbers, path))
+    if (typFiles) {
+        for (const std::string& path : *typFiles) {
+            if (IsChosenObjectNumber(numbers, path)) {
+                errno = 0;
                 DocumentObjectType(path, sectionMask, file, context, images);
+                noteWriteFailure();
+            }
+        }
+    }
 
-    // The document replaces an older one only once it is whole on disk.
-    temp.Replace(*target);
+    // The document replaces an older one only once it is whole on disk. A write that failed
+    // is the cause; else the failed close or replace leaves its own in errno.
+    errno = 0;
+    if (temp.Replace(*target))
+        return 0;
+    const int replaceCause = errno;
+    if (writeCause != 0)
+        return writeCause;
+    return replaceCause != 0 ? replaceCause : EIO;
 }
 
 void AppendObjectNumbers(DocPathList& numbers, const std::string& spec)

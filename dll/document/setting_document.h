@@ -14,8 +14,13 @@
 using DocPathList = std::vector<std::string>;
 
 // sectionMask: DocSectionFlags; objectNumbers: a list such as "1,3,10-12".
-void WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
-                          DocPathList* typFiles, DocPathList* sysFiles);
+// Gives the errno value of the step that failed when the document itself could not be made,
+// written or put in place (a full disk, a folder that is missing or refuses a new file, a
+// chain of links that does not end); 0 when it was written, and when nothing was written for
+// a reason of the setting data (a first system file missing or too short, data of a version
+// whose library is not there). Handed to another version's library, its cause is given.
+int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
+                         DocPathList* typFiles, DocPathList* sysFiles);
 
 // Appends the numbers of spec: fields separated by ",", the first empty field ends the list;
 // a field without "-" is appended as written, a range "a-b" as every number from a to b

@@ -4,6 +4,8 @@
 // cannot be read fails: 2, or 6 for TextToBin, whose sources are the texts.
 #include "dll/exports/exports.h"
 
+#include <cerrno>
+
 #include "dll/document/setting_document.h"
 #include "dll/exports/bin_to_text.h"
 #include "dll/exports/csv_field.h"
@@ -55,7 +57,11 @@ int EndianConvert(const char* sourceFolder, const char* destinationFolder)
 void OutPutCSV(std::string csvPath, DWORD sectionMask, std::string objectNumbers, CStringList* typFiles,
                CStringList* sysFiles)
 {
-    RunGuarded([&] { WriteSettingDocument(csvPath, sectionMask, objectNumbers, typFiles, sysFiles); });
+    // The cause of a document that was not written is left in errno, as a C function leaves it;
+    // anything thrown meanwhile (memory that could not be taken) is told as a lack of memory.
+    const int cause =
+        RunGuarded(ENOMEM, [&] { return WriteSettingDocument(csvPath, sectionMask, objectNumbers, typFiles, sysFiles); });
+    errno = cause;
 }
 
 void SetObjNoList(CStringList* objectNumbers, std::string spec)

@@ -67,6 +67,10 @@ RDA410SP_EXPORT int BinToText(const char* sourceFolder, int ignored);
 RDA410SP_EXPORT int TextToBin(const char* destinationFolder, int mode);
 RDA410SP_EXPORT int VersionConvert(const char* sourceFolder, const char* destinationFolder, int mode);
 RDA410SP_EXPORT int EndianConvert(const char* sourceFolder, const char* destinationFolder);
+// OutPutCSV returns nothing; it leaves errno as a C function does: the cause when the
+// document itself could not be made, written or put in place (ENOSPC for a full disk, ENOENT
+// for a folder that is missing), 0 when it was written or was left unwritten for a reason of
+// the setting data.
 RDA410SP_EXPORT void OutPutCSV(std::string csvPath, DWORD sectionMask, std::string objectNumbers,
                                CStringList* typFiles, CStringList* sysFiles);
 RDA410SP_EXPORT void SetObjNoList(CStringList* objectNumbers, std::string spec);

@@ -3,6 +3,7 @@
 // write through a temporary that leaves an old document alone on any failure, and the
 // hand-over to the library of another data version.
 #include <dlfcn.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,9 +364,13 @@ protected:
         csv_ = out_.Path() + "doc.csv";
         ASSERT_TRUE(WriteWholeFile(csv_, "old document"));
     }
-    void Write(const std::string& csv)
+    // The document's write; the errno the export leaves, which a stale value before the call
+    // never survives.
+    int Write(const std::string& csv)
     {
+        errno = EBADF;
         OutPutCSV(csv, DOC_TITLE | DOC_MODULE, "1", &typ_, &folder_.sys);
+        return errno;
     }
     void ExpectOldDocumentOnly()
     {
@@ -404,7 +409,7 @@ TEST_F(OldDocument, ReplacedWholeWithTheModeOfTheOldOneANewOneWithAPlainCreatesM
         else
             ASSERT_EQ(::chmod(c.path.c_str(), c.old), 0);
         const mode_t previous = ::umask(c.mask);
-        Write(c.path);
+        EXPECT_EQ(Write(c.path), 0) << "a document written leaves no cause";
         ::umask(previous);
         std::string text;
         ASSERT_TRUE(ReadWholeFile(c.path, text));
@@ -417,9 +422,9 @@ TEST_F(OldDocument, ReplacedWholeWithTheModeOfTheOldOneANewOneWithAPlainCreatesM
 
 TEST_F(OldDocument, MissingFolderOrAFolderInTheWay)
 {
-    Write(out_.Path() + "missing/doc.csv");
+    EXPECT_EQ(Write(out_.Path() + "missing/doc.csv"), ENOENT);
     ASSERT_TRUE(CreateFolder(out_.Path() + "in-the-way"));
-    Write(out_.Path() + "in-the-way");
+    EXPECT_EQ(Write(out_.Path() + "in-the-way"), EISDIR);
     EXPECT_TRUE(FolderExists(out_.Path() + "in-the-way"));
     std::vector<FolderEntry> entries;
     ListFolder(out_.Path() + "in-the-way", entries);
@@ -433,7 +438,7 @@ TEST_F(OldDocument, ReadOnlyFolder)
     {
         ReadOnlyFolder readOnly(out_.Path());
         ASSERT_TRUE(readOnly.RefusesNewFile());
-        Write(csv_);
+        EXPECT_EQ(Write(csv_), EACCES);
     }
     ExpectOldDocumentOnly();
 }
@@ -455,6 +460,7 @@ TEST_F(OldDocument, ALinkedPathReplacesTheFileTheLinkPointsTo)
         {"chain.csv", "absolute.csv", real},
         {"dangling.csv", elsewhere.Path() + "new.csv", elsewhere.Path() + "new.csv"},
         {"loop.csv", "loop.csv", ""},
+        {"into-missing.csv", "missing/new.csv", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -462,7 +468,9 @@ TEST_F(OldDocument, ALinkedPathReplacesTheFileTheLinkPointsTo)
         ASSERT_TRUE(WriteWholeFile(real, "linked document"));
         const std::string link = out_.Path() + c.link;
         ASSERT_EQ(::symlink(c.pointsTo.c_str(), link.c_str()), 0);
-        Write(link);
+        const int cause = Write(link);
+        const std::string name = c.link;
+        EXPECT_EQ(cause, c.written.empty() ? (name == "loop.csv" ? ELOOP : ENOENT) : 0);
         struct stat st {};
         ASSERT_EQ(::lstat(link.c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -491,10 +499,12 @@ TEST_F(OldDocument, ALinkedPathReplacesTheFileTheLinkPointsTo)
 // A disk that takes no more: the file size limit makes the writes fail as a full disk does.
 TEST_F(OldDocument, WritesThatFail)
 {
+    int cause = 0;
     {
         const ScopedFileSizeLimit limit(16);
-        Write(csv_);
+        cause = Write(csv_);
     }
+    EXPECT_EQ(cause, EFBIG);
     ExpectOldDocumentOnly();
 }
 
@@ -545,6 +555,17 @@ TEST_F(HandOver, TheLibraryOfTheVersionDocumentsEverySystemFile)
     const std::string expected = own_.Document(kMask, "1");
     ASSERT_NE(expected, "<none>");
     EXPECT_EQ(other_.Document(kMask, "1"), expected);
+}
+
+// The library of the version leaves its cause of a document it could not write, which the
+// call gives on.
+TEST_F(HandOver, TheCauseOfTheLibraryOfTheVersionComesBack)
+{
+    CopyLibraryAs("rda410sp_5000716.so");
+    CStringList types;
+    errno = EBADF;
+    OutPutCSV(other_.Path() + "missing/doc.csv", kMask, "1", &types, &other_.sys);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(HandOver, WithoutTheLibraryNothingIsWritten)

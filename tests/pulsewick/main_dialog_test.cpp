@@ -40,6 +40,71 @@ TEST_F(MainDialog, StartsWithTheNewestLibraryAndTheStoredSettings)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
+// A time-out in the settings store that the settings pages cannot show is told once, as the
+// program starts and before its window, in its language, and taken as the pages would store
+// it: one below 0 no longer fails every send at once with 106, and the settings dialog then
+// shows the time-out in force without a word more. The store keeps what it held until OK.
+TEST_F(MainDialog, AStoredTimeOutOutOfRangeIsToldOnceAtTheStartAndTakenAsThePagesWouldStoreIt)
+{
+    const struct {
+        LanguageId language;
+        const char* stored; // the store's text
+        int com;            // the time-outs in force
+        int ethernet;
+        std::vector<std::string> told;
+    } cases[] = {
+        {LanguageId::English, "[ComSettingData]\r\nm_Timeout=-5\r\n", 0, 2000,
+         {"The time-out of -5 ms in the settings is outside the range of 0 to 99999 ms: 0 ms is used in its place."}},
+        {LanguageId::English, "[ComSettingData]\r\nm_Timeout=100000\r\n[EthernetSettingData]\r\nm_Timeout=-1\r\n",
+         99999, 0,
+         {"The time-out of 100000 ms in the settings is outside the range of 0 to 99999 ms: 99999 ms is used in its "
+          "place.",
+          "The time-out of -1 ms in the settings is outside the range of 0 to 2147483647 ms: 0 ms is used in its place."}},
+        {LanguageId::Japanese, "[ComSettingData]\r\nm_Timeout=-1\r\n", 0, 2000,
+         {"設定のタイムアウト -1 ms は 0～99999 ms の範囲外のため、代わりに 0 ms を使用します。"}},
+        {LanguageId::English, "[ComSettingData]\r\nm_Timeout=0\r\n", 0, 2000, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoreText(c.stored);
+        host_.ClearMessages();
+        app_ = MakeApp(c.language);
+        // The answer is there at the first read, and reading takes no time.
+        line_.msPerRead = 0;
+        line_.QueueAnswer("ok", 2);
+        std::vector<std::string> toldAtStart;
+        EXPECT_TRUE(RunProgram([&](CPulsewickDlg& dialog) {
+            for (const MessageBoxRequest& m : host_.Messages()) {
+                toldAtStart.push_back(m.text.toStdString());
+                EXPECT_EQ(m.textId, IDS_STORED_TIMEOUT_OUT_OF_RANGE);
+                EXPECT_EQ(m.owner, nullptr);
+            }
+            host_.ClearMessages();
+            Send(dialog, QStringLiteral("abc"));
+            // The answer is taken: no time-out, no failure told.
+            QString standingBy;
+            ASSERT_TRUE(app_->Strings().Load(kStatusStandingBy, standingBy));
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), standingBy);
+            EXPECT_FALSE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+            EXPECT_TRUE(host_.Messages().empty());
+            host_.QueueModal([&](CDialog& settings) {
+                auto& set = static_cast<CSignalSetDlg&>(settings);
+                EXPECT_EQ(set.ComPage()->GetDlgItemText(IDC_TIMEOUT), QString::number(c.com));
+                EXPECT_EQ(set.EthernetPage()->GetDlgItemText(IDC_TIMEOUT), QString::number(c.ethernet));
+                set.Item<QPushButton>(IDCANCEL)->click();
+            });
+            dialog.Menu()->Item(ID_COMMUNICATION_SETTING)->trigger();
+            EXPECT_TRUE(host_.Messages().empty()) << "told once only";
+        }));
+        EXPECT_EQ(toldAtStart, c.told);
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Timeout, c.com);
+        EXPECT_EQ(app_->SignalManager().GetEthernetLink().GetSetting().m_Timeout, c.ethernet);
+        std::string store;
+        ASSERT_TRUE(ReadWholeFile(Store().Path(), store));
+        EXPECT_EQ(store, c.stored);
+    }
+}
+
 // The user starts typing a command at once: the keys land in the command field, and Send
 // takes them.
 TEST_F(MainDialog, KeysTypedAtTheStartLandInTheCommandField)

@@ -1,6 +1,8 @@
 // Setting Save from the settings dialog, opened from the main dialog's menu, onto a path where
 // a symbolic link or a named pipe stands: the link's file gets the settings and the link stays;
-// the pipe is refused as no file and stays a pipe.
+// the pipe is refused as no file and stays a pipe. A writable file in a folder that takes no new
+// file is refused with that folder named.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
 #include "tests/support/file_type.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 #include "ui/menu.h"
 
@@ -89,6 +92,49 @@ TEST_F(SettingSaveTarget, ANamedPipeIsRefusedAndStays)
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_SAVE_FAILED, IDS_SAVE_FAILED}));
     EXPECT_TRUE(Is(pipe, S_IFIFO));
     EXPECT_TRUE(Is(link, S_IFLNK));
+}
+
+// The settings file is written beside its place and renamed over it: in a read-only folder a
+// file that could itself be written cannot be replaced, and the message says it is the folder
+// (the one of the file a link names, through a link) that refuses, not the file. Both files
+// stay as they were.
+TEST_F(SettingSaveTarget, AReadOnlyFolderOfAWritableFileIsNamed)
+{
+    const std::string folder = files_.Path() + "read-only/";
+    const std::string file = folder + "Pulsewick.ini";
+    const std::string link = files_.Path() + "link.ini";
+    ASSERT_TRUE(CreateFolders(folder));
+    ASSERT_TRUE(WriteWholeFile(file, "the old settings\r\n"));
+    ASSERT_EQ(::symlink("read-only/Pulsewick.ini", link.c_str()), 0);
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        host_.ClearMessages();
+        app_ = MakeApp(language);
+        RunProgram([&](CPulsewickDlg& dialog) {
+            ReadOnlyFolder readOnly(folder);
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            ASSERT_EQ(::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS), 0) << "the file itself can be written";
+            SaveFromTheMenu(dialog, file);
+            SaveFromTheMenu(dialog, link);
+        });
+        const bool japanese = language == LanguageId::Japanese;
+        const auto told = [&](const std::string& chosen) {
+            return (japanese ? QStringLiteral("設定の保存に失敗しました。\n%1: フォルダ %2 に新しいファイルを作成できません (%3)。")
+                             : QStringLiteral("It failed in the preservation of the setting.\n%1: Its folder %2 does not "
+                                              "take new files (%3)."))
+                .arg(QString::fromStdString(chosen), QString::fromStdString(folder),
+                     japanese ? QStringLiteral("アクセスが拒否されました") : QStringLiteral("Permission denied"));
+        };
+        ASSERT_EQ(host_.Messages().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(host_.Messages()[i].textId, IDS_SAVE_FAILED);
+            EXPECT_EQ(host_.Messages()[i].text, told(i == 0 ? file : link));
+        }
+    }
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(file, kept));
+    EXPECT_EQ(kept, "the old settings\r\n");
+    EXPECT_TRUE(Is(link, S_IFLNK));
+    EXPECT_EQ(ListTree(folder), "Pulsewick.ini\n");
 }
 
 } // namespace

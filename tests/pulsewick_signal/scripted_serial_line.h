@@ -53,11 +53,12 @@ public:
             why = openFailure;
         return opens;
     }
-    bool Write(std::string_view bytes, const std::function<void()>& between) override
+    // The bytes are taken after one wait; a write given up there takes none.
+    bool Write(std::string_view bytes, const std::function<bool()>& goOn) override
     {
         ++writeCalls;
-        if (between)
-            between();
+        if (goOn && !goOn())
+            return false;
         written.append(bytes);
         return writes;
     }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "dll/exports/exports.h"
 #include "tests/scribent/scribent_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/loaded_library.h"
 #include "tests/support/read_only_folder.h"
 
@@ -331,6 +333,95 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
     struct stat st {};
     ASSERT_EQ(::lstat((projects_.Path() + "pipe.csv").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The library leaves the cause of a document it could not write where the program reads it:
+// a disk that takes no more (a file size limit, which holds for root as a full disk does) and a
+// link to a file in a folder that is not there are told with their cause, in the interface's
+// language, from the menu as a user runs the output. The old document stays, no temporary stays.
+TEST_F(ScribentOutput, ADocumentTheLibraryCannotWriteIsToldWithItsCause)
+{
+    const std::string project = MakeProject("causes", {1, 2});
+    const std::string documents = projects_.Path() + "documents/";
+    const std::string document = documents + "document.csv";
+    const std::string link = documents + "link.csv";
+    ASSERT_TRUE(CreateFolders(documents));
+    ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+    ASSERT_EQ(::symlink("missing/real.csv", link.c_str()), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        size_t sizeLimit; // 0: none
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {"a full disk", document, 64, "File too large", "ファイルが大きすぎます"},
+        {"a link into a missing folder", link, 0, "No such file or directory", "ファイルまたはフォルダがありません"},
+    };
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        CScribentApp app(host_, language);
+        RunProgram(app, [&](CScribentDlg& dialog) {
+            Open(dialog, project);
+            dialog.Item<QPushButton>(IDC_BUTTON_DEFAULT)->click();
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                host_.ClearMessages();
+                host_.QueueFile(c.path);
+                {
+                    std::optional<ScopedFileSizeLimit> full;
+                    if (c.sizeLimit != 0)
+                        full.emplace(c.sizeLimit);
+                    dialog.Menu()->Item(ID_OUTPUT)->trigger();
+                }
+                ASSERT_EQ(host_.Messages().size(), 1u);
+                const MessageBoxRequest& box = host_.Messages()[0];
+                EXPECT_EQ(box.textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+                const QString path = QString::fromStdString(c.path);
+                const QString expected =
+                    language == LanguageId::Japanese
+                        ? QStringLiteral("ドキュメント %1 は書き込まれませんでした: %2").arg(path, QString::fromUtf8(c.japanese))
+                        : QStringLiteral("The document %1 was not written: %2").arg(path, QString::fromUtf8(c.english));
+                EXPECT_EQ(box.text, expected);
+            }
+        });
+    }
+    EXPECT_EQ(Document(document), "an older document");
+    EXPECT_EQ(ListTree(documents), "document.csv\nlink.csv\n");
+}
+
+// The error text of a path holds 260 characters at most: a path too long for the room the cause
+// leaves is cut at its front and marked, so that the name of the file and the whole cause stay.
+// A character of two code units where the cut falls is left out whole.
+TEST_F(ScribentOutput, ALongPathIsCutInFrontAndTheCauseStaysWhole)
+{
+    const std::string project = MakeProject("long", {1});
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        const QString cause = QString::fromUtf8(language == LanguageId::Japanese ? "ファイルまたはフォルダがありません"
+                                                                               : "No such file or directory");
+        const qsizetype kept = 260 - 3 - 2 - cause.size(); // the mark "..." and ": "
+        const std::string name = "/document.csv";
+        // A missing folder whose last part ends in a character of two code units (U+2000B)
+        // followed by as many as put the cut between its two units.
+        const std::string last = std::string(10, 'b') + "\xF0\xA0\x80\x8B" +
+                                 std::string(static_cast<size_t>(kept) - 1 - name.size(), 'c');
+        const std::string path = projects_.Path() + std::string(120, 'a') + "/" + last + name;
+        const QString shown = QString::fromStdString(path);
+        ASSERT_GT(shown.size() + 2 + cause.size(), 260);
+        ASSERT_TRUE(shown[shown.size() - kept].isLowSurrogate());
+        CScribentApp app(host_, language);
+        RunProgram(app, [&](CScribentDlg& dialog) {
+            Open(dialog, project);
+            host_.ClearMessages();
+            dialog.Item<QPushButton>(IDC_BUTTON_DEFAULT)->click();
+            host_.QueueFile(path);
+            dialog.Menu()->Item(ID_OUTPUT)->trigger();
+        });
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        const QString text = host_.Messages()[0].text;
+        EXPECT_EQ(text, QStringLiteral("...") + shown.right(kept - 1) + QStringLiteral(": ") + cause);
+        EXPECT_LE(text.size(), 260);
+        EXPECT_FALSE(FileExists(path));
+    }
 }
 
 // The user's road: Default, then Document > Output from the menu, with a named pipe and then a

@@ -43,7 +43,7 @@ public:
     uint64_t Elapsed() const { return now - afterPause; }
 
     bool Open(const std::string&, const ComSettingData&, PortOpenFailure&) override { return true; }
-    bool Write(std::string_view, const std::function<void()>&) override { return true; }
+    bool Write(std::string_view, const std::function<bool()>&) override { return true; }
     bool SetReadReturnsAtOnce() override { return true; }
     LineInput WaitForInput(int milliseconds) override
     {

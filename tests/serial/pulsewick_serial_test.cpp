@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "Pulsewick/pulsewick_strings.h"
+#include "Pulsewick/signal_frame.h"
 #include "Pulsewick/tty_serial_line.h"
 #include "platform/format.h"
 #include "tests/pulsewick/pulsewick_fixture.h"
@@ -385,6 +386,79 @@ TEST_F(PulsewickOnASerialLine, ClosingDuringAnExchangeFreesThePortAndEndsTheProg
         next.Close();
     }
     EXPECT_EQ(peer_.Frames().size(), 2u);
+}
+
+// Closing while the longest command the field takes is still being written, at 1200 baud on a
+// line that takes nothing (its far end never reads), gives the write up at once, as the pause
+// and the read are given up: the port is given back and the program ends long before the
+// write's own time (minutes) would have run out, so that the next program opens the port, and
+// nothing is said.
+TEST_F(PulsewickOnASerialLine, ClosingDuringALongWriteGivesThePortBackAtOnce)
+{
+    PseudoTerminal unread(ports_.Path(), "COM1");
+    ASSERT_TRUE(unread.Published());
+    StoreText("[ComSettingData]\r\nm_Baudrate=1200\r\n");
+    const QString command(32767, QLatin1Char('x'));
+    const SerialSettings lineSettings{1200, 7, 0, 0};
+    const int writeMs = CTtySerialLine::WriteLimitMs(lineSettings, BuildSignalFrame(std::string(32767, 'x'),
+                                                                                     ChecksumMode::Auto).size());
+    ASSERT_GT(writeMs, 200000);
+    const std::string transmitting = "The command is being transmitted. ";
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "the Close button");
+        // A close gives the line's unsent bytes up, which makes room on it again.
+        ASSERT_TRUE(unread.Clog());
+        CLoopingDialogHost host;
+        auto app = std::make_unique<CPulsewickApp>(host, nullptr, nullptr, LanguageId::English);
+        app->PortSources() = Sources();
+        const auto shown = [&app] { return dynamic_cast<CPulsewickDlg*>(app->m_pMainWnd); };
+
+        // Send once the window is up; close once the command is being written.
+        bool sent = false;
+        bool closed = false;
+        std::chrono::steady_clock::time_point closedAt;
+        QTimer starter;
+        QObject::connect(&starter, &QTimer::timeout, [&] {
+            CPulsewickDlg* dialog = shown();
+            if (!dialog || !dialog->isVisible())
+                return;
+            starter.stop();
+            sent = true;
+            Send(*dialog, command);
+        });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            CPulsewickDlg* dialog = shown();
+            if (!dialog || !dialog->IsExchanging() || Status(*dialog) != transmitting)
+                return;
+            closer.stop();
+            closed = true;
+            closedAt = std::chrono::steady_clock::now();
+            if (closeBox)
+                dialog->close();
+            else
+                dialog->Item<QPushButton>(IDC_CLOSE)->click();
+        });
+        starter.start(10);
+        closer.start(10);
+
+        EXPECT_FALSE(app->InitInstance());
+        const auto ended = std::chrono::steady_clock::now();
+        app->ExitInstance();
+        starter.stop();
+        closer.stop();
+        ASSERT_TRUE(sent);
+        ASSERT_TRUE(closed) << "the command was never being written";
+        // A hang check only, far below the time the write itself would have taken.
+        EXPECT_LT(ended - closedAt, std::chrono::milliseconds(writeMs / 4));
+        EXPECT_TRUE(host.Messages().empty());
+        // The next program opens the port.
+        const SerialPortSources sources = Sources();
+        CTtySerialLine next(sources);
+        PortOpenFailure why;
+        EXPECT_TRUE(next.Open("COM1", ComSettingData{}, why)) << next.LastError();
+        next.Close();
+    }
 }
 
 // A line that takes nothing fails the send after the bytes' time on the line, however long
