@@ -14,9 +14,9 @@
 // The drain's own work is measured apart, on a quiet machine of its own making: the drained
 // results are read back into memory, written once as plain files and once by a drain pass
 // over a store holding them (the same pass as above: look-ups, writes, removal), and the two
-// rates are compared (drain_vs_plain_writes). The store never holds more than the ceiling of
-// the result room, as the server's stores never do: the results go through it in batches of
-// that size.
+// rates are compared (drain_vs_plain_writes). The results go through the store in batches of
+// 64 MB (never more than the ceiling of the result room, as the server's stores never hold),
+// each written plain before and after its drain, so that both meet the disk alike.
 //
 // The peak resident memory of the bench's process is counted per phase (the system's peak is
 // set back to the resident memory of the moment as each phase begins); the simulator is a
@@ -67,6 +67,8 @@ constexpr long kDataSize = 20000;
 constexpr long kResultBytes = kImages * kImageSize + kDataSize;
 constexpr int kResultType = 1; // the type the simulator pushes its results as
 constexpr auto kDrainPeriod = std::chrono::milliseconds(5);
+// The most the drain's measure alone holds in its store at once.
+constexpr size_t kBatchBytes = size_t{64} << 20;
 // How long the end lines of one push may take (the 4 GB run included).
 constexpr auto kPushWait = std::chrono::minutes(10);
 
@@ -616,6 +618,7 @@ WriteTally PlainWritesOf(const HeldResults& held, const std::string& folder)
 // pass (look-ups, writes, removal and freeing); the plain writes' time is that of their writes.
 struct DrainAlone {
     double drainRate = 0;
+    double drainWriteRate = 0; // of its writes alone
     double plainRate = 0;
     double peakMb = 0;
     bool failed = false;
@@ -630,8 +633,10 @@ DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder
         buffers.SetCeiling(static_cast<size_t>(g_ceilingMb) << 20);
     CResultStore store(&buffers);
     DrainPass pass(folder + "drain_", ResultsPerStation());
-    // Batches of what the ceiling holds.
-    const size_t perBatch = std::max<size_t>(1, buffers.Ceiling() / (kResultBytes + 4096));
+    // Batches of what the ceiling holds, and no more than 64 MB, so that the plain writes
+    // and the drain's meet the disk in the same state: each batch is written plain before
+    // and after its drain.
+    const size_t perBatch = std::max<size_t>(1, std::min<size_t>(buffers.Ceiling(), kBatchBytes) / (kResultBytes + 4096));
     std::vector<DrainedResult> all;
     for (int station = 0; station < kStations; ++station)
         for (size_t number = 0; number < drained.Results(station); ++number)
@@ -659,6 +664,7 @@ DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder
     }
     measured.failed |= pass.Tally().failed || pass.Tally().bytes != heldBytes;
     measured.drainRate = Rate(pass.Tally().bytes, drainTook);
+    measured.drainWriteRate = Rate(pass.Tally().bytes, pass.Tally().writing);
     measured.plainRate = Rate(plain.bytes, plain.writing);
     measured.peakMb = PeakResidentMb();
     return measured;
@@ -774,6 +780,7 @@ void ResultPush(benchmark::State& state)
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
         // The drain's own work against plain writes of the same bytes, alone.
         state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;
+        state.counters["drain_alone_write_MBps"] = alone.drainWriteRate / 1e6;
         state.counters["plain_alone_MBps"] = alone.plainRate / 1e6;
         state.counters["drain_vs_plain_writes"] = alone.plainRate > 0 ? alone.drainRate / alone.plainRate : 0;
         // The peak resident memory of the bench's process in each phase, against the ceiling
