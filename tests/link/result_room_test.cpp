@@ -14,6 +14,7 @@
 
 #include "link/result_server.h"
 #include "link/worker_code.h"
+#include "tests/link/loopback.h"
 #include "tests/link/result_server_support.h"
 
 namespace {
@@ -22,19 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr size_t kCeiling = 1u << 20;
 constexpr int kStation = 5;
-
-// Polls the condition until it holds, within a long bound.
-template <class Condition>
-bool Eventually(Condition holds)
-{
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 bool Readable(const RawConnection& peer)
 {
@@ -68,7 +56,7 @@ protected:
         int answered = 0;
         for (int i = 0; i < 40 && Buffers().Waiting() == 0; ++i) {
             EXPECT_TRUE(peer.Send(Request(kStation, "N01", N01(1, 0, "A001.bmp", image))));
-            EXPECT_TRUE(Eventually([&] { return Readable(peer) || Buffers().Waiting() == 1; }));
+            EXPECT_TRUE(WaitUntil([&] { return Readable(peer) || Buffers().Waiting() == 1; }));
             if (Readable(peer)) {
                 EXPECT_EQ(peer.Receive(19), Reply(kStation, "N01", 0));
                 ++answered;
@@ -88,7 +76,7 @@ TEST_F(ResultRoomTest, AFullStoreStopsTheReadingUntilTheWriterMakesRoom)
     SimProcess sim;
     ASSERT_TRUE(sim.Start(SimArgs({"--push", std::to_string(kResults), "--stations", "05-05", "--images", "2",
                                    "--image-size", "100000", "--data-size", "100000"})));
-    ASSERT_TRUE(Eventually([&] { return Buffers().Waiting() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Buffers().Waiting() == 1; }));
     const int held = context_.stores[0].GetRecordCount(kStation, 1);
     EXPECT_GE(held, 1);
     EXPECT_LT(held, kResults);
@@ -152,7 +140,7 @@ TEST_F(ResultRoomTest, ASensorSendingImagesAndNoResultIsHeldAtTheCeiling)
     EXPECT_EQ(context_.stores[0].GetRecordCount(kStation, 1), 0);
 
     images.Close();
-    EXPECT_TRUE(Eventually([&] { return Buffers().Waiting() == 0 && Buffers().HeldBytes() < 200000; }));
+    EXPECT_TRUE(WaitUntil([&] { return Buffers().Waiting() == 0 && Buffers().HeldBytes() < 200000; }));
 }
 
 // A connection held at the ceiling ends with the server: the stop does not wait for room.
