@@ -1,47 +1,234 @@
 #include "link/result_buffers.h"
 
+#include <bit>
 #include <new>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <utility>
+
+void* MapResultRoom(size_t room, size_t asked)
+{
+    // Faulted in by what was asked for: the room of one frame, not a message's of several.
+    const int populate = asked <= UninitAllocator<char>::kPopulateBytes ? MAP_POPULATE : 0;
+    void* const at = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+    if (at == MAP_FAILED)
+        throw std::bad_alloc();
+    return at;
+}
+
+void UnmapResultRoom(void* at, size_t bytes)
+{
+    ::munmap(at, bytes);
+}
+
+CResultBuffers::~CResultBuffers()
+{
+    for (auto& [room, rooms] : kept_)
+        for (const Kept& kept : rooms)
+            FreeRoom(kept.at, room);
+}
+
+size_t CResultBuffers::RoomFor(size_t bytes)
+{
+    if (bytes < kKeepFrom)
+        return bytes;
+    const size_t step = std::bit_floor(bytes) / 8;
+    return (bytes + step - 1) / step * step;
+}
+
+void* CResultBuffers::NewRoom(size_t room, size_t bytes)
+{
+    if (room < UninitAllocator<char>::kMapBytes)
+        return ::operator new(room);
+    return MapResultRoom(room, bytes);
+}
+
+void CResultBuffers::FreeRoom(void* at, size_t room)
+{
+    if (room < UninitAllocator<char>::kMapBytes)
+        ::operator delete(at, room);
+    else
+        UnmapResultRoom(at, room);
+}
+
+void CResultBuffers::FreeAll(const Unmaps& rooms)
+{
+    for (const auto& [at, room] : rooms)
+        FreeRoom(at, room);
+}
 
 ResultBytes CResultBuffers::Take(size_t bytes)
 {
-    {
-        std::lock_guard lock(mutex_);
-        // The smallest kept room that holds the bytes, when it is not half as large again:
-        // a small result does not hold on to the room of a large one.
-        const auto found = kept_.lower_bound(bytes);
-        if (found != kept_.end() && found->first <= bytes + bytes / 2 + 4096) {
-            ResultBytes buffer = std::move(found->second);
-            keptBytes_ -= found->first;
-            kept_.erase(found);
-            return buffer;
-        }
-    }
-    ResultBytes buffer;
+    ResultBytes buffer{UninitAllocator<char>(this)};
     buffer.reserve(bytes);
     return buffer;
 }
 
-void CResultBuffers::Give(ResultBytes&& buffer)
+void* CResultBuffers::Allocate(size_t bytes)
 {
-    const size_t room = buffer.capacity();
-    if (room == 0)
-        return;
-    ResultBytes taken = std::move(buffer);
-    taken.clear();
-    std::lock_guard lock(mutex_);
-    if (keptBytes_ + room > kKeepBytes)
-        return; // `taken` is freed after the lock is let go
-    try {
-        kept_.emplace(room, std::move(taken));
-        keptBytes_ += room;
-    } catch (const std::bad_alloc&) {
-        // Not kept: the buffer is freed.
+    const size_t room = RoomFor(bytes);
+    Unmaps freed;
+    void* at = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        const Clock::time_point now = Clock::now();
+        TakeIdle(now, freed);
+        if (const auto found = kept_.find(room); found != kept_.end() && !found->second.empty()) {
+            at = found->second.back().at;
+            found->second.pop_back();
+            keptBytes_ -= room;
+        } else {
+            TakeForNewRoom(room, freed);
+        }
+        held_ += room;
     }
+    FreeAll(freed);
+    if (at)
+        return at;
+    try {
+        return NewRoom(room, bytes);
+    } catch (const std::bad_alloc&) {
+        std::lock_guard lock(mutex_);
+        held_ -= room;
+        throw;
+    }
+}
+
+void CResultBuffers::Deallocate(void* at, size_t bytes)
+{
+    const size_t room = RoomFor(bytes);
+    Unmaps freed;
+    void* unkept = at;
+    {
+        std::lock_guard lock(mutex_);
+        held_ -= room;
+        const Clock::time_point now = Clock::now();
+        TakeIdle(now, freed);
+        if (room >= kKeepFrom && keptBytes_ + room <= ceiling_) {
+            try {
+                kept_[room].push_back(Kept{at, now});
+                keptBytes_ += room;
+                unkept = nullptr;
+            } catch (const std::bad_alloc&) {
+                // Not kept: freed below.
+            }
+        }
+        if (held_ < ceiling_)
+            WakeWaiters();
+    }
+    if (unkept)
+        FreeRoom(unkept, room);
+    FreeAll(freed);
+}
+
+void CResultBuffers::TakeIdle(Clock::time_point now, Unmaps& rooms)
+{
+    if (now < nextSweep_)
+        return;
+    nextSweep_ = now + std::chrono::seconds(1);
+    const Clock::time_point before = now - kIdleRoom;
+    for (auto& [room, list] : kept_) {
+        // Of one size the oldest come first. Called while a buffer goes as well: a list of
+        // rooms to free that cannot grow ends the sweep, and the rest stays kept until the next.
+        size_t idle = 0;
+        bool full = false;
+        try {
+            for (; idle < list.size() && list[idle].since < before; ++idle)
+                rooms.emplace_back(list[idle].at, room);
+        } catch (const std::bad_alloc&) {
+            full = true;
+        }
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(idle));
+        keptBytes_ -= idle * room;
+        if (full)
+            return;
+    }
+}
+
+void CResultBuffers::TakeForNewRoom(size_t bytes, Unmaps& rooms)
+{
+    for (auto size = kept_.rbegin(); size != kept_.rend() && held_ + keptBytes_ + bytes > ceiling_; ++size) {
+        std::vector<Kept>& list = size->second;
+        while (!list.empty() && held_ + keptBytes_ + bytes > ceiling_) {
+            rooms.emplace_back(list.back().at, size->first);
+            list.pop_back();
+            keptBytes_ -= size->first;
+        }
+    }
+}
+
+void CResultBuffers::Stored(size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    stored_ += bytes;
+}
+
+void CResultBuffers::Unstored(size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    stored_ -= bytes;
+    if (stored_ == 0)
+        WakeWaiters();
+}
+
+void CResultBuffers::WakeWaiters()
+{
+    for (const int wake : waiters_)
+        ::eventfd_write(wake, 1);
+    waiters_.clear();
+}
+
+bool CResultBuffers::MayTake(size_t own, int wake)
+{
+    std::lock_guard lock(mutex_);
+    if (held_ < ceiling_ || (stored_ == 0 && own < ceiling_)) {
+        waiters_.erase(wake);
+        return true;
+    }
+    if (wake >= 0)
+        waiters_.insert(wake);
+    return false;
+}
+
+void CResultBuffers::EndWait(int wake)
+{
+    std::lock_guard lock(mutex_);
+    waiters_.erase(wake);
+}
+
+void CResultBuffers::SetCeiling(size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    ceiling_ = bytes;
+    WakeWaiters();
+}
+
+size_t CResultBuffers::Ceiling()
+{
+    std::lock_guard lock(mutex_);
+    return ceiling_;
+}
+
+size_t CResultBuffers::HeldBytes()
+{
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+size_t CResultBuffers::StoredBytes()
+{
+    std::lock_guard lock(mutex_);
+    return stored_;
 }
 
 size_t CResultBuffers::KeptBytes()
 {
     std::lock_guard lock(mutex_);
     return keptBytes_;
+}
+
+int CResultBuffers::Waiting()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(waiters_.size());
 }

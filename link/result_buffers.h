@@ -1,20 +1,34 @@
 #pragma once
-// Buffers of received result bytes kept for reuse. The result server joins each message into
-// a buffer taken here and hands it to the result store with its result; the store gives the
-// buffers back when the writer removes the record. A steady stream of results thus runs on
-// memory that is already mapped, instead of asking the system for fresh pages (each faulted
-// in and zeroed) for every message and returning them after the write.
+// The room of received result bytes, with its ceiling. The result server joins each message
+// into room taken here; the room comes back here whenever the buffer that holds it goes,
+// wherever that is (the writer removing a record, a connection dropping what it held), and
+// is kept for the next message. A steady stream of results thus runs on memory that is
+// already mapped, instead of asking the system for fresh pages (each faulted in and zeroed)
+// for every message and returning them after the write.
+//
+// The room in use, whether a connection holds it or a store, counts against one ceiling:
+// once it is reached, the connections read no further frame until the writer has made room
+// (see CResultBuffers::MayTake), so that the sensors wait on the network as on a slow
+// server however far the disk falls behind.
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <sys/mman.h>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "link/link_frame.h"
+
+class CResultBuffers;
+
+// A mapping of `room` bytes from the system for `asked` of them, faulted in when that is no
+// more than a frame fills (UninitAllocator). Throws std::bad_alloc.
+void* MapResultRoom(size_t room, size_t asked);
+void UnmapResultRoom(void* at, size_t bytes);
 
 // An allocator that leaves the elements a vector grows by as they are, instead of writing
 // zeros into them: a buffer sized for the bytes a receive is to put into it is written once,
@@ -28,36 +42,37 @@
 // receive). Larger room, that of a message announced in two parts or more, is faulted in as
 // its parts come, so that a sensor that announces more than it sends costs no memory beyond
 // the frame it is sending.
+//
+// A buffer taken from a CResultBuffers (Take) carries it: its room is counted there and goes
+// back there when the buffer lets it go. A copy of such a buffer is room of its own, neither
+// counted nor kept.
 template <class T>
-struct UninitAllocator : std::allocator<T> {
+struct UninitAllocator {
+    using value_type = T;
     // From this size on, a buffer is mapped on its own.
     static constexpr size_t kMapBytes = 64 * 1024;
     // Up to this size, the largest a frame can fill, a buffer is faulted in when it is mapped.
     static constexpr size_t kPopulateBytes = LINK_BUFFER_SIZE;
 
-    using std::allocator<T>::allocator;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    UninitAllocator() = default;
+    explicit UninitAllocator(CResultBuffers* from) : buffers(from) {}
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>& other) : buffers(other.buffers)
+    {
+    }
     template <class U>
     struct rebind {
         using other = UninitAllocator<U>;
     };
-    T* allocate(size_t n)
-    {
-        if (n * sizeof(T) < kMapBytes)
-            return std::allocator<T>::allocate(n);
-        const size_t bytes = n * sizeof(T);
-        const int populate = bytes <= kPopulateBytes ? MAP_POPULATE : 0;
-        void* const at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
-        if (at == MAP_FAILED)
-            throw std::bad_alloc();
-        return static_cast<T*>(at);
-    }
-    void deallocate(T* at, size_t n)
-    {
-        if (n * sizeof(T) < kMapBytes)
-            std::allocator<T>::deallocate(at, n);
-        else
-            ::munmap(at, n * sizeof(T));
-    }
+
+    T* allocate(size_t n);
+    void deallocate(T* at, size_t n);
+    UninitAllocator select_on_container_copy_construction() const { return UninitAllocator(); }
+
     template <class U>
     void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
     {
@@ -68,30 +83,125 @@ struct UninitAllocator : std::allocator<T> {
     {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
+
+    template <class U>
+    bool operator==(const UninitAllocator<U>& other) const
+    {
+        return buffers == other.buffers;
+    }
+
+    CResultBuffers* buffers = nullptr;
 };
 
 // The bytes of a received result part: resize() grows it without clearing the new room.
 using ResultBytes = std::vector<char, UninitAllocator<char>>;
 
+// Lets the buffer's room go (clear() would keep it).
+inline void Release(ResultBytes& bytes)
+{
+    ResultBytes().swap(bytes);
+}
+
 class CResultBuffers {
 public:
-    // The most bytes of room kept between uses; more is freed at once.
-    static constexpr size_t kKeepBytes = 256u << 20;
+    // The room in use that stops the reading: 1 GiB, a fifth of a desktop of 8 GB.
+    static constexpr size_t kDefaultCeiling = size_t{1} << 30;
+    // Kept room that no message has needed for this long is given back to the system.
+    static constexpr std::chrono::seconds kIdleRoom{10};
 
-    CResultBuffers() = default;
+    explicit CResultBuffers(size_t ceiling = kDefaultCeiling) : ceiling_(ceiling) {}
+    ~CResultBuffers();
     CResultBuffers(const CResultBuffers&) = delete;
     CResultBuffers& operator=(const CResultBuffers&) = delete;
 
-    // An empty buffer with room for at least `bytes`: a kept one that is not much larger, or
-    // a new one. Throws std::bad_alloc as reserve does.
+    // An empty buffer with room for at least `bytes`, drawn from here: kept room that is not
+    // much larger, or new room. Throws std::bad_alloc as reserve does.
     ResultBytes Take(size_t bytes);
-    // Keeps the buffer's room for a later Take while there is space; otherwise frees it.
-    void Give(ResultBytes&& buffer);
-    // The bytes of room kept now.
+
+    void SetCeiling(size_t bytes);
+    size_t Ceiling();
+    // The bytes of room in use: held by connections and by the stores.
+    size_t HeldBytes();
+    // The bytes of the records in the stores that count here.
+    size_t StoredBytes();
+    // The bytes of room kept now for later messages.
     size_t KeptBytes();
+    // The connections whose last MayTake said no and that wait for its wake.
+    int Waiting();
+
+    // Whether a connection that holds `own` bytes of room (its open messages and the images
+    // of its coming result) may read its next frame: while the room in use is below the
+    // ceiling; and, above it, while the stores hold nothing (the writer then has nothing to
+    // make room with, so the room in use is the connections' own, and only a connection that
+    // reads can turn it into a result) and its own room is below the ceiling. A connection
+    // whose own room reaches the ceiling (a sensor that sends images and no result) is held
+    // there. When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the
+    // answer may have changed; a yes or EndWait (the wait given up) takes it off again.
+    bool MayTake(size_t own, int wake);
+    void EndWait(int wake);
+
+    // What the allocator and the stores tell.
+    void* Allocate(size_t bytes);
+    void Deallocate(void* at, size_t bytes);
+    void Stored(size_t bytes);
+    void Unstored(size_t bytes);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    using Unmaps = std::vector<std::pair<void*, size_t>>;
+    struct Kept {
+        void* at = nullptr;
+        Clock::time_point since;
+    };
+
+    // Room below this is the heap's alone: not worth keeping.
+    static constexpr size_t kKeepFrom = 4096;
+    // The room a request of `bytes` is given: rounded up to the next of eight steps between
+    // two powers of two, so that rooms of one size serve many requests (at most an eighth more
+    // than asked for) and a room goes back by the size its vector knows.
+    static size_t RoomFor(size_t bytes);
+    static void* NewRoom(size_t room, size_t bytes);
+    static void FreeRoom(void* at, size_t room);
+    static void FreeAll(const Unmaps& rooms);
+
+    // Under the mutex.
+    void WakeWaiters();
+    // The kept rooms no message has needed for kIdleRoom, taken out to be freed.
+    void TakeIdle(Clock::time_point now, Unmaps& rooms);
+    // Kept rooms taken out, largest first, until `bytes` of new room fit beside the rest.
+    void TakeForNewRoom(size_t bytes, Unmaps& rooms);
+
     std::mutex mutex_;
-    std::multimap<size_t, ResultBytes> kept_; // by room
+    size_t ceiling_;
+    size_t held_ = 0;   // all room in use
+    size_t stored_ = 0; // the records' part of it
+    // Kept rooms by size; of one size the latest given is last and taken first, its pages the
+    // likeliest to be in the processor's caches.
+    std::map<size_t, std::vector<Kept>> kept_;
     size_t keptBytes_ = 0;
+    Clock::time_point nextSweep_{};
+    std::set<int> waiters_;
 };
+
+template <class T>
+T* UninitAllocator<T>::allocate(size_t n)
+{
+    const size_t bytes = n * sizeof(T);
+    if (buffers)
+        return static_cast<T*>(buffers->Allocate(bytes));
+    if (bytes < kMapBytes)
+        return std::allocator<T>().allocate(n);
+    return static_cast<T*>(MapResultRoom(bytes, bytes));
+}
+
+template <class T>
+void UninitAllocator<T>::deallocate(T* at, size_t n)
+{
+    const size_t bytes = n * sizeof(T);
+    if (buffers)
+        buffers->Deallocate(at, bytes);
+    else if (bytes < kMapBytes)
+        std::allocator<T>().deallocate(at, n);
+    else
+        UnmapResultRoom(at, bytes);
+}

@@ -189,6 +189,8 @@ int CResultConnection::ReceiveLoop()
         const LinkWait frameWait(context_.resultFrameWait);
         const CLinkSocket::FramePlace place = [this](std::string_view head, size_t rest) { return PlaceRest(head, rest); };
         for (;;) {
+            if (!WaitForRoom())
+                break;
             placedFrame_ = false;
             const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait, place);
             if (!received.Ok())
@@ -453,7 +455,7 @@ CResultConnection::Step CResultConnection::OnImage(std::string_view data)
         return Step::goOn;
     }
     if (imageRefused_)
-        image_.bytes = {};
+        Release(image_.bytes);
     else
         imageName_.assign(name);
     if (joined == Joined::part) {
@@ -492,7 +494,7 @@ CResultConnection::Step CResultConnection::OnImageInfo(std::string_view data)
         imageInfo_ = context_.resultBuffers.Take(static_cast<size_t>(length));
         imageInfo_.assign(rest.begin(), rest.begin() + length);
     } catch (const std::bad_alloc&) {
-        imageInfo_ = {};
+        Release(imageInfo_);
         status = 20;
     }
     return Answer("N02", status);
@@ -546,7 +548,7 @@ char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
             assembly.ready = context_.resultBuffers.Take(room);
             assembly.ready.resize(room);
         } catch (const std::bad_alloc&) {
-            assembly.ready = {};
+            Release(assembly.ready);
             return nullptr;
         }
         at = assembly.ready.data();
@@ -567,8 +569,7 @@ char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
 void CResultConnection::GiveBackReady()
 {
     for (Assembly* assembly : {&data_, &image_})
-        if (assembly->ready.capacity() > 0)
-            context_.resultBuffers.Give(std::move(assembly->ready));
+        Release(assembly->ready);
 }
 
 bool CResultConnection::Reply(std::string_view command, int status)
@@ -594,7 +595,7 @@ void CResultConnection::AnnounceStored()
 void CResultConnection::DropPending()
 {
     images_.clear();
-    imageInfo_ = {};
+    Release(imageInfo_);
     image_ = Assembly{};
     imageName_.clear();
     imageRefused_ = false;

@@ -156,6 +156,17 @@ private:
     static size_t MessageRoom(int parts, size_t firstPart);
     // Gives the room PlaceRest took and no message used back.
     void GiveBackReady();
+    // Before each frame: waits while the result room in use is at its ceiling (see
+    // CResultBuffers::MayTake), so that the sensor waits on the network until the writer has
+    // made room. A search answer, which needs no room, and what a sensor that has stopped
+    // sending has sent still come in. False when the server shuts down meanwhile.
+    bool WaitForRoom();
+    // The result room this connection holds: its open messages and the images and image
+    // information of the result it is building.
+    size_t OwnRoom() const;
+    // The frame the sensor has begun to send is a search answer (its command is in); `begun`
+    // tells whether any of it is.
+    bool SearchAnswerComing(bool& begun) const;
 
     Step OnSearchReply(std::string_view data);
     Step OnResultPart(std::string_view data, int32_t sampling);
@@ -200,6 +211,8 @@ private:
     bool placedFrame_ = false;
     std::string_view placed_;
     int32_t placedSampling_ = SAMPLING_STOPPED;
+    // Signalled when room may have been made while WaitForRoom waits; made at its first wait.
+    UniqueFd roomWake_;
 };
 
 // The thread procedure of channel 2: waits until the main window has registered for the

@@ -69,14 +69,25 @@ ResultStoreError CResultStore::Prepare(HeldResult&& result, std::unique_ptr<Held
     return RESULT_STORE_OK;
 }
 
+size_t CResultStore::RoomOf(const HeldResult& result)
+{
+    size_t room = result.data.capacity() + result.imageInfo.capacity();
+    for (const ImageRecord& image : result.images)
+        room += image.buffer.capacity();
+    return room;
+}
+
 ResultStoreError CResultStore::Append(int32_t station, int32_t type, std::unique_ptr<HeldResult> prepared)
 {
+    const size_t room = RoomOf(*prepared);
     try {
         std::lock_guard lock(mutex_);
         lists_[MakeKey(station, type)].push_back(std::move(prepared));
     } catch (const std::bad_alloc&) {
         return RESULT_STORE_NO_MEMORY;
     }
+    if (buffers_)
+        buffers_->Stored(room);
     return RESULT_STORE_OK;
 }
 
@@ -125,18 +136,19 @@ ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
         list->pop_front();
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
-    Recycle(std::move(removed));
+    Free(std::move(removed));
     return RESULT_STORE_OK;
 }
 
-void CResultStore::Recycle(std::unique_ptr<HeldResult> removed)
+void CResultStore::Free(std::unique_ptr<HeldResult> removed)
 {
-    if (buffers_ == nullptr || !removed)
+    if (!removed)
         return;
-    buffers_->Give(std::move(removed->data));
-    for (ImageRecord& image : removed->images)
-        buffers_->Give(std::move(image.buffer));
-    buffers_->Give(std::move(removed->imageInfo));
+    const size_t room = RoomOf(*removed);
+    // The buffers' room goes back to where it was taken from as they go.
+    removed.reset();
+    if (buffers_)
+        buffers_->Unstored(room);
 }
 
 int CResultStore::GetRecordCount(int32_t station, int32_t type)
@@ -170,7 +182,7 @@ int CResultStore::RemoveAll()
     for (auto& [key, list] : removed) {
         count += list.size();
         for (std::unique_ptr<HeldResult>& record : list)
-            Recycle(std::move(record));
+            Free(std::move(record));
     }
     return static_cast<int>(count);
 }

@@ -3,7 +3,8 @@
 // gleanor's writer takes them out. The store keeps deep copies of what it is given, so the
 // result server can reuse its buffers at once, or takes over the buffers of a HeldResult, so
 // that the server's joined bytes are not copied a second time. Every member locks the store:
-// connection threads add while the GUI drains.
+// connection threads add while the GUI drains. A store of the link context counts the room
+// of its records with the context's result buffers, which hold the ceiling of that room.
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -63,7 +64,7 @@ enum ResultStoreError : int32_t {
 class CResultStore {
 public:
     CResultStore() = default;
-    // A store that gives the buffers of the records it removes back to `buffers` for reuse.
+    // A store whose records count as stored with `buffers` while it holds them.
     explicit CResultStore(CResultBuffers* buffers) : buffers_(buffers) {}
     CResultStore(const CResultStore&) = delete;
     CResultStore& operator=(const CResultStore&) = delete;
@@ -111,9 +112,10 @@ private:
     // The key's list or none; the caller holds the mutex.
     RecordList* FindList(int32_t station, int32_t type);
     ResultStoreError GetRecord(int32_t station, int32_t type, int index, ResultRecord* out);
-    // Frees a removed record, its buffers given back for reuse where the store has a place
-    // for them; called without the mutex.
-    void Recycle(std::unique_ptr<HeldResult> removed);
+    // The bytes of room a record holds.
+    static size_t RoomOf(const HeldResult& result);
+    // Frees a removed record and counts it out; called without the mutex.
+    void Free(std::unique_ptr<HeldResult> removed);
 
     CResultBuffers* const buffers_ = nullptr;
     std::mutex mutex_;

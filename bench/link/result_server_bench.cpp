@@ -14,7 +14,14 @@
 // The drain's own work is measured apart, on a quiet machine of its own making: the drained
 // results are read back into memory, written once as plain files and once by a drain pass
 // over a store holding them (the same pass as above: look-ups, writes, removal), and the two
-// rates are compared (drain_vs_plain_writes).
+// rates are compared (drain_vs_plain_writes). The results go through the store in batches of
+// 64 MB (never more than the ceiling of the result room, as the server's stores never hold),
+// each written plain before and after its drain, so that both meet the disk alike.
+//
+// The peak resident memory of the bench's process is counted per phase (the system's peak is
+// set back to the resident memory of the moment as each phase begins); the simulator is a
+// process of its own. The server's result room has the program's default ceiling, or
+// --ceiling_mb=N.
 //
 // The total pushed per phase is --total_mb=N (default 512; about 4096 for the full figure).
 #include <algorithm>
@@ -60,10 +67,14 @@ constexpr long kDataSize = 20000;
 constexpr long kResultBytes = kImages * kImageSize + kDataSize;
 constexpr int kResultType = 1; // the type the simulator pushes its results as
 constexpr auto kDrainPeriod = std::chrono::milliseconds(5);
+// The most the drain's measure alone holds in its store at once.
+constexpr size_t kBatchBytes = size_t{64} << 20;
 // How long the end lines of one push may take (the 4 GB run included).
 constexpr auto kPushWait = std::chrono::minutes(10);
 
 long g_totalMb = 512;
+// The ceiling of the result room, 0 for the program's default.
+long g_ceilingMb = 0;
 // --drain_alone=0 leaves the drain's measurement alone out (for profiling the pushes).
 bool g_drainAlone = true;
 
@@ -378,6 +389,26 @@ struct ProcessorTime {
     }
 };
 
+// The peak resident memory of this process since the last SetBackPeak, in MB (0 when the
+// system does not tell).
+double PeakResidentMb()
+{
+    std::string status;
+    if (!ReadWholeFile("/proc/self/status", status))
+        return 0;
+    const size_t at = status.find("VmHWM:");
+    if (at == std::string::npos)
+        return 0;
+    return static_cast<double>(ParseLong32(std::string_view(status).substr(status.find_first_not_of(" \t", at + 6)))) / 1024;
+}
+
+// Sets the system's peak resident memory of this process back to what it holds now.
+bool SetBackPeak()
+{
+    const UniqueFd fd = OpenRegularFile("/proc/self/clear_refs", O_WRONLY);
+    return fd && WriteAll(fd.Get(), "5");
+}
+
 // The main window's side of the queue, as small as it can be: every notice is taken on the
 // posting thread as soon as it is queued (so the queue never fills), and the listening
 // socket is kept from WN_SERVER_LISTENING.
@@ -498,7 +529,7 @@ WriteTally PlainWrites(const DrainPass& drain)
     return tally;
 }
 
-// The drained results read back from their files, station by station in the drain's order.
+// The drained results read back from their files, in the drain's order.
 struct HeldResults {
     std::vector<std::pair<int, HeldResult>> results;
     int64_t bytes = 0;
@@ -526,30 +557,34 @@ bool ReadInto(const std::string& path, ResultBytes& bytes)
     return ::close(fd) == 0 && ok;
 }
 
-HeldResults ReadBack(const DrainPass& drain)
+// One drained result: its station and its number there.
+using DrainedResult = std::pair<int, size_t>;
+
+// The results read back, each part into room of its own, or taken from `buffers` when given
+// (as the server takes its room).
+HeldResults ReadBack(const DrainPass& drain, const std::vector<DrainedResult>& which, CResultBuffers* buffers)
 {
     HeldResults held;
-    for (int station = 0; station < kStations; ++station)
-        for (size_t number = 0; number < drain.Results(station); ++number) {
-            HeldResult result;
-            for (const std::string& path : drain.Files(station, number)) {
-                ResultBytes bytes;
-                if (!ReadInto(path, bytes)) {
-                    held.failed = true;
-                    continue;
-                }
-                held.bytes += static_cast<int64_t>(bytes.size());
-                if (path.ends_with("image.inf")) {
-                    result.imageInfo = std::move(bytes);
-                    result.name = "image.inf";
-                } else if (path.ends_with(".bmp")) {
-                    result.images.push_back(ImageRecord{std::move(bytes), "image.bmp"});
-                } else {
-                    result.data = std::move(bytes);
-                }
+    for (const auto& [station, number] : which) {
+        HeldResult result;
+        for (const std::string& path : drain.Files(station, number)) {
+            ResultBytes bytes = buffers ? buffers->Take(0) : ResultBytes();
+            if (!ReadInto(path, bytes)) {
+                held.failed = true;
+                continue;
             }
-            held.results.emplace_back(station, std::move(result));
+            held.bytes += static_cast<int64_t>(bytes.size());
+            if (path.ends_with("image.inf")) {
+                result.imageInfo = std::move(bytes);
+                result.name = "image.inf";
+            } else if (path.ends_with(".bmp")) {
+                result.images.push_back(ImageRecord{std::move(bytes), "image.bmp"});
+            } else {
+                result.data = std::move(bytes);
+            }
         }
+        held.results.emplace_back(station, std::move(result));
+    }
     return held;
 }
 
@@ -577,35 +612,61 @@ WriteTally PlainWritesOf(const HeldResults& held, const std::string& folder)
 
 // The drain's own work against plain writes of the same bytes, with nothing else running:
 // plain writes, a drain pass over a store holding the results, plain writes again. The store
-// holds them as the programs' stores do: each part in a buffer the system received it into,
-// taken over by the store, which gives the room of what it removes to the buffers the server
-// takes its room from. The drain's time is the whole pass (look-ups, writes, removal and
-// freeing); the plain writes' time is that of their writes.
+// holds them as the programs' stores do: each part in room taken from the result buffers and
+// received into by the system, taken over by the store, whose removal gives the room back to
+// the buffers; never more than the buffers' ceiling at once. The drain's time is the whole
+// pass (look-ups, writes, removal and freeing); the plain writes' time is that of their writes.
 struct DrainAlone {
     double drainRate = 0;
+    double drainWriteRate = 0; // of its writes alone
     double plainRate = 0;
+    double peakMb = 0;
     bool failed = false;
 };
 
 DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder)
 {
     DrainAlone measured;
-    const HeldResults held = ReadBack(drained);
-    HeldResults stored = ReadBack(drained);
+    SetBackPeak();
     CResultBuffers buffers;
+    if (g_ceilingMb > 0)
+        buffers.SetCeiling(static_cast<size_t>(g_ceilingMb) << 20);
     CResultStore store(&buffers);
-    for (auto& [station, result] : stored.results)
-        measured.failed |= store.AddRecord(station, kResultType, std::move(result)) != RESULT_STORE_OK;
-    const WriteTally before = PlainWritesOf(held, folder + "plain1_");
     DrainPass pass(folder + "drain_", ResultsPerStation());
-    const Clock::time_point start = Clock::now();
-    pass.Run(store);
-    const Clock::duration drainTook = Clock::now() - start;
-    const WriteTally after = PlainWritesOf(held, folder + "plain2_");
-    measured.failed |= held.failed || stored.failed || before.failed || after.failed || pass.Tally().failed
-                       || pass.Tally().bytes != held.bytes;
+    // Batches of what the ceiling holds, and no more than 64 MB, so that the plain writes
+    // and the drain's meet the disk in the same state: each batch is written plain before
+    // and after its drain.
+    const size_t perBatch = std::max<size_t>(1, std::min<size_t>(buffers.Ceiling(), kBatchBytes) / (kResultBytes + 4096));
+    std::vector<DrainedResult> all;
+    for (int station = 0; station < kStations; ++station)
+        for (size_t number = 0; number < drained.Results(station); ++number)
+            all.emplace_back(station, number);
+    int64_t heldBytes = 0;
+    WriteTally plain;
+    Clock::duration drainTook{};
+    for (size_t from = 0; from < all.size(); from += perBatch) {
+        const std::vector<DrainedResult> batch(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                               all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), from + perBatch)));
+        const HeldResults held = ReadBack(drained, batch, nullptr);
+        HeldResults stored = ReadBack(drained, batch, &buffers);
+        for (auto& [station, result] : stored.results)
+            measured.failed |= store.AddRecord(station, kResultType, std::move(result)) != RESULT_STORE_OK;
+        const std::string batchName = std::to_string(from / perBatch) + "_";
+        const WriteTally before = PlainWritesOf(held, folder + "plain1_" + batchName);
+        const Clock::time_point start = Clock::now();
+        pass.Run(store);
+        drainTook += Clock::now() - start;
+        const WriteTally after = PlainWritesOf(held, folder + "plain2_" + batchName);
+        measured.failed |= held.failed || stored.failed || before.failed || after.failed;
+        heldBytes += held.bytes;
+        plain.bytes += before.bytes + after.bytes;
+        plain.writing += before.writing + after.writing;
+    }
+    measured.failed |= pass.Tally().failed || pass.Tally().bytes != heldBytes;
     measured.drainRate = Rate(pass.Tally().bytes, drainTook);
-    measured.plainRate = Rate(before.bytes + after.bytes, before.writing + after.writing);
+    measured.drainWriteRate = Rate(pass.Tally().bytes, pass.Tally().writing);
+    measured.plainRate = Rate(plain.bytes, plain.writing);
+    measured.peakMb = PeakResidentMb();
     return measured;
 }
 
@@ -621,11 +682,15 @@ void ResultPush(benchmark::State& state)
         }
 
         // The result server with the drain.
-        LinkContext context;
-        context.samplingState = SAMPLING_RESULTS_AND_IMAGES;
+        SetBackPeak();
+        auto context = std::make_unique<LinkContext>();
+        if (g_ceilingMb > 0)
+            context->resultBuffers.SetCeiling(static_cast<size_t>(g_ceilingMb) << 20);
+        const double ceilingMb = static_cast<double>(context->resultBuffers.Ceiling()) / (1 << 20);
+        context->samplingState = SAMPLING_RESULTS_AND_IMAGES;
         std::atomic<int> listener{-1};
-        TakeNotices(context.queue, listener);
-        std::thread server = StartResultServer(context);
+        TakeNotices(context->queue, listener);
+        std::thread server = StartResultServer(*context);
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
         while (listener.load() < 0 && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -633,19 +698,23 @@ void ResultPush(benchmark::State& state)
         Clock::duration serverTook{};
         std::vector<PushLine> served;
         const ProcessorTime serverStart = ProcessorTime::Now();
-        auto drain = std::make_unique<DrainThread>(context, files.Path());
+        auto drain = std::make_unique<DrainThread>(*context, files.Path());
         if (serverPort > 0)
             served = Push(serverPort, serverTook);
-        const bool stopped = StopResultServer(context, server) == 0;
+        const bool stopped = StopResultServer(*context, server) == 0;
         drain->Finish();
         const ProcessorTime serverCpu = ProcessorTime::Now() - serverStart;
-        context.queue.SetNotifyWindow({});
+        const double serverPeakMb = PeakResidentMb();
+        context->queue.SetNotifyWindow({});
         if (!stopped || served.size() != kStations) {
             state.SkipWithError("the push into the result server did not complete");
             return;
         }
+        // Its kept room goes with it: the next phases begin without it.
+        context.reset();
 
         // The plain sink, with the plain writes beside it.
+        SetBackPeak();
         WriteTally plain;
         const ProcessorTime sinkStart = ProcessorTime::Now();
         std::thread writer([&] { plain = PlainWrites(drain->Drain()); });
@@ -658,6 +727,7 @@ void ResultPush(benchmark::State& state)
         }
         writer.join();
         const ProcessorTime sinkCpu = ProcessorTime::Now() - sinkStart;
+        const double sinkPeakMb = PeakResidentMb();
         if (sunk.size() != kStations || drain->Drain().Tally().failed || plain.failed) {
             state.SkipWithError("the push into the sink or a file write failed");
             return;
@@ -710,23 +780,37 @@ void ResultPush(benchmark::State& state)
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
         // The drain's own work against plain writes of the same bytes, alone.
         state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;
+        state.counters["drain_alone_write_MBps"] = alone.drainWriteRate / 1e6;
         state.counters["plain_alone_MBps"] = alone.plainRate / 1e6;
         state.counters["drain_vs_plain_writes"] = alone.plainRate > 0 ? alone.drainRate / alone.plainRate : 0;
+        // The peak resident memory of the bench's process in each phase, against the ceiling
+        // of the server's result room.
+        state.counters["ceiling_MB"] = ceilingMb;
+        state.counters["server_phase_peak_MB"] = serverPeakMb;
+        state.counters["sink_phase_peak_MB"] = sinkPeakMb;
+        state.counters["drain_alone_peak_MB"] = alone.peakMb;
     }
 }
 
 BENCHMARK(ResultPush)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Takes --total_mb=N and --drain_alone=0 out of the arguments before the benchmark library
-// reads them.
+// Takes --total_mb=N, --ceiling_mb=N and --drain_alone=0 out of the arguments before the
+// benchmark library reads them.
 bool TakeTotal(int& argc, char** argv)
 {
     constexpr std::string_view option = "--total_mb=";
+    constexpr std::string_view ceiling = "--ceiling_mb=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--drain_alone=0") {
             g_drainAlone = false;
+        } else if (arg.substr(0, ceiling.size()) == ceiling) {
+            g_ceilingMb = std::strtol(argv[i] + ceiling.size(), nullptr, 10);
+            if (g_ceilingMb <= 0) {
+                std::fprintf(stderr, "--ceiling_mb needs a number of megabytes above 0\n");
+                return false;
+            }
         } else if (arg.substr(0, option.size()) == option) {
             g_totalMb = std::strtol(argv[i] + option.size(), nullptr, 10);
             if (g_totalMb <= 0) {

@@ -12,25 +12,13 @@
 #include "link/result_server.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "tests/link/loopback.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits until the condition holds, at most for a long bound (a sanitizer build is slow).
-template <typename Condition>
-bool WaitUntil(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 // 256 stations push results as fast as they are answered, while the window that registered
 // for channel 0 takes nothing: the readers' notices fill the queue. Both threads still end,

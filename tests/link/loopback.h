@@ -1,10 +1,12 @@
 #pragma once
 // Two connected ends for tests of the link classes: a TCP connection on loopback, or a
 // local stream pair where a test must know when the reader has taken what was written.
+#include <chrono>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 #include "link/link_error.h"
 
@@ -57,6 +59,20 @@ private:
 int ConnectsPending(int port);
 // Waits until that count is `count`; false when it does not become so within a long bound.
 bool WaitUntilConnectsPending(int port, int count);
+
+// Waits until the condition holds, asking every millisecond, at most for a long bound (a
+// sanitizer build is slow); false when it never did.
+template <typename Condition>
+bool WaitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // The kernel's id of the calling thread.
 pid_t CurrentThreadId();

@@ -78,6 +78,11 @@ std::vector<Stored> Records(CResultStore& store, int station, int type)
 
 std::string StoredHash(CResultStore& store, int station, int type)
 {
+    return HashOf(Records(store, station, type));
+}
+
+std::string HashOf(const std::vector<Stored>& records)
+{
     uint64_t hash = 0xcbf29ce484222325ull;
     const auto add = [&hash](std::string_view bytes) {
         for (const char c : bytes) {
@@ -85,7 +90,7 @@ std::string StoredHash(CResultStore& store, int station, int type)
             hash *= 0x100000001b3ull;
         }
     };
-    for (const Stored& s : Records(store, station, type)) {
+    for (const Stored& s : records) {
         add(s.info);
         for (const auto& image : s.images)
             add(image.second);

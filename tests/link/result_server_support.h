@@ -41,6 +41,8 @@ std::vector<Stored> Records(CResultStore& store, int station, int type);
 // The 64-bit FNV-1a hash the simulator reports, over what was stored: for every record its
 // image information, its images in order, then its data.
 std::string StoredHash(CResultStore& store, int station, int type);
+// The same over records taken out of a store.
+std::string HashOf(const std::vector<Stored>& records);
 
 // The result server of a test: a program folder whose rda410sp.ini lets the system pick the
 // port, a link context, the main window's stand-in taking notices, and the server thread.

@@ -242,8 +242,9 @@ TEST(ResultStore, TakesOverHandedResultsByTheRulesOfACopy)
     }
 }
 
-// A store with result buffers gives the room of every record it removes back to them, and
-// the next message of that size is joined in the same memory; a store without keeps nothing.
+// Room taken from the result buffers comes back to them when the store removes its record,
+// and the next message of that size is joined in the same memory; a store counts what its
+// records hold as stored while it holds them.
 TEST(ResultStore, RemovedRecordsGiveTheirRoomBackForReuse)
 {
     CResultBuffers buffers;
@@ -257,39 +258,78 @@ TEST(ResultStore, RemovedRecordsGiveTheirRoomBackForReuse)
     const char* const data = held.data.data();
     const char* const imageBytes = held.images.front().buffer.data();
     ASSERT_EQ(store.AddRecord(1, 1, std::move(held)), RESULT_STORE_OK);
-    ASSERT_EQ(store.AddRecord(1, 2, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    HeldResult second;
+    second.data = buffers.Take(5000);
+    second.data.assign(5000, 'x');
+    ASSERT_EQ(store.AddRecord(1, 2, std::move(second)), RESULT_STORE_OK);
     EXPECT_EQ(buffers.KeptBytes(), 0u);
+    EXPECT_EQ(buffers.StoredBytes(), 125000u);
+    EXPECT_GE(buffers.HeldBytes(), 125000u);
 
     ASSERT_EQ(store.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
+    EXPECT_EQ(buffers.StoredBytes(), 5000u);
     EXPECT_GE(buffers.KeptBytes(), 120000u);
     // A small message does not hold on to the room of a large one.
-    EXPECT_NE(buffers.Take(1000).data(), data);
+    const ResultBytes small = buffers.Take(1000);
+    EXPECT_NE(small.data(), data);
     ResultBytes again = buffers.Take(100000);
     EXPECT_EQ(again.data(), imageBytes);
     EXPECT_TRUE(again.empty());
-    EXPECT_EQ(buffers.Take(19000).data(), data);
+    const ResultBytes near = buffers.Take(19000);
+    EXPECT_EQ(near.data(), data);
     EXPECT_EQ(buffers.KeptBytes(), 0u);
 
     EXPECT_EQ(store.RemoveAll(), 1);
-    EXPECT_GE(buffers.KeptBytes(), 300u) << "RemoveAll gives back as well";
+    EXPECT_GE(buffers.KeptBytes(), 5000u) << "RemoveAll gives back as well";
+    EXPECT_EQ(buffers.StoredBytes(), 0u);
 
     CResultStore plain;
     ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
     ASSERT_EQ(plain.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
 }
 
-// The kept room has a ceiling: beyond it, given buffers are freed.
+// The room kept for reuse never grows past the ceiling: buffers that go beyond it are freed,
+// and new room is made beside the kept room only as far as the ceiling allows, the kept room
+// freed first.
 TEST(ResultStore, ResultBuffersKeepNoMoreThanTheirCeiling)
 {
-    CResultBuffers buffers;
-    constexpr size_t kSize = 4u << 20;
-    for (size_t given = 0; given <= CResultBuffers::kKeepBytes; given += kSize) {
-        ResultBytes buffer;
-        buffer.reserve(kSize);
-        buffers.Give(std::move(buffer));
+    constexpr size_t kSize = 1u << 20;
+    CResultBuffers buffers(8 * kSize);
+    {
+        std::vector<ResultBytes> taken;
+        for (int i = 0; i < 12; ++i)
+            taken.push_back(buffers.Take(kSize));
+        EXPECT_EQ(buffers.HeldBytes(), 12 * kSize) << "room is never refused";
     }
-    EXPECT_LE(buffers.KeptBytes(), CResultBuffers::kKeepBytes);
-    EXPECT_GE(buffers.KeptBytes(), CResultBuffers::kKeepBytes - kSize);
+    EXPECT_EQ(buffers.HeldBytes(), 0u);
+    EXPECT_EQ(buffers.KeptBytes(), 8 * kSize);
+    // Room of another size: the kept room makes way for it.
+    const ResultBytes other = buffers.Take(3 * kSize);
+    EXPECT_EQ(buffers.HeldBytes(), 3 * kSize);
+    EXPECT_LE(buffers.HeldBytes() + buffers.KeptBytes(), 8 * kSize);
+    // Room of the kept size comes from the kept room.
+    const ResultBytes same = buffers.Take(kSize);
+    EXPECT_LE(buffers.HeldBytes() + buffers.KeptBytes(), 8 * kSize);
+    EXPECT_EQ(buffers.HeldBytes(), 4 * kSize);
+}
+
+// A copy of a buffer taken from the result buffers is room of its own: it is not counted
+// there, and it lives on without them.
+TEST(ResultStore, ACopyOfTakenRoomIsNotCounted)
+{
+    ResultBytes copy;
+    {
+        CResultBuffers buffers;
+        ResultBytes taken = buffers.Take(100000);
+        taken.assign(100000, 'c');
+        const size_t held = buffers.HeldBytes();
+        EXPECT_GE(held, 100000u);
+        copy = taken;
+        const ResultBytes constructed(taken);
+        EXPECT_EQ(buffers.HeldBytes(), held);
+    }
+    EXPECT_EQ(copy.size(), 100000u);
+    EXPECT_EQ(copy.back(), 'c');
 }
 
 // The room of one frame is in memory as soon as it is taken, so that the receive does not
