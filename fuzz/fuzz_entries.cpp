@@ -47,6 +47,7 @@ public:
         if (!bytes.empty())
             std::memcpy(data(), bytes.data(), std::min(size, bytes.size()));
     }
+    size_t size() const { return size_; }
     uint8_t* data() { return buffer_.data() + kGuard; }
     const uint8_t* data() const { return buffer_.data() + kGuard; }
     std::string Bytes() const { return std::string(reinterpret_cast<const char*>(data()), size_); }
@@ -62,10 +63,10 @@ private:
     std::vector<uint8_t> buffer_;
 };
 
-ParamKeyMap MapOfText(const std::string& text)
+ParamKeyMap MapOfText(std::string text)
 {
     CStdioFile in;
-    in.OpenMemoryRead(text);
+    in.OpenMemoryRead(std::move(text));
     ParamKeyMap map;
     ReadParamKeyMap(&in, &map);
     return map;
@@ -73,10 +74,16 @@ ParamKeyMap MapOfText(const std::string& text)
 
 std::string TextOf(CRecordConv& conv, const GuardedRecord& record, uint8_t swap, const std::string& key, int index)
 {
+    // A whole record's text runs to megabytes: it is written into room of the size that the
+    // last text of a record of its size took, not grown by doubling through fresh pages.
+    static std::map<size_t, size_t> lastSize;
+    size_t& room = lastSize[record.size()];
     CStdioFile out;
-    out.OpenMemoryWrite();
+    out.OpenMemoryWrite(room);
     conv.ToText(record.data(), &out, swap, key, index);
-    return out.MemoryText();
+    std::string text = out.TakeMemoryText();
+    room = text.size();
+    return text;
 }
 
 // The first line in which two texts differ, for the failure message.
@@ -199,10 +206,14 @@ struct RootRun {
     }
 };
 
-// ToText of a record, read back and written again, gives the same text.
-std::string CheckFixpoint(const RootRun& run, const GuardedRecord& record)
+// ToText of a record, read back and written again, gives the same text. readFrom, when given,
+// is the text that the record was read from into zero bytes: when the record writes it again,
+// reading it back gives the record once more, and the check holds without running it twice.
+std::string CheckFixpoint(const RootRun& run, const GuardedRecord& record, const std::string* readFrom = nullptr)
 {
     const std::string first = run.ToText(record);
+    if (readFrom && first == *readFrom)
+        return "";
     GuardedRecord again(run.kind.size);
     run.FromText(MapOfText(first), again);
     if (!again.GuardsIntact())
@@ -378,7 +389,7 @@ std::string RunRoot(const RootKind& kind, std::span<const uint8_t> input)
         run.FromText(MapOfText(text), readBack);
         if (!readBack.GuardsIntact())
             return "FromText of the record's text wrote outside the record";
-        if (std::string failure = CheckFixpoint(run, readBack); !failure.empty())
+        if (std::string failure = CheckFixpoint(run, readBack, &text); !failure.empty())
             return failure;
         GuardedRecord swapped(kind.size, rest);
         const std::unique_ptr<CRecordConv> conv = run.Converter();

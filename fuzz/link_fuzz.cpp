@@ -64,6 +64,15 @@ int BuildFrame(LinkBuffer& buffer, int station, std::string_view command, std::s
     return n + 3;
 }
 
+// The frame buffers of the process, made once: a frame's room is a quarter of a megabyte, and
+// making and zeroing one for each input took most of a run's time under the sanitizers. Each
+// target writes into a buffer whatever it then reads of it.
+LinkBuffer& ReusedBuffer(int which)
+{
+    static const auto buffers = std::make_unique<std::array<LinkBuffer, 2>>();
+    return (*buffers)[static_cast<size_t>(which)];
+}
+
 } // namespace
 
 // The input is what the peer sends; frames are read until one fails. Each frame read is the
@@ -74,7 +83,7 @@ std::string FuzzLinkFrame(std::span<const uint8_t> input)
     if (!pair || !WriteAll(pair->far.Get(), InputText(input)))
         return "";
     ::shutdown(pair->far.Get(), SHUT_WR);
-    const auto buffer = std::make_unique<LinkBuffer>();
+    LinkBuffer* const buffer = &ReusedBuffer(0);
     const CLinkSocket link;
     size_t consumed = 0;
     for (;;) {
@@ -113,8 +122,8 @@ std::string FuzzResultFields(std::span<const uint8_t> input)
     const int peer = pair->far.Get();
     CResultConnection connection(server, std::move(pair->near));
 
-    const auto frame = std::make_unique<LinkBuffer>();
-    const auto reply = std::make_unique<LinkBuffer>();
+    LinkBuffer* const frame = &ReusedBuffer(0);
+    LinkBuffer* const reply = &ReusedBuffer(1);
     const CLinkSocket link;
     size_t sent = 0;
     int imageFrames = 0;
@@ -184,7 +193,7 @@ std::string FuzzClientReply(std::span<const uint8_t> input)
     InputReader in(input);
     const bool withTotal = in.Byte() & 1;
     const std::string data = in.Rest();
-    const auto buffer = std::make_unique<LinkBuffer>();
+    LinkBuffer* const buffer = &ReusedBuffer(0);
     if (BuildFrame(*buffer, 1, "D00", "00", data) < 0)
         return "";
     const std::string_view framed = ReplyData(*buffer);

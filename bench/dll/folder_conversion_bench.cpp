@@ -1,7 +1,9 @@
 // BinToText and TextToBin of a folder of 64 object types, through the loaded library, each
 // next to the plain file work of its side: reads of the files it reads and writes of the files
 // it writes, through a temporary and a rename with the wait for the disk, as the library
-// writes them.
+// writes them, and for TextToBin the deletion of the texts it read, as the library deletes
+// them. A create on a disk that freed many inodes shortly before takes longer (the file system
+// passes over them to find a new one), so both sides delete the same number of files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,6 +59,12 @@ struct Folders {
         for (const auto& [name, text] : texts)
             WriteWholeFile(Work() + name, text);
     }
+    // The copies that the plain work of TextToBin reads and deletes, back in their folder.
+    void PutPlainTextsBack()
+    {
+        for (const auto& [name, text] : texts)
+            WriteWholeFile(plain.Path() + name, text);
+    }
     // What BinToText does to files: read each binary file, write each text.
     void PlainWorkOfBinToText(std::string& contents)
     {
@@ -65,13 +73,15 @@ struct Folders {
         for (const auto& [name, text] : texts)
             benchmark::DoNotOptimize(WriteWholeFile(plain.Path() + name, text));
     }
-    // What TextToBin does to files: read each text, write each binary file.
+    // What TextToBin does to files: read each text, write each binary file, delete each text.
     void PlainWorkOfTextToBin(std::string& contents)
     {
         for (const auto& [name, text] : texts)
             benchmark::DoNotOptimize(ReadWholeFile(plain.Path() + name, contents));
         for (const auto& [name, bytes] : binaries)
             benchmark::DoNotOptimize(WriteWholeFile(plainBinaries.Path() + name, bytes));
+        for (const auto& [name, text] : texts)
+            benchmark::DoNotOptimize(RemoveFile(plain.Path() + name));
     }
     int64_t TextBytes() const
     {
@@ -123,14 +133,19 @@ void BM_PlainReadsOfTheTextsAndWritesOfTheBinaries(benchmark::State& state)
 {
     Folders& f = Shared();
     std::string contents;
-    for (auto _ : state)
+    for (auto _ : state) {
+        // The copies of the texts are put back as BM_TextToBin puts its texts back.
+        state.PauseTiming();
+        f.PutPlainTextsBack();
+        state.ResumeTiming();
         f.PlainWorkOfTextToBin(contents);
+    }
     state.SetBytesProcessed(state.iterations() * f.TextBytes());
 }
 
 // A conversion and its plain file work in turn within each iteration, so that both meet the
 // same load of a shared machine: "ratio" is the conversion's time over the plain work's.
-// prepare runs untimed before each conversion.
+// prepare runs untimed before each conversion, and puts back the files of both sides.
 template <typename Prepare, typename Convert, typename Plain>
 void ConversionOverPlainWork(benchmark::State& state, const char* conversionName, Prepare prepare, Convert convert,
                              Plain plainWork)
@@ -161,7 +176,11 @@ void BM_TextToBinOverPlainWork(benchmark::State& state)
     Folders& f = Shared();
     std::string contents;
     ConversionOverPlainWork(
-        state, "textToBin_ms", [&] { f.PutTextsBack(); },
+        state, "textToBin_ms",
+        [&] {
+            f.PutTextsBack();
+            f.PutPlainTextsBack();
+        },
         [&] { benchmark::DoNotOptimize(f.textToBin(f.dest.Path().c_str(), 0)); },
         [&] { f.PlainWorkOfTextToBin(contents); });
 }
