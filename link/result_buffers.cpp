@@ -46,7 +46,7 @@ void* CResultBuffers::NewRoom(size_t room, size_t bytes)
 void CResultBuffers::FreeRoom(void* at, size_t room)
 {
     if (room < UninitAllocator<char>::kMapBytes)
-        ::operator delete(at, room);
+        ::operator delete(at);
     else
         UnmapResultRoom(at, room);
 }
