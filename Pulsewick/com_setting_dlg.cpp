@@ -1,6 +1,8 @@
 #include "Pulsewick/com_setting_dlg.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <span>
 #include <utility>
 
@@ -13,7 +15,6 @@
 #include "Pulsewick/pulsewick_strings.h"
 #include "Pulsewick/serial_link.h"
 #include "Pulsewick/timeout_edit.h"
-#include "platform/find_files.h"
 #include "platform/serial_ports.h"
 #include "ui/digits_edit.h"
 #include "ui/list_controls.h"
@@ -84,17 +85,15 @@ bool CComSettingDlg::OnInitDialog()
     auto* list = Item<QListWidget>(IDC_PORT_LIST);
     ports_.clear();
     list->clear();
-    // The first entry's port is left out of the list: the one "COM1" reaches as listed. A
-    // namesake of other case is another port and stays.
-    std::vector<FolderEntry> listed;
-    for (const auto& port : machinePorts)
-        listed.push_back({port});
-    const FolderEntry* first = FindListedEntry(listed, kFirstPort, EntryKind::Any);
-    for (const FolderEntry& port : listed) {
-        if (&port == first)
+    // The first entry's port is left out of the list: the one "COM1" reaches, found as the open
+    // finds it. A namesake of other case is another port and stays; when "COM1" reaches no
+    // listed port (a pipe, a link whose device is gone), every port stays.
+    const std::optional<std::string> first = ResolveComPort(kFirstPort, portSources_);
+    for (const std::string& port : machinePorts) {
+        if (first && *first == portSources_.portFolder + port)
             continue;
-        ports_.push_back(port.name);
-        list->addItem(FileNameToScreen(port.name));
+        ports_.push_back(port);
+        list->addItem(FileNameToScreen(port));
     }
     if (ports_.empty())
         EnableDlgItem(IDC_PORT_ANOTHER, false);

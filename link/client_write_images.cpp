@@ -74,10 +74,10 @@ int CClientWorker::WriteImages()
             continue;
         for (const std::string& name : names) {
             // The list names an image with or without its extension. Only the folder's own
-            // listing is searched, so no name can lead out of it.
-            const FolderEntry* image = FindListedEntry(entries, name, EntryKind::File);
+            // listing is searched, so no name can lead out of it. The list came from the wire.
+            const FolderEntry* image = FindListedEntry(entries, name, EntryKind::File, NameSource::wire);
             if (image == nullptr)
-                image = FindListedEntry(entries, name + ".bmp", EntryKind::File);
+                image = FindListedEntry(entries, name + ".bmp", EntryKind::File, NameSource::wire);
             if (image == nullptr) {
                 PostWriteError(TE_WRITE_REQUEST);
                 return -1;

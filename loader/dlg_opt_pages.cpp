@@ -15,6 +15,7 @@
 #include "loader/loader_app.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
+#include "platform/find_files.h"
 #include "platform/format.h"
 #include "ui/ip_address_ctrl.h"
 #include "ui/screen_text.h"
@@ -200,7 +201,8 @@ void CDlgOptWrite::LoadOptions()
     CFileUtil files;
 
     std::string param = app_.ProgramFolderPath() + "project/param/";
-    bool hasParameters = files.FileExists(param + "system.sys");
+    // Found as the write finds it, without regard to case.
+    bool hasParameters = !FindListedName(param, "system.sys", EntryKind::File).empty();
     for (const char* pattern : {"*.typ", "*.bmp", "*.inf", "*.bif"})
         hasParameters = hasParameters || files.PathExists(param + pattern);
     CheckDlgButton(IDC_OPT_WRITE_PARAMETER, hasParameters && ini.GetWriteValue(WRITE_PARAMETER) != 0);

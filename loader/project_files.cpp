@@ -816,11 +816,16 @@ void CProjectFiles::ReadImageInfList(const std::string& folder, std::vector<std:
 std::vector<std::string> CProjectFiles::ListedImages(const std::vector<std::string>& names,
                                                      const std::vector<FolderEntry>& listing)
 {
+    // The listed names in the order of the comparison, each file then found by one search.
+    const auto less = [](std::string_view a, std::string_view b) {
+        return CompareNamesNoCase(a, b, NameSource::wire) < 0;
+    };
+    std::vector<std::string_view> sorted(names.begin(), names.end());
+    std::sort(sorted.begin(), sorted.end(), less);
     std::vector<std::string> taken;
     for (const FolderEntry& entry : listing) {
-        const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return FindListedEntry(listing, name, EntryKind::File) == &entry;
-        });
+        const bool listed =
+            !entry.isFolder && std::binary_search(sorted.begin(), sorted.end(), std::string_view(entry.name), less);
         if (names.empty() || listed)
             taken.push_back(entry.name);
     }

@@ -112,9 +112,9 @@ public:
     // The names an image information file of the folder lists with "image=" (and the file
     // itself), or an empty list when it has none: then every file is saved.
     static void ReadImageInfList(const std::string& folder, std::vector<std::string>& names);
-    // The files of the listing that those names take, in listing order: each name takes the
-    // file spelt as it is, else the first that matches it without regard to case; every file
-    // when the list is empty.
+    // The files of the listing that those names take, in listing order: every file whose name
+    // equals a listed name without regard to case (namesakes of other case included, as the
+    // names came from the wire); every file when the list is empty.
     static std::vector<std::string> ListedImages(const std::vector<std::string>& names,
                                                  const std::vector<FolderEntry>& listing);
 

@@ -23,12 +23,13 @@ std::vector<FolderEntry> FindFiles(const std::string& path)
     return found;
 }
 
-const FolderEntry* FindListedEntry(const std::vector<FolderEntry>& entries, std::string_view name, EntryKind kind)
+const FolderEntry* FindListedEntry(const std::vector<FolderEntry>& entries, std::string_view name, EntryKind kind,
+                                   NameSource source)
 {
     const FolderEntry* found = nullptr;
     for (const FolderEntry& entry : entries) {
         const bool fits = kind == EntryKind::Any || entry.isFolder == (kind == EntryKind::Folder);
-        if (!fits || !EqualsNoCase(entry.name, name))
+        if (!fits || !EqualsNoCase(entry.name, name, source))
             continue;
         if (entry.name == name)
             return &entry;

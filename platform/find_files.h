@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/name_chars.h"
 
 // The entries of the path's folder whose names match its last part, in listing order.
 // Empty when the folder cannot be listed or nothing matches.
@@ -25,8 +26,10 @@ enum class EntryKind { Any, File, Folder };
 
 // Of the listed entries of that kind, the one a plain name (no wildcards) finds without
 // regard to case: the entry spelt exactly as the name when there is one, else the first in
-// listing order. nullptr when none matches.
-const FolderEntry* FindListedEntry(const std::vector<FolderEntry>& entries, std::string_view name, EntryKind kind);
+// listing order. nullptr when none matches. The names are compared as the source of the name
+// looked for says: a name from the wire (an image that image.inf lists) is code page 932.
+const FolderEntry* FindListedEntry(const std::vector<FolderEntry>& entries, std::string_view name, EntryKind kind,
+                                   NameSource source = NameSource::disk);
 
 // The same in the listing of a folder (given with or without its '/'; "" is the current
 // folder): the name as the folder lists it, empty when none matches or the folder cannot be

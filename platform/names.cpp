@@ -1,18 +1,16 @@
 #include "platform/names.h"
 
-#include "platform/cp932_chars.h"
 #include "platform/name_chars.h"
-#include "platform/utf8_chars.h"
 
 namespace {
 
-// The bytes of a name as the comparison sees them: a name that is well-formed UTF-8 is walked
-// by its UTF-8 characters, any other name by code page 932 characters (a lead byte with its
+// The bytes of a name as the comparison sees them, walked by characters as its source says
+// (WalksAsUtf8): by UTF-8 characters, or by code page 932 characters (a lead byte with its
 // trail byte; a byte left over stands alone). A character of one byte is folded to lower case
 // when it is an ASCII capital; the bytes of a longer character are never folded.
 class FoldedBytes {
 public:
-    explicit FoldedBytes(std::string_view name) : name_(name), utf8_(IsUtf8(name)) {}
+    FoldedBytes(std::string_view name, NameSource source) : name_(name), utf8_(WalksAsUtf8(name, source)) {}
 
     bool AtEnd() const { return pos_ == name_.size(); }
 
@@ -37,10 +35,10 @@ private:
 
 } // namespace
 
-int CompareNamesNoCase(std::string_view a, std::string_view b)
+int CompareNamesNoCase(std::string_view a, std::string_view b, NameSource source)
 {
-    FoldedBytes fa(a);
-    FoldedBytes fb(b);
+    FoldedBytes fa(a, source);
+    FoldedBytes fb(b, source);
     while (!fa.AtEnd() && !fb.AtEnd()) {
         const unsigned char ca = fa.Next();
         const unsigned char cb = fb.Next();
@@ -52,9 +50,9 @@ int CompareNamesNoCase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
+bool EqualsNoCase(std::string_view a, std::string_view b, NameSource source)
 {
-    return a.size() == b.size() && CompareNamesNoCase(a, b) == 0;
+    return a.size() == b.size() && CompareNamesNoCase(a, b, source) == 0;
 }
 
 bool StartsWithNoCase(std::string_view name, std::string_view prefix)

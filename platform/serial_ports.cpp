@@ -117,14 +117,23 @@ std::optional<std::string> ResolveComPort(std::string_view port, const SerialPor
             *error = cause;
         return std::nullopt;
     };
-    // The names of the port folder that lead somewhere: a link whose device is gone is no port.
+    const auto leadsSomewhere = [&](const FolderEntry& e) {
+        struct stat st {};
+        return ::stat((sources.portFolder + e.name).c_str(), &st) == 0;
+    };
     std::vector<FolderEntry> entries;
     if (!sources.portFolder.empty() && ListFolder(sources.portFolder, entries))
-        std::erase_if(entries, [&](const FolderEntry& e) {
-            struct stat st {};
-            return !IsPlainName(e.name) || ::stat((sources.portFolder + e.name).c_str(), &st) != 0;
-        });
-    if (const FolderEntry* published = FindListedEntry(entries, port, EntryKind::Any)) {
+        std::erase_if(entries, [](const FolderEntry& e) { return !IsPlainName(e.name); });
+    // The port spelt as asked is that port, even when its device is gone; only a name of
+    // another spelling is looked for among the names that lead somewhere.
+    const FolderEntry* published = FindListedEntry(entries, port, EntryKind::Any);
+    if (published && published->name != port) {
+        std::erase_if(entries, [&](const FolderEntry& e) { return !leadsSomewhere(e); });
+        published = FindListedEntry(entries, port, EntryKind::Any);
+    }
+    if (published) {
+        if (!leadsSomewhere(*published))
+            return fail(ENOENT);
         const std::string path = sources.portFolder + published->name;
         if (!IsCharacterDevice(path))
             return fail(ENOTTY);

@@ -503,6 +503,20 @@ TEST_P(ClientWriteImageFaultTest, OneEndNotice)
 INSTANTIATE_TEST_SUITE_P(Writes, ClientWriteImageFaultTest, ::testing::ValuesIn(kImageFaultCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The names of image.inf came from the wire and are code page 932: "陟ア" (E8 A0 83 41) is not
+// "陟ヂ" (E8 A0 83 61), though as UTF-8 the two differ only in a letter's case. A missing 陟ア.bmp
+// ends the write; its namesake is never sent in its place.
+TEST_F(ClientWriteTest, AListedImageIsNeverStoodInForByAnotherCodePage932Name)
+{
+    const std::string inf = "image = \xE8\xA0\x83\x41\r\n";
+    PutWorkFile("image/REC0001/image.inf", inf);
+    PutWorkFile("image/REC0001/\xE8\xA0\x83\x61.bmp", "another image");
+    StartWriter();
+    EXPECT_EQ(RunWrite(TRANSFER_IMAGES, WN_OP_FAILED).back(), (Notice{WN_OP_FAILED, "22 1 write"}));
+    EXPECT_EQ(EndNotices(), 1u);
+    EXPECT_EQ(Requests(), std::vector<std::string>{"I32 00 ,REC0001," + std::to_string(inf.size()) + ","});
+}
+
 TEST_F(ClientWriteTest, AGroupWithoutImageInfEndsTheWrite)
 {
     PutWorkFile("image/REC0001/000001.bmp", "x");

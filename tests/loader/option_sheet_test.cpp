@@ -554,6 +554,28 @@ TEST_F(OptionSheetTest, WriteBoxesFollowTheWorkAreaAndTheMultisendLists)
     EXPECT_EQ(Settings()->GetWriteValue(WRITE_MULTISEND), 0);
 }
 
+// The parameter box finds the system file as the write does, without regard to case: a work
+// area holding only SYSTEM.SYS has parameters to write. A folder of that name is none.
+TEST_F(OptionSheetTest, TheParameterBoxFindsTheSystemFileWithoutRegardToCase)
+{
+    const struct {
+        const char* put;
+        bool enabled;
+    } cases[] = {{"project/param/SYSTEM.SYS", true}, {"project/param/System.Sys/inside", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.put);
+        std::filesystem::remove_all(program_.Path() + "project/");
+        SetIni("rda_opt_write_parameter=1\r\n");
+        Put(c.put, "s");
+        Run(kOptPageWrite, [&](CDlgOptBase& sheet) {
+            const CDlgOptWrite& write = *sheet.WritePage();
+            EXPECT_EQ(Enabled(write, IDC_OPT_WRITE_PARAMETER), c.enabled);
+            EXPECT_EQ(write.IsDlgButtonChecked(IDC_OPT_WRITE_PARAMETER), c.enabled);
+            sheet.OnCommand(IDCANCEL);
+        });
+    }
+}
+
 // Each check box of the write and read pages shows its whole caption inside the sheet's
 // tab, in either language.
 TEST_F(LoaderTest, TheOptionCheckBoxCaptionsFitTheirPages)

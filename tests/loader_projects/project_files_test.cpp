@@ -287,6 +287,30 @@ TEST_F(ProjectFilesTest, SaveWritesTheProjectFileByteForByteAndReopenGivesTheSam
     EXPECT_EQ(ListTree(program.Path()).find(".open-"), std::string::npos);
 }
 
+// A group's filter takes every file whose name equals a listed name without regard to case:
+// both namesakes of other case are saved, for the save empties the project folder first. The
+// names of the filter came from the wire and compare as code page 932: "陟ア.bmp" (E8 A0 83 41)
+// does not take "陟ヂ.bmp" (E8 A0 83 61), whose bytes read as UTF-8 differ only in a letter's case.
+TEST_F(ProjectFilesTest, AGroupFilterSavesEveryNamesakeOfOtherCaseAndComparesAsCodePage932)
+{
+    const std::string listed = "\xE8\xA0\x83\x41.bmp";
+    const std::string other = "\xE8\xA0\x83\x61.bmp";
+    Put(Work() + "image/REC00000001/image.inf", "image=a.bmp\nimage=" + listed + "\n");
+    for (const std::string& n : {std::string("A.BMP"), std::string("a.bmp"), std::string("A.bmp"), listed, other,
+                                 std::string("b.bmp")})
+        Put(Work() + "image/REC00000001/" + n, n);
+    ASSERT_EQ(files.CreateProjectFile(place.Path() + "case/", "case"), 0);
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(Read(place.Path() + "case/case.apx"),
+              "image\\REC00000001\\A.BMP\n"
+              "image\\REC00000001\\A.bmp\n"
+              "image\\REC00000001\\a.bmp\n"
+              "image\\REC00000001\\image.inf\n"
+              "image\\REC00000001\\" + listed + "\n");
+    for (const char* n : {"A.BMP", "A.bmp", "a.bmp"})
+        EXPECT_EQ(Read(place.Path() + "case/image/REC00000001/" + n), n);
+}
+
 TEST_F(ProjectFilesTest, AnEmptyWorkAreaSavesAnEmptyProjectFileThatOpens)
 {
     ASSERT_EQ(files.CreateProjectFile(place.Path() + "new/", "new"), 0);

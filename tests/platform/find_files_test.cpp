@@ -67,4 +67,21 @@ TEST(FindListed, TheExactSpellingWinsElseTheFirstListedOfItsKind)
     EXPECT_EQ(inCurrent, "Multisend01.ini");
 }
 
+// A name from the wire (an image that image.inf lists) finds only its own code page 932
+// characters: "陟ア.bmp" (E8 A0 83 41) is not "陟ヂ.bmp" (E8 A0 83 61), though both are
+// well-formed UTF-8 whose last letter differs only in case.
+TEST(FindListed, AWireNameFindsOnlyItsOwnCodePage932Characters)
+{
+    const std::vector<FolderEntry> entries = {{"\xE8\xA0\x83\x61.bmp"}, {"\xE8\xA0\x83\x41.BMP"}};
+    const FolderEntry* found = FindListedEntry(entries, "\xE8\xA0\x83\x41.bmp", EntryKind::File, NameSource::wire);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "\xE8\xA0\x83\x41.BMP");
+    const std::vector<FolderEntry> other = {entries[0]};
+    EXPECT_EQ(FindListedEntry(other, "\xE8\xA0\x83\x41.bmp", EntryKind::File, NameSource::wire), nullptr);
+    // As names on disk the same bytes are UTF-8 and the letters fold.
+    found = FindListedEntry(other, "\xE8\xA0\x83\x41.bmp", EntryKind::File);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, other[0].name);
+}
+
 } // namespace

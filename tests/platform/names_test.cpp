@@ -2,6 +2,7 @@
 #include "platform/name_chars.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,44 @@ TEST(Names, CaseIsFoldedOnlyInOneByteCharacters)
         EXPECT_EQ(CompareNamesNoCase(c.a, c.b), c.order) << c.a << " / " << c.b;
         EXPECT_EQ(CompareNamesNoCase(c.b, c.a), -c.order) << c.b << " / " << c.a;
         EXPECT_EQ(EqualsNoCase(c.a, c.b), c.order == 0) << c.a << " / " << c.b;
+    }
+}
+
+// A name from the wire is compared by its code page 932 characters even where its bytes are
+// well-formed UTF-8: the trail byte of the last character is never folded. On disk the same
+// bytes are a UTF-8 character and an ASCII letter, which is folded.
+TEST(Names, WireNamesAreComparedByTheirCodePage932Characters)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int wire; // order of a against b as names from the wire
+        int disk; // as names on disk
+    } cases[] = {
+        {"\xE8\xA0\x83\x41.bmp", "\xE8\xA0\x83\x61.bmp", -1, 0}, // "陟ア" and "陟ヂ"
+        {"\xE8\xA0\x83\x41", "\xE8\xA0\x83\x61", -1, 0},
+        {"\xC3\x83\x41", "\xC3\x83\x61", -1, 0},                 // half-width te, then "ア" / "ヂ"
+        {"\x83\x41X.BMP", "\x83\x41x.bmp", 0, 0},                  // not UTF-8: alike both ways
+        {"IMAGE.INF", "image.inf", 0, 0},
+        {"A.BMP", "b.bmp", -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompareNamesNoCase(c.a, c.b, NameSource::wire), c.wire) << c.a << " / " << c.b;
+        EXPECT_EQ(CompareNamesNoCase(c.b, c.a, NameSource::wire), -c.wire) << c.b << " / " << c.a;
+        EXPECT_EQ(EqualsNoCase(c.a, c.b, NameSource::wire), c.wire == 0) << c.a << " / " << c.b;
+        EXPECT_EQ(CompareNamesNoCase(c.a, c.b, NameSource::disk), c.disk) << c.a << " / " << c.b;
+        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.disk == 0) << c.a << " / " << c.b;
+    }
+    // Every awkward character that is both: its last byte, when a letter, is no case of
+    // another as a name from the wire.
+    for (const AwkwardName& awkward : AwkwardNameCharacters()) {
+        const std::string& c = awkward.text;
+        const char last = c.back();
+        if (!awkward.cp932AlsoUtf8 || !std::isalpha(static_cast<unsigned char>(last)))
+            continue;
+        std::string other = c;
+        other.back() = static_cast<char>(last ^ 0x20);
+        EXPECT_FALSE(EqualsNoCase(c, other, NameSource::wire)) << awkward.what;
     }
 }
 

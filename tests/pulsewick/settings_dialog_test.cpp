@@ -1,5 +1,6 @@
 // The communication settings dialog with its COM and Ethernet pages, the settings text
 // file and the settings store.
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -212,6 +213,39 @@ TEST_F(SettingsDialog, ThePortListLeavesOutOnlyThePortCom1Reaches)
     EXPECT_EQ(entries(), QStringList{"COM3"});
     Publish("COM1");
     EXPECT_EQ(entries(), (QStringList{"com1", "COM3"}));
+}
+
+// The list and the open find the port of "COM1" the same way: a "COM1" that is a pipe or a
+// link whose device is gone reaches no listed port, so its namesake com1 stays listed.
+TEST_F(SettingsDialog, ACom1ThatReachesNoPortLeavesItsNamesakeListed)
+{
+    Publish("com1");
+    Publish("COM3");
+    const std::string com1 = ports_.Path() + "COM1";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(com1.c_str(), 0600), 0); }},
+        {"a link to a pipe", [&] {
+             ASSERT_EQ(::mkfifo((ports_.Path() + ".pipe").c_str(), 0600), 0);
+             ASSERT_EQ(::symlink(".pipe", com1.c_str()), 0);
+         }},
+        {"a link whose device is gone", [&] { ASSERT_EQ(::symlink("/nonexistent/pts/9", com1.c_str()), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(com1.c_str());
+        ::unlink((ports_.Path() + ".pipe").c_str());
+        c.make();
+        QStringList texts;
+        RunSettings([&](CSignalSetDlg& d) {
+            const auto* list = d.ComPage()->Item<QListWidget>(IDC_PORT_LIST);
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+        });
+        EXPECT_EQ(texts, (QStringList{"com1", "COM3"}));
+    }
 }
 
 // A port whose name is not UTF-8 (code page 932 bytes, as a name copied from another

@@ -107,6 +107,30 @@ TEST_F(SerialPorts, NamesOfOtherCaseAreTwoPortsEachReachedAsListed)
     EXPECT_EQ(ResolveComPort("Com3", sources_), ports_.Path() + "COM3");
 }
 
+// A port whose device is gone is missing, though a namesake of other case still leads to a
+// device: the chosen port is never swapped for another. A name spelt as neither finds the one
+// that leads somewhere.
+TEST_F(SerialPorts, APortWhoseDeviceIsGoneIsMissingBesideALiveNamesake)
+{
+    const struct {
+        const char* dead;
+        const char* live;
+    } pairs[] = {{"COM3", "com3"}, {"com3", "COM3"}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.dead);
+        TempFolder ports;
+        sources_.portFolder = ports.Path();
+        Link(ports.Path() + p.dead, "/nonexistent/pts/9");
+        Link(ports.Path() + p.live);
+        int error = 0;
+        EXPECT_EQ(ResolveComPort(p.dead, sources_, &error), std::nullopt);
+        EXPECT_EQ(error, ENOENT);
+        EXPECT_EQ(ResolveComPort(p.live, sources_), ports.Path() + p.live);
+        EXPECT_EQ(ResolveComPort("Com3", sources_), ports.Path() + p.live);
+        EXPECT_EQ(List(), std::vector<std::string>{p.live});
+    }
+}
+
 // A published name that leads to no character device is told apart from one that is not there.
 TEST_F(SerialPorts, APortLeadingToAPipeOrAFileIsNoSerialLine)
 {
