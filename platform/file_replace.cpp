@@ -59,6 +59,23 @@ bool KeepOwner(int fd, const struct stat& replaced)
 
 } // namespace
 
+bool GiveReplacedAttributes(int fd, const struct stat& replaced)
+{
+    return KeepOwner(fd, replaced) && ::fchmod(fd, replaced.st_mode & 07777) == 0;
+}
+
+bool MovePath(const std::string& from, const std::string& to, const std::string& replaces)
+{
+    struct stat replaced {}, moved {};
+    if (!replaces.empty() && ::lstat(replaces.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        ::lstat(from.c_str(), &moved) == 0 && S_ISREG(moved.st_mode)) {
+        const UniqueFd fd = OpenRegularFile(from, O_RDONLY | O_NOFOLLOW);
+        if (!fd || !GiveReplacedAttributes(fd.Get(), replaced))
+            return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool WholeFileTarget(const std::string& path, std::string& target, std::string* error, LinkAtPath links)
 {
     constexpr int kMostLinks = 40; // as the system follows them
@@ -168,7 +185,7 @@ bool FileReplacement::Finish(bool sync, std::string* error)
     struct stat replaced {};
     if (::lstat(target_.c_str(), &replaced) == 0) {
         if (S_ISREG(replaced.st_mode)) {
-            if (!KeepOwner(fd_.Get(), replaced) || ::fchmod(fd_.Get(), replaced.st_mode & 07777) != 0)
+            if (!GiveReplacedAttributes(fd_.Get(), replaced))
                 return fail(errno);
         } else if (!S_ISLNK(replaced.st_mode)) {
             Abandon();
