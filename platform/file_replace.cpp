@@ -147,6 +147,11 @@ bool FileReplacement::Begin(const std::string& path, std::string* error, LinkAtP
     // file's mode; a new file is made as a plain create makes it.
     struct stat st {};
     newFile_ = ::lstat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+    // A file the process may not write is not taken over by one of its own under the name.
+    if (!newFile_ && !MayWriteFile(target_)) {
+        SetPathError(error, "cannot replace", path, errno);
+        return false;
+    }
     fd_ = CreateTemporaryBeside(target_, newFile_ ? newFileMode : 0600, temp_);
     if (!fd_) {
         const int err = errno;
