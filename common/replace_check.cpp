@@ -25,7 +25,7 @@ ReplaceRefusal CheckReplace(const std::string& path)
             return {ReplaceRefusal::Where::file, errno, {}};
         return {};
     }
-    if (!OpenRegularFile(path, O_WRONLY))
+    if (!MayWriteFile(path))
         return {ReplaceRefusal::Where::file, errno, {}};
     // The file a link names is replaced in its own folder.
     char* real = ::realpath(path.c_str(), nullptr);

@@ -1,15 +1,21 @@
 #include "loader/move_batch.h"
 
 #include <cerrno>
-#include <cstdio>
 
 #include "link/file_util.h"
+#include "platform/file_replace.h"
 
 bool CMoveBatch::Move(const std::string& from, const std::string& to, uint32_t actionId, const std::string& told)
 {
     if (!Ok())
         return false;
-    if (util_.CreateFolderPath(to) && std::rename(from.c_str(), to.c_str()) == 0) {
+    // A file that takes the place of one keeps what that one was (its mode, owner and group),
+    // whether the one replaced still stands there or was moved aside by this batch before.
+    std::string replaces = to;
+    for (const auto& [was, aside] : done_)
+        if (was == to)
+            replaces = aside;
+    if (util_.CreateFolderPath(to) && MovePath(from, to, replaces)) {
         done_.emplace_back(from, to);
         return true;
     }
@@ -29,7 +35,7 @@ bool CMoveBatch::Undo()
 {
     bool undone = true;
     for (auto it = done_.rbegin(); it != done_.rend(); ++it)
-        undone = std::rename(it->second.c_str(), it->first.c_str()) == 0 && undone;
+        undone = MovePath(it->second, it->first) && undone;
     done_.clear();
     return undone;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Renames that put a set of files in place together: each is made only while every one before
 // it worked, and the ones made can be put back, last first. The first that fails says which
-// file and why, for the message that tells it.
+// file and why, for the message that tells it. A file moved into the place of another keeps
+// what that one was (mode, owner and group), as every replaced file of the suite does.
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -59,6 +59,23 @@ bool KeepOwner(int fd, const struct stat& replaced)
 
 } // namespace
 
+bool GiveReplacedAttributes(int fd, const struct stat& replaced)
+{
+    return KeepOwner(fd, replaced) && ::fchmod(fd, replaced.st_mode & 07777) == 0;
+}
+
+bool MovePath(const std::string& from, const std::string& to, const std::string& replaces)
+{
+    struct stat replaced {}, moved {};
+    if (!replaces.empty() && ::lstat(replaces.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        ::lstat(from.c_str(), &moved) == 0 && S_ISREG(moved.st_mode)) {
+        const UniqueFd fd = OpenRegularFile(from, O_RDONLY | O_NOFOLLOW);
+        if (!fd || !GiveReplacedAttributes(fd.Get(), replaced))
+            return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool WholeFileTarget(const std::string& path, std::string& target, std::string* error, LinkAtPath links)
 {
     constexpr int kMostLinks = 40; // as the system follows them
@@ -130,6 +147,11 @@ bool FileReplacement::Begin(const std::string& path, std::string* error, LinkAtP
     // file's mode; a new file is made as a plain create makes it.
     struct stat st {};
     newFile_ = ::lstat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+    // A file the process may not write is not taken over by one of its own under the name.
+    if (!newFile_ && !MayWriteFile(target_)) {
+        SetPathError(error, "cannot replace", path, errno);
+        return false;
+    }
     fd_ = CreateTemporaryBeside(target_, newFile_ ? newFileMode : 0600, temp_);
     if (!fd_) {
         const int err = errno;
@@ -168,7 +190,7 @@ bool FileReplacement::Finish(bool sync, std::string* error)
     struct stat replaced {};
     if (::lstat(target_.c_str(), &replaced) == 0) {
         if (S_ISREG(replaced.st_mode)) {
-            if (!KeepOwner(fd_.Get(), replaced) || ::fchmod(fd_.Get(), replaced.st_mode & 07777) != 0)
+            if (!GiveReplacedAttributes(fd_.Get(), replaced))
                 return fail(errno);
         } else if (!S_ISLNK(replaced.st_mode)) {
             Abandon();

@@ -13,6 +13,7 @@
 // cause (in English, for logs).
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -24,6 +25,19 @@
 // if either (errno the cause).
 enum class CopyResult { Copied, ReadFailed, WriteFailed };
 CopyResult CopyToEnd(int fromFd, int toFd);
+
+// What a replaced file was, given to the file open at fd that takes its place: its owner and
+// group as far as the process may give them (as above), then its mode (after the owner, since
+// a change of owner clears the set-user and set-group bits). False with errno on a failure
+// other than a refused owner.
+bool GiveReplacedAttributes(int fd, const struct stat& replaced);
+
+// Moves a file or a folder to another name in the same file system (one rename), for sets of
+// files moved aside and into place together, and back. Where `replaces` names a regular file
+// (the one the moved file takes the place of, which may have been moved aside already), a
+// moved regular file first takes what that file was (GiveReplacedAttributes), as a
+// FileReplacement's new file does. False with errno on a failure.
+bool MovePath(const std::string& from, const std::string& to, const std::string& replaces = {});
 
 class FileReplacement {
 public:

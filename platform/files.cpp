@@ -183,6 +183,18 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
     return true;
 }
 
+bool MayWriteFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = NotRegularFileCause(st.st_mode, 0);
+        return false;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};

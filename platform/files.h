@@ -74,6 +74,12 @@ bool WholeFileTarget(const std::string& path, std::string& target, std::string* 
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error = nullptr, bool sync = true,
                     LinkAtPath links = LinkAtPath::Follow);
 
+// Whether the process may write the regular file at the path (links followed), asked with the
+// ids and rights it writes with (faccessat with AT_EACCESS; access() would ask with the real
+// user's). A file is replaced only where this holds. False with errno otherwise: the system's
+// cause, or EISDIR or kErrorNotRegularFile where no regular file stands there.
+bool MayWriteFile(const std::string& path);
+
 bool FileExists(const std::string& path);   // a regular file (links followed)
 bool FolderExists(const std::string& path); // a folder (links followed)
 bool RemoveFile(const std::string& path, std::string* error = nullptr);

@@ -525,6 +525,43 @@ TEST_F(ProjectFilesTest, ForeignFilesInTheProjectFolderSurviveSaves)
     EXPECT_EQ(Read(home + "param/mine.txt"), "mine too");
 }
 
+// A save over a project keeps what each replaced file was: a private project file stays
+// private, a team's data file keeps its owner, group and mode.
+TEST_F(ProjectFilesTest, ASaveOverAProjectKeepsEachFilesModeOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another owner and group are made with chown, which needs root";
+    const struct {
+        const char* relative;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } kept[] = {
+        {"team.apx", ::geteuid(), ::getegid(), 0600},
+        {"param/system.sys", 4321, 5432, 0660},
+        {"image/REC00000001/000001", ::geteuid(), 5432, 0640},
+    };
+    const std::string project = place.Path() + "team/";
+    StageWorkArea();
+    ASSERT_EQ(files.CreateProjectFile(project, "team"), 0);
+    for (const auto& file : kept) {
+        ASSERT_EQ(::chown((project + file.relative).c_str(), file.uid, file.gid), 0) << file.relative;
+        ASSERT_EQ(::chmod((project + file.relative).c_str(), file.mode), 0) << file.relative;
+    }
+    Put(Work() + "param/system.sys", Bytes(9, 300));
+
+    ASSERT_EQ(files.CreateProjectFile(project, "team"), 0);
+    EXPECT_EQ(Read(project + "param/system.sys"), Bytes(9, 300));
+    for (const auto& file : kept) {
+        SCOPED_TRACE(file.relative);
+        struct stat st {};
+        ASSERT_EQ(::stat((project + file.relative).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, file.uid);
+        EXPECT_EQ(st.st_gid, file.gid);
+        EXPECT_EQ(st.st_mode & 07777, file.mode);
+    }
+}
+
 TEST_F(ProjectFilesTest, AProjectFolderInTheWorkAreaOrTempIsRefused)
 {
     StageWorkArea();

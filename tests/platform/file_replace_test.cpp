@@ -179,6 +179,34 @@ TEST_F(FileReplace, AnotherUserKeepsWhatItMayGive)
     }
 }
 
+// A file the process may not write is not taken over through the folder: the replace is
+// refused with EACCES before anything is made, and the file stays as it was, whoever owns it.
+TEST_F(FileReplace, AFileTheProcessMayNotWriteIsRefused)
+{
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    const std::string file = dir_.Path() + "theirs.ini";
+    const Owner owners[] = {
+        {0, 0, 0644},
+        {0, kThirdGroup, 0664}, // writable by the group, of which the writer is no member
+        {kOtherUser, kOtherGroup, 0444}, // the writer's own, made read-only
+    };
+    for (const Owner& owner : owners) {
+        SCOPED_TRACE(std::to_string(owner.uid) + ":" + std::to_string(owner.gid) + " " + std::to_string(owner.mode));
+        ASSERT_TRUE(WriteWholeFile(file, "old"));
+        Give(file, owner.uid, owner.gid, owner.mode);
+        EXPECT_EQ(RunAsOtherUser({}, [&] {
+                      if (WriteWholeFile(file, "new") || errno != EACCES)
+                          return 1;
+                      FileReplacement r;
+                      return r.Begin(file) || errno != EACCES ? 2 : 0;
+                  }),
+                  0);
+        ExpectOwner(file, owner.uid, owner.gid, owner.mode);
+        EXPECT_EQ(Contents(file), "old");
+        EXPECT_EQ(NamesIn(dir_.Path()), "theirs.ini ");
+    }
+}
+
 // While a replacement is written nothing changes at the target, and the temporary of a file
 // that stands there is readable by nobody else; a new file is made with the mode asked for,
 // less the umask. An abandoned replacement leaves the folder as it was.
