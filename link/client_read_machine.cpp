@@ -1,5 +1,6 @@
 // The single read machine (codes 2040 to 2045) and the list read machine (2050 to 2055):
 // start, set-up, run, finish, cancel and error. The steps they run are the reads.
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -110,7 +111,11 @@ void CClientWorker::OnCancel(int32_t cancel)
     const bool otherMachine = readCancel ? owed_ == Owed::write : owed_ == Owed::read || owed_ == Owed::list;
     // A transfer of the other machine ends with its own notice first; one of the cancel's
     // own machine ends with the cancel's notice.
-    if (otherMachine)
+    // One whose work went whole before the cancel was taken (a firmware upgrade's started
+    // file, a reply that came as the cancel did) has ended: its done notice comes first.
+    const bool finished =
+        queuedEnd_ == WC_READ_FINISHED || queuedEnd_ == WC_IMAGE_FINISHED || queuedEnd_ == WC_WRITE_FINISHED;
+    if (otherMachine || finished)
         ReportOtherMachineEnd();
     owed_ = Owed::none;
     currentStation_ = 0;
@@ -143,7 +148,8 @@ void CClientWorker::QueueEnd(int32_t code, int error)
 
 std::string CClientWorker::FailureName(int error) const
 {
-    if (failedCause_ == 0 || (error != TE_FILE_CREATE && error != TE_FILE_WRITE))
+    const bool folder = !failedFile_.empty() && failedFile_.back() == '/';
+    if (failedCause_ == 0 || (!folder && error != TE_FILE_CREATE && error != TE_FILE_WRITE))
         return readName_;
     const std::string failure = FormatReceivedFileFailure({failedCause_, failedFile_});
     return failure.empty() ? readName_ : failure;
@@ -151,13 +157,29 @@ std::string CClientWorker::FailureName(int error) const
 
 void CClientWorker::KeepFileFailure(const ReceivedFile& file)
 {
-    if (failedCause_ != 0 || file.Error() == 0 || file.Path().empty())
+    KeepFailure(file.Path(), file.Error());
+}
+
+void CClientWorker::KeepFailure(const std::string& path, int error)
+{
+    if (failedCause_ != 0 || error == 0 || path.empty())
         return;
     CFileUtil util;
     const std::string& program = util.ProgramFolderPath();
-    const std::string& path = file.Path();
     failedFile_ = path.compare(0, program.size(), program) == 0 ? path.substr(program.size()) : path;
-    failedCause_ = file.Error();
+    failedCause_ = error;
+}
+
+bool CClientWorker::MakeReadFolder(int kind, std::string& folder)
+{
+    CFileUtil util;
+    if (!util.GetWorkFolder(folder, kind))
+        return false;
+    errno = 0;
+    if (util.CreateFolderPath(folder))
+        return true;
+    KeepFailure(folder.back() == '/' ? folder : folder + "/", errno != 0 ? errno : ENOTDIR);
+    return false;
 }
 
 void CClientWorker::StartRead(Args args, bool list)

@@ -89,9 +89,6 @@ private:
     bool refused_ = false;
 };
 
-// The working folder of the kind (WorkFolderKind), made when missing; false when it cannot be.
-bool MakeWorkFolder(int kind, std::string& folder);
-
 // A progress in percent, rounded down to a multiple of 5; 0 for nothing to do.
 int ProgressPercent(uint64_t done, uint64_t total);
 

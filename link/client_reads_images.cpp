@@ -101,7 +101,7 @@ int CClientWorker::ReadImageGroups()
             return -2;
         }
         std::string folder = group.name + "/";
-        if (!MakeWorkFolder(WORK_FOLDER_IMAGE_GROUP, folder))
+        if (!MakeReadFolder(WORK_FOLDER_IMAGE_GROUP, folder))
             return -1;
         if (k == 0) {
             // The marker of the newest group; the read goes on without it.

@@ -131,12 +131,6 @@ int RunFailures::Error(int otherwise) const
     return refused_ ? TE_REPLY : otherwise;
 }
 
-bool MakeWorkFolder(int kind, std::string& folder)
-{
-    CFileUtil util;
-    return util.GetWorkFolder(folder, kind) && util.CreateFolderPath(folder);
-}
-
 int ProgressPercent(uint64_t done, uint64_t total)
 {
     if (total == 0)

@@ -87,7 +87,7 @@ void CClientWorker::OnReadVersion(int station)
 int CClientWorker::ReadSystemFile()
 {
     std::string folder;
-    if (!MakeWorkFolder(WORK_FOLDER_PARAM, folder)) {
+    if (!MakeReadFolder(WORK_FOLDER_PARAM, folder)) {
         PostReadError(TE_REPLY);
         return -1;
     }
@@ -190,7 +190,7 @@ PartsEnd CClientWorker::ReadFileParts(CommandWord command, std::span<const std::
 int CClientWorker::ReadSnapshotImage()
 {
     std::string folder;
-    if (!MakeWorkFolder(WORK_FOLDER_SNAPSHOT, folder)) {
+    if (!MakeReadFolder(WORK_FOLDER_SNAPSHOT, folder)) {
         PostReadError(TE_REPLY);
         return -1;
     }

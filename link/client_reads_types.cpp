@@ -116,7 +116,7 @@ void CClientWorker::EndEntry(TransferEntry& entry, bool arrived, size_t index, s
 int CClientWorker::ReadTypeFilePairs(const TypeFilePair& pair)
 {
     std::string folder;
-    if (!MakeWorkFolder(WORK_FOLDER_PARAM, folder)) {
+    if (!MakeReadFolder(WORK_FOLDER_PARAM, folder)) {
         PostImageError(TE_REPLY);
         return -1;
     }
@@ -150,8 +150,13 @@ int CClientWorker::ReadTypeFilePairs(const TypeFilePair& pair)
                 return -1;
             if (end == PartsEnd::zeroTotal)
                 return EndListRun(failures.Error(TE_REPLY));
-            if (!(arrived = failures.Take(end)))
+            if (!(arrived = failures.Take(end))) {
+                // A file the disk did not take whole ends the run: the next would fare no
+                // better, and each would cost the sensor all its parts for nothing.
+                if (end == PartsEnd::shortWrite)
+                    return EndListRun(failures.Error());
                 break;
+            }
         }
         EndEntry(entry, arrived, i, entries.size());
         previousFailed = !arrived;
@@ -172,7 +177,7 @@ int CClientWorker::ReadReferenceImages()
         return 0;
     }
     std::string folder;
-    if (!MakeWorkFolder(WORK_FOLDER_PARAM, folder)) {
+    if (!MakeReadFolder(WORK_FOLDER_PARAM, folder)) {
         PostImageError(TE_REPLY);
         return -1;
     }

@@ -208,12 +208,18 @@ private:
     void ReportOtherMachineEnd();
     // WC_READ_CANCEL and WC_WRITE_CANCEL, as the promise in worker_code.h says.
     void OnCancel(int32_t cancel);
-    // The read name, or for a file that could not be made or written (39, 40) in its place
-    // that file and the cause, as the failure notices carry them.
+    // The read name, or for a file that could not be made or written (39, 40), or a folder that
+    // could not be made, in its place that file or folder and the cause, as the failure
+    // notices carry them.
     std::string FailureName(int error) const;
     // A received file that could not be created (39) or written (40): kept with the cause for
     // the failure notice (the first one stands), and the error queued as the step's end.
     void KeepFileFailure(const ReceivedFile& file);
+    // The working folder of the kind (WorkFolderKind), made when missing; false when it cannot
+    // be, and a folder that could not be made is kept with its cause as a file is (its path
+    // ends in '/'), for the failure notice.
+    bool MakeReadFolder(int kind, std::string& folder);
+    void KeepFailure(const std::string& path, int error);
     void DeleteTempFolder();
     // Closes the station socket and opens it again, unconnected, for the current station.
     void ReopenStation();

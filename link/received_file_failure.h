@@ -1,5 +1,6 @@
 #pragma once
-// A file that a read could not create or write, as its failure notice names it: the system's
+// A file that a read could not create or write (or a folder it could not make, its path ending
+// in '/'), as its failure notice names it: the system's
 // error number and the file's path relative to the program folder. WN_READ_FAILED and
 // WN_IMAGE_FAILED carry it in place of the read name, as one double-quoted argument
 // "ERRNO PATH" (a read name never holds a blank, so the two are never mistaken).

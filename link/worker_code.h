@@ -53,7 +53,9 @@
 //      done when all it read had arrived whole before the cancel, else failed with 15
 //      (stopped) or with the failure it had met; the cancel's notice follows;
 //    - a request that had ended already has posted its end notice; the cancel's notice
-//      follows it.
+//      follows it. So has one whose work went whole before the cancel was taken (a firmware
+//      upgrade's started file, finished as it must be; a reply that came as the cancel did):
+//      its done notice comes first.
 //    So a GUI that has posted a cancel waits for the cancel's notice: an end notice that comes
 //    before it is the outstanding request's end, and after it nothing of that request comes.
 //    A search is not cut short by a cancel (the GUIs do not cancel one): it ends at its time.
@@ -63,8 +65,10 @@
 // 4. A read whose received file could not be created (39) or written (40) names the file and
 //    the cause: WN_READ_FAILED and WN_IMAGE_FAILED then carry, in place of the read name, one
 //    double-quoted argument "ERRNO PATH" (ReceivedFileFailure, link/received_file_failure.h),
-//    the path relative to the program folder. A list read of images stops asking for images
-//    once one could not be written.
+//    the path relative to the program folder. A working folder of temp/ that could not be made
+//    travels the same way under the read's own failure (41, or 34 for a group's folder), its
+//    path ending in '/'. A list read of images or type files stops asking once a file could
+//    not be written.
 #include <cstdint>
 
 enum WorkerCode : int32_t {

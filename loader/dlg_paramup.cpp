@@ -285,7 +285,34 @@ void CDlgParamup::OnCancel()
             break;
         }
     }
+    if (mode_ == TRANSFER_MODE_READ || mode_ == TRANSFER_MODE_VERIFY) {
+        QWidget* cancel = GetDlgItem(IDCANCEL);
+        QWidget* start = GetDlgItem(IDOK);
+        if (run_ == TransferRun::Cancelling) {
+            // The cut request has ended but the cancel's answer is still awaited: a further
+            // Cancel stops waiting for it.
+            if (cancel && cancel->isEnabled())
+                EndReadRunCancelled();
+            return;
+        }
+        // Escape or the close box between Start and the first file notice: as the button
+        // would, had the notice turned it on.
+        if (cancel && !cancel->isEnabled() && start && !start->isEnabled()) {
+            CancelReadRun();
+            return;
+        }
+    }
     OnBnClickedCancel();
+}
+
+void CDlgParamup::CancelReadRun()
+{
+    queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_READ_CANCEL);
+    // No further request goes out: the cut request's end is passed over and the run ends at
+    // the cancel's notice.
+    run_ = TransferRun::Cancelling;
+    cutStepEnded_ = false;
+    EnableDlgItem(IDCANCEL, false);
 }
 
 void CDlgParamup::CancelStep()
@@ -293,7 +320,7 @@ void CDlgParamup::CancelStep()
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
     // No further step goes out: the end of the cut step goes on with the cancel's road.
     cutStep_ = run_;
-    cutStepEnded_ = false;
+    cutStepEnded_ = cutStepDone_ = false;
     run_ = TransferRun::Cancelling;
     EnableDlgItem(IDCANCEL, false);
 }
@@ -320,13 +347,10 @@ void CDlgParamup::OnBnClickedCancel()
     case TRANSFER_MODE_UPGRADE:
         queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_WRITE_CANCEL);
         break;
-    case TRANSFER_MODE_READ: {
-        queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_READ_CANCEL);
-        CProjectFiles(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), nullptr)
-            .ClearTempFolder();
-        break;
-    }
+    case TRANSFER_MODE_READ:
     case TRANSFER_MODE_VERIFY:
+        CancelReadRun();
+        return;
     case TRANSFER_MODE_VERSION:
         // The version read-out's request is a read: its cancel ends the wait for a sensor
         // that does not answer, and the worker's cancel notice ends the dialog.

@@ -236,6 +236,10 @@ private:
     // Cancels the Write mode's step under way: the worker is asked to, and the run waits for
     // the end of the step.
     void CancelStep();
+    // Cancels the Read or Verify run: the worker is asked to, no further request goes out,
+    // and the run ends at the cancel's notice (EndReadRunCancelled).
+    void CancelReadRun();
+    void EndReadRunCancelled();
     // A notice of the Write mode while the run is cancelling: the cut step's own end (done,
     // failed, cancelled) is kept, and the cancel's notice, which comes last, goes on with the
     // cancel's road. number1 is the operation's first number (a failure's TransferError, a
@@ -304,6 +308,7 @@ private:
     // While cancelling: the cut step's own end has come; the cancel's notice, the last of
     // the cut request, is still awaited.
     bool cutStepEnded_ = false;
+    bool cutStepDone_ = false; // the cut step reported itself done before the cancel's notice
     // The run ends once the current row's sensor has been switched back (a Cancel came
     // during the row or its switch back); a further Cancel cuts the switch back short.
     bool endAfterSwitchBack_ = false;

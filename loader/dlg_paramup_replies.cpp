@@ -161,6 +161,29 @@ void CDlgParamup::Dispatch(const TransferReply& reply)
             break;
         }
     }
+    if ((mode_ == TRANSFER_MODE_READ || mode_ == TRANSFER_MODE_VERIFY) && run_ == TransferRun::Cancelling) {
+        switch (reply.operation) {
+        case OP_READ_CANCELLED:
+            EndReadRunCancelled();
+            return;
+        case OP_READ_DONE:
+        case OP_READ_DONE_2:
+        case OP_WRITE_DONE:
+        case OP_ERROR:
+            // The end of the request the cancel cut: no next request follows it. Should the
+            // cancel's answer never come, a further Cancel stops waiting for it.
+            cutStepEnded_ = true;
+            EnableDlgItem(IDCANCEL, true);
+            return;
+        case OP_BUSY:
+        case OP_PROGRESS:
+            break;
+        default:
+            // A late file notice of the cut request turns nothing on again, a search's end
+            // starts nothing.
+            return;
+        }
+    }
     switch (reply.operation) {
     case OP_SEARCH_DONE:
         OnSearchDone(reply.number1);
@@ -618,6 +641,8 @@ void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
             else if (op == OP_ERROR)
                 FailRow(number1);
         }
+        // A write that went whole before the cancel was taken (its last step) is told as done.
+        cutStepDone_ = !cutStepEnded_ && op == OP_WRITE_DONE && cutStep_ == TransferRun::Writing;
         cutStepEnded_ = true;
         // Should the cancel's answer never come, a further Cancel stops waiting for it.
         EnableDlgItem(IDCANCEL, true);
@@ -626,6 +651,10 @@ void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
                 ScreenToCp932(App().Strings().Text(IDS_CANCEL_AWAITS_STEP)).value_or(std::string());
             SetInfoText(Cp932ToScreen(Format(format.c_str(), switched_.station, CClientWorker::kTransferObjectType)));
         }
+        return;
+    }
+    if (mode_ == TRANSFER_MODE_WRITE && !listShown_ && cutStepDone_ && !writeParameters_ && !writePictures_) {
+        FinishWriteRow(false);
         return;
     }
     if (mode_ != TRANSFER_MODE_WRITE || !listShown_) {
@@ -724,12 +753,24 @@ void CDlgParamup::OnReadCancelled()
     End(-1);
 }
 
+void CDlgParamup::EndReadRunCancelled()
+{
+    run_ = TransferRun::Ending;
+    // Nothing the cut read left in temp/ is taken for a later transfer's: the worker writes
+    // there no more once its cancel notice is out.
+    if (mode_ == TRANSFER_MODE_READ)
+        CProjectFiles(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), nullptr)
+            .ClearTempFolder();
+    OnReadCancelled();
+}
+
 void CDlgParamup::OnError(int code, const std::string& name)
 {
     if (listShown_ && mode_ == TRANSFER_MODE_WRITE) {
         // A switch back that failed leaves its sensor switched (named at the run's end).
         run_ = TransferRun::Idle;
-        FailRow(code);
+        // The row tells what the box would: a received file's name and cause above the text.
+        FailRow(TextAfterFailure(App().Strings(), TransferErrorText(code), ReceivedFileFailureOf(code, name)));
         OnWriteDone();
         return;
     }
@@ -741,8 +782,11 @@ FileFailure CDlgParamup::ReceivedFileFailureOf(int code, const std::string& name
     const std::optional<ReceivedFileFailure> file = ReadReceivedFileFailure(name);
     if (!file)
         return {};
-    // A file that could not be created is told by its folder, one not written whole by itself.
+    // A folder that could not be made (its path ends in '/') is told as such, a file that could
+    // not be created by its folder, one not written whole by itself.
     const std::string path = loaderApp_.ProgramFolderPath() + file->path;
+    if (path.back() == '/')
+        return FileFailure{IDS_FILE_CREATE_FOLDER, path.substr(0, path.size() - 1), file->error};
     const size_t slash = path.rfind('/');
     return code == TE_FILE_CREATE && slash != std::string::npos
                ? FileFailure{IDS_FILE_CREATE_IN_FOLDER, path.substr(0, slash), file->error}

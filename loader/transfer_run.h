@@ -1,6 +1,7 @@
 #pragma once
 // Where a run of the transfer dialog's Write mode stands: one state at a time, and the worker
-// notices (TransferReplyOp) that each state takes. A notice a state does not take is a late
+// notices (TransferReplyOp) that each state takes. A Read or a Verify stands in Idle until a
+// Cancel puts it in Cancelling, and in Ending once the cancel's notice has come. A notice a state does not take is a late
 // one of a step already over, or one nobody asked for: it is dropped.
 #include <cstdint>
 
