@@ -61,13 +61,14 @@ CDlgProject::CDlgProject(CLoaderApp& app, QWidget* parent)
 
 std::string CDlgProject::NameText() const
 {
-    // A name shown as the code page 932 characters of a folder in the place is that folder's.
-    return ScreenToFileName(GetDlgItemText(IDC_PROJECT_NAME), PlaceText());
+    // A project name is typed: it is new, and made as UTF-8.
+    return GetDlgItemPath(IDC_PROJECT_NAME);
 }
 
 std::string CDlgProject::PlaceText() const
 {
-    return ScreenToFileName(GetDlgItemText(IDC_PROJECT_PLACE));
+    // The place chosen or kept keeps its own bytes, with what was typed after it.
+    return GetDlgItemPath(IDC_PROJECT_PLACE);
 }
 
 bool CDlgProject::OnInitDialog()
@@ -81,7 +82,7 @@ bool CDlgProject::OnInitDialog()
     std::string place;
     if (auto ini = OpenSettings())
         place = ini->GetCommonString(COMMON_PROJECTPATH);
-    SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(place));
+    SetDlgItemPath(IDC_PROJECT_PLACE, place);
     SetDlgItemText(IDC_PROJECT_NAME, QString());
     EnableDlgItem(IDOK, IsInputValid());
     UpdatePreview();
@@ -167,7 +168,7 @@ void CDlgProject::OnBnClickedBrowse()
                 chosen += '/';
             // A place that rda410sp.ini would not give back whole is refused where it is chosen.
             if (const IniTextFit fit = CIniFile::Fit(chosen); fit == IniTextFit::whole)
-                SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(chosen));
+                SetDlgItemPath(IDC_PROJECT_PLACE, chosen);
             else
                 App().MessageBoxById(this, PlaceRefusal(fit));
         }
@@ -227,7 +228,7 @@ bool CDlgPropertie::OnInitDialog()
         model = ini->GetCommonValue(COMMON_MODEL);
     CheckDlgButton(IDC_UNIT_RDA410K, model == 0);
     CheckDlgButton(IDC_UNIT_RDA430K, model == 1);
-    SetDlgItemText(IDC_PROPERTIES_NAME, FileNameToScreen(projectName_));
+    SetDlgItemPath(IDC_PROPERTIES_NAME, projectName_);
     setWindowTitle(App().Strings().Text(IDS_PROPERTIES_TITLE));
     SetCaptions(kPropertiesCaptions);
     return true;

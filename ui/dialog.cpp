@@ -26,6 +26,7 @@
 #include "ui/digits_edit.h"
 #include "ui/ip_address_ctrl.h"
 #include "ui/menu.h"
+#include "ui/path_field.h"
 #include "ui/screen_text.h"
 #include "ui/spin_button.h"
 #include "ui/tab_control.h"
@@ -414,7 +415,7 @@ void CDialog::SetDlgItemText(int id, const QString& text)
 {
     QWidget* item = GetDlgItem(id);
     if (auto* edit = dynamic_cast<QLineEdit*>(item))
-        edit->setText(text);
+        SetFieldText(edit, text);
     else if (auto* combo = dynamic_cast<QComboBox*>(item); combo && combo->isEditable())
         combo->setEditText(text);
     else if (auto* lines = dynamic_cast<QPlainTextEdit*>(item))
@@ -459,6 +460,18 @@ void CDialog::CheckDlgButton(int id, bool checked)
 {
     if (auto* button = Item<QAbstractButton>(id))
         button->setChecked(checked);
+}
+
+void CDialog::SetDlgItemPath(int id, std::string_view name)
+{
+    if (auto* edit = Item<QLineEdit>(id))
+        SetPathText(edit, name);
+}
+
+std::string CDialog::GetDlgItemPath(int id) const
+{
+    const auto* edit = Item<QLineEdit>(id);
+    return edit ? PathText(edit) : std::string();
 }
 
 bool CDialog::IsDlgButtonChecked(int id) const

@@ -72,6 +72,9 @@ public:
     // that code page 932 cannot hold.
     void SetDlgItemCp932(int id, std::string_view text);
     std::optional<std::string> GetDlgItemCp932(int id) const;
+    // A line field that shows a file or folder name and gives back its bytes (ui/path_field.h).
+    void SetDlgItemPath(int id, std::string_view name);
+    std::string GetDlgItemPath(int id) const;
     void CheckDlgButton(int id, bool checked);
     bool IsDlgButtonChecked(int id) const;
     void CheckRadioButton(int firstId, int lastId, int checkId);

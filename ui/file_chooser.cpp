@@ -23,6 +23,7 @@
 #include "platform/wildcard.h"
 #include "ui/failure_cause.h"
 #include "ui/layer_strings.h"
+#include "ui/path_field.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -100,7 +101,7 @@ std::vector<FileTypeFilter> ParseFileFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         FileTypeFilter type{parts[i], {}};
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            type.patterns.push_back(ScreenToFileName(pattern.trimmed()));
+            type.patterns.push_back(TypedFileName(pattern.trimmed()));
         types.push_back(std::move(type));
     }
     return types;
@@ -208,7 +209,7 @@ bool CFileChooser::GoTo(const std::string& folder)
     if (!ListFolder(path, listed))
         return false; // errno as ListFolder left it
     folder_ = path;
-    folderField_->setText(FileNameToScreen(folder_));
+    SetPathText(folderField_, folder_);
     Relist();
     return true;
 }
@@ -231,7 +232,6 @@ void CFileChooser::Relist()
     std::vector<FolderEntry> listed;
     ListFolder(folder_, listed);
     entries_->clear();
-    picked_ = {};
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     // Folders first, then files, each in the listing's order; hidden entries are left out.
@@ -261,10 +261,8 @@ void CFileChooser::OnRowChanged(QListWidgetItem* row)
 {
     // A selected file's row gives its name to the name field, as the name the chooser will open:
     // the row's own bytes while the field shows it unchanged.
-    if (row && nameField_ && !IsFolderRow(row)) {
-        nameField_->setText(row->text());
-        picked_ = {row->text(), RowName(row)};
-    }
+    if (row && nameField_ && !IsFolderRow(row))
+        SetPathText(nameField_, RowName(row));
 }
 
 void CFileChooser::OpenRow(QListWidgetItem* row)
@@ -283,13 +281,13 @@ bool CFileChooser::GoToOrTell(const std::string& folder, const QString& shown)
     else
         Warn(LayerStrings(language_).Text(IDS_LAYER_FOLDER_NOT_OPENED).arg(shown) + QStringLiteral(": ") +
              FailureCause(error, language_));
-    folderField_->setText(FileNameToScreen(folder_));
+    SetPathText(folderField_, folder_);
     return false;
 }
 
 void CFileChooser::GoToTyped()
 {
-    const std::string typed = ScreenToFileName(folderField_->text(), folder_);
+    const std::string typed = PathText(folderField_);
     GoToOrTell(IsAbsolutePath(typed) ? typed : folder_ + typed, folderField_->text());
 }
 
@@ -335,14 +333,13 @@ void CFileChooser::AcceptFolder()
 
 void CFileChooser::AcceptFile()
 {
-    const QString typed = nameField_->text();
-    if (typed.isEmpty()) {
+    if (nameField_->text().isEmpty()) {
         QListWidgetItem* row = entries_->currentItem();
         if (row && row->isSelected() && IsFolderRow(row))
             OpenRow(row);
         return;
     }
-    std::string path = TypedPath(typed);
+    std::string path = TypedPath();
     // A folder's name lists that folder, and one that cannot be listed is told as the folder
     // field tells it.
     if (FolderExists(path)) {
@@ -354,7 +351,7 @@ void CFileChooser::AcceptFile()
     // exists under the name as typed.
     if (!file_.defaultExtension.isEmpty() && !HasExtension(path) &&
         (file_.save || !FileExists(path)))
-        path = TypedPath(typed + QStringLiteral(".") + file_.defaultExtension);
+        path += "." + TypedFileName(file_.defaultExtension);
     const std::string folder = FolderOf(path);
     if ((file_.save || (file_.flags & OFN_PATHMUSTEXIST)) && !FolderExists(folder)) {
         Warn(ChooserText("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
@@ -380,9 +377,9 @@ void CFileChooser::AcceptFile()
     accept();
 }
 
-std::string CFileChooser::TypedPath(const QString& typed) const
+std::string CFileChooser::TypedPath() const
 {
-    const std::string name = typed == picked_.shown ? picked_.name : ScreenToFileName(typed, folder_);
+    const std::string name = PathText(nameField_);
     return IsAbsolutePath(name) ? name : folder_ + name;
 }
 

@@ -15,10 +15,10 @@
 // its name and the cause.
 //
 // A row shows its entry's name through FileNameToScreen (a code page 932 name as its
-// characters) and keeps the entry's bytes: a row chosen, or its name in the name field while
-// the field shows it unchanged, gives those bytes; a name typed is read back against the
-// listed folder (ScreenToFileName), so a code page 932 name typed as it is shown gives the
-// entry's bytes as well.
+// characters) and keeps the entry's bytes: a row chosen gives those bytes. The folder field
+// and the name field are path fields (ui/path_field.h): the name a row put into the name
+// field, or the folder listed, gives its bytes while the field shows it, with what was typed
+// after it as UTF-8; a name typed otherwise is new and UTF-8, never looked up on disk.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,9 +87,9 @@ private:
     void OnAccept();
     void AcceptFile();
     void AcceptFolder();
-    // The path of a name in the name field: the picked row's bytes while it shows them, else
-    // the name read back against the listed folder.
-    std::string TypedPath(const QString& typed) const;
+    // The path of the name in the name field (a path field), in the listed folder unless it
+    // starts at the root.
+    std::string TypedPath() const;
     bool Shows(const std::string& name) const;
     void Warn(const QString& text);
 
@@ -100,11 +100,6 @@ private:
     std::vector<FileTypeFilter> types_;
     std::string folder_;
     std::string chosen_;
-    // The file row that last filled the name field: its text and its entry's bytes.
-    struct Picked {
-        QString shown;
-        std::string name;
-    } picked_;
 
     QLineEdit* folderField_ = nullptr;
     QToolButton* up_ = nullptr;

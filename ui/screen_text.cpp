@@ -1,17 +1,10 @@
 #include "ui/screen_text.h"
 
-#include <algorithm>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <vector>
 
 #include <QByteArray>
-#include <QStringList>
 
 #include "platform/cp932.h"
 #include "platform/cp932_chars.h"
-#include "platform/files.h"
 #include "platform/name_chars.h"
 #include "platform/numbers.h"
 #include "platform/utf8_chars.h"
@@ -68,45 +61,6 @@ void AppendStandIns(QString& text, std::string_view bytes)
         text += QChar(static_cast<char16_t>(kByteStandIn + static_cast<unsigned char>(byte)));
 }
 
-// The parts shown from code page 932 lately, by the text shown: a part that names no entry on
-// disk (a folder not made yet, a file gone) reads back as the bytes it was shown from. The
-// oldest go first, so a long run keeps a bounded number.
-class ShownCp932Parts {
-public:
-    void Keep(const QString& shown, std::string_view bytes)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const auto [at, added] = bytes_.insert_or_assign(shown, std::string(bytes));
-        if (!added)
-            return;
-        order_.push_back(shown);
-        if (order_.size() > kKept) {
-            bytes_.erase(order_.front());
-            order_.pop_front();
-        }
-    }
-    std::optional<std::string> Find(const QString& shown) const
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const auto at = bytes_.find(shown);
-        return at == bytes_.end() ? std::nullopt : std::optional<std::string>(at->second);
-    }
-
-private:
-    static constexpr size_t kKept = 4096;
-    mutable std::mutex mutex_;
-    std::map<QString, std::string> bytes_;
-    std::deque<QString> order_;
-};
-
-ShownCp932Parts& ShownParts()
-{
-    static ShownCp932Parts parts;
-    return parts;
-}
-
-std::string ShownBytes(const QString& text);
-
 void AppendCp932Part(QString& text, std::string_view part)
 {
     if (const auto whole = Cp932ToUtf8(part)) {
@@ -136,11 +90,7 @@ void AppendNamePart(QString& text, std::string_view part)
         text += QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
         return;
     }
-    QString shown;
-    AppendCp932Part(shown, part);
-    if (ShownBytes(shown) != part)
-        ShownParts().Keep(shown, part);
-    text += shown;
+    AppendCp932Part(text, part);
 }
 
 bool IsStandIn(const QString& text, qsizetype i)
@@ -148,56 +98,6 @@ bool IsStandIn(const QString& text, qsizetype i)
     const char16_t unit = text[i].unicode();
     const bool pairedLow = i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
     return unit >= kByteStandIn && unit <= kByteStandIn + 0xFF && !pairedLow;
-}
-
-// The shown text's own bytes: its characters as UTF-8, each stand-in as its byte.
-std::string ShownBytes(const QString& text)
-{
-    std::string name;
-    QString run; // characters that are themselves, written as UTF-8 together
-    const auto flush = [&] {
-        name += run.toStdString();
-        run.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsStandIn(text, i)) {
-            flush();
-            name += static_cast<char>(text[i].unicode() - kByteStandIn);
-            continue;
-        }
-        run += text[i];
-    }
-    flush();
-    return name;
-}
-
-// Whether the shown part may be an entry's code page 932 characters: it holds a character
-// beyond ASCII that is no stand-in.
-bool MayShowCp932(const QString& part)
-{
-    for (qsizetype i = 0; i < part.size(); ++i)
-        if (part[i].unicode() >= 0x80 && !IsStandIn(part, i))
-            return true;
-    return false;
-}
-
-// The bytes of the shown part, which holds a character beyond ASCII: in the folder where it
-// lies (none when that is not known or not there), the entry of the part's own bytes, else the
-// first entry that shows as the part; else the bytes it was last shown from; else its own.
-std::string PartBytes(const std::string* folder, const QString& part)
-{
-    std::string own = ShownBytes(part);
-    std::vector<FolderEntry> entries;
-    if (folder && ListFolder(*folder, entries)) {
-        if (std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) { return e.name == own; }))
-            return own;
-        for (const FolderEntry& entry : entries)
-            if (FileNameToScreen(entry.name) == part)
-                return entry.name;
-    }
-    if (auto shownFrom = ShownParts().Find(part))
-        return std::move(*shownFrom);
-    return own;
 }
 
 } // namespace
@@ -217,29 +117,23 @@ QString FileNameToScreen(std::string_view name)
     }
 }
 
-std::string ScreenToFileName(const QString& text, const std::string& base)
+std::string TypedFileName(const QString& text)
 {
-    if (!MayShowCp932(text))
-        return ShownBytes(text);
-    // Part by part from where the path starts; once a folder is not there, nothing below it is.
-    const bool absolute = text.startsWith(QLatin1Char('/'));
     std::string name;
-    std::string folder = absolute ? std::string("/") : base;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    bool listable = absolute || !base.empty();
-    const QStringList parts = text.split(QLatin1Char('/'));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            name += '/';
-        const QString& part = parts[i];
-        const std::string bytes = MayShowCp932(part) ? PartBytes(listable ? &folder : nullptr, part) : ShownBytes(part);
-        name += bytes;
-        if (!bytes.empty() && listable) {
-            folder += bytes + "/";
-            listable = FolderExists(folder);
+    QString run; // characters that are themselves, written as UTF-8 together
+    const auto flush = [&] {
+        name += run.toStdString();
+        run.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsStandIn(text, i)) {
+            flush();
+            name += static_cast<char>(text[i].unicode() - kByteStandIn);
+            continue;
         }
+        run += text[i];
     }
+    flush();
     return name;
 }
 

@@ -38,15 +38,11 @@ std::optional<int64_t> ParseScreenDigitsUpTo(const QString& text, int64_t upper)
 // character of its own (a lone surrogate, U+DC00 plus the byte, drawn as a replacement mark)
 // that turns back into that byte. No second byte of a character shows as a letter, '\' or '_'.
 //
-// Back: a shown part turns into its UTF-8 bytes, each stand-in into its byte. A part that
-// holds characters beyond ASCII may show code page 932 bytes: such a part is looked for in the
-// folder it lies in (an absolute path's from the root, another's from `base`, where one is
-// given), where an entry of the part's UTF-8 bytes, else the first entry that shows as the
-// part, gives its own bytes; a part that names no entry there (a folder not made yet) gives the
-// bytes it was last shown from. So a code page 932 name shown, typed back or read back from a
-// field gives its bytes; a name never shown that names no entry is new and UTF-8.
+// Back: a typed name is new, and its bytes are its UTF-8, each stand-in turned into its byte.
+// A shown name gives its own bytes back only where they were kept with it: a chooser's row, a
+// path field (ui/path_field.h).
 QString FileNameToScreen(std::string_view name);
-std::string ScreenToFileName(const QString& text, const std::string& base = {});
+std::string TypedFileName(const QString& text);
 // The name as a file URL for other programs (a drag): its bytes, percent-encoded.
 QUrl FileNameToUrl(std::string_view name);
 

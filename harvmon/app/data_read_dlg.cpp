@@ -107,7 +107,7 @@ bool CDataReadDlg::OnInitDialog()
             save = FolderUnderCurrent(MadeFolderKind::result).path;
         historyPath_ = historyFolder_ = save;
     }
-    SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(historyPath_));
+    SetDlgItemPath(IDC_DATA_READ_PATH, historyPath_);
 
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), 0));
@@ -196,7 +196,7 @@ void CDataReadDlg::SetHistoryPath(const std::string& path)
 {
     historyPath_ = path;
     historyFolder_ = FolderPart(path);
-    SetDlgItemText(IDC_DATA_READ_PATH, FileNameToScreen(path));
+    SetDlgItemPath(IDC_DATA_READ_PATH, path);
 }
 
 void CDataReadDlg::OnBnClickedReference()

@@ -205,16 +205,16 @@ void CDlgOptSampling::OnDefault()
     CheckRadioButton(IDC_SAMPLING_WITH_LIMIT, IDC_SAMPLING_WITHOUT_LIMIT, IDC_SAMPLING_WITH_LIMIT);
     SetDlgItemText(IDC_SAMPLING_COUNT, QString::number(kDefaultCount));
     SetDlgItemText(IDC_SAMPLING_CAPACITY, QStringLiteral("0"));
-    SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(FolderUnderCurrent(MadeFolderKind::result).keyText));
+    SetDlgItemPath(IDC_SAMPLING_RESULT_PATH, FolderUnderCurrent(MadeFolderKind::result).keyText);
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
     CheckDlgButton(IDC_SAMPLING_CSV_TREND, false);
-    SetDlgItemText(IDC_SAMPLING_CSV_PATH, FileNameToScreen(FolderUnderCurrent(MadeFolderKind::csv).keyText));
+    SetDlgItemPath(IDC_SAMPLING_CSV_PATH, FolderUnderCurrent(MadeFolderKind::csv).keyText);
     CheckRadioButton(IDC_SAMPLING_INTERVAL_ON, IDC_SAMPLING_INTERVAL_OFF, IDC_SAMPLING_INTERVAL_OFF);
     SetDlgItemText(IDC_SAMPLING_INTERVAL, QString::number(kDefaultInterval));
     CheckRadioButton(IDC_SAMPLING_TIMING_TIME, IDC_SAMPLING_TIMING_LINES, IDC_SAMPLING_TIMING_TIME);
     CheckRadioButton(IDC_SAMPLING_UNIT_DAY, IDC_SAMPLING_UNIT_MINUTE, IDC_SAMPLING_UNIT_MINUTE);
     SetDlgItemText(IDC_SAMPLING_LINES, QString::number(kDefaultLines));
-    SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(FolderUnderCurrent(MadeFolderKind::output).keyText));
+    SetDlgItemPath(IDC_SAMPLING_OUTPUT_PATH, FolderUnderCurrent(MadeFolderKind::output).keyText);
     EnableDependents();
     EnableDlgItem(IDC_SAMPLING_APPLY, true);
 }
@@ -242,7 +242,7 @@ void CDlgOptSampling::LoadSettings()
     const auto path = [&](int option, int control, MadeFolderKind kind) {
         std::string text;
         ini.GetString(option, text);
-        SetDlgItemText(control, FileNameToScreen(text.empty() ? FolderUnderCurrent(kind).keyText : text));
+        SetDlgItemPath(control, text.empty() ? FolderUnderCurrent(kind).keyText : text);
     };
     path(HARVMON_RESULT_SAVEPATH, IDC_SAMPLING_RESULT_PATH, MadeFolderKind::result);
     CheckDlgButton(IDC_SAMPLING_CSV_HISTOGRAM, false);
@@ -293,11 +293,11 @@ bool CDlgOptSampling::CheckSettings()
         return false;
     }
     for (const int id : {IDC_SAMPLING_RESULT_PATH, IDC_SAMPLING_OUTPUT_PATH}) {
-        if (FindAnyInName(ScreenToFileName(GetDlgItemText(id)), kRefusedPathCharacters) != std::string::npos) {
+        if (FindAnyInName(GetDlgItemPath(id), kRefusedPathCharacters) != std::string::npos) {
             app_.MessageBoxById(this, IDS_OPT_PATH_CHARACTERS);
             return false;
         }
-        if (const IniTextFit fit = FolderFit(id, ScreenToFileName(GetDlgItemText(id))); fit != IniTextFit::whole) {
+        if (const IniTextFit fit = FolderFit(id, GetDlgItemPath(id)); fit != IniTextFit::whole) {
             app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
@@ -313,7 +313,7 @@ bool CDlgOptSampling::CheckSettings()
 
 bool CDlgOptSampling::SaveSettings(SettingsWriteFailure* failure)
 {
-    const auto text = [this](int id) { return ScreenToFileName(GetDlgItemText(id)); };
+    const auto text = [this](int id) { return GetDlgItemPath(id); };
     const bool countShown = GetDlgItem(IDC_SAMPLING_COUNT)->isEnabled();
     const int unit = IsDlgButtonChecked(IDC_SAMPLING_UNIT_DAY) ? 1 : IsDlgButtonChecked(IDC_SAMPLING_UNIT_HOUR) ? 2 : 0;
     return WriteSettingsTogether<CHarvMonIni>(HARVMON_INI_NAME, [&](CHarvMonIni& ini) {
@@ -364,13 +364,13 @@ void CDlgOptSampling::OnReference(int edit, uint32_t title)
 {
     ClearChooseFolderStart();
     std::string folder;
-    const std::string start = ScreenToFileName(GetDlgItemText(edit));
+    const std::string start = GetDlgItemPath(edit);
     if (ChooseFolder(app_, this, app_.Strings().Text(title), start, folder) != CHOOSE_FOLDER_CHOSEN)
         return;
     if (const IniTextFit fit = FolderFit(edit, folder); fit != IniTextFit::whole) {
         app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    SetDlgItemText(edit, FileNameToScreen(folder));
+    SetDlgItemPath(edit, folder);
     EnableDlgItem(IDC_SAMPLING_APPLY, true);
 }

@@ -275,7 +275,7 @@ TEST_F(DataReadDialog, AHistoryPathThatIsNotUtf8ShowsAndComesBackAsItsBytes)
                   [&](CDataReadDlg& d) {
                       d.Item<QPushButton>(IDC_DATA_READ_REFERENCE)->click();
                       EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_PATH), FileNameToScreen(history));
-                      EXPECT_EQ(ScreenToFileName(d.GetDlgItemText(IDC_DATA_READ_PATH)), history);
+                      EXPECT_EQ(d.GetDlgItemPath(IDC_DATA_READ_PATH), history);
                       EXPECT_EQ(Rows(d), rows);
                       d.Item<QPushButton>(IDOK)->click();
                   }),
@@ -289,7 +289,7 @@ TEST_F(DataReadDialog, AHistoryPathThatIsNotUtf8ShowsAndComesBackAsItsBytes)
 
     CDataReadDlg again(*app_);
     Run(again, [&](CDataReadDlg& d) {
-        EXPECT_EQ(ScreenToFileName(d.GetDlgItemText(IDC_DATA_READ_PATH)), history);
+        EXPECT_EQ(d.GetDlgItemPath(IDC_DATA_READ_PATH), history);
         EXPECT_EQ(Rows(d), rows);
     });
     EXPECT_TRUE(host_.Messages().empty());

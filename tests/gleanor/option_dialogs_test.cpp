@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -422,7 +423,7 @@ TEST_F(SamplingDialog, TheFolderCheckGoesByCharactersThroughTheTableOfAwkwardNam
         if (name.cp932AlsoUtf8 && FindAnyInName(name.text, "*?\"<>|") != std::string::npos) {
             CDlgOptSampling dialog(*app_);
             Run(dialog, [&](CDialog& d) {
-                d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output));
+                d.SetDlgItemPath(IDC_SAMPLING_OUTPUT_PATH, output);
                 d.OnCommand(IDOK);
                 EXPECT_FALSE(d.IsEnded());
             });
@@ -430,8 +431,8 @@ TEST_F(SamplingDialog, TheFolderCheckGoesByCharactersThroughTheTableOfAwkwardNam
             continue;
         }
         EXPECT_TRUE(Ok([&](CDialog& d) {
-            d.SetDlgItemText(IDC_SAMPLING_RESULT_PATH, FileNameToScreen(result));
-            d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output));
+            d.SetDlgItemPath(IDC_SAMPLING_RESULT_PATH, result);
+            d.SetDlgItemPath(IDC_SAMPLING_OUTPUT_PATH, output);
         }));
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{});
         EXPECT_EQ(String(HARVMON_RESULT_SAVEPATH), result);
@@ -441,7 +442,7 @@ TEST_F(SamplingDialog, TheFolderCheckGoesByCharactersThroughTheTableOfAwkwardNam
             host_.ClearMessages();
             CDlgOptSampling dialog(*app_);
             Run(dialog, [&](CDialog& d) {
-                d.SetDlgItemText(IDC_SAMPLING_OUTPUT_PATH, FileNameToScreen(output + refused));
+                d.SetDlgItemPath(IDC_SAMPLING_OUTPUT_PATH, output + refused);
                 d.OnCommand(IDOK);
                 EXPECT_FALSE(d.IsEnded());
             });
@@ -532,6 +533,32 @@ TEST_F(SamplingDialog, ReferenceChoosesAFolderStartingAtTheEditsText)
     EXPECT_EQ(host_.FolderRequests()[0].initialFolder, "/data/start");
     EXPECT_EQ(host_.FolderRequests()[1].title, QStringLiteral("Please Select Output Path Where Output Data."));
     EXPECT_EQ(host_.FolderRequests()[1].initialFolder, CurrentFolder() + "/output");
+}
+
+// A folder of a code page 932 name chosen with Reference shows as its characters and is kept as
+// its bytes, with a subfolder typed after it; the same characters typed over a field are a new
+// folder in UTF-8, though a field showed them from code page 932 bytes.
+TEST_F(SamplingDialog, AChosenCodePage932FolderIsKeptAsItsBytesAndATypedOneAsUtf8)
+{
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\n");
+    const std::string chosen = "/data/\x8c\x8b\x89\xca"; // 結果 in code page 932
+    host_.QueueFolder(chosen);
+    EXPECT_TRUE(Ok([&](CDialog& d) {
+        d.Item<QPushButton>(IDC_SAMPLING_RESULT_REFERENCE)->click();
+        EXPECT_EQ(d.GetDlgItemText(IDC_SAMPLING_RESULT_PATH), QString::fromUtf8("/data/結果"));
+        auto* field = d.Item<QLineEdit>(IDC_SAMPLING_RESULT_PATH);
+        field->end(false);
+        field->insert(QStringLiteral("/sub"));
+        d.Item<QLineEdit>(IDC_SAMPLING_OUTPUT_PATH)->setText(QString::fromUtf8("/data/結果"));
+    }));
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{});
+    EXPECT_EQ(String(HARVMON_RESULT_SAVEPATH), chosen + "/sub");
+    EXPECT_EQ(String(HARVMON_OUTPUT_SAVEPATH), "/data/\xe7\xb5\x90\xe6\x9e\x9c");
+    // Shown again from harvmon.ini and left as it is: the same bytes.
+    EXPECT_TRUE(Ok([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SAMPLING_RESULT_PATH), QString::fromUtf8("/data/結果/sub"));
+    }));
+    EXPECT_EQ(String(HARVMON_RESULT_SAVEPATH), chosen + "/sub");
 }
 
 TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileIsKept)

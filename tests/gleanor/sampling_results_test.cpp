@@ -210,7 +210,7 @@ TEST_F(SamplingResultsTest, ARunUnderALongCurrentFolderKeepsNoCutDayHistoryPath)
     host_.QueueModal([&](CDialog& d) {
         auto& dialog = static_cast<CDataReadDlg&>(d);
         EXPECT_EQ(dialog.HistoryFilePath(), results);
-        EXPECT_EQ(ScreenToFileName(d.GetDlgItemText(IDC_DATA_READ_PATH)), results);
+        EXPECT_EQ(d.GetDlgItemPath(IDC_DATA_READ_PATH), results);
         dialog.SetRange(DateTime(2000, 1, 1), DateTime(2100, 1, 1));
         d.OnCommand(IDOK);
     });

@@ -124,14 +124,14 @@ TEST_F(ImageWindowPlaces, AFileNameThatIsNotUtf8IsShownAndOpenedAsItIs)
     EXPECT_TRUE(label.endsWith(QStringLiteral("_1.bmp")));
     QListWidgetItem* item = Thumbnail(label);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(ScreenToFileName(item->text()), name);
+    EXPECT_EQ(item->text(), label);
 
     CChildFrame* frame = DoubleClick(item);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(app_->ImageWindows().back().name, GroupFolder() + name);
     EXPECT_TRUE(frame->Document().HasImage());
     EXPECT_EQ(frame->Document().Picture().size(), QSize(64, 48));
-    EXPECT_EQ(ScreenToFileName(frame->windowTitle()), GroupFolder() + name);
+    EXPECT_EQ(frame->windowTitle(), FileNameToScreen(GroupFolder() + name));
 }
 
 // Ctrl+C copies the image while the copy item is enabled; with the item greyed (the focus

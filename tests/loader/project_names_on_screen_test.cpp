@@ -114,18 +114,23 @@ TEST_F(ProjectNamesOnScreenTest, TheProjectDialogTakesEveryAwkwardNameCharacter)
     }
 }
 
-// A place of a code page 932 name shows as its characters in the place field, and the field
-// read back is the folder's bytes: OK makes the project there and keeps the place, which the
-// next opening shows the same way.
+// A place of a code page 932 name, chosen with Browse, shows as its characters in the place
+// field, and the field read back is the folder's bytes: OK makes the project there and keeps
+// the place, which the next opening shows the same way. A project name is typed, so it is new
+// and UTF-8, though a folder of code page 932 bytes in the place shows the same text; a folder
+// typed after the place shown lies in the place.
 TEST_F(ProjectNamesOnScreenTest, APlaceOfACodePage932NameShowsItsCharactersAndKeepsItsBytes)
 {
     const std::string place = projects_.Path() + "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67/"; // プロジェクト
     ASSERT_TRUE(CreateFolder(place));
+    ASSERT_TRUE(CreateFolder(place + "\x8c\x9f\x8d\xb8")); // 検査 in code page 932
     const QString shown = FileNameToScreen(projects_.Path()) + QString::fromUtf8("プロジェクト/");
+    EXPECT_EQ(FileNameToScreen(place + "\x8c\x9f\x8d\xb8"), shown + QString::fromUtf8("検査"));
     {
         CDlgProject dialog(*app_);
         dialog.InitDialog();
-        dialog.SetDlgItemText(IDC_PROJECT_PLACE, FileNameToScreen(place));
+        host_.QueueFolder(place);
+        dialog.Item<QPushButton>(IDC_PROJECT_BROWSE)->click();
         EXPECT_EQ(dialog.GetDlgItemText(IDC_PROJECT_PLACE), shown);
         dialog.SetDlgItemText(IDC_PROJECT_NAME, QString::fromUtf8("検査"));
         ASSERT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
@@ -133,14 +138,26 @@ TEST_F(ProjectNamesOnScreenTest, APlaceOfACodePage932NameShowsItsCharactersAndKe
         EXPECT_EQ(dialog.Result(), IDOK);
     }
     EXPECT_EQ(app_->ProjectFolder(), place + "\xE6\xA4\x9C\xE6\x9F\xBB/");
-    CDlgProject again(*app_);
-    again.InitDialog();
-    EXPECT_EQ(again.GetDlgItemText(IDC_PROJECT_PLACE), shown);
-    // The name of a project already in the place, typed as it shows, is that project's.
-    ASSERT_TRUE(CreateFolder(place + "\x8c\x9f\x8d\xb8")); // 検査 in code page 932
-    again.SetDlgItemText(IDC_PROJECT_NAME, QString::fromUtf8("検査"));
-    again.Item<QPushButton>(IDOK)->click();
-    EXPECT_EQ(app_->ProjectFolder(), place + "\x8c\x9f\x8d\xb8/");
+    {
+        CDlgProject again(*app_);
+        again.InitDialog();
+        EXPECT_EQ(again.GetDlgItemText(IDC_PROJECT_PLACE), shown);
+        // A subfolder typed after the place shown: below the code page 932 folder.
+        ASSERT_TRUE(CreateFolder(place + "sub"));
+        auto* placeField = again.Item<QLineEdit>(IDC_PROJECT_PLACE);
+        placeField->end(false);
+        placeField->insert(QStringLiteral("sub/"));
+        again.SetDlgItemText(IDC_PROJECT_NAME, QStringLiteral("a"));
+        ASSERT_TRUE(again.GetDlgItem(IDOK)->isEnabled());
+        again.Item<QPushButton>(IDOK)->click();
+    }
+    EXPECT_EQ(app_->ProjectFolder(), place + "sub/a/");
+    // The place typed over as it shows: a new folder in UTF-8, which is not there.
+    CDlgProject typed(*app_);
+    typed.InitDialog();
+    typed.Item<QLineEdit>(IDC_PROJECT_PLACE)->setText(shown);
+    typed.SetDlgItemText(IDC_PROJECT_NAME, QStringLiteral("a"));
+    EXPECT_FALSE(typed.GetDlgItem(IDOK)->isEnabled());
 }
 
 // Every message of the loader has an English text of its own and a Japanese one: no id is in

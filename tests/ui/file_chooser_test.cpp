@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,11 @@ TEST_F(FileChooser, AFolderThatCannotBeOpenedIsTold)
     const QString told = QStringLiteral("The folder %1 cannot be opened: Permission denied");
     UnreadableFolder unreadable(locked);
     ASSERT_TRUE(unreadable.RefusesListing());
+    // A folder typed after the folder shown: typed names are UTF-8, so this one is ASCII.
+    const std::string lockedTyped = Cp932Folder() + "locked";
+    ASSERT_TRUE(CreateFolder(lockedTyped));
+    UnreadableFolder unreadableTyped(lockedTyped);
+    ASSERT_TRUE(unreadableTyped.RefusesListing());
     QStringList warned;
     DriveChooser(
         [&](CFileChooser& chooser) {
@@ -270,13 +276,18 @@ TEST_F(FileChooser, AFolderThatCannotBeOpenedIsTold)
             EXPECT_EQ(chooser.Folder(), Cp932Folder());
             warned << AnswerBox(QMessageBox::Ok, [&] { DoubleClickRow(chooser, kCp932Folder); });
             EXPECT_EQ(chooser.Folder(), Cp932Folder());
-            warned << AnswerBox(QMessageBox::Ok, [&] { TypeFolder(chooser, locked); });
+            warned << AnswerBox(QMessageBox::Ok, [&] {
+                chooser.FolderField()->setFocus();
+                chooser.FolderField()->end(false);
+                QTest::keyClicks(chooser.FolderField(), QStringLiteral("locked"));
+                PressEnterIn(chooser.FolderField());
+            });
             EXPECT_EQ(chooser.Folder(), Cp932Folder());
             EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(Cp932Folder()));
         },
         [&] { screen_.ChooseFile(SettingsFileRequest(false)); });
     EXPECT_EQ(warned, (QStringList{told.arg(FileNameToScreen(locked)), told.arg(FileNameToScreen(locked)),
-                                   told.arg(FileNameToScreen(locked))}));
+                                   told.arg(FileNameToScreen(lockedTyped))}));
 
     // A folder that is not there is still told as before.
     QString missing;
@@ -390,83 +401,90 @@ TEST_F(FileChooser, AwkwardNamesAreListedAndChosenWhole)
         EXPECT_EQ(rows, static_cast<int>(names.size())) << name.what;
         EXPECT_EQ(chosen, folder + file) << name.what;
         EXPECT_EQ(AsciiCharacters(shown), AsciiCharactersOf(file)) << name.what;
-        EXPECT_EQ(ScreenToFileName(shown, folder), file) << name.what;
+        EXPECT_EQ(shown, FileNameToScreen(file)) << name.what;
     }
 }
 
 // A code page 932 folder and file show as their characters, in the rows and in the folder
-// field; typed as they are shown, into the folder field or the name field, or chosen by their
-// rows, they give the entry's own bytes. A UTF-8 file that shows the same keeps its own.
+// field. A row chosen gives its own entry's bytes, whichever other entry shows the same (a
+// UTF-8 name of the same characters, or the other code of a character that code page 932
+// holds twice); the folder field gives the listed folder's bytes with what was typed after
+// them; a name typed is new and UTF-8, though a code page 932 entry shows the same text.
 TEST_F(FileChooser, ACodePage932NameShowsItsCharactersAndGivesItsBytes)
 {
     const QString project = QString::fromUtf8("プロジェクト");
     const QString settings = QString::fromUtf8("設定.ini");
+    ASSERT_TRUE(CreateFolder(Cp932Folder() + "sub"));
     std::optional<std::string> chosen;
     DriveChooser(
         [&](CFileChooser& chooser) {
-            TypeFolder(chooser, folder_.Path());
-            EXPECT_EQ(Rows(chooser), QStringList{project});
-            TypeOver(chooser.FolderField(), FileNameToScreen(folder_.Path()) + project);
-            EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(folder_.Path()) + project);
-            PressEnterIn(chooser.FolderField());
-            ASSERT_EQ(chooser.Folder(), Cp932Folder());
+            EnterCp932Folder(chooser);
             EXPECT_EQ(chooser.FolderField()->text(), FileNameToScreen(folder_.Path()) + project + QStringLiteral("/"));
-            EXPECT_EQ(Rows(chooser), (QStringList{project, settings}));
+            // "sub" typed after the folder shown: the code page 932 folder's subfolder.
+            chooser.FolderField()->setFocus();
+            chooser.FolderField()->end(false);
+            QTest::keyClicks(chooser.FolderField(), QStringLiteral("sub"));
+            PressEnterIn(chooser.FolderField());
+            EXPECT_EQ(chooser.Folder(), Cp932Folder() + "sub/");
+            QTest::mouseClick(chooser.UpButton(), Qt::LeftButton);
+            ASSERT_EQ(chooser.Folder(), Cp932Folder());
+            EXPECT_EQ(Rows(chooser), (QStringList{project, QStringLiteral("sub"), settings}));
+            // The code page 932 file's name typed as it shows: a new file, in UTF-8.
             TypeOver(chooser.NameField(), QString::fromUtf8("設定"));
             PressEnterIn(chooser.NameField());
         },
-        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
-    EXPECT_EQ(chosen, Cp932Folder() + kCp932File);
-
-    // Beside a UTF-8 "設定.ini": its row and its name typed give it, the code page 932 row the other.
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(true)); });
     const std::string utf8Settings = settings.toStdString();
+    EXPECT_EQ(chosen, Cp932Folder() + utf8Settings);
+
+    // Beside a UTF-8 "設定.ini", and ￢ as FA 54 beside ￢ as 81 CA: each row gives its own.
     ASSERT_TRUE(WriteWholeFile(Cp932Folder() + utf8Settings, "[Com]\r\nPort=5\r\n"));
-    for (const std::string& row : {kCp932File, utf8Settings}) {
+    ASSERT_TRUE(WriteWholeFile(Cp932Folder() + "\xFA\x54.ini", "FA 54"));
+    ASSERT_TRUE(WriteWholeFile(Cp932Folder() + "\x81\xCA.ini", "81 CA"));
+    const QString fullWidthNot = QString::fromUtf8("￢.ini");
+    for (const std::string& row : {kCp932File, utf8Settings, std::string("\xFA\x54.ini"), std::string("\x81\xCA.ini")}) {
         chosen.reset();
         DriveChooser(
             [&](CFileChooser& chooser) {
                 EnterCp932Folder(chooser);
-                EXPECT_EQ(Rows(chooser), (QStringList{project, settings, settings}));
+                const QStringList rows = Rows(chooser);
+                EXPECT_EQ(rows.count(settings), 2);
+                EXPECT_EQ(rows.count(fullWidthNot), 2);
                 ASSERT_TRUE(ClickRow(chooser, row));
-                EXPECT_EQ(chooser.NameField()->text(), settings);
+                EXPECT_EQ(chooser.NameField()->text(), FileNameToScreen(row));
                 PressEnterIn(chooser.NameField());
             },
             [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
         EXPECT_EQ(chosen, Cp932Folder() + row);
     }
-    chosen.reset();
-    DriveChooser(
-        [&](CFileChooser& chooser) {
-            EnterCp932Folder(chooser);
-            TypeOver(chooser.NameField(), settings);
-            PressEnterIn(chooser.NameField());
-        },
-        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
-    EXPECT_EQ(chosen, Cp932Folder() + utf8Settings);
 
-    // The folder chooser: the folder typed by its characters, relative to the one listed.
+    // The folder chooser: a code page 932 folder beside a UTF-8 folder of the same look.
+    const std::string utf8Project = project.toStdString();
+    ASSERT_TRUE(CreateFolder(folder_.Path() + utf8Project));
     FolderDialogRequest request;
     request.initialFolder = folder_.Path();
-    chosen.reset();
-    DriveChooser(
-        [&](CFileChooser& chooser) {
-            TypeOver(chooser.FolderField(), project + QStringLiteral("/") + project);
-            PressEnterIn(chooser.FolderField());
-            EXPECT_EQ(chooser.Folder(), Cp932Folder() + kCp932Folder + "/");
-            QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
-        },
-        [&] { chosen = screen_.ChooseFolder(request); });
-    EXPECT_EQ(chosen, Cp932Folder() + kCp932Folder);
+    for (const std::string& row : {kCp932Folder, utf8Project}) {
+        chosen.reset();
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                EXPECT_EQ(Rows(chooser), (QStringList{project, project}));
+                ASSERT_TRUE(ClickRow(chooser, row));
+                QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+            },
+            [&] { chosen = screen_.ChooseFolder(request); });
+        EXPECT_EQ(chosen, folder_.Path() + row);
+    }
 }
 
 // A folder typed into the name field that cannot be listed is told as the folder field tells
 // it, with its name and the cause; the chooser stays where it was, the name as typed.
 TEST_F(FileChooser, AFolderTypedIntoTheNameFieldThatCannotBeListedIsTold)
 {
-    const std::string locked = folder_.Path() + kCp932Folder + "/" + kCp932Folder;
+    const std::string locked = Cp932Folder() + "locked";
+    ASSERT_TRUE(CreateFolder(locked));
     UnreadableFolder unreadable(locked);
     ASSERT_TRUE(unreadable.RefusesListing());
-    const QString typed = QString::fromUtf8("プロジェクト");
+    const QString typed = QStringLiteral("locked");
     QString warned;
     QString fieldAfter;
     std::optional<std::string> chosen;

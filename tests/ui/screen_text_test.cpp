@@ -2,15 +2,27 @@
 // they hold.
 #include <algorithm>
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/name_chars.h"
 #include "tests/support/awkward_names.h"
 #include "tests/support/temp_folder.h"
+#include "ui/path_field.h"
 #include "ui/screen_text.h"
 
 namespace {
+
+// The name set into a path field and read back from it unchanged.
+std::string ThroughPathField(const std::string& name)
+{
+    QLineEdit field;
+    SetPathText(&field, name);
+    EXPECT_EQ(field.text(), FileNameToScreen(name));
+    return PathText(&field);
+}
 
 TEST(ScreenText, ShowsCodePage932AsUnicode)
 {
@@ -104,9 +116,9 @@ TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
         if (entry) {
             ASSERT_TRUE(WriteWholeFile(folder.Path() + c.name, c.what)) << c.what;
         }
-        EXPECT_EQ(ScreenToFileName(shown, folder.Path()), c.name) << c.what;
+        EXPECT_EQ(ThroughPathField(c.name), c.name) << c.what;
         if (entry) {
-            EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path() + c.name)), folder.Path() + c.name) << c.what;
+            EXPECT_EQ(ThroughPathField(folder.Path() + c.name), folder.Path() + c.name) << c.what;
         }
     }
     // Every single byte, alone and between letters.
@@ -115,42 +127,67 @@ TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
         if (byte != '/') {
             ASSERT_TRUE(WriteWholeFile(folder.Path() + name, name)) << byte;
         }
-        EXPECT_EQ(ScreenToFileName(FileNameToScreen(name), folder.Path()), name) << byte;
+        EXPECT_EQ(ThroughPathField(name), name) << byte;
     }
-    // A typed name is its UTF-8.
-    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("結果/ä")), std::string("\xe7\xb5\x90\xe6\x9e\x9c/\xc3\xa4"));
-    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("結果/ä"), folder.Path()), std::string("\xe7\xb5\x90\xe6\x9e\x9c/\xc3\xa4"));
+    // A typed name is its UTF-8, each stand-in its byte.
+    EXPECT_EQ(TypedFileName(QString::fromUtf8("結果/ä")), std::string("\xe7\xb5\x90\xe6\x9e\x9c/\xc3\xa4"));
+    EXPECT_EQ(TypedFileName(QStringLiteral("a") + standIn), std::string("a\xff"));
 }
 
-// A code page 932 folder shows as its characters in a path, and the path read back, as a path
-// field gives it, is the folder's bytes, down to the entries below it; a UTF-8 entry of the
-// same shown name keeps its own bytes, and a name that names no entry is new and UTF-8.
+// A path field set from a code page 932 path shows its characters and reads back as its bytes,
+// with what was typed after them as UTF-8; an entry that shows the same as another (a UTF-8
+// name of the same characters, the other code of a character code page 932 holds twice) reads
+// back as its own. A text typed over the field, or a name shown from code page 932 in another
+// field, reads back as UTF-8: a name typed is new.
 TEST(ScreenText, ACodePage932PathReadsBackAsItsBytes)
 {
     TempFolder folder;
     const std::string project = "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67"; // プロジェクト
     const std::string hyou = "\x95\x5c";                                                     // 表
     ASSERT_TRUE(CreateFolders(folder.Path() + project + "/" + hyou));
-    ASSERT_TRUE(WriteWholeFile(folder.Path() + project + "/" + hyou + "/\x93\xfa.apx", "x")); // 日.apx
-    const std::string path = folder.Path() + project + "/" + hyou + "/\x93\xfa.apx";
-    const QString shown = FileNameToScreen(path);
-    EXPECT_EQ(shown, FileNameToScreen(folder.Path()) + QString::fromUtf8("プロジェクト/表/日.apx"));
-    EXPECT_EQ(ScreenToFileName(shown), path);
-    // Typed as the user reads it, relative to the folder listed.
-    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("プロジェクト/表"), folder.Path()), project + "/" + hyou);
-    EXPECT_EQ(ScreenToFileName(QString::fromUtf8("表/日.apx"), folder.Path() + project), hyou + "/\x93\xfa.apx");
-    // Below a name that is not there, a part never shown is new, and one shown from code page
-    // 932 keeps the bytes it was shown from (a path kept for a folder not made yet).
-    EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path()) + QString::fromUtf8("新/鰯")),
-              folder.Path() + "\xe6\x96\xb0/\xe9\xb0\xaf");
-    EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path()) + QString::fromUtf8("新/表")),
-              folder.Path() + "\xe6\x96\xb0/" + hyou);
-    const std::string notMade = "/\x96\xa2\x8d\xec/\x8e\x49"; // /未作/鯖 in code page 932
-    EXPECT_EQ(ScreenToFileName(FileNameToScreen(notMade)), notMade);
-    // A UTF-8 "表" beside the code page 932 one: its bytes, as typed, are its own.
-    ASSERT_TRUE(CreateFolder(folder.Path() + project + "/\xe8\xa1\xa8"));
-    EXPECT_EQ(ScreenToFileName(FileNameToScreen(folder.Path() + project) + QString::fromUtf8("/表")),
-              folder.Path() + project + "/\xe8\xa1\xa8");
+    const std::string path = folder.Path() + project + "/" + hyou + "/\x93\xfa.apx"; // 日.apx
+    ASSERT_TRUE(WriteWholeFile(path, "x"));
+
+    QLineEdit field;
+    SetPathText(&field, path);
+    EXPECT_EQ(field.text(), FileNameToScreen(folder.Path()) + QString::fromUtf8("プロジェクト/表/日.apx"));
+    EXPECT_EQ(PathText(&field), path);
+    // Typed after the shown text: the bytes, then what was typed in UTF-8.
+    SetPathText(&field, folder.Path() + project);
+    field.end(false);
+    field.insert(QStringLiteral("/sub"));
+    EXPECT_EQ(PathText(&field), folder.Path() + project + "/sub");
+    field.insert(QString::fromUtf8("/表"));
+    EXPECT_EQ(PathText(&field), folder.Path() + project + "/sub/\xe8\xa1\xa8");
+
+    // "表" shown from code page 932 in one field; typed into another, it is new and UTF-8,
+    // though that folder is there.
+    QLineEdit shownElsewhere;
+    SetPathText(&shownElsewhere, folder.Path() + project + "/" + hyou);
+    QLineEdit typed;
+    typed.insert(FileNameToScreen(folder.Path()) + QString::fromUtf8("新/表"));
+    EXPECT_EQ(PathText(&typed), folder.Path() + "\xe6\x96\xb0/\xe8\xa1\xa8");
+    typed.setText(QString::fromUtf8("表"));
+    EXPECT_EQ(PathText(&typed), "\xe8\xa1\xa8");
+    // The field's text changed elsewhere than at its end: the text typed.
+    SetPathText(&field, folder.Path() + project + "/" + hyou);
+    field.setText(FileNameToScreen(folder.Path()) + QString::fromUtf8("プロジェクト/新"));
+    EXPECT_EQ(PathText(&field), folder.Path() + "\xe3\x83\x97\xe3\x83\xad\xe3\x82\xb8\xe3\x82\xa7\xe3\x82\xaf\xe3\x83\x88/\xe6\x96\xb0");
+    // A text that is no name's set over it reads back as typed.
+    SetPathText(&field, folder.Path() + project);
+    SetFieldText(&field, FileNameToScreen(folder.Path() + project) + QStringLiteral("/x"));
+    EXPECT_EQ(PathText(&field), TypedFileName(FileNameToScreen(folder.Path() + project) + QStringLiteral("/x")));
+    EXPECT_NE(PathText(&field), folder.Path() + project + "/x");
+
+    // Entries that show the same read back as their own bytes.
+    const std::string utf8Hyou = "\xe8\xa1\xa8";
+    ASSERT_TRUE(CreateFolder(folder.Path() + project + "/" + utf8Hyou));
+    for (const std::string& name : {hyou, utf8Hyou, std::string("\xFA\x54"), std::string("\x81\xCA")}) {
+        const std::string entry = folder.Path() + project + "/" + name;
+        SetPathText(&field, entry);
+        EXPECT_EQ(PathText(&field), entry);
+    }
+    EXPECT_EQ(FileNameToScreen("\xFA\x54"), FileNameToScreen("\x81\xCA"));
 }
 
 TEST(ScreenText, AFileNameAsAUrlKeepsItsBytes)
@@ -189,7 +226,7 @@ TEST(ScreenText, AFileNameShowsEachOfItsCharactersWhole)
             const auto pathAscii = std::count_if(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) -
                                    std::count_if(name.text.begin(), name.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) + ascii;
             EXPECT_EQ(shownAscii, pathAscii) << name.what << " in " << path;
-            EXPECT_EQ(ScreenToFileName(shown), path) << name.what;
+            EXPECT_EQ(ThroughPathField(path), path) << name.what;
         }
     }
     // The UTF-8 folder beside a code page 932 name still shows as its text, the name as its own.
