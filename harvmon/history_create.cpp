@@ -178,7 +178,7 @@ HistoryCreateResult CreateHistoryFiles(const CSetupDllBinder& binder, const std:
             result.lastWritten = path; // already what it would be written as
             continue;
         }
-        if (!KeptFailure(WriteWholeFile(path, rebuilt), WriterStep::WriteFile, path, &result.failures))
+        if (!WriteWholeFileKept(path, rebuilt, &result.failures))
             continue;
         result.lastWritten = path;
         ++result.daysWritten;

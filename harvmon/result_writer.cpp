@@ -26,6 +26,9 @@
 
 namespace {
 
+// How many results of one pair the writer keeps apart within one millisecond.
+constexpr int kMaxSameMillisecond = 999;
+
 // The kinds of WriterCounts::LeftOut, one bit each in what the user was told of.
 constexpr int WriterCounts::*const kLeftOutKinds[] = {
     &WriterCounts::thinned,        &WriterCounts::refusedNames,     &WriterCounts::renamedImages,
@@ -455,8 +458,9 @@ bool CResultWriter::WriteRecordFiles(int station, int type, ResultRecord& record
     // appended to: when a name is taken, the record's own second and millisecond are used.
     // A result without data takes the number of its pair's last data record, which the next
     // one in the same second (once the count limit leaves images alone, two a second) takes
-    // as well: its files go under its second and millisecond, whole, as a pair's first result
-    // without data does, and nothing looks for them by that number. A result with data is
+    // as well: its files go under its second and millisecond (with a following number when
+    // that is taken too), whole, as a pair's first result without data does, and nothing looks
+    // for them by that number. A result with data is
     // looked for by its number (the replay finds its images so): its files written elsewhere
     // are counted, for the user to be told.
     std::string sequence = own;
@@ -469,9 +473,14 @@ bool CResultWriter::WriteRecordFiles(int station, int type, ResultRecord& record
         return false;
     };
     bool renamed = false;
-    if (anyTaken(own) && own != alternative) {
+    if (anyTaken(own)) {
+        // Two results of a pair may be stamped in the same millisecond (the server completes
+        // them together when it falls behind): the later one takes the next free number after
+        // its second and millisecond, so none of the files the sensor was told were stored is lost.
         sequence = alternative;
-        renamed = true;
+        for (int next = 2; anyTaken(sequence) && next <= kMaxSameMillisecond; ++next)
+            sequence = Format("%s-%d", alternative.c_str(), next);
+        renamed = sequence != own;
     }
     for (Item& item : items) {
         if (!pathOf(item, sequence, item.path)) {

@@ -1,18 +1,19 @@
 #include "harvmon/writer_failure.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 
+#include "common/replace_check.h"
 #include "platform/files.h"
 #include "platform/format.h"
 
 std::string WriterFailure::Text() const
 {
     static constexpr const char* kSteps[] = {"cannot create folder", "cannot open", "cannot create", "cannot write",
-                                             "cannot close", "cannot write the count of", "cannot read"};
-    return Format("%s %s: %s", kSteps[static_cast<int>(step)], path.c_str(), std::strerror(error));
+                                             "cannot close", "cannot write the count of", "cannot read",
+                                             "cannot make a file in folder"};
+    return Format("%s %s: %s", kSteps[static_cast<int>(step)], path.c_str(), SystemErrorText(error));
 }
 
 bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vector<WriterFailure>* failures)
@@ -21,6 +22,22 @@ bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vecto
     if (!done && failures)
         failures->push_back(WriterFailure{step, path, error});
     return done;
+}
+
+bool WriteWholeFileKept(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures)
+{
+    if (WriteWholeFile(path, contents))
+        return true;
+    const int error = errno;
+    if (failures) {
+        // The temporary beside the file is what the folder refuses: the folder is named.
+        if (const ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)
+            failures->push_back(WriterFailure{WriterStep::MakeInFolder, refusal.folder, refusal.error});
+        else
+            failures->push_back(WriterFailure{WriterStep::WriteFile, path, error});
+    }
+    errno = error;
+    return false;
 }
 
 bool ReadWholeFileKept(const std::string& path, std::string& contents, std::vector<WriterFailure>* failures)

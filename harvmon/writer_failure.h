@@ -3,6 +3,7 @@
 // writer's tree and the display settings files alike. The window layer tells it in the
 // interface's language (harvmon/app/writer_failure_text.h).
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The step of a write that failed.
@@ -14,6 +15,7 @@ enum class WriterStep : int {
     CloseFile,
     WriteCount,   // the record count into a pair's count file
     ReadFile,     // a file read whole failed after it was opened
+    MakeInFolder, // a file written whole: its folder takes no new file beside it
 };
 
 // What a failed write could not do, on which path, and why (the errno of that step).
@@ -27,6 +29,10 @@ struct WriterFailure {
 
 // Keeps a failed step's failure, with the errno it left, in failures where given; done as it came.
 bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vector<WriterFailure>* failures);
+
+// Writes the file whole (WriteWholeFile); a failure is kept as KeptFailure keeps one, naming the
+// folder (MakeInFolder) where the folder, not the file, refuses the write (CheckReplace).
+bool WriteWholeFileKept(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures);
 
 // Reads the file whole; a failure is kept as KeptFailure keeps one, its step OpenFile when the
 // file could not be opened and ReadFile when a read after the open failed, with the cause the

@@ -88,6 +88,9 @@ constexpr StringEntry kStrings[] = {
      "パスには次の文字を使用できません: * ? \" < > |"},
     {IDS_OPT_PATH_TOO_LONG, "This path is too long to be kept in the settings file. Please choose a shorter path.",
      "このパスは長すぎるため設定ファイルに保存できません。短いパスを選択してください。"},
+    {IDS_OPT_OUTPUT_PATH_TOO_LONG,
+     "This folder is too long to receive the output data in. Please choose a shorter path.",
+     "このフォルダは長すぎるため出力データを受信できません。短いパスを選択してください。"},
     {IDS_OPT_PATH_NOT_KEPT,
      "This path begins or ends with a blank, or holds a line break, and cannot be kept in the settings file as it "
      "is. Please choose another path.",
@@ -281,6 +284,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_WRITE_STEP_CLOSE, "cannot close %1", "%1 を閉じられません"},
     {IDS_WRITE_STEP_COUNT, "cannot write the count of %1", "%1 に件数を書き込めません"},
     {IDS_READ_STEP, "cannot read %1", "%1 を読み込めません"},
+    {IDS_WRITE_STEP_IN_FOLDER, "cannot make a file in folder %1", "フォルダ %1 にファイルを作成できません"},
     {IDS_DATA_READ_REFERENCE, "Reference", "参照"},
     {IDS_DATA_READ_PATH, "Data Read Path\n(Please Select to result history File)",
      "データ読み込みパス\n(結果履歴ファイルを選択してください)"},

@@ -76,6 +76,8 @@ enum GleanorString : uint32_t {
     // at an end or a line end, which the file does not keep.
     IDS_OPT_PATH_TOO_LONG = 7141,
     IDS_OPT_PATH_NOT_KEPT = 7142,
+    // An output folder too long for the output-data start's request to the communication thread.
+    IDS_OPT_OUTPUT_PATH_TOO_LONG = 7143,
     IDS_OPT_COMM_TITLE = 2100,
     IDS_OPT_PORT_SETTING = 2101,
     IDS_OPT_CONNECTION_RD = 2102,
@@ -252,6 +254,8 @@ enum GleanorString : uint32_t {
     IDS_WRITE_STEP_COUNT = 7325,
     // A settings file (or its copy) that could not be read for its save.
     IDS_READ_STEP = 7326,
+    // A file written whole whose folder takes no new file.
+    IDS_WRITE_STEP_IN_FOLDER = 7327,
     // The replay-source dialog.
     IDS_DATA_READ_REFERENCE = 2212,
     IDS_DATA_READ_PATH = 2222,

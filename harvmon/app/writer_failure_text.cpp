@@ -9,7 +9,7 @@ namespace {
 // By WriterStep.
 constexpr uint32_t kStepTexts[] = {IDS_WRITE_STEP_CREATE_FOLDER, IDS_WRITE_STEP_OPEN,  IDS_WRITE_STEP_CREATE,
                                    IDS_WRITE_STEP_WRITE,         IDS_WRITE_STEP_CLOSE, IDS_WRITE_STEP_COUNT,
-                                   IDS_READ_STEP};
+                                   IDS_READ_STEP,                IDS_WRITE_STEP_IN_FOLDER};
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "tests/harvmon/harvmon_test_support.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -230,6 +231,31 @@ TEST_F(HistoryCreateTest, AFileThatCannotBeReadOrReplacedIsReportedAndLeftAsItWa
         EXPECT_EQ(result.lastWritten, Root() + "/20240305.dsh");
     }
     EXPECT_EQ(ListTree(Root()).find(".tmp"), std::string::npos);
+}
+
+// A result folder that takes no new file refuses the temporary each day file is written through:
+// the folder is named as what refused, not each day file, which could be written.
+TEST_F(HistoryCreateTest, AFolderThatTakesNoNewFileIsNamedAsWhatRefused)
+{
+    MakeSettings("20240305", "1000", "fileformat_100005");
+    Write("20240305.dsh", "2024/03/05 09:00:00_2024/03/05 09:30:00\r\n");
+    const ReadOnlyFolder readOnly(Root());
+    ASSERT_TRUE(readOnly.RefusesNewFile());
+
+    const HistoryCreateResult result = CreateHistoryFiles(LibraryBinder(), Root());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].step, WriterStep::MakeInFolder);
+    EXPECT_EQ(result.failures[0].path.find(".dsh"), std::string::npos) << result.failures[0].path;
+    EXPECT_EQ(result.failures[0].error, EACCES);
+    EXPECT_EQ(result.daysWritten, 0);
+}
+
+// The log's text of a failure gives the platform's own causes in words, as the system's.
+TEST(WriterFailureTextTest, ThePlatformsOwnCauseIsGivenInWords)
+{
+    const WriterFailure failure{WriterStep::WriteFile, "/data/pipe", kErrorNotRegularFile};
+    EXPECT_EQ(failure.Text(), std::string("cannot write /data/pipe: ") + SystemErrorText(kErrorNotRegularFile));
+    EXPECT_EQ(failure.Text().find("Unknown error"), std::string::npos) << failure.Text();
 }
 
 } // namespace

@@ -391,7 +391,7 @@ TEST_F(ResultWriterTest, AResultWithDataWhoseNamesAnEarlierRunLeftIsWrittenElsew
     EXPECT_EQ(writer_.Counts().collidedImages, 0);
 }
 
-TEST_F(ResultWriterTest, AFileTakenUnderBothSequenceTextsIsLeftAloneAndCounted)
+TEST_F(ResultWriterTest, AFileTakenUnderBothSequenceTextsIsLeftAloneAndTheResultGoesWholeUnderTheNextNumber)
 {
     AddType(1, 5);
     Start({1});
@@ -405,8 +405,36 @@ TEST_F(ResultWriterTest, AFileTakenUnderBothSequenceTextsIsLeftAloneAndCounted)
     Add(1, 5, record);
     Drain();
     EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045_A.bmp"), "earlier");
-    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045_M.bmp"), "m");
-    EXPECT_EQ(writer_.Counts().collidedImages, 1);
+    EXPECT_FALSE(FileExists(hour + "001_0005_101507_107045_M.bmp"));
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045-2_A.bmp"), "n");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045-2_M.bmp"), "m");
+    EXPECT_EQ(writer_.Counts().collidedImages, 0);
+    EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+}
+
+TEST_F(ResultWriterTest, ImageOnlyResultsStampedInTheSameMillisecondAllKeepTheirFiles)
+{
+    AddType(1, 5);
+    Start({1});
+    // The server completes results together when it falls behind: three in one millisecond.
+    for (const char tag : {'a', 'b', 'c'}) {
+        TestRecord record;
+        record.images.push_back({{tag}, "A.bmp"});
+        record.images.push_back({{tag, tag}, "B.bmp"});
+        record.arrival = At(5, 10, 15, 7, 45);
+        Add(1, 5, record);
+    }
+    Drain();
+    const std::string hour = Root() + "20240305/1000/";
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045_A.bmp"), "a");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045_B.bmp"), "aa");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045-2_A.bmp"), "b");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045-2_B.bmp"), "bb");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045-3_A.bmp"), "c");
+    EXPECT_EQ(ReadFile(hour + "001_0005_101507_107045-3_B.bmp"), "cc");
+    EXPECT_EQ(writer_.Counts().collidedImages, 0);
+    EXPECT_EQ(writer_.Counts().LeftOut(), 0);
+    EXPECT_EQ(writer_.Counts().processedImages, 3);
 }
 
 TEST_F(ResultWriterTest, NamesFromTheWireStayInsideTheHourFolderOrAreRefused)
