@@ -19,7 +19,7 @@ void BringLoadedTimeoutIntoRange(const CWinApp& app, QWidget* owner, uint32_t te
         !asRead.empty() && ParseLong32(asRead) == loaded ? Cp932ToScreen(asRead) : QString::number(loaded);
     MessageBoxRequest request;
     request.owner = owner;
-    request.text = app.Strings().Text(textId).arg(read).arg(upper).arg(timeout);
+    request.text = app.Strings().Text(textId).arg(read, QString::number(upper), QString::number(timeout));
     request.caption = app.Caption();
     request.textId = textId;
     app.Host().MessageBox(request);

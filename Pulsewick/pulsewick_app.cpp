@@ -37,12 +37,13 @@ bool CPulsewickApp::InitInstance()
 
     manager_.LoadFromRegistry(Profile());
     // A time-out that the settings pages cannot show (one below 0 would fail every send at
-    // once) is taken as the pages would store it, and told once, here.
+    // once) is taken as the pages would store it, and told once, here, with the link it is of:
+    // the Ethernet page is not shown, and OK stores both pages.
     ComSettingData& com = manager_.GetSerialLink().GetSetting();
     EthernetSettingData& ethernet = manager_.GetEthernetLink().GetSetting();
-    BringLoadedTimeoutIntoRange(*this, nullptr, IDS_STORED_TIMEOUT_OUT_OF_RANGE, com.m_Timeout, com.m_TimeoutAsRead,
+    BringLoadedTimeoutIntoRange(*this, nullptr, IDS_STORED_COM_TIMEOUT_OUT_OF_RANGE, com.m_Timeout, com.m_TimeoutAsRead,
                                 kComTimeoutMax);
-    BringLoadedTimeoutIntoRange(*this, nullptr, IDS_STORED_TIMEOUT_OUT_OF_RANGE, ethernet.m_Timeout,
+    BringLoadedTimeoutIntoRange(*this, nullptr, IDS_STORED_ETHERNET_TIMEOUT_OUT_OF_RANGE, ethernet.m_Timeout,
                                 ethernet.m_TimeoutAsRead, kEthernetTimeoutMax);
 
     CPulsewickDlg dialog(*this);

@@ -12,6 +12,7 @@
 #include "common/version_reader.h"
 // The section flags of the document, the second argument of OutPutCSV, as the library names them.
 #include "dll/document/doc_writer.h"
+#include "dll/document/setting_document.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/program_folder.h"
@@ -432,6 +433,26 @@ void CScribentDlg::OnFileClose()
     update();
 }
 
+QString CScribentDlg::DocumentCauseText(int cause) const
+{
+    // The library's own causes of a document not written for a reason of the setting data.
+    static constexpr struct {
+        int cause;
+        uint32_t textId;
+    } kLibraryCauses[] = {
+        {kCauseSystemFileNotReadable, IDS_CAUSE_SYSTEM_FILE_NOT_READABLE},
+        {kCauseSystemFileTooShort, IDS_CAUSE_SYSTEM_FILE_TOO_SHORT},
+        {kCauseNoVersionLibrary, IDS_CAUSE_NO_VERSION_LIBRARY},
+        {kCauseVersionLibraryNotLoadable, IDS_CAUSE_VERSION_LIBRARY_NOT_LOADABLE},
+        {kCauseVersionLibraryWithoutDocument, IDS_CAUSE_VERSION_LIBRARY_WITHOUT_DOCUMENT},
+    };
+    for (const auto& entry : kLibraryCauses) {
+        if (entry.cause == cause)
+            return app_.Strings().Text(entry.textId);
+    }
+    return FailureCause(cause, app_.Strings().Language());
+}
+
 void CScribentDlg::ShowFileError(const std::string& path, int error)
 {
     const QString text = FileErrorText(FileNameToScreen(path), FailureCause(error, app_.Strings().Language()));
@@ -528,8 +549,7 @@ void CScribentDlg::OnOutput()
     if (written)
         app_.MessageBoxById(this, IDS_OUTPUT_END);
     else if (cause != 0)
-        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE,
-                        {FileNameToScreen(outputPath_), FailureCause(cause, app_.Strings().Language())});
+        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE, {FileNameToScreen(outputPath_), DocumentCauseText(cause)});
     else // an edition that says nothing of why, or data it would not document
         ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {FileNameToScreen(outputPath_)});
 }

@@ -78,6 +78,8 @@ private:
     // work folder), or two listed files would be copied to one name, or one file is listed
     // twice: the files are named and nothing is copied.
     bool CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems);
+    // The words of a cause the library left for a document it did not write, in the user's language.
+    QString DocumentCauseText(int cause) const;
     void ShowFileError(const std::string& path, int error);
     // A message of the string table whose %1, %2 and %3 name files, folders or causes.
     void ShowPathMessage(uint32_t textId, const QStringList& arguments);

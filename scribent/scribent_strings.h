@@ -53,6 +53,12 @@ enum ScribentString : uint32_t {
     IDS_COPY_NAME_TWICE = 2147,
     IDS_FILE_LISTED_TWICE = 2148,
     IDS_DOCUMENT_NOT_WRITTEN_CAUSE = 2150,
+    // Why the library wrote no document for a reason of the setting data, in place of a cause.
+    IDS_CAUSE_SYSTEM_FILE_NOT_READABLE = 2151,
+    IDS_CAUSE_SYSTEM_FILE_TOO_SHORT = 2152,
+    IDS_CAUSE_NO_VERSION_LIBRARY = 2153,
+    IDS_CAUSE_VERSION_LIBRARY_NOT_LOADABLE = 2154,
+    IDS_CAUSE_VERSION_LIBRARY_WITHOUT_DOCUMENT = 2155,
     // What could not be done to a file (%1), in front of the cause.
     IDS_FILE_READ = 2149, // "cannot read %1"
     IDS_PROGRAM_NAME = 4601,

@@ -88,17 +88,21 @@ bool IsOwnCode(void* function)
 enum class HandOver { Done, Refused, Here };
 
 // Gives the whole call to the library of the data's version, whose cause of a document it
-// could not write (the errno it leaves) comes back in `cause`. Here: that library is this one,
-// which then writes the document itself rather than calling itself without end.
+// could not write (the errno it leaves) comes back in `cause`, as does the cause of a library
+// that is missing, cannot be loaded or writes no document (Refused). Here: that library is
+// this one, which then writes the document itself rather than calling itself without end.
 HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPath, uint32_t sectionMask,
                                   const std::string& objectNumbers, DocPathList* typFiles, DocPathList* sysFiles,
                                   int& cause)
 {
     void* library = nullptr;
-    if (LoadVersionLibrary(version, &library) != kResultOk)
+    if (const int loaded = LoadVersionLibrary(version, &library); loaded != kResultOk) {
+        cause = loaded == kResultNoLibrary ? kCauseNoVersionLibrary : kCauseVersionLibraryNotLoadable;
         return HandOver::Refused;
+    }
     void* symbol = ::dlsym(library, "OutPutCSV");
     HandOver result = HandOver::Refused;
+    cause = kCauseVersionLibraryWithoutDocument;
     if (symbol && IsOwnCode(symbol)) {
         result = HandOver::Here;
     } else if (symbol) {
@@ -232,7 +236,7 @@ int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const
             if (handOver != HandOver::Here)
                 return cause;
         } else if (result != kResultSameVersion) {
-            return 0;
+            return result == kResultSourceNotOpenable ? kCauseSystemFileNotReadable : kCauseSystemFileTooShort;
         }
         context.swap = endian;
     }

@@ -13,12 +13,23 @@
 
 using DocPathList = std::vector<std::string>;
 
+// Why nothing was written for a reason of the setting data: causes of the library's own,
+// given where an errno value is (and left in errno by the export), numbered above every value
+// of the system and of the platform.
+enum DocumentDataCause : int {
+    kCauseSystemFileNotReadable = 0x20001, // the first system file cannot be opened
+    kCauseSystemFileTooShort,              // it is too short to hold its data version
+    kCauseNoVersionLibrary,                // no library serves the data's version
+    kCauseVersionLibraryNotLoadable,       // the library of that version is not there or does not load
+    kCauseVersionLibraryWithoutDocument,   // it loads but writes no document
+};
+
 // sectionMask: DocSectionFlags; objectNumbers: a list such as "1,3,10-12".
 // Gives the errno value of the step that failed when the document itself could not be made,
 // written or put in place (a full disk, a folder that is missing or refuses a new file, a
-// chain of links that does not end); 0 when it was written, and when nothing was written for
-// a reason of the setting data (a first system file missing or too short, data of a version
-// whose library is not there). Handed to another version's library, its cause is given.
+// chain of links that does not end), a DocumentDataCause when nothing was written for a
+// reason of the setting data, 0 when it was written. Handed to another version's library,
+// its cause is given.
 int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const std::string& objectNumbers,
                          DocPathList* typFiles, DocPathList* sysFiles);
 

@@ -13,6 +13,7 @@
 #include "dll/document/doc_writer_tables.h"
 #include "dll/document/object_inf_doc_writer.h"
 #include "dll/document/set_module_doc_writer.h"
+#include "dll/document/setting_document.h"
 #include "dll/exports/exports.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -508,16 +509,18 @@ TEST_F(OldDocument, WritesThatFail)
     ExpectOldDocumentOnly();
 }
 
+// Nothing is written, and the cause says which of the two it was.
 TEST_F(OldDocument, FirstSystemFileMissingOrTooShortForItsVersion)
 {
     folder_.sys = {folder_.Path() + "missing.sys", folder_.Path() + "system.sys"};
-    Write(csv_);
+    EXPECT_EQ(Write(csv_), kCauseSystemFileNotReadable);
     ExpectOldDocumentOnly();
     std::vector<uint8_t> system = SystemImage(false);
     for (const size_t size : {size_t{0}, size_t{7}, size_t{17}}) {
+        SCOPED_TRACE(size);
         system.resize(size);
         folder_.sys = {folder_.Put("short.sys", system)};
-        Write(csv_);
+        EXPECT_EQ(Write(csv_), kCauseSystemFileTooShort);
         ExpectOldDocumentOnly();
     }
 }
@@ -568,12 +571,29 @@ TEST_F(HandOver, TheCauseOfTheLibraryOfTheVersionComesBack)
     EXPECT_EQ(errno, ENOENT);
 }
 
+// Without a library of the version that writes documents nothing is written, and the cause
+// says what was missing.
 TEST_F(HandOver, WithoutTheLibraryNothingIsWritten)
 {
+    const auto cause = [this] {
+        CStringList types;
+        errno = EBADF;
+        OutPutCSV(other_.Path() + "doc.csv", kMask, "1", &types, &other_.sys);
+        return errno;
+    };
     EXPECT_EQ(other_.Document(kMask, "1"), "<none>");
+    EXPECT_EQ(cause(), kCauseVersionLibraryNotLoadable);
     // A file of the version's name that is no library serves nothing either.
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000716.so", "not a library"));
     EXPECT_EQ(other_.Document(kMask, "1"), "<none>");
+    EXPECT_EQ(cause(), kCauseVersionLibraryNotLoadable);
+    // Nor does a library without the document's export.
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(LIBRARY_WITHOUT_EXPORTS_PATH, library));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000716.so", library));
+    EXPECT_EQ(other_.Document(kMask, "1"), "<none>");
+    EXPECT_EQ(cause(), kCauseVersionLibraryWithoutDocument);
+    EXPECT_FALSE(FileExists(other_.Path() + "doc.csv"));
 }
 
 // The library of the version's name is this very library (loaded under that name): it

@@ -41,9 +41,11 @@ TEST_F(MainDialog, StartsWithTheNewestLibraryAndTheStoredSettings)
 }
 
 // A time-out in the settings store that the settings pages cannot show is told once, as the
-// program starts and before its window, in its language, and taken as the pages would store
-// it: one below 0 no longer fails every send at once with 106, and the settings dialog then
-// shows the time-out in force without a word more. The store keeps what it held until OK.
+// program starts and before its window, in its language, with the link it is of (the Ethernet
+// page cannot be chosen, so its time-out is not seen), and taken as the pages would store it:
+// one below 0 no longer fails every send at once with 106, and the settings dialog then shows
+// the time-out in force without a word more. The store keeps what it held until OK; after OK
+// the next start tells nothing.
 TEST_F(MainDialog, AStoredTimeOutOutOfRangeIsToldOnceAtTheStartAndTakenAsThePagesWouldStoreIt)
 {
     const struct {
@@ -51,17 +53,26 @@ TEST_F(MainDialog, AStoredTimeOutOutOfRangeIsToldOnceAtTheStartAndTakenAsThePage
         const char* stored; // the store's text
         int com;            // the time-outs in force
         int ethernet;
-        std::vector<std::string> told;
+        std::vector<std::pair<uint32_t, std::string>> told;
     } cases[] = {
         {LanguageId::English, "[ComSettingData]\r\nm_Timeout=-5\r\n", 0, 2000,
-         {"The time-out of -5 ms in the settings is outside the range of 0 to 99999 ms: 0 ms is used in its place."}},
+         {{IDS_STORED_COM_TIMEOUT_OUT_OF_RANGE, "The RS-232C/RS-422 time-out of -5 ms in the settings is outside the "
+                                                "range of 0 to 99999 ms: 0 ms is used in its place."}}},
         {LanguageId::English, "[ComSettingData]\r\nm_Timeout=100000\r\n[EthernetSettingData]\r\nm_Timeout=-1\r\n",
          99999, 0,
-         {"The time-out of 100000 ms in the settings is outside the range of 0 to 99999 ms: 99999 ms is used in its "
-          "place.",
-          "The time-out of -1 ms in the settings is outside the range of 0 to 2147483647 ms: 0 ms is used in its place."}},
-        {LanguageId::Japanese, "[ComSettingData]\r\nm_Timeout=-1\r\n", 0, 2000,
-         {"設定のタイムアウト -1 ms は 0～99999 ms の範囲外のため、代わりに 0 ms を使用します。"}},
+         {{IDS_STORED_COM_TIMEOUT_OUT_OF_RANGE, "The RS-232C/RS-422 time-out of 100000 ms in the settings is outside "
+                                                "the range of 0 to 99999 ms: 99999 ms is used in its place."},
+          {IDS_STORED_ETHERNET_TIMEOUT_OUT_OF_RANGE, "The Ethernet time-out of -1 ms in the settings is outside the "
+                                                     "range of 0 to 2147483647 ms: 0 ms is used in its place."}}},
+        {LanguageId::English, "[EthernetSettingData]\r\nm_Timeout=-7\r\n", 2000, 0,
+         {{IDS_STORED_ETHERNET_TIMEOUT_OUT_OF_RANGE, "The Ethernet time-out of -7 ms in the settings is outside the "
+                                                     "range of 0 to 2147483647 ms: 0 ms is used in its place."}}},
+        {LanguageId::Japanese, "[ComSettingData]\r\nm_Timeout=-1\r\n[EthernetSettingData]\r\nm_Timeout=-2\r\n", 0,
+         0,
+         {{IDS_STORED_COM_TIMEOUT_OUT_OF_RANGE,
+           "設定の RS-232C/RS-422 のタイムアウト -1 ms は 0～99999 ms の範囲外のため、代わりに 0 ms を使用します。"},
+          {IDS_STORED_ETHERNET_TIMEOUT_OUT_OF_RANGE,
+           "設定の Ethernet のタイムアウト -2 ms は 0～2147483647 ms の範囲外のため、代わりに 0 ms を使用します。"}}},
         {LanguageId::English, "[ComSettingData]\r\nm_Timeout=0\r\n", 0, 2000, {}},
     };
     for (const auto& c : cases) {
@@ -72,11 +83,10 @@ TEST_F(MainDialog, AStoredTimeOutOutOfRangeIsToldOnceAtTheStartAndTakenAsThePage
         // The answer is there at the first read, and reading takes no time.
         line_.msPerRead = 0;
         line_.QueueAnswer("ok", 2);
-        std::vector<std::string> toldAtStart;
+        std::vector<std::pair<uint32_t, std::string>> toldAtStart;
         EXPECT_TRUE(RunProgram([&](CPulsewickDlg& dialog) {
             for (const MessageBoxRequest& m : host_.Messages()) {
-                toldAtStart.push_back(m.text.toStdString());
-                EXPECT_EQ(m.textId, IDS_STORED_TIMEOUT_OUT_OF_RANGE);
+                toldAtStart.emplace_back(m.textId, m.text.toStdString());
                 EXPECT_EQ(m.owner, nullptr);
             }
             host_.ClearMessages();
@@ -102,6 +112,20 @@ TEST_F(MainDialog, AStoredTimeOutOutOfRangeIsToldOnceAtTheStartAndTakenAsThePage
         std::string store;
         ASSERT_TRUE(ReadWholeFile(Store().Path(), store));
         EXPECT_EQ(store, c.stored);
+
+        // OK stores the time-outs in force, and the next start has nothing to tell.
+        host_.ClearMessages();
+        app_ = MakeApp(c.language);
+        EXPECT_TRUE(RunProgram([&](CPulsewickDlg& dialog) {
+            host_.ClearMessages();
+            host_.QueueModal([](CDialog& settings) { settings.Item<QPushButton>(IDOK)->click(); });
+            dialog.Menu()->Item(ID_COMMUNICATION_SETTING)->trigger();
+        }));
+        host_.ClearMessages();
+        app_ = MakeApp(c.language);
+        EXPECT_TRUE(RunProgram([&](CPulsewickDlg&) { EXPECT_TRUE(host_.Messages().empty()); }));
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Timeout, c.com);
+        EXPECT_EQ(app_->SignalManager().GetEthernetLink().GetSetting().m_Timeout, c.ethernet);
     }
 }
 

@@ -96,8 +96,8 @@ TEST_F(SettingSaveTarget, ANamedPipeIsRefusedAndStays)
 
 // The settings file is written beside its place and renamed over it: in a read-only folder a
 // file that could itself be written cannot be replaced, and the message says it is the folder
-// (the one of the file a link names, through a link) that refuses, not the file. Both files
-// stay as they were.
+// (the one of the file a link names, through a link, whether that file stands there yet or not)
+// that refuses, not the file. The files stay as they were and no file is made.
 TEST_F(SettingSaveTarget, AReadOnlyFolderOfAWritableFileIsNamed)
 {
     const std::string folder = files_.Path() + "read-only/";
@@ -106,6 +106,8 @@ TEST_F(SettingSaveTarget, AReadOnlyFolderOfAWritableFileIsNamed)
     ASSERT_TRUE(CreateFolders(folder));
     ASSERT_TRUE(WriteWholeFile(file, "the old settings\r\n"));
     ASSERT_EQ(::symlink("read-only/Pulsewick.ini", link.c_str()), 0);
+    const std::string dangling = files_.Path() + "new.ini";
+    ASSERT_EQ(::symlink("read-only/new.ini", dangling.c_str()), 0);
     for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
         host_.ClearMessages();
         app_ = MakeApp(language);
@@ -115,6 +117,7 @@ TEST_F(SettingSaveTarget, AReadOnlyFolderOfAWritableFileIsNamed)
             ASSERT_EQ(::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS), 0) << "the file itself can be written";
             SaveFromTheMenu(dialog, file);
             SaveFromTheMenu(dialog, link);
+            SaveFromTheMenu(dialog, dangling);
         });
         const bool japanese = language == LanguageId::Japanese;
         const auto told = [&](const std::string& chosen) {
@@ -124,10 +127,11 @@ TEST_F(SettingSaveTarget, AReadOnlyFolderOfAWritableFileIsNamed)
                 .arg(QString::fromStdString(chosen), QString::fromStdString(folder),
                      japanese ? QStringLiteral("アクセスが拒否されました") : QStringLiteral("Permission denied"));
         };
-        ASSERT_EQ(host_.Messages().size(), 2u);
-        for (size_t i = 0; i < 2; ++i) {
+        const std::string chosen[] = {file, link, dangling};
+        ASSERT_EQ(host_.Messages().size(), std::size(chosen));
+        for (size_t i = 0; i < std::size(chosen); ++i) {
             EXPECT_EQ(host_.Messages()[i].textId, IDS_SAVE_FAILED);
-            EXPECT_EQ(host_.Messages()[i].text, told(i == 0 ? file : link));
+            EXPECT_EQ(host_.Messages()[i].text, told(chosen[i]));
         }
     }
     std::string kept;

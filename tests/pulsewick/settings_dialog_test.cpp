@@ -888,6 +888,12 @@ TEST_F(SettingsDialog, LoadedTimeOutsOutsideTheEditsAreToldStayDigitsOnlyAndOkSt
          {"The time-out of -5 ms that was read is outside the range of 0 to 99999 ms: OK stores 0 ms in its place.",
           "The time-out of -5 ms that was read is outside the range of 0 to 2147483647 ms: OK stores 0 ms in its place."},
          "0", "09", "10", "0", "09", "0"},
+        // The text read is shown as it stands, a place marker in it too.
+        {"-5 %2",
+         {"The time-out of -5 %2 ms that was read is outside the range of 0 to 99999 ms: OK stores 0 ms in its place.",
+          "The time-out of -5 %2 ms that was read is outside the range of 0 to 2147483647 ms: OK stores 0 ms in its "
+          "place."},
+         "0", "09", "10", "0", "09", "0"},
         {"1234567",
          {"The time-out of 1234567 ms that was read is outside the range of 0 to 99999 ms: OK stores 99999 ms in its place."},
          "99999", "99999", "99999", "1234567", "12345679", "12345400"},

@@ -203,29 +203,62 @@ TEST_F(ScribentOutput, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
     EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document), NotWritten(fresh)}));
 }
 
-TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAndSaysSo)
+// Setting data the library cannot document (a first system file too short to hold its data
+// version, or of a version whose library is not there) leave the old document, and the message
+// says why, in the user's language.
+TEST_F(ScribentOutput, DataOfAVersionWhoseLibraryIsMissingLeavesTheOldDocumentAndSaysWhy)
 {
-    const std::string project = MakeProject("older", {1});
-    // The system file of another data version: the library hands the whole call to that
-    // version's edition, which is not there.
-    const std::string system = projects_.Path() + "older/param/system.sys";
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(system, bytes));
-    bytes.replace(0, 8, std::string("5000600", 8));
-    ASSERT_TRUE(WriteWholeFile(system, bytes));
-    const std::string document = projects_.Path() + "document.csv";
-    ASSERT_TRUE(WriteWholeFile(document, "an older document"));
-    RunProgram([&](CScribentDlg& dialog) {
-        Open(dialog, project);
-        RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
-    });
-    EXPECT_EQ(Document(document), "an older document");
-    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{NotWritten(document)}));
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> change; // of the system file's bytes
+        uint32_t textId;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        // The system file of another data version: the library hands the whole call to that
+        // version's edition, which is not there.
+        {"older", [](std::string& bytes) { bytes.replace(0, 8, std::string("5000600", 8)); },
+         IDS_CAUSE_VERSION_LIBRARY_NOT_LOADABLE, "The library of the data's version is not installed or cannot be loaded",
+         "データのバージョンのライブラリがインストールされていないか、読み込めません"},
+        {"short", [](std::string& bytes) { bytes.resize(7); }, IDS_CAUSE_SYSTEM_FILE_TOO_SHORT,
+         "The project's first system file is too short to hold its data version",
+         "プロジェクトの最初のシステムファイルが短すぎて、データのバージョンを読み取れません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string project = MakeProject(c.name, {1});
+        const std::string system = projects_.Path() + c.name + "/param/system.sys";
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(system, bytes));
+        c.change(bytes);
+        ASSERT_TRUE(WriteWholeFile(system, bytes));
+        const std::string document = projects_.Path() + "document.csv";
+        ASSERT_TRUE(WriteWholeFile(document, "an older document"));
+        for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+            host_.ClearMessages();
+            CScribentApp app(host_, language);
+            RunProgram(app, [&](CScribentDlg& dialog) {
+                Open(dialog, project);
+                host_.ClearMessages();
+                RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, document);
+            });
+            EXPECT_EQ(Document(document), "an older document");
+            const bool japanese = language == LanguageId::Japanese;
+            const QString told =
+                (japanese ? QStringLiteral("ドキュメント %1 は書き込まれませんでした: %2")
+                          : QStringLiteral("The document %1 was not written: %2"))
+                    .arg(QString::fromStdString(document), QString::fromUtf8(japanese ? c.japanese : c.english));
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_EQ(host_.Messages()[0].textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+            EXPECT_EQ(host_.Messages()[0].text.toStdString(), told.toStdString());
+        }
+    }
 }
 
 // An existing document that can be written in a folder that cannot: the new document cannot be
 // made beside it. The message names the document, the folder and the cause, and the old document
-// stays. Through a link, the folder is the one of the file the link points to.
+// stays. Through a link, the folder is the one of the file the link points to, whether that file
+// stands there yet or not.
 TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDocumentStays)
 {
     const std::string project = MakeProject("read-only", {1});
@@ -236,11 +269,12 @@ TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDoc
     ASSERT_TRUE(CreateFolders(links));
     ASSERT_TRUE(WriteWholeFile(document, "an older document"));
     ASSERT_EQ(::symlink(document.c_str(), (links + "doc.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("../documents/new.csv", (links + "new.csv").c_str()), 0);
     RunProgram([&](CScribentDlg& dialog) {
         Open(dialog, project);
         ReadOnlyFolder readOnly(folder);
         ASSERT_TRUE(readOnly.RefusesNewFile());
-        for (const std::string& chosen : {document, links + "doc.csv"})
+        for (const std::string& chosen : {document, links + "doc.csv", links + "new.csv"})
             RunOutput(dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, chosen);
     });
     EXPECT_EQ(Document(document), "an older document");
@@ -251,7 +285,8 @@ TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDoc
             QStringLiteral("The document %1 cannot be replaced: its folder %2 does not take new files (%3).")
                 .arg(QString::fromStdString(chosen), QString::fromStdString(folder), QStringLiteral("Permission denied"))};
     };
-    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{refused(document), refused(links + "doc.csv")}));
+    EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{refused(document), refused(links + "doc.csv"),
+                                                                   refused(links + "new.csv")}));
 }
 
 // A document chosen through a symbolic link replaces the file the link points to, in its own
