@@ -515,12 +515,18 @@ TEST_F(OldDocument, FirstSystemFileMissingOrTooShortForItsVersion)
     folder_.sys = {folder_.Path() + "missing.sys", folder_.Path() + "system.sys"};
     EXPECT_EQ(Write(csv_), kCauseSystemFileNotReadable);
     ExpectOldDocumentOnly();
-    std::vector<uint8_t> system = SystemImage(false);
-    for (const size_t size : {size_t{0}, size_t{7}, size_t{17}}) {
-        SCOPED_TRACE(size);
-        system.resize(size);
+    // Seventeen bytes hold the whole version text, of a version no library beside this one
+    // serves: the hand-over to that version's library is what fails.
+    const struct {
+        size_t size;
+        int cause;
+    } cases[] = {{0, kCauseSystemFileTooShort}, {7, kCauseSystemFileTooShort}, {17, kCauseNoVersionLibrary}};
+    const std::vector<uint8_t> whole = SystemImage(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::vector<uint8_t> system(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
         folder_.sys = {folder_.Put("short.sys", system)};
-        EXPECT_EQ(Write(csv_), kCauseSystemFileTooShort);
+        EXPECT_EQ(Write(csv_), c.cause);
         ExpectOldDocumentOnly();
     }
 }
