@@ -515,18 +515,14 @@ TEST_F(OldDocument, FirstSystemFileMissingOrTooShortForItsVersion)
     folder_.sys = {folder_.Path() + "missing.sys", folder_.Path() + "system.sys"};
     EXPECT_EQ(Write(csv_), kCauseSystemFileNotReadable);
     ExpectOldDocumentOnly();
-    // Seventeen bytes hold the whole version text, of a version no library beside this one
-    // serves: the hand-over to that version's library is what fails.
-    const struct {
-        size_t size;
-        int cause;
-    } cases[] = {{0, kCauseSystemFileTooShort}, {7, kCauseSystemFileTooShort}, {17, kCauseNoVersionLibrary}};
+    // The first bytes of a whole system file, cut where its version or byte order is not yet
+    // all there.
     const std::vector<uint8_t> whole = SystemImage(false);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        const std::vector<uint8_t> system(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+    for (const size_t size : {size_t{0}, size_t{7}, size_t{17}}) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> system(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         folder_.sys = {folder_.Put("short.sys", system)};
-        EXPECT_EQ(Write(csv_), c.cause);
+        EXPECT_EQ(Write(csv_), kCauseSystemFileTooShort);
         ExpectOldDocumentOnly();
     }
 }
