@@ -49,7 +49,8 @@ TEST_F(NoticeDispatch, TransferNoticesReachTheTransferDialog)
         {WN_READ_FILE, "3 0001.typ", 0, true, {5, 0, 3, "0001.typ"}},
         {WN_PART_FILE, "4 A001.bmp", 0, true, {5, 0, 4, "A001.bmp"}},
         {WN_READ_FILE_DONE, "40", 0, true, {9, 40, 0, ""}},
-        {WN_READ_FAILED, "41 38 5 name", 0, true, {10, 41, 38, "5"}},
+        // The text is the read name (or the file failure), after the station.
+        {WN_READ_FAILED, "41 38 5 name", 0, true, {10, 41, 38, "name"}},
         {WN_IMAGE_FAILED, "41 5 name", 0, true, {10, 41, 5, "name"}},
         {WN_READ_DONE, "0 name", 0, true, {7, 0, 0, "name"}},
         {WN_READ_CANCELLED, "", 0, true, {6, 0, 0, ""}},

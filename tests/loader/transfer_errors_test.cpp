@@ -251,14 +251,20 @@ TEST_F(TransferErrorsTest, HostileNamesFromTheWireWriteNothingOutsideTemp)
     ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--fault", "hostile"}));
     ASSERT_TRUE(StartLoader());
     const std::vector<std::string> before = Tree(program_.Path());
+    // The names the sensor sends lead there; the folders above are not the test's own, so
+    // only what was not there before counts.
+    const std::vector<const char*> escapes{"../x", "../../x", "x", "temp/x"};
+    std::vector<bool> existed;
+    for (const char* escaped : escapes)
+        existed.push_back(std::filesystem::exists(program_.Path() + escaped));
     Script();
     app_->OnTransferRead();
     for (const std::string& name : Tree(program_.Path()))
         EXPECT_TRUE(name.rfind("temp/", 0) == 0 || name.rfind("project/", 0) == 0 ||
                     std::find(before.begin(), before.end(), name) != before.end())
             << name;
-    for (const char* escaped : {"../x", "../../x", "x", "temp/x"})
-        EXPECT_FALSE(std::filesystem::exists(program_.Path() + escaped)) << escaped;
+    for (size_t i = 0; i < escapes.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(program_.Path() + escapes[i]), existed[i]) << escapes[i];
     for (const std::string& name : Tree(program_.Path()))
         EXPECT_EQ(name.find(std::string(300, 'x')), std::string::npos) << name;
 }

@@ -10,6 +10,7 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class VersionReadOutCancelTest : public TransferTest {};
 TEST_F(VersionReadOutCancelTest, CancelEndsTheWaitAndTheDialog)
 {
     // The first version request is taken and never answered; the next ones are answered.
-    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--fault", "silent:D00:1", "--version", "5000717"}));
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--fault", "silent:D00:1", "--version", "5000717", "--journal", "-"}));
     // Only a cancel can end the reply wait within the test.
     ASSERT_TRUE(StartLoader(std::chrono::hours(1)));
 
@@ -34,6 +35,7 @@ TEST_F(VersionReadOutCancelTest, CancelEndsTheWaitAndTheDialog)
     bool ended = false;
     Clock::duration tookToEnd{};
     int result = 0;
+    std::vector<std::string> asked;
     host_.QueueModal([&](CDialog& dialog) {
         auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
         ClickButton(transfer, IDOK);
@@ -41,6 +43,9 @@ TEST_F(VersionReadOutCancelTest, CancelEndsTheWaitAndTheDialog)
         reading = transfer.GetDlgItemText(IDC_TRANSFER_INFO).toStdString();
         if (!cancelUsable)
             return;
+        // Pressed once the sensor holds the request: a cancel that comes first is taken
+        // before anything is sent, and the wait is never begun.
+        asked = JournalRequests(sim_, std::chrono::milliseconds(300));
         const Clock::time_point pressed = Clock::now();
         ClickButton(transfer, IDCANCEL);
         cancelAfterPress = transfer.GetDlgItem(IDCANCEL)->isEnabled();
@@ -51,6 +56,7 @@ TEST_F(VersionReadOutCancelTest, CancelEndsTheWaitAndTheDialog)
     TriggerMenuItem(ID_TRANSFER_VERSION);
     ASSERT_EQ(host_.ModalDialogs(), std::vector<int>{IDD_TRANSFER});
     EXPECT_TRUE(cancelUsable);
+    EXPECT_EQ(asked, std::vector<std::string>{"D00"});
     EXPECT_EQ(reading, "The version information is reading...");
     // Pressed once, Cancel waits for the worker's answer.
     EXPECT_FALSE(cancelAfterPress);

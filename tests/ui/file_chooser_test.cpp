@@ -331,8 +331,10 @@ TEST_F(FileChooser, AChooserStartsInTheFolderItWasLastAcceptedIn)
                 if (chooser.NameField()) {
                     EnterCp932Folder(chooser);
                     ASSERT_TRUE(ClickRow(chooser, kCp932File));
-                } else {
-                    TypeFolder(chooser, Cp932Folder()); // chosen as the folder listed
+                } else { // opened and chosen as the folder listed
+                    TypeFolder(chooser, folder_.Path());
+                    ASSERT_TRUE(DoubleClickRow(chooser, kCp932Folder));
+                    ASSERT_EQ(chooser.Folder(), Cp932Folder());
                 }
                 QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
             },
@@ -428,7 +430,8 @@ TEST_F(FileChooser, ACodePage932NameShowsItsCharactersAndGivesItsBytes)
             EXPECT_EQ(chooser.Folder(), Cp932Folder() + "sub/");
             QTest::mouseClick(chooser.UpButton(), Qt::LeftButton);
             ASSERT_EQ(chooser.Folder(), Cp932Folder());
-            EXPECT_EQ(Rows(chooser), (QStringList{project, QStringLiteral("sub"), settings}));
+            // Folders, then files, each in the order of their bytes on disk.
+            EXPECT_EQ(Rows(chooser), (QStringList{QStringLiteral("sub"), project, settings}));
             // The code page 932 file's name typed as it shows: a new file, in UTF-8.
             TypeOver(chooser.NameField(), QString::fromUtf8("設定"));
             PressEnterIn(chooser.NameField());
