@@ -36,19 +36,9 @@ int ReadTermSetting(const std::string& folder)
     return ParseLong32(lines.front());
 }
 
-namespace {
-
-// The whole file written, or a failure kept for it.
-bool WriteSettingsFile(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures)
-{
-    return KeptFailure(WriteWholeFile(path, contents), WriterStep::WriteFile, path, failures);
-}
-
-} // namespace
-
 bool WriteTermSetting(int station, const std::string& folder, std::vector<WriterFailure>* failures)
 {
-    return WriteSettingsFile(folder + kTermSettingName, Format("%03d\r\n", station), failures);
+    return WriteWholeFileKept(folder + kTermSettingName, Format("%03d\r\n", station), failures);
 }
 
 int CLastTypeMap::Get(int station) const
@@ -93,7 +83,7 @@ bool WriteTypeSettings(const std::string& folder, const CLastTypeMap& map, std::
     std::string contents;
     for (const auto& [station, type] : map.Pairs())
         contents += Format("%03d_%04d\r\n", station, type);
-    return WriteSettingsFile(folder + kTypeSettingName, contents, failures);
+    return WriteWholeFileKept(folder + kTypeSettingName, contents, failures);
 }
 
 std::string ItemSettingsPath(const std::string& folder, int station, int type)
@@ -167,7 +157,7 @@ bool WriteItemSettings(const std::string& folder, int station, int type, const s
     std::string contents;
     for (const ItemSettingsRow& row : rows)
         contents += FormatItemSettingsLine(row);
-    return WriteSettingsFile(ItemSettingsPath(folder, station, type), contents, failures);
+    return WriteWholeFileKept(ItemSettingsPath(folder, station, type), contents, failures);
 }
 
 bool CopyDisplaySettings(const std::string& destination, const std::string& source,
@@ -182,7 +172,7 @@ bool CopyDisplaySettings(const std::string& destination, const std::string& sour
             continue;
         std::string contents;
         if (!ReadWholeFileKept(source + entry.name, contents, failures) ||
-            !WriteSettingsFile(destination + entry.name, contents, failures))
+            !WriteWholeFileKept(destination + entry.name, contents, failures))
             copied = false;
     }
     return copied;

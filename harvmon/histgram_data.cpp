@@ -130,7 +130,7 @@ int CHistgramData::WriteCsv(const HistgramCsvRequest& request)
     if (!WriteWholeFile(request.path, text)) {
         const int error = errno;
         if (request.failure)
-            *request.failure = {WriterStep::WriteFile, request.path, error};
+            *request.failure = WholeFileFailure(request.path, error);
         return HISTGRAM_CSV_NOT_WRITTEN;
     }
     return result;

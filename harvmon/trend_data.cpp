@@ -222,7 +222,8 @@ int CTrendData::WriteTrendCsv(const TrendCsvRequest& request, bool append, Named
     if (!stored) {
         const int error = errno;
         if (request.failure)
-            *request.failure = {WriterStep::WriteFile, request.path, error};
+            *request.failure =
+                appending ? WriterFailure{WriterStep::WriteFile, request.path, error} : WholeFileFailure(request.path, error);
         // The file does not hold the rows: their records stay for the next request, in order.
         for (size_t l = 0; l < lists_.size(); ++l) {
             if (written[l].empty())

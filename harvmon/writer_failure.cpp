@@ -24,18 +24,21 @@ bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vecto
     return done;
 }
 
+WriterFailure WholeFileFailure(const std::string& path, int error)
+{
+    // The temporary beside the file is what the folder refuses: the folder is named.
+    if (const ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)
+        return WriterFailure{WriterStep::MakeInFolder, refusal.folder, refusal.error};
+    return WriterFailure{WriterStep::WriteFile, path, error};
+}
+
 bool WriteWholeFileKept(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures)
 {
     if (WriteWholeFile(path, contents))
         return true;
     const int error = errno;
-    if (failures) {
-        // The temporary beside the file is what the folder refuses: the folder is named.
-        if (const ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)
-            failures->push_back(WriterFailure{WriterStep::MakeInFolder, refusal.folder, refusal.error});
-        else
-            failures->push_back(WriterFailure{WriterStep::WriteFile, path, error});
-    }
+    if (failures)
+        failures->push_back(WholeFileFailure(path, error));
     errno = error;
     return false;
 }

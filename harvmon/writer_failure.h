@@ -30,8 +30,12 @@ struct WriterFailure {
 // Keeps a failed step's failure, with the errno it left, in failures where given; done as it came.
 bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vector<WriterFailure>* failures);
 
-// Writes the file whole (WriteWholeFile); a failure is kept as KeptFailure keeps one, naming the
-// folder (MakeInFolder) where the folder, not the file, refuses the write (CheckReplace).
+// Why a file written whole (WriteWholeFile) at path could not be written, the write having
+// failed with error: the folder (MakeInFolder) where the folder, not the file, refuses the write
+// (CheckReplace), else the file.
+WriterFailure WholeFileFailure(const std::string& path, int error);
+
+// Writes the file whole (WriteWholeFile); a failure is kept as WholeFileFailure tells it.
 bool WriteWholeFileKept(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures);
 
 // Reads the file whole; a failure is kept as KeptFailure keeps one, its step OpenFile when the
