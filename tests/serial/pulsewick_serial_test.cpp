@@ -37,6 +37,14 @@ std::string BinaryReplyFrame(size_t length)
     return frame + Format("%02X\r", sum & 0xFFu);
 }
 
+// How a run that was closed during an exchange went: whether the command was sent and the
+// window closed at the status waited for, and how long the program took to end after the close.
+struct ClosedRun {
+    bool sent = false;
+    bool closed = false;
+    std::chrono::steady_clock::duration endedAfter{};
+};
+
 class PulsewickOnASerialLine : public PulsewickTest {
 protected:
     PulsewickOnASerialLine() { app_ = MakeLineApp(LanguageId::English); }
@@ -50,6 +58,11 @@ protected:
     }
 
     std::string Status(CPulsewickDlg& dialog) const { return dialog.GetDlgItemText(IDC_STATUS).toStdString(); }
+
+    // Runs the program as main runs it, sends the command once the window is up and closes the
+    // window (its close box, or Close) once the status shows; then checks that nothing was said
+    // and that the next program opens the port.
+    ClosedRun CloseDuringExchange(const QString& command, const std::string& status, bool closeBox);
 
     SerialPeer peer_{ports_.Path()};
 };
@@ -323,6 +336,53 @@ public:
     int RunModal(CDialog& dialog) override { return dialog.RunModalLoop(); }
 };
 
+ClosedRun PulsewickOnASerialLine::CloseDuringExchange(const QString& command, const std::string& status, bool closeBox)
+{
+    const SerialPortSources sources = Sources();
+    ClosedRun run;
+    CLoopingDialogHost host;
+    auto app = std::make_unique<CPulsewickApp>(host, nullptr, nullptr, LanguageId::English);
+    app->PortSources() = sources;
+    const auto shown = [&app] { return dynamic_cast<CPulsewickDlg*>(app->m_pMainWnd); };
+    std::chrono::steady_clock::time_point closedAt;
+    QTimer starter;
+    QObject::connect(&starter, &QTimer::timeout, [&] {
+        CPulsewickDlg* dialog = shown();
+        if (!dialog || !dialog->isVisible())
+            return;
+        starter.stop();
+        run.sent = true;
+        Send(*dialog, command);
+    });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        CPulsewickDlg* dialog = shown();
+        if (!dialog || !dialog->IsExchanging() || dialog->GetDlgItemText(IDC_STATUS).toStdString() != status)
+            return;
+        closer.stop();
+        run.closed = true;
+        closedAt = std::chrono::steady_clock::now();
+        if (closeBox)
+            dialog->close();
+        else
+            dialog->Item<QPushButton>(IDC_CLOSE)->click();
+    });
+    starter.start(10);
+    closer.start(10);
+
+    EXPECT_FALSE(app->InitInstance());
+    run.endedAfter = std::chrono::steady_clock::now() - closedAt;
+    app->ExitInstance();
+    starter.stop();
+    closer.stop();
+    EXPECT_TRUE(host.Messages().empty());
+    CTtySerialLine next(sources);
+    PortOpenFailure why;
+    EXPECT_TRUE(next.Open("COM1", ComSettingData{}, why)) << next.LastError();
+    next.Close();
+    return run;
+}
+
 // Closing while a command waits for an answer that never comes (the close box, or Close)
 // gives the exchange up at once: the program's event loop ends long before the answer's
 // time-out, the port is free for the next program, and nothing is said afterwards.
@@ -334,56 +394,11 @@ TEST_F(PulsewickOnASerialLine, ClosingDuringAnExchangeFreesThePortAndEndsTheProg
     const std::string awaiting = "The reception of the response is standing by. ";
     for (const bool closeBox : {true, false}) {
         SCOPED_TRACE(closeBox ? "the close box" : "the Close button");
-        CLoopingDialogHost host;
-        auto app = std::make_unique<CPulsewickApp>(host, nullptr, nullptr, LanguageId::English);
-        app->PortSources() = Sources();
-        const auto shown = [&app] { return dynamic_cast<CPulsewickDlg*>(app->m_pMainWnd); };
-
-        // Send once the window is up; close once the command waits for its answer.
-        bool sent = false;
-        bool closed = false;
-        std::chrono::steady_clock::time_point closedAt;
-        QTimer starter;
-        QObject::connect(&starter, &QTimer::timeout, [&] {
-            CPulsewickDlg* dialog = shown();
-            if (!dialog || !dialog->isVisible())
-                return;
-            starter.stop();
-            sent = true;
-            Send(*dialog, QStringLiteral("01D00"));
-        });
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            CPulsewickDlg* dialog = shown();
-            if (!dialog || !dialog->IsExchanging() || Status(*dialog) != awaiting)
-                return;
-            closer.stop();
-            closed = true;
-            closedAt = std::chrono::steady_clock::now();
-            if (closeBox)
-                dialog->close();
-            else
-                dialog->Item<QPushButton>(IDC_CLOSE)->click();
-        });
-        starter.start(10);
-        closer.start(10);
-
-        EXPECT_FALSE(app->InitInstance());
-        const auto ended = std::chrono::steady_clock::now();
-        app->ExitInstance();
-        starter.stop();
-        closer.stop();
-        ASSERT_TRUE(sent);
-        ASSERT_TRUE(closed) << "the exchange never waited for its answer";
+        const ClosedRun run = CloseDuringExchange(QStringLiteral("01D00"), awaiting, closeBox);
+        ASSERT_TRUE(run.sent);
+        ASSERT_TRUE(run.closed) << "the exchange never waited for its answer";
         // A hang check only: the answer's time-out is far beyond.
-        EXPECT_LT(ended - closedAt, std::chrono::milliseconds(kTimeoutMs / 3));
-        EXPECT_TRUE(host.Messages().empty());
-        // The next program opens the port.
-        const SerialPortSources sources = Sources();
-        CTtySerialLine next(sources);
-        PortOpenFailure why;
-        EXPECT_TRUE(next.Open("COM1", ComSettingData{}, why)) << next.LastError();
-        next.Close();
+        EXPECT_LT(run.endedAfter, std::chrono::milliseconds(kTimeoutMs / 3));
     }
     EXPECT_EQ(peer_.Frames().size(), 2u);
 }
@@ -408,56 +423,11 @@ TEST_F(PulsewickOnASerialLine, ClosingDuringALongWriteGivesThePortBackAtOnce)
         SCOPED_TRACE(closeBox ? "the close box" : "the Close button");
         // A close gives the line's unsent bytes up, which makes room on it again.
         ASSERT_TRUE(unread.Clog());
-        CLoopingDialogHost host;
-        auto app = std::make_unique<CPulsewickApp>(host, nullptr, nullptr, LanguageId::English);
-        app->PortSources() = Sources();
-        const auto shown = [&app] { return dynamic_cast<CPulsewickDlg*>(app->m_pMainWnd); };
-
-        // Send once the window is up; close once the command is being written.
-        bool sent = false;
-        bool closed = false;
-        std::chrono::steady_clock::time_point closedAt;
-        QTimer starter;
-        QObject::connect(&starter, &QTimer::timeout, [&] {
-            CPulsewickDlg* dialog = shown();
-            if (!dialog || !dialog->isVisible())
-                return;
-            starter.stop();
-            sent = true;
-            Send(*dialog, command);
-        });
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            CPulsewickDlg* dialog = shown();
-            if (!dialog || !dialog->IsExchanging() || Status(*dialog) != transmitting)
-                return;
-            closer.stop();
-            closed = true;
-            closedAt = std::chrono::steady_clock::now();
-            if (closeBox)
-                dialog->close();
-            else
-                dialog->Item<QPushButton>(IDC_CLOSE)->click();
-        });
-        starter.start(10);
-        closer.start(10);
-
-        EXPECT_FALSE(app->InitInstance());
-        const auto ended = std::chrono::steady_clock::now();
-        app->ExitInstance();
-        starter.stop();
-        closer.stop();
-        ASSERT_TRUE(sent);
-        ASSERT_TRUE(closed) << "the command was never being written";
+        const ClosedRun run = CloseDuringExchange(command, transmitting, closeBox);
+        ASSERT_TRUE(run.sent);
+        ASSERT_TRUE(run.closed) << "the command was never being written";
         // A hang check only, far below the time the write itself would have taken.
-        EXPECT_LT(ended - closedAt, std::chrono::milliseconds(writeMs / 4));
-        EXPECT_TRUE(host.Messages().empty());
-        // The next program opens the port.
-        const SerialPortSources sources = Sources();
-        CTtySerialLine next(sources);
-        PortOpenFailure why;
-        EXPECT_TRUE(next.Open("COM1", ComSettingData{}, why)) << next.LastError();
-        next.Close();
+        EXPECT_LT(run.endedAfter, std::chrono::milliseconds(writeMs / 4));
     }
 }
 
