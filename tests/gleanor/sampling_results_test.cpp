@@ -166,7 +166,11 @@ TEST_F(SamplingResultsTest, ASelectSwitchToAStationWithoutALastTypeShowsItsFirst
                 line.StationNumber() == 1)
                 pushedByFirst = line.results;
         ASSERT_GT(pushedByFirst, 0);
-        EXPECT_EQ(WrittenRecordsOf(Results(), 1, 16) + counts.uncollected, pushedByFirst);
+        // The station stops counting once its push is stopped: a result it had sent then may be
+        // answered after that, and is written or counted all the same.
+        const long accounted = WrittenRecordsOf(Results(), 1, 16) + counts.uncollected;
+        EXPECT_GE(accounted, pushedByFirst);
+        EXPECT_LE(accounted, pushedByFirst + 1);
         dialog.EndDialog(IDOK);
     }));
 }
