@@ -2,11 +2,9 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -15,7 +13,6 @@
 #include "dll/document/doc_lines.h"
 #include "dll/document/doc_writer_tables.h"
 #include "dll/document/object_inf_doc_writer.h"
-#include "dll/document/temporary_document.h"
 #include "dll/exports/csv_field.h"
 #include "dll/exports/data_version.h"
 #include "dll/exports/object_files.h"
@@ -27,6 +24,7 @@
 #include "dll/system/system_conv.h"
 #include "dll/tables/label_table.h"
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
@@ -113,31 +111,6 @@ HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPat
     }
     ::dlclose(library);
     return result;
-}
-
-// The file a document path names: a symbolic link is followed, link by link, to the file it
-// points to (which need not exist yet), so that the document replaces that file and the link
-// stays. Nothing, with errno set, for a chain of links that does not end or a link that
-// cannot be read.
-std::optional<std::string> DocumentTargetOf(std::string path)
-{
-    constexpr int kMaxLinks = 40;
-    for (int link = 0; link <= kMaxLinks; ++link) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
-            if (n >= 0)
-                errno = n == 0 ? ENOENT : ENAMETOOLONG;
-            return std::nullopt;
-        }
-        target.resize(static_cast<size_t>(n));
-        path = target.front() == '/' ? target : FolderOf(path) + target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
 }
 
 // The .inf beside a .typ: the same name with the extension ".inf", found without regard to
@@ -241,14 +214,18 @@ int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const
         context.swap = endian;
     }
 
-    const std::optional<std::string> target = DocumentTargetOf(csvPath);
-    if (!target)
+    // The document is written to a replacement of the file at the path (a link followed to
+    // the file it names, a named pipe, a device or a folder there refused), whose temporary
+    // goes on every way out but the one that puts it in that file's place. A new document
+    // takes the mode a plain create gives.
+    constexpr mode_t kPlainCreateMode = 0666; // less the umask, as fopen makes a file
+    FileReplacement replacement;
+    if (!replacement.Begin(csvPath, nullptr, LinkAtPath::Follow, kPlainCreateMode))
         return errno;
-    // Gone on every way out but the one that puts it in the target's place.
-    TemporaryDocument temp;
-    if (!temp.Create(*target))
+    // Declared after the replacement, so closed before an abandoned temporary goes.
+    CStdioFile file;
+    if (!file.OpenWriteOn(replacement.Fd()))
         return errno;
-    CStdioFile& file = temp.File();
     // The cause of the first write that failed (a full disk), taken as the writers of the file
     // or object type that met it return, before the next file is looked for.
     int writeCause = 0;
@@ -285,7 +262,7 @@ int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const
     // The document replaces an older one only once it is whole on disk. A write that failed
     // is the cause; else the failed close or replace leaves its own in errno.
     errno = 0;
-    if (temp.Replace(*target))
+    if (file.Close() && replacement.Finish() && replacement.Commit())
         return 0;
     const int replaceCause = errno;
     if (writeCause != 0)

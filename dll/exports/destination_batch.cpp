@@ -55,6 +55,11 @@ int DestinationBatch::AddSwapped(CRecordConv& conv, size_t size, const std::stri
         return kResultSourceTooShort;
     bytes.resize(size);
     conv.SwapBytes(bytes.data(), flag, -1);
+    return AddBytes(name, bytes);
+}
+
+int DestinationBatch::AddBytes(const std::string& name, std::string_view bytes)
+{
     FileReplacement file;
     if (const int result = Stage(file, name); result != kResultOk)
         return result;

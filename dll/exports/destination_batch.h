@@ -7,6 +7,7 @@
 // named pipe, a device or a folder there refused.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_replace.h"
@@ -29,6 +30,8 @@ public:
     // Every file of one extension in the source folder so; names of the source that are one
     // without regard to case are refused with 3 before any is read.
     int AddAllSwapped(CRecordConv& conv, size_t size, const char* extension, const std::string& source, int flag);
+    // A file of the given bytes (a record built from its text) staged under its name. 0 or 3.
+    int AddBytes(const std::string& name, std::string_view bytes);
     // A file copied as it is, a piece at a time: a file of any size costs one piece of memory.
     // 0, 2 or 3.
     int AddCopy(const std::string& sourceFolder, const std::string& name);

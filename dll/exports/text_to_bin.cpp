@@ -9,6 +9,7 @@
 
 #include "dll/engine/byte_order.h"
 #include "dll/engine/param_text.h"
+#include "dll/exports/destination_batch.h"
 #include "dll/exports/library_folders.h"
 #include "dll/exports/result_codes.h"
 #include "dll/exports/setting_texts.h"
@@ -41,37 +42,47 @@ std::string BinaryNameOf(const std::string& textName, const char* extension)
     return textName.substr(0, FindInName(textName, "_")) + extension;
 }
 
-// The binary files go to the disk in order on a thread of their own while the next text is
-// read and converted, and the texts they came from are deleted in order on another: each text
-// once its binary file is in place (a deletion that fails changes nothing). A write that fails
-// stops the line: no later file is written and no later text deleted.
+// The binary files of a set are staged whole in the destination (DestinationBatch), in order on
+// a thread of their own while the next text is read and converted, and take the place of the
+// destination's files together only once every one is ready: a set that fails part-way (a text
+// refused, a full disk) leaves every file of the destination as it was, and every text in the
+// working folder for a retry. Once the set is in place its texts are deleted. A write that
+// fails stops the line: no later file is staged.
 class BinaryWrites {
 public:
-    // Queues the write; false once a write has failed.
-    bool Write(std::string path, const uint8_t* record, size_t size, std::string textPath)
+    explicit BinaryWrites(const std::string& destination) : batch_(destination) {}
+
+    // Queues the staging of the binary file `name` of the destination; false once one failed.
+    bool Write(std::string name, const uint8_t* record, size_t size, std::string textPath)
     {
-        return writes_.Add([this, path = std::move(path), bytes = std::string(reinterpret_cast<const char*>(record), size),
+        return writes_.Add([this, name = std::move(name), bytes = std::string(reinterpret_cast<const char*>(record), size),
                             textPath = std::move(textPath)] {
-            if (!WriteWholeFile(path, bytes, nullptr, true, LinkAtPath::Replace))
+            if (batch_.AddBytes(name, bytes) != kResultOk)
                 return false;
-            return deletions_.Add([textPath] {
-                RemoveFile(textPath);
-                return true;
-            });
+            staged_.push_back(textPath);
+            return true;
         });
     }
-    // The call's result once every queued write and deletion is done: a failed write comes
-    // before any later step's result, as it came first.
+    // The call's result once every queued write is done: a failed write comes before any later
+    // step's result, as it came first. Only a set without a fault is put in place, then its
+    // texts deleted (a deletion that fails changes nothing).
     int Finish(int result)
     {
-        const bool written = writes_.Finish();
-        deletions_.Finish();
-        return written ? result : kResultDestNotCreatable;
+        if (!writes_.Finish())
+            return kResultDestNotCreatable;
+        if (result != kResultOk)
+            return result;
+        if (batch_.Commit() != kResultOk)
+            return kResultDestNotCreatable;
+        for (const std::string& text : staged_)
+            RemoveFile(text);
+        return kResultOk;
     }
 
 private:
-    InOrderJobs deletions_{256}; // only names wait here; it outlives the writes, which feed it
-    InOrderJobs writes_{2};      // an object type's record is a quarter of a megabyte
+    DestinationBatch batch_;
+    std::vector<std::string> staged_; // the texts of the staged files, touched by the line only until Finish
+    InOrderJobs writes_{2};           // an object type's record is a quarter of a megabyte; ends first
 };
 
 // The texts of one kind in the working folder, in the order of the folder search.
@@ -96,24 +107,20 @@ bool BinaryNameTwice(const std::vector<FolderEntry>& texts, ObjectFileNames name
 // Every text of the working folder that ends in suffix, each read into a zeroed record. Two
 // texts that would write one binary file are refused before any file of the kind is written.
 template <typename Convert>
-int ConvertObjectTexts(const std::string& work, const std::string& destination, ObjectFileNames names,
-                       BinaryWrites& writes, Convert convert)
+int ConvertObjectTexts(const std::string& work, ObjectFileNames names, BinaryWrites& writes, Convert convert)
 {
     const std::vector<FolderEntry> texts = ObjectTexts(work, names);
     if (BinaryNameTwice(texts, names))
         return kResultDestNotCreatable;
     const size_t size = names.recordSize;
     std::vector<uint8_t> record(size);
-    // A binary file replaces the destination's file of its name whatever the case of that name.
-    std::vector<FolderEntry> present;
-    ListFolder(destination, present);
     for (const FolderEntry& entry : texts) {
         const std::string textPath = work + entry.name;
         std::fill(record.begin(), record.end(), 0);
         if (const int result = convert(textPath, record.data()); result != kResultOk)
             return result;
-        const std::string binary = FileNameAmong(present, BinaryNameOf(entry.name, names.extension));
-        if (!writes.Write(destination + binary, record.data(), size, textPath))
+        // It replaces the destination's file of its name whatever the case of that name.
+        if (!writes.Write(BinaryNameOf(entry.name, names.extension), record.data(), size, textPath))
             return kResultDestNotCreatable;
     }
     return kResultOk;
@@ -177,8 +184,8 @@ bool ParseObjtypeText(std::string text, ParamKeyMap& map)
 namespace {
 
 // ObjectTextsToFolder with its writes queued on writes.
-int ObjectTextsInto(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
-                    const uint8_t* systemRecord, int mode, BinaryWrites& writes)
+int ObjectTextsInto(ObjectFileKind kind, const std::string& work, const uint8_t* systemRecord, int mode,
+                    BinaryWrites& writes)
 {
     if (!TextFolderIsOwn(work))
         return kResultTextFileFailed;
@@ -195,13 +202,13 @@ int ObjectTextsInto(ObjectFileKind kind, const std::string& work, const std::str
     switch (kind) {
     case ObjectFileKind::ObjectInf: {
         CObjectInfConv infConv;
-        return ConvertObjectTexts(work, destinationFolder, names, writes, [&](const std::string& textPath, uint8_t* record) {
+        return ConvertObjectTexts(work, names, writes, [&](const std::string& textPath, uint8_t* record) {
             return readPlain(infConv, textPath, record);
         });
     }
     case ObjectFileKind::Objtype: {
         CObjtypeSettingConv typConv;
-        return ConvertObjectTexts(work, destinationFolder, names, writes, [&](const std::string& textPath, uint8_t* record) {
+        return ConvertObjectTexts(work, names, writes, [&](const std::string& textPath, uint8_t* record) {
             const int camera = GetObjectDefaultCamera(systemRecord, ObjectNumberFromTextName(textPath), mode);
             if (camera < 0)
                 return static_cast<int>(kResultNoObjectNumber);
@@ -217,7 +224,7 @@ int ObjectTextsInto(ObjectFileKind kind, const std::string& work, const std::str
         break;
     }
     CRefImgInfConv bifConv;
-    return ConvertObjectTexts(work, destinationFolder, names, writes, [&](const std::string& textPath, uint8_t* record) {
+    return ConvertObjectTexts(work, names, writes, [&](const std::string& textPath, uint8_t* record) {
         return readPlain(bifConv, textPath, record);
     });
 }
@@ -227,8 +234,8 @@ int ObjectTextsInto(ObjectFileKind kind, const std::string& work, const std::str
 int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
                         const uint8_t* systemRecord, int mode)
 {
-    BinaryWrites writes;
-    return writes.Finish(ObjectTextsInto(kind, work, destinationFolder, systemRecord, mode, writes));
+    BinaryWrites writes(destinationFolder);
+    return writes.Finish(ObjectTextsInto(kind, work, systemRecord, mode, writes));
 }
 
 int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
@@ -251,13 +258,11 @@ int ConvertTextsToFolder(const std::string& destinationFolder, int mode)
     CSystemConv systemConv;
     // Index 0 takes the byte order from the text's Endian line; -1 keeps PC order.
     systemConv.FromText(&map, system.data(), 0, "", mode == 1 ? -1 : 0);
-    const std::string systemPath = destinationFolder + FileNameInFolder(destinationFolder, kSystemFileName);
-    BinaryWrites writes;
-    if (!writes.Write(systemPath, system.data(), system.size(), systemText))
+    BinaryWrites writes(destinationFolder);
+    if (!writes.Write(kSystemFileName, system.data(), system.size(), systemText))
         return writes.Finish(kResultOk);
     for (const ObjectFileKind kind : kObjectFileKinds) {
-        if (const int result = ObjectTextsInto(kind, work, destinationFolder, system.data(), mode, writes);
-            result != kResultOk)
+        if (const int result = ObjectTextsInto(kind, work, system.data(), mode, writes); result != kResultOk)
             return writes.Finish(result);
     }
     return writes.Finish(kResultOk);

@@ -8,8 +8,11 @@
 #include "dll/exports/object_files.h"
 
 // destinationFolder ends with '/'. mode 1 writes every record in PC order, any other mode
-// in the order the text's System.Endian asks for. Returns 0, 3, 6 or 7. A text is deleted
-// only once its binary file is in place, so a failed call leaves the texts not yet written.
+// in the order the text's System.Endian asks for. Returns 0, 3, 6 or 7. The binary files are
+// staged whole beside the destination's files and take their places together once every one
+// is ready (a conversion in place, through VersionConvert, included); only then are the texts
+// deleted. So a failed call leaves every file of the destination as it was and every text in
+// the working folder: the call, or the whole conversion, can be run again.
 // Two texts that would write one binary file (the name is the text's up to its first '_', so
 // "0001_v2_inf.txt" writes "0001.inf" as "0001_inf.txt" does) give 3 before any file is written.
 // The system text goes first; then the object texts kind by kind (ObjectTextsToFolder).
@@ -19,8 +22,9 @@ int ConvertTextsToFolder(const std::string& destinationFolder, int mode);
 // the kind's suffix) as a binary file in destinationFolder, under the system record that the
 // system text gave (its Endian byte names the byte order unless mode is 1; its trigger mode
 // and camera number give an object type its default camera). Returns 0, 3, 6 or 7 as
-// ConvertTextsToFolder does; a working folder that is no folder of its own is refused (6), and
-// two texts that would write one binary file are refused (3) before any file of the kind is.
+// ConvertTextsToFolder does, the kind's files put in place together or none; a working folder
+// that is no folder of its own is refused (6), and two texts that would write one binary file
+// are refused (3) before any file of the kind is.
 int ObjectTextsToFolder(ObjectFileKind kind, const std::string& work, const std::string& destinationFolder,
                         const uint8_t* systemRecord, int mode);
 

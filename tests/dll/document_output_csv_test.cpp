@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <cerrno>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "dll/exports/exports.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/unique_fd.h"
 #include "tests/dll/document_test_support.h"
 #include "tests/support/awkward_names.h"
 #include "tests/support/loaded_library.h"
@@ -494,6 +496,75 @@ TEST_F(OldDocument, ALinkedPathReplacesTheFileTheLinkPointsTo)
                 EXPECT_EQ(e.name.find(".tmp-"), std::string::npos) << folder << e.name;
         }
         RemoveFile(elsewhere.Path() + "new.csv");
+    }
+}
+
+// The document that replaces an older one is what the older one was, written through its
+// path or through a link to it: a private document stays private, one of another owner and
+// group keeps them (the tests run as root, who may give them), and the link stays a link.
+TEST_F(OldDocument, KeepsTheModeOwnerAndGroupOfTheDocumentItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another owner and group are made with chown, which needs root";
+    const std::string link = out_.Path() + "link.csv";
+    ASSERT_EQ(::symlink("doc.csv", link.c_str()), 0);
+    const struct {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    } owners[] = {{0, 0, 0600}, {4321, 5432, 0640}, {0, 5432, 0660}};
+    for (const auto& owner : owners) {
+        for (const std::string& path : {csv_, link}) {
+            SCOPED_TRACE(path + " " + std::to_string(owner.uid) + ":" + std::to_string(owner.gid));
+            ASSERT_TRUE(WriteWholeFile(csv_, "old document"));
+            ASSERT_EQ(::chown(csv_.c_str(), owner.uid, owner.gid), 0);
+            ASSERT_EQ(::chmod(csv_.c_str(), owner.mode), 0);
+            EXPECT_EQ(Write(path), 0);
+            struct stat st {};
+            ASSERT_EQ(::stat(csv_.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner.uid);
+            EXPECT_EQ(st.st_gid, owner.gid);
+            EXPECT_EQ(st.st_mode & 07777, owner.mode);
+            ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            std::string text;
+            ASSERT_TRUE(ReadWholeFile(csv_, text));
+            EXPECT_TRUE(text.starts_with("<<" + kObjtypeNumber + " 0001>>\r\n"));
+            std::vector<FolderEntry> entries;
+            ListFolder(out_.Path(), entries);
+            EXPECT_EQ(entries.size(), 2u) << "a temporary was left behind";
+        }
+    }
+}
+
+// A named pipe is no document to replace, at the path or at the end of a link: the write is
+// refused at once with its cause, the pipe stays a pipe and no byte reaches a reader of it
+// (one is held open, so a write that opened the pipe would not block but show), and the old
+// document and the link stay as they were.
+TEST_F(OldDocument, ANamedPipeIsRefusedWithoutBlocking)
+{
+    const std::string pipe = out_.Path() + "pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const UniqueFd reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader);
+    const std::string link = out_.Path() + "link.csv";
+    ASSERT_EQ(::symlink("pipe.csv", link.c_str()), 0);
+    for (const std::string& path : {pipe, link}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Write(path), kErrorNotRegularFile);
+        struct stat st {};
+        ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        char byte = 0;
+        EXPECT_LE(::read(reader.Get(), &byte, 1), 0) << "the document went into the pipe";
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(csv_, text));
+        EXPECT_EQ(text, "old document");
+        std::vector<FolderEntry> entries;
+        ListFolder(out_.Path(), entries);
+        EXPECT_EQ(entries.size(), 3u) << "a temporary was left behind";
     }
 }
 

@@ -172,20 +172,20 @@ TEST_F(FolderConversion, EdgeCases)
              EXPECT_TRUE(typ == Bytes(BuildObject(40, true, 1).typ));
              EXPECT_FALSE(typ == Bytes(BuildObject(40, true, 0).typ));
          }},
-        {"0016 under Independent with two cameras: 7 after system.sys and the .inf files",
+        {"0016 under Independent with two cameras: 7, nothing written and every text kept",
          [&](const std::string&, const std::string& work) {
              independentTwo("", work);
              ASSERT_TRUE(WriteWholeFile(work + "0016_inf.txt", "ObjectInf.Inf_Regist=1\n"));
              ASSERT_TRUE(WriteWholeFile(work + "0016_typ.txt", ObjtypeText(16)));
              ASSERT_TRUE(WriteWholeFile(work + "0016_bif.txt", "RefImgInf.Inf_Regist=1\n"));
          },
-         -1, 7, {"0016_bif.txt", "0016_typ.txt"}, {"0016.inf", "system.sys"}},
+         -1, 7, {"0016_bif.txt", "0016_inf.txt", "0016_typ.txt", "system.txt"}, {}},
         {"a text name without a number before _typ.txt gives 7",
          [&](const std::string&, const std::string& work) {
              independentTwo("", work);
              ASSERT_TRUE(WriteWholeFile(work + "-5_typ.txt", ObjtypeText(1)));
          },
-         -1, 7, {"-5_typ.txt"}, {"system.sys"}},
+         -1, 7, {"-5_typ.txt", "system.txt"}, {}},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,14 +294,14 @@ TEST_F(FolderConversion, FaultsGiveTheirCodeAndKeepData)
     EXPECT_EQ(TextToBinOf(dest_.Path() + "plain/", 0), 3);
     EXPECT_TRUE(ReadFolder(Work()) == texts);
 
-    // A destination file that cannot be replaced: 3 after the files before it, the old
-    // entry and the texts from it on kept, no temporary beside it.
+    // A destination file that cannot be replaced: 3, no file of the set written, the old
+    // entry and every text kept, no temporary beside it.
     TempFolder blocked;
     ASSERT_TRUE(CreateFolders(blocked.Path() + "0002.inf/inside"));
     EXPECT_EQ(TextToBinOf(blocked.Path(), 0), 3);
-    EXPECT_EQ(Names(ReadFolder(blocked.Path())), (std::vector<std::string>{"0001.inf", "0002.inf", "system.sys"}));
-    EXPECT_EQ(Names(ReadFolder(Work())), (std::vector<std::string>{"0001_bif.txt", "0001_typ.txt", "0002_bif.txt",
-                                                                   "0002_inf.txt", "0002_typ.txt"}));
+    EXPECT_EQ(Names(ReadFolder(blocked.Path())), (std::vector<std::string>{"0002.inf"}));
+    EXPECT_TRUE(FolderExists(blocked.Path() + "0002.inf/inside"));
+    EXPECT_TRUE(ReadFolder(Work()) == texts);
     EXPECT_TRUE(ReadFolder(source_.Path()) == source);
 
     // A text that cannot be written: 6, the old entry in its place, no temporary beside it.
@@ -315,42 +315,35 @@ TEST_F(FolderConversion, FaultsGiveTheirCodeAndKeepData)
 }
 
 // The binary files go to the disk while the next texts are read, yet a fault is told as the
-// files come: a write that fails comes before a later text's fault, and a text's fault leaves
-// the files before it written, their texts deleted, and every text from it on in place.
+// files come: a write that fails comes before a later text's fault, and a text's fault before a
+// later write's. Whichever it is, no file of the set is put in place and every text stays.
 TEST_F(FolderConversion, FaultsAreToldInTheOrderOfTheFiles)
 {
     ASSERT_TRUE(BuildSettingFolder(source_.Path(), false, {1, 2, 3}));
-    const std::vector<std::string> otherKinds = {"0001_bif.txt", "0001_typ.txt", "0002_bif.txt",
-                                                 "0002_typ.txt", "0003_bif.txt", "0003_typ.txt"};
-    const auto with = [&](std::vector<std::string> texts) {
-        texts.insert(texts.end(), otherKinds.begin(), otherKinds.end());
-        std::sort(texts.begin(), texts.end());
-        return texts;
-    };
     struct Case {
         const char* blockedBinary; // a folder in its place: it cannot be replaced
         const char* emptyText;     // no setting data
         int result;
-        std::vector<std::string> destination;
-        std::vector<std::string> textsLeft;
     };
     const Case cases[] = {
-        {"0001.inf", "0002_inf.txt", 3, {"0001.inf", "system.sys"}, with({"0001_inf.txt", "0002_inf.txt", "0003_inf.txt"})},
-        {nullptr, "0002_inf.txt", 6, {"0001.inf", "system.sys"}, with({"0002_inf.txt", "0003_inf.txt"})},
-        {"0003.inf", "0002_inf.txt", 6, {"0001.inf", "0003.inf", "system.sys"}, with({"0002_inf.txt", "0003_inf.txt"})},
-        {"0002.inf", "0003_inf.txt", 3, {"0001.inf", "0002.inf", "system.sys"}, with({"0002_inf.txt", "0003_inf.txt"})},
+        {"0001.inf", "0002_inf.txt", 3},
+        {nullptr, "0002_inf.txt", 6},
+        {"0003.inf", "0002_inf.txt", 6},
+        {"0002.inf", "0003_inf.txt", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.blockedBinary ? c.blockedBinary : "-") + " " + c.emptyText);
         ASSERT_EQ(BinToTextOf(source_.Path()), 0);
         ASSERT_TRUE(WriteWholeFile(Work() + c.emptyText, ""));
+        const Files texts = ReadFolder(Work());
         TempFolder destination;
         if (c.blockedBinary) {
             ASSERT_TRUE(CreateFolders(destination.Path() + c.blockedBinary + "/inside"));
         }
+        const Files before = ReadFolder(destination.Path());
         EXPECT_EQ(TextToBinOf(destination.Path(), 0), c.result);
-        EXPECT_EQ(Names(ReadFolder(destination.Path())), c.destination);
-        EXPECT_EQ(Names(ReadFolder(Work())), c.textsLeft);
+        EXPECT_TRUE(ReadFolder(destination.Path()) == before);
+        EXPECT_TRUE(ReadFolder(Work()) == texts);
     }
 }
 
@@ -456,9 +449,10 @@ TEST_F(FolderConversion, EmptyTextsAreRefused)
     PutText("system.txt", SystemText(false));
     PutText("0001_typ.txt", "\r\nno key\r\n");
     EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6);
-    EXPECT_EQ(Names(ReadFolder(dest_.Path())), std::vector<std::string>{"system.sys"});
-    EXPECT_EQ(Names(ReadFolder(Work())), std::vector<std::string>{"0001_typ.txt"});
-    EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6); // no system.txt any more
+    EXPECT_TRUE(ReadFolder(dest_.Path()).empty()) << "system.sys is not put in place without its set";
+    EXPECT_EQ(Names(ReadFolder(Work())), (std::vector<std::string>{"0001_typ.txt", "system.txt"}));
+    EXPECT_EQ(TextToBinOf(dest_.Path(), 0), 6); // the same texts, the same refusal
+    EXPECT_TRUE(ReadFolder(dest_.Path()).empty());
 }
 
 // A set built in PC order (TextToBin mode 1) taken to the sensor's order by EndianConvert is
@@ -629,15 +623,6 @@ private:
     int saved_ = -1;
 };
 
-void PutVersion(const std::string& path, const char* version)
-{
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(path, bytes));
-    std::memset(bytes.data(), 0, 8);
-    std::memcpy(bytes.data(), version, std::strlen(version));
-    ASSERT_TRUE(WriteWholeFile(path, bytes));
-}
-
 // VersionConvert for each way a migration can go: versions equal, newer, unknown or served
 // by a library of another number (a copy of this build in the program folder).
 TEST_F(FolderConversion, VersionConvertByVersions)
@@ -675,7 +660,7 @@ TEST_F(FolderConversion, VersionConvertByVersions)
             ASSERT_TRUE(WriteWholeFile(program.Path() + "rda410sp_" + number + ".so", library));
         }
         ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1, 40}));
-        PutVersion(source.Path() + "system.sys", c.source);
+        ASSERT_TRUE(PutVersion(source.Path() + "system.sys", c.source));
         if (c.target) {
             ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string(c.target) + std::string(8, '\0')));
         }
@@ -756,7 +741,7 @@ TEST_F(FolderConversion, VersionLibraryWithoutTheExportGivesNine)
     ASSERT_TRUE(ReadWholeFile(plain, library));
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000715.so", library));
     ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, {1}));
-    PutVersion(source_.Path() + "system.sys", "5000715");
+    ASSERT_TRUE(PutVersion(source_.Path() + "system.sys", "5000715"));
     ASSERT_TRUE(WriteWholeFile(source_.Path() + "system.tmp", std::string("5000717") + '\0'));
     auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
     ASSERT_NE(versionConvert, nullptr);
@@ -772,7 +757,7 @@ TEST_F(FolderConversion, VersionConvertOfOldDataReadsTheOldBifLayout)
     ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
     ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_2500000.so", library));
     ASSERT_TRUE(BuildSettingFolder(source_.Path(), true, {1, 40}));
-    PutVersion(source_.Path() + "system.sys", "2500000");
+    ASSERT_TRUE(PutVersion(source_.Path() + "system.sys", "2500000"));
     std::string system;
     ASSERT_TRUE(ReadWholeFile(source_.Path() + "system.sys", system));
     system[8] = 1; // the Endian byte of such data
@@ -818,8 +803,8 @@ TEST_F(FolderConversion, TextsOfAnEarlierSetDoNotTravelWithTheNext)
          }},
         {"VersionConvert through the library of the source's version",
          [&](const std::string& source, const std::string& dest) {
-             PutVersion(source + "system.sys", "5000716");
-             if (!WriteWholeFile(source + "system.tmp", std::string("5000717") + '\0'))
+             if (!PutVersion(source + "system.sys", "5000716") ||
+                 !WriteWholeFile(source + "system.tmp", std::string("5000717") + '\0'))
                  return -1;
              return versionConvert(source.c_str(), dest.c_str(), 0);
          }},

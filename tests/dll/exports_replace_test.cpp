@@ -1,8 +1,9 @@
 // The files the folder exports write over a set: each replaced file keeps what it was (mode,
 // owner, group); a named pipe at a destination name is refused alike by every export; a set
 // converted by EndianConvert or VersionConvert's byte-order pass is converted whole or left as
-// it was, whatever fails (a full disk while the images are copied); and a set converted in
-// place, by whatever path to its folder, keeps its images untouched.
+// it was, whatever fails (a full disk while the images are copied), as is a set that
+// VersionConvert migrates in place to another data version; and a set converted in place, by
+// whatever path to its folder, keeps its images untouched.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,7 +142,7 @@ TEST_F(ReplacedSet, EveryFileWrittenOverKeepsModeOwnerAndGroup)
 }
 
 // A named pipe at a destination name is no file to write: every road refuses it with 3 and
-// leaves it a pipe; the byte-order roads, which write a set whole or not at all, write nothing.
+// leaves it a pipe; every road writes a set whole or not at all, so nothing else is written.
 TEST_F(ReplacedSet, APipeAtADestinationNameIsRefusedByEveryRoad)
 {
     for (const Road& road : Roads()) {
@@ -156,9 +157,7 @@ TEST_F(ReplacedSet, APipeAtADestinationNameIsRefusedByEveryRoad)
             const Files before = ReadFolder(dest.Path());
             EXPECT_EQ(road.run(source.Path(), dest.Path()), 3);
             EXPECT_TRUE(Is(dest.Path() + pipeName, S_IFIFO));
-            if (road.copiesImages) {
-                EXPECT_TRUE(ReadFolder(dest.Path()) == before);
-            }
+            EXPECT_TRUE(ReadFolder(dest.Path()) == before);
         }
     }
 }
@@ -203,6 +202,76 @@ TEST_F(ReplacedSet, AFullDiskDuringTheImagesLeavesTheSetWholeOrAsItWas)
                 ASSERT_EQ(road.run(source.Path(), dest), 0);
                 EXPECT_TRUE(ReadFolder(dest) == converted);
             }
+        }
+    }
+}
+
+// A set migrated in place to another data version (through the text form, by this library or
+// by the library of the other version, a copy of this build) that fails part-way gives its
+// code and leaves every file of the set byte for byte as it was, still of the old version: a
+// retry is no "same version" but migrates it, once the fault is gone.
+TEST_F(ReplacedSet, AMigrationInPlaceThatFailsLeavesTheSetAsItWasForARetry)
+{
+    constexpr size_t kNoLimit = 0;
+    const struct {
+        const char* name;
+        size_t limit;      // the child's file-size limit
+        int triggerMode;   // of the set's system file
+        int cameraNumber;
+        int result;
+        const char* mended; // the object whose files go before the retry; "": none
+    } faults[] = {
+        // The texts are larger than the records they come from: a disk that fills stops the
+        // texts, before any file of the set is written.
+        {"a disk that fills", 200000, 0, 0, 6, ""},
+        // Under Independent with two cameras object 16 has no camera: found once system.sys
+        // and the .inf files are staged.
+        {"an object number without a camera", kNoLimit, 1, 1, 7, "0016"},
+    };
+    const struct {
+        const char* name;
+        const char* source;  // the set's data version
+        const char* target;  // that of its system.tmp
+        const char* library; // the version the copy of this build serves
+    } routes[] = {
+        {"through the library of the source", "5000716", "5000717", "5000716"},
+        {"through the library of the target", "5000717", "5000718", "5000718"},
+    };
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+    for (const auto& route : routes) {
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_" + route.library + ".so", library));
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(route.name) + ", " + fault.name);
+            TempFolder set, reference;
+            ASSERT_TRUE(BuildSettingFolder(set.Path(), true, {1, 16}));
+            ASSERT_TRUE(WriteWholeFile(set.Path() + "system.sys",
+                                       Bytes(BuildSystem(SystemText(true, fault.triggerMode, fault.cameraNumber)))));
+            ASSERT_TRUE(PutVersion(set.Path() + "system.sys", route.source));
+            ASSERT_TRUE(WriteWholeFile(set.Path() + "system.tmp", std::string(route.target) + std::string(8, '\0')));
+            const auto migrate = [&](const std::string& dest) {
+                return exports_.versionConvert(set.Path().c_str(), dest.c_str(), 0);
+            };
+            const Files before = ReadFolder(set.Path());
+
+            const int result = fault.limit == kNoLimit ? migrate(set.Path())
+                                                       : RunWithFileSizeLimit(fault.limit, [&] { return migrate(set.Path()); });
+            EXPECT_EQ(result, fault.result);
+            EXPECT_TRUE(ReadFolder(set.Path()) == before) << "the set is left as it was, no scratch file beside it";
+
+            // The fault gone, the retry migrates the set whole, as into another folder.
+            for (const char* extension : {".inf", ".typ", ".bif", ".bmp"}) {
+                if (*fault.mended) {
+                    ASSERT_TRUE(RemoveFile(set.Path() + fault.mended + extension));
+                }
+            }
+            ASSERT_EQ(migrate(reference.Path()), 0);
+            const Files migrated = ReadFolder(reference.Path());
+            Files expected = ReadFolder(set.Path());
+            for (const auto& [name, contents] : migrated)
+                expected[name] = contents;
+            ASSERT_EQ(migrate(set.Path()), 0);
+            EXPECT_TRUE(ReadFolder(set.Path()) == expected);
         }
     }
 }

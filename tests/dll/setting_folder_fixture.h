@@ -4,6 +4,7 @@
 // .inf and .bif, and a reference image .bmp; in the sensor's byte order or the PC's.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +129,17 @@ inline bool BuildSettingFolder(const std::string& folder, bool sensorOrder, cons
              WriteWholeFile(title + ".bmp", "BM reference image " + std::to_string(n));
     }
     return ok;
+}
+
+// The data version text at the start of a system file, in place of the one it holds.
+inline bool PutVersion(const std::string& path, const char* version)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < 8)
+        return false;
+    std::memset(bytes.data(), 0, 8);
+    std::memcpy(bytes.data(), version, std::strlen(version));
+    return WriteWholeFile(path, bytes);
 }
 
 // A sensor-order set whose system.tmp names its own version, so that VersionConvert mode 1
