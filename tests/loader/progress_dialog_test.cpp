@@ -17,6 +17,7 @@
 #include "loader/loader_strings.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/platform/folder_names.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_type.h"
 #include "tests/support/temp_folder.h"
@@ -29,17 +30,6 @@ constexpr int kWait = 10000;
 bool PathExists(const std::string& path)
 {
     return ::access(path.c_str(), F_OK) == 0;
-}
-
-// The names in the folder, hidden ones too, one a line.
-std::string Names(const std::string& folder)
-{
-    std::vector<FolderEntry> entries;
-    EXPECT_TRUE(ListFolder(folder, entries));
-    std::string names;
-    for (const FolderEntry& entry : entries)
-        names += entry.name + "\n";
-    return names;
 }
 
 // The failure box's text: the failed action on the named path and its cause, on a line of its
@@ -172,7 +162,7 @@ TEST_F(ProgressDialog, ASourceThatShrinksDuringTheCopyFailsInsteadOfLoopingForev
     ASSERT_EQ(host_.Messages().size(), 1u);
     EXPECT_EQ(host_.Messages()[0].text, FailureText()) << "no cause of the system";
     EXPECT_FALSE(PathExists(program_.Path() + "versionup/shrunk.mot")) << "the partial copy is removed";
-    EXPECT_EQ(Names(versionUp_), "") << "nor a temporary left";
+    EXPECT_EQ(NamesIn(versionUp_), "") << "nor a temporary left";
 }
 
 TEST_F(ProgressDialog, ACopyThatFailsPartWayLeavesTheOlderFileWhole)
@@ -226,8 +216,8 @@ TEST_F(ProgressDialog, ACopyThatFailsPartWayLeavesTheOlderFileWhole)
         EXPECT_TRUE(ReadWholeFile(destination, kept));
         EXPECT_EQ(kept, older) << "the older file is whole";
         EXPECT_EQ(Is(destination, S_IFLNK), c.throughLink) << "a link stays a link";
-        EXPECT_EQ(Names(versionUp_), "x.mot\n") << "no temporary left";
-        EXPECT_EQ(Names(elsewhere.Path()), c.throughLink ? "kept.mot\n" : "") << "no temporary left";
+        EXPECT_EQ(NamesIn(versionUp_), "x.mot ") << "no temporary left";
+        EXPECT_EQ(NamesIn(elsewhere.Path()), c.throughLink ? "kept.mot " : "") << "no temporary left";
         std::remove(linked.c_str());
     }
 }
@@ -249,7 +239,7 @@ TEST_F(ProgressDialog, ACopyOverAFileKeepsItsMode)
         ASSERT_TRUE(ReadWholeFile(destination, copied));
         EXPECT_EQ(copied, bytes);
         EXPECT_EQ(ModeOf(destination), mode);
-        EXPECT_EQ(Names(versionUp_), "x.mot\n");
+        EXPECT_EQ(NamesIn(versionUp_), "x.mot ");
     }
 }
 
@@ -278,7 +268,7 @@ TEST_F(ProgressDialog, ANamedPipeAtTheDestinationIsRefusedAndStays)
         EXPECT_TRUE(Is(versionUp_ + c.name, c.standing));
     }
     EXPECT_TRUE(Is(pipe, S_IFIFO));
-    EXPECT_EQ(Names(versionUp_), "x.mot\ny.mot\n") << "no temporary left";
+    EXPECT_EQ(NamesIn(versionUp_), "x.mot y.mot ") << "no temporary left";
 }
 
 TEST_F(ProgressDialog, AFullQueueEndsTheDialogAsFailedInsteadOfWaitingForever)
