@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QProgressBar>
 
@@ -12,9 +12,13 @@
 #include "link/worker_code.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
+#include "loader/project_files.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/unique_fd.h"
 #include "ui/win_app.h"
+#include "ui/window_message_sink.h"
 
 namespace {
 
@@ -55,15 +59,18 @@ int CDlgCommonProg::OnWorkTimer()
     if (!running_)
         return -1;
     CFileUtil files;
+    errno = 0;
     bool failed = !files.FileExists(source_);
-    if (!failed) {
+    if (failed) {
+        failure_ = {IDS_FILE_READ, source_, errno != 0 ? errno : ENOENT};
+    } else {
         SetText(App().Strings().Text(IDS_PROGRESS_COPYING));
         failed = CopyWithProgress(source_, destinationName_) != 0;
     }
     if (!failed)
         SetText(App().Strings().Text(IDS_PROGRESS_DEPLOYING));
     else
-        App().MessageBox(this, App().Strings().Text(IDS_COPY_FAILED), QStringLiteral("system error"));
+        MessageBoxAfterFailure(App(), this, IDS_COPY_FAILED, failure_, MB_OK, QStringLiteral("system error"));
     Finish(failed ? kFailed : IDOK);
     return failed ? -1 : 0;
 }
@@ -99,46 +106,55 @@ int CDlgCommonProg::Finish(int result)
 
 int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::string& destinationName)
 {
+    failure_ = {};
     CFileUtil files;
     std::string destination = destinationName;
     if (!files.GetVersionUpPath(destination))
         return -1;
     UniqueFd in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
-    if (!in || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!in || ::fstat(in.Get(), &st) != 0) {
+        failure_ = {IDS_FILE_READ, source, errno};
         return -2;
+    }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (!files.CreateFolderPath(destination))
+    if (!files.CreateFolderPath(destination)) {
+        const int error = errno;
+        failure_ = {IDS_FILE_CREATE_FOLDER, FirstMissingFolder(FolderOf(destination)), error};
         return -3;
-    UniqueFd out = OpenRegularFile(destination, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!out)
+    }
+    // The copy goes to a temporary that takes the destination's place only once it is whole:
+    // a failed copy leaves the file that stood there as it was.
+    FileReplacement out;
+    if (!out.Begin(destination)) {
+        failure_ = {IDS_FILE_WRITE, destination, errno};
         return -3;
+    }
     char block[kBlockSize];
     uint64_t copied = 0;
-    int result = 0;
     while (copied < size) {
-        const ssize_t got = ::read(in.Get(), block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        // A source that ends before its size (it shrank) is a failure, not an endless loop.
-        if (got <= 0) {
-            result = -4;
-            break;
+        const std::optional<size_t> got = ReadUpTo(in.Get(), block, sizeof block);
+        // A source that ends before its size (it shrank) is a failure, not an endless loop;
+        // no cause of the system tells it, so the box names none.
+        if (!got || *got == 0) {
+            if (!got)
+                failure_ = {IDS_FILE_READ, source, errno};
+            out.Abandon();
+            return -4;
         }
-        if (!WriteAll(out.Get(), std::string_view(block, static_cast<size_t>(got)))) {
-            result = -5;
-            break;
+        if (!out.Write(std::string_view(block, *got))) {
+            failure_ = {IDS_FILE_WRITE, destination, errno};
+            out.Abandon();
+            return -5;
         }
-        copied += static_cast<uint64_t>(got);
+        copied += *got;
         SetProgress(static_cast<int>(copied * 100 / size));
     }
-    if (result == 0 && ::close(out.Release()) != 0)
-        result = -5;
-    if (result != 0) {
-        out.Reset();
-        ::unlink(destination.c_str());
+    if (!out.Finish() || !out.Commit()) {
+        failure_ = {IDS_FILE_WRITE, destination, errno};
+        return -5;
     }
-    return result;
+    return 0;
 }
 
 bool CFolderBrowser::Browse(const std::optional<std::string>& initialFolder, const std::optional<QString>& title,

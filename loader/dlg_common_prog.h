@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/message_sink.h"
 #include "ui/dialog.h"
 
 class CMsgQueue;
@@ -30,7 +31,9 @@ public:
     int SetText(const QString& text);
     // Ends the dialog with the result; 0, or -1 while no copy runs.
     int Finish(int result = IDOK);
-    // 0 on success; a negative value on failure, after which no partial copy is left.
+    // 0 on success; a negative value on failure, after which whatever stood at the
+    // destination is as it was (a failure never leaves a partial copy in its place), and
+    // the failure box names the file and the cause where the system gave one.
     int CopyWithProgress(const std::string& source, const std::string& destinationName);
 
     bool IsRunning() const { return running_; }
@@ -40,6 +43,7 @@ private:
     bool running_ = false;
     std::string source_;
     std::string destinationName_;
+    FileFailure failure_; // what the last work step could not do, and why
 };
 
 class CFolderBrowser {

@@ -1,6 +1,11 @@
 // The common progress dialog copies into versionup/ on its queue timer while its bar
-// follows; a failure shows the box, leaves no partial copy and is the dialog's result. The
-// folder chooser hands over the chosen path whole.
+// follows; a failure shows the box naming the file and the cause, leaves no partial copy and
+// no temporary, keeps the file that stood at the destination as it was, and is the dialog's
+// result. A copy over a file keeps that file's mode; a link at the destination is followed and
+// stays; a named pipe there is refused and stays. The folder chooser hands over the chosen path
+// whole.
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QProgressBar>
@@ -12,6 +17,11 @@
 #include "loader/loader_strings.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/platform/folder_names.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/file_type.h"
+#include "tests/support/temp_folder.h"
+#include "ui/screen_text.h"
 
 namespace {
 
@@ -20,6 +30,24 @@ constexpr int kWait = 10000;
 bool PathExists(const std::string& path)
 {
     return ::access(path.c_str(), F_OK) == 0;
+}
+
+// The failure box's text: the failed action on the named path and its cause, on a line of its
+// own in front of the dialog's text; only the text where no cause is known.
+QString FailureText(const std::string& action = {}, const std::string& path = {}, const char* cause = "")
+{
+    const QString text = QStringLiteral("The upgrade file could not be copied.");
+    if (action.empty())
+        return text;
+    return QString::fromStdString(action + " ") + FileNameToScreen(path) + QStringLiteral(": ") +
+           QString::fromUtf8(cause) + QLatin1Char('\n') + text;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
 }
 
 class ProgressDialog : public LoaderTest {
@@ -55,6 +83,7 @@ protected:
     }
 
     std::string source_ = program_.Path() + "upgrade.mot";
+    std::string versionUp_ = program_.Path() + "versionup/";
 };
 
 TEST_F(ProgressDialog, TheBarFollowsTheCopyBlockByBlock)
@@ -94,10 +123,12 @@ TEST_F(ProgressDialog, AFailedCopyShowsTheBoxLeavesNoCopyAndFails)
         const char* what;
         bool sourceThere;
         bool versionUpIsAFile;
+        QString told;
     };
+    const std::string versionUp = program_.Path() + "versionup";
     const Case cases[] = {
-        {"missing source", false, false},
-        {"unwritable destination", true, true},
+        {"missing source", false, false, FailureText("cannot read", source_, "No such file or directory")},
+        {"unwritable destination", true, true, FailureText("cannot create the folder", versionUp, "Not a directory")},
     };
     for (const Case& c : cases) {
         std::remove(source_.c_str());
@@ -112,6 +143,7 @@ TEST_F(ProgressDialog, AFailedCopyShowsTheBoxLeavesNoCopyAndFails)
         EXPECT_EQ(RunCopy(source_, "x.mot"), CDlgCommonProg::kFailed) << c.what;
         ASSERT_EQ(host_.Messages().size(), 1u) << c.what;
         EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("system error"));
+        EXPECT_EQ(host_.Messages()[0].text, c.told) << c.what;
         EXPECT_EQ(host_.Messages()[0].owner, &app_->ProgressDialog());
         EXPECT_FALSE(PathExists(program_.Path() + "versionup/x.mot")) << c.what;
     }
@@ -127,8 +159,116 @@ TEST_F(ProgressDialog, ASourceThatShrinksDuringTheCopyFailsInsteadOfLoopingForev
     });
     EXPECT_TRUE(truncated);
     EXPECT_EQ(result, CDlgCommonProg::kFailed);
-    EXPECT_EQ(host_.Messages().size(), 1u);
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text, FailureText()) << "no cause of the system";
     EXPECT_FALSE(PathExists(program_.Path() + "versionup/shrunk.mot")) << "the partial copy is removed";
+    EXPECT_EQ(NamesIn(versionUp_), "") << "nor a temporary left";
+}
+
+TEST_F(ProgressDialog, ACopyThatFailsPartWayLeavesTheOlderFileWhole)
+{
+    const std::string older = "an older upgrade file";
+    TempFolder elsewhere;
+    const std::string linked = elsewhere.Path() + "kept.mot";
+    enum class Fault { SourceShrinks, DiskFull };
+    struct Case {
+        const char* what;
+        bool throughLink; // versionup/x.mot is a link to a file elsewhere
+        Fault fault;
+        QString told;
+    };
+    const std::string destination = versionUp_ + "x.mot";
+    const Case cases[] = {
+        {"source shrinks", false, Fault::SourceShrinks, FailureText()},
+        {"disk full", false, Fault::DiskFull, FailureText("cannot write", destination, "File too large")},
+        {"source shrinks, through a link", true, Fault::SourceShrinks, FailureText()},
+        {"disk full, through a link", true, Fault::DiskFull,
+         FailureText("cannot write", destination, "File too large")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(CreateFolders(versionUp_));
+        std::remove(destination.c_str());
+        ASSERT_TRUE(WriteWholeFile(source_, Bytes(2500)));
+        ASSERT_TRUE(WriteWholeFile(c.throughLink ? linked : destination, older));
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink(linked.c_str(), destination.c_str()), 0);
+        }
+        host_.ClearMessages();
+        int result = 0;
+        {
+            // The disk takes the first block and part of the second.
+            std::optional<ScopedFileSizeLimit> full;
+            if (c.fault == Fault::DiskFull)
+                full.emplace(1500);
+            bool truncated = false;
+            // Once the first block is copied (the bar also goes back to 0 as the copy starts).
+            result = RunCopy(source_, "x.mot", nullptr, [&](int position) {
+                if (c.fault == Fault::SourceShrinks && position > 0 && !truncated)
+                    truncated = ::truncate(source_.c_str(), 1500) == 0;
+            });
+        }
+        EXPECT_EQ(result, CDlgCommonProg::kFailed);
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text, c.told);
+        EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("system error"));
+        std::string kept;
+        EXPECT_TRUE(ReadWholeFile(destination, kept));
+        EXPECT_EQ(kept, older) << "the older file is whole";
+        EXPECT_EQ(Is(destination, S_IFLNK), c.throughLink) << "a link stays a link";
+        EXPECT_EQ(NamesIn(versionUp_), "x.mot ") << "no temporary left";
+        EXPECT_EQ(NamesIn(elsewhere.Path()), c.throughLink ? "kept.mot " : "") << "no temporary left";
+        std::remove(linked.c_str());
+    }
+}
+
+TEST_F(ProgressDialog, ACopyOverAFileKeepsItsMode)
+{
+    const std::string destination = versionUp_ + "x.mot";
+    const std::string bytes = Bytes(1500);
+    ASSERT_TRUE(WriteWholeFile(source_, bytes));
+    ASSERT_TRUE(CreateFolders(versionUp_));
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(WriteWholeFile(destination, "an older upgrade file"));
+        ASSERT_EQ(::chmod(destination.c_str(), mode), 0);
+        host_.ClearMessages();
+        EXPECT_EQ(RunCopy(source_, "x.mot"), IDOK);
+        EXPECT_TRUE(host_.Messages().empty());
+        std::string copied;
+        ASSERT_TRUE(ReadWholeFile(destination, copied));
+        EXPECT_EQ(copied, bytes);
+        EXPECT_EQ(ModeOf(destination), mode);
+        EXPECT_EQ(NamesIn(versionUp_), "x.mot ");
+    }
+}
+
+TEST_F(ProgressDialog, ANamedPipeAtTheDestinationIsRefusedAndStays)
+{
+    TempFolder elsewhere;
+    const std::string pipe = elsewhere.Path() + "pipe.mot";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(CreateFolders(versionUp_));
+    ASSERT_EQ(::mkfifo((versionUp_ + "x.mot").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), (versionUp_ + "y.mot").c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile(source_, Bytes(2500)));
+    struct Case {
+        const char* name;
+        mode_t standing; // what stands at the destination, and stays
+    };
+    const Case cases[] = {{"x.mot", S_IFIFO}, {"y.mot", S_IFLNK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.ClearMessages();
+        // A copy that opened the pipe to write would wait for a reader: the dialog ends at once.
+        EXPECT_EQ(RunCopy(source_, c.name), CDlgCommonProg::kFailed);
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text, FailureText("cannot write", versionUp_ + c.name,
+                                                        "Not a regular file (a named pipe, a device or a socket)"));
+        EXPECT_TRUE(Is(versionUp_ + c.name, c.standing));
+    }
+    EXPECT_TRUE(Is(pipe, S_IFIFO));
+    EXPECT_EQ(NamesIn(versionUp_), "x.mot y.mot ") << "no temporary left";
 }
 
 TEST_F(ProgressDialog, AFullQueueEndsTheDialogAsFailedInsteadOfWaitingForever)
