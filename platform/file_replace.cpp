@@ -18,7 +18,7 @@ namespace {
 // The temporary a replacement writes first: a new file beside the target whose name no other
 // writer, thread or process, can have (O_EXCL decides), hidden as a dot name so listings
 // never show it.
-UniqueFd CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temp)
+std::string TemporaryNameBeside(const std::string& path)
 {
     static std::atomic<uint32_t> counter{0};
     const size_t slash = path.rfind('/');
@@ -26,15 +26,34 @@ UniqueFd CreateTemporaryBeside(const std::string& path, mode_t mode, std::string
     // The target's name is shortened where the suffix would make the name too long.
     const std::string title(FileNameOf(path).substr(0, 200));
     thread_local std::random_device random; // opened once per thread, not once per file
+    return Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), title.c_str(), static_cast<int>(::getpid()),
+                  counter.fetch_add(1, std::memory_order_relaxed), random());
+}
+
+UniqueFd CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temp)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = Format("%s.%s.tmp-%d-%08x%08x", folder.c_str(), title.c_str(), static_cast<int>(::getpid()),
-                      counter.fetch_add(1, std::memory_order_relaxed), random());
+        temp = TemporaryNameBeside(path);
         UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return UniqueFd();
+}
+
+// A second name beside the file at path for the same file (a hard link), hidden as the
+// temporaries are; empty where the file system or the folder gives none.
+std::string LinkBeside(const std::string& path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string aside = TemporaryNameBeside(path);
+        if (::link(path.c_str(), aside.c_str()) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
 }
 
 // The owner and group of the replaced file given to the new one, as far as the process may:
@@ -236,13 +255,42 @@ void FileReplacement::Abandon()
 
 bool ReplacementBatch::Commit(std::string* error)
 {
-    bool committed = true;
-    for (FileReplacement& file : staged_)
-        if (committed)
-            committed = file.Commit(error);
-        else
-            file.Abandon();
+    const int err = errno;
+    // Each file that stands at a target keeps a second name beside it until the whole batch
+    // is in place, so that a rename refused half-way puts back what the batch had replaced.
+    struct Before {
+        bool stood = false;
+        std::string aside; // empty: no second name could be made, no way back for this one
+    };
+    std::vector<Before> before(staged_.size());
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        struct stat st {};
+        before[i].stood = ::lstat(staged_[i].Target().c_str(), &st) == 0;
+        if (before[i].stood && S_ISREG(st.st_mode))
+            before[i].aside = LinkBeside(staged_[i].Target());
+    }
+    errno = err;
+    size_t placed = 0;
+    while (placed < staged_.size() && staged_[placed].Commit(error))
+        ++placed;
+    const bool committed = placed == staged_.size();
+    const int cause = errno;
+    for (size_t i = placed; i < staged_.size(); ++i)
+        staged_[i].Abandon();
+    if (!committed) {
+        for (size_t i = 0; i < placed; ++i) {
+            const std::string& target = staged_[i].Target();
+            if (!before[i].aside.empty() && ::rename(before[i].aside.c_str(), target.c_str()) == 0)
+                before[i].aside.clear();
+            else if (!before[i].stood)
+                ::unlink(target.c_str());
+        }
+    }
+    for (const Before& kept : before)
+        if (!kept.aside.empty())
+            ::unlink(kept.aside.c_str());
     staged_.clear();
+    errno = committed ? err : cause;
     return committed;
 }
 

@@ -92,8 +92,11 @@ public:
     // Takes a finished replacement into the batch.
     void Add(FileReplacement&& finished) { staged_.push_back(std::move(finished)); }
     // Every staged file in its target's place, in the order added. A rename refused at this
-    // point (the folder changed under the batch) ends the commit: the files before it are in
-    // place, the rest gone.
+    // point (a sticky folder's file of another owner, the folder changed under the batch) ends
+    // the commit: the rest are dropped, and the files put in place before it are taken back,
+    // each target as it was (a file that stood there comes back through a second name kept
+    // beside it until the batch is whole; where the file system gives no second name, that
+    // file stays replaced). Nothing of the batch is left beside the targets either way.
     bool Commit(std::string* error = nullptr);
     bool Empty() const { return staged_.empty(); }
 

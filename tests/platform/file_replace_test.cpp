@@ -317,6 +317,40 @@ TEST_F(FileReplace, ABatchReplacesItsFilesTogether)
     }
 }
 
+// A rename refused half-way through a commit (here a folder made at the last target after its
+// file was staged) takes back what the batch had put in place: a file that stood there has its
+// old contents, inode and owner again, one that was new is gone, and nothing is left beside.
+TEST_F(FileReplace, ACommitRefusedHalfWayPutsEveryTargetBack)
+{
+    const std::string a = dir_.Path() + "a.sys";
+    const std::string b = dir_.Path() + "b.typ";
+    const std::string c = dir_.Path() + "c.bmp";
+    ASSERT_TRUE(WriteWholeFile(a, "old a"));
+    Give(a, kOtherUser, kOtherGroup, 0600);
+    struct stat was {};
+    ASSERT_EQ(::stat(a.c_str(), &was), 0);
+    ReplacementBatch batch;
+    for (const std::string& path : {a, b, c}) {
+        FileReplacement r;
+        ASSERT_TRUE(r.Begin(path) && r.Write("new") && r.Finish());
+        batch.Add(std::move(r));
+    }
+    ASSERT_TRUE(CreateFolder(c));
+    ASSERT_TRUE(WriteWholeFile(c + "/inside", "kept"));
+    errno = 0;
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(Contents(a), "old a");
+    struct stat is {};
+    ASSERT_EQ(::stat(a.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    EXPECT_EQ(is.st_nlink, 1u);
+    ExpectOwner(a, kOtherUser, kOtherGroup, 0600);
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_EQ(Contents(c + "/inside"), "kept");
+    EXPECT_EQ(NamesIn(dir_.Path()), "a.sys c.bmp ");
+}
+
 // A replace puts a new file under the name: another hard link to the old file keeps the old
 // contents.
 TEST_F(FileReplace, AHardLinkKeepsTheOldContents)
