@@ -594,7 +594,8 @@ WriterPassResult CResultWriter::RunPass(bool saveErrShown)
         DropUnlistedKeys();
         link_.FlipStoreSelector();
     }
-    const bool collecting = link_.samplingState.load() != SAMPLING_STOPPED;
+    // A result being stored as the collection stopped is taken by the next pass.
+    const bool collecting = link_.samplingState.load() != SAMPLING_STOPPED || link_.resultsBeingStored.load() > 0;
     if (collecting || link_.stores[0].HasRecords(-1, -1) || link_.stores[1].HasRecords(-1, -1)) {
         if (diskLow) {
             result.diskLow = true;

@@ -48,6 +48,10 @@ struct LinkContext {
     // Results answered as received while no collection ran, and not stored (counted by the
     // result server's connection threads; gleanor counts those of a run as left out).
     std::atomic<int32_t> uncollectedResultCount{0};
+    // Results a connection thread is storing now (a result's first part decides that it is
+    // stored, so one may land after its collection stopped): gleanor's drain at the end of a
+    // run waits for them, and its writer keeps passing while there are any.
+    std::atomic<int32_t> resultsBeingStored{0};
 
     // The running result server, for the shut-down to reach its sockets, and the named
     // mutex it creates while it lives (unowned, never waited on); set and cleared by the

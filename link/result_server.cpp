@@ -389,6 +389,13 @@ int CResultConnection::StoreResult()
         ++context_.uncollectedResultCount;
     if (result.sampling == SAMPLING_STOPPED || result.sampling == SAMPLING_OUTPUT_DATA)
         return 0;
+    // Its first part decided that it is stored, though the collection may have stopped since:
+    // counted while it is stored, so that the run's last drain takes it.
+    ++context_.resultsBeingStored;
+    const struct Stored {
+        std::atomic<int32_t>& count;
+        ~Stored() { --count; }
+    } stored{context_.resultsBeingStored};
     if (result.keep && result.bufferFailed)
         return 20; // the result was not kept: the sensor must not count it as stored
     // The store takes the joined buffers over: the bytes are not copied again.

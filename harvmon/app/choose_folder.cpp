@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/writer_failure_text.h"
+#include "harvmon/writer_failure.h"
 #include "platform/program_folder.h"
 #include "platform/settings_rewrite.h"
 #include "ui/dialog_host.h"
@@ -59,10 +61,15 @@ int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t cap
 void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId,
                               const SettingsWriteFailure& failure)
 {
-    // The file, or, when a step on it failed, that step with the file and the cause.
-    const QString more = failure.error == 0
-                             ? FileNameToScreen(ProgramFolder() + fileName)
-                             : FileFailureText(app.Strings(), failure.read ? IDS_READ_STEP : IDS_WRITE_STEP_WRITE,
-                                               failure.path, failure.error);
+    // The file, or, when a step on it failed, that step with the file and the cause; a write
+    // that the folder refused (the file itself could be written) names the folder, as every
+    // writer of gleanor's files does.
+    QString more;
+    if (failure.error == 0)
+        more = FileNameToScreen(ProgramFolder() + fileName);
+    else if (failure.read)
+        more = FileFailureText(app.Strings(), IDS_READ_STEP, failure.path, failure.error);
+    else
+        more = WriterFailureText(app.Strings(), WholeFileFailure(failure.path, failure.error));
     OptionMessageBox(app, owner, IDS_OPT_SETTINGS_NOT_WRITTEN, captionId, MB_OK | MB_ICONEXCLAMATION, more);
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include <QComboBox>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include "harvmon/app/choose_folder.h"
@@ -165,11 +166,13 @@ std::string CDisplaySettingsView::LastError() const
 
 void CDisplaySettingsView::ReportSaveError()
 {
-    QString causes;
+    // The files of one folder that refuses new files fail alike: the folder is told once.
+    QStringList causes;
     for (const WriterFailure& failure : failures_)
-        causes += (causes.isEmpty() ? QString() : QStringLiteral("\n")) + WriterFailureText(app_.Strings(), failure);
+        causes << WriterFailureText(app_.Strings(), failure);
+    causes.removeDuplicates();
     OptionMessageBox(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
-                     causes);
+                     causes.join(QLatin1Char('\n')));
 }
 
 void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)

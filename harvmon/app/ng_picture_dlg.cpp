@@ -393,6 +393,6 @@ void CNgPictureDialog::OnBnClickedSave()
     }
     if (!WriteWholeFile(*destination, *bytes)) {
         const int error = errno;
-        WriterFailureBox(App(), this, IDS_PICTURE_WRITE_FAILED, {WriterStep::WriteFile, *destination, error});
+        WriterFailureBox(App(), this, IDS_PICTURE_WRITE_FAILED, WholeFileFailure(*destination, error));
     }
 }

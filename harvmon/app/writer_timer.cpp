@@ -1,6 +1,8 @@
 #include "harvmon/app/writer_timer.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <QComboBox>
 
@@ -91,6 +93,13 @@ void CWriterTimer::EndRun()
 bool CWriterTimer::Drain(int passes)
 {
     LinkContext& link = app_.Link();
+    // A result that a connection was storing as the collection stopped lands before the
+    // passes (storing one is a matter of microseconds).
+    if (link.samplingState.load() == SAMPLING_STOPPED) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (link.resultsBeingStored.load() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
     const auto empty = [&link] { return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1); };
     // Each pass writes what one store holds and turns to the other.
     for (int pass = 0; pass < passes && !empty(); ++pass) {

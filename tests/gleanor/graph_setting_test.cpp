@@ -434,7 +434,7 @@ TEST_F(MainItemList, ItemSetOkShowsEveryRowsColourInTheMainListAtOnce)
 }
 
 // Item Set's picture settings go into harvmon.ini whole or not at all: a file that cannot be
-// written is told with its path and left as it was byte for byte; the same OK afterwards
+// written is told with the folder that refused it and left as it was byte for byte; the same OK afterwards
 // writes every key.
 TEST_F(MainItemList, ItemSetOkThatCannotWriteHarvmonIniIsToldAndLeavesItAsItWas)
 {
@@ -463,10 +463,8 @@ TEST_F(MainItemList, ItemSetOkThatCannotWriteHarvmonIniIsToldAndLeavesItAsItWas)
         readOnly.reset();
         ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
         EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("Graph Setting"));
-        EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
-            << host_.Messages()[0].text.toStdString();
         EXPECT_TRUE(host_.Messages()[0].text.endsWith(
-            QString::fromStdString("\ncannot write " + path + ": Permission denied")))
+            QString::fromStdString("\ncannot make a file in folder " + program_.Path() + ": Permission denied")))
             << host_.Messages()[0].text.toStdString();
         std::string after;
         ASSERT_TRUE(ReadWholeFile(path, after));

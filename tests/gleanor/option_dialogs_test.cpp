@@ -622,11 +622,9 @@ TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsToldTheDialogStaysAndTheOldFileI
             ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SETTINGS_NOT_WRITTEN});
             EXPECT_EQ(host_.Messages()[0].caption, c.caption);
             EXPECT_EQ(host_.Messages()[0].owner, &d);
-            EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(path)), -1)
-                << host_.Messages()[0].text.toStdString();
-            // Then the settings file that could not be written, and why.
+            // Then the folder that refused the file (the file itself could be written), and why.
             EXPECT_TRUE(host_.Messages()[0].text.endsWith(
-                QString::fromStdString("\ncannot write " + path + ": Permission denied")))
+                QString::fromStdString("\ncannot make a file in folder " + program_.Path() + ": Permission denied")))
                 << host_.Messages()[0].text.toStdString();
             EXPECT_FALSE(d.IsEnded()) << "the dialog stays for another try";
             EXPECT_TRUE(d.GetDlgItem(c.apply)->isEnabled());

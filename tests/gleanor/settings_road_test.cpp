@@ -144,8 +144,11 @@ TEST_F(SettingsRoadTest, ItemSetIntoASettingsFolderThatRefusesFilesSaysSoAndKeep
             });
         }
         ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+        // The folder is what refuses (the file there could be written): it is named, once.
         const QString text = host_.Messages()[0].text;
-        EXPECT_TRUE(text.contains(QString::fromStdString(Settings() + "001_0002_itemsettng.ini"))) << text.toStdString();
+        const QString refused = QString::fromStdString("cannot make a file in folder " + Settings());
+        EXPECT_EQ(text.count(refused), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("itemsettng.ini"))) << text.toStdString();
         EXPECT_EQ(Read("001_0002_itemsettng.ini"), kType2Rows) << "the file is left as it was";
         EXPECT_EQ(dialog.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
         EXPECT_EQ(Column(dialog, 2), (QStringList{"Count", "Width"}));
