@@ -213,6 +213,39 @@ TEST_P(ClientWorkerPromiseTest, OneEndAndTheCancelsNoticeLast)
     }
 }
 
+// A firmware upgrade finishes the file it has started: a cancel during the last file meets an
+// upgrade that went whole, which ends done, and the cancel's notice follows.
+class ClientWorkerUpgradeCancelTest : public WorkerTest {};
+
+TEST_F(ClientWorkerUpgradeCancelTest, ACancelDuringTheLastFileEndsDoneBeforeTheCancelsNotice)
+{
+    const Files firmware = {{"versionup/upgrade.inf", "system\r\n"}, {"versionup/rda410k.mot", "firmware"}};
+    for (const auto& [name, bytes] : firmware) {
+        const std::filesystem::path path = ProgramDir() + name;
+        ASSERT_TRUE(CreateFolders(path.parent_path().string()));
+        ASSERT_TRUE(WriteWholeFile(path.string(), bytes));
+    }
+    // The sensor takes an upgrade only with a firmware folder to put it in.
+    TempFolder installed;
+    ASSERT_TRUE(StartSim({"--version", "3000515", "--fw-dir", installed.Path(), "--fault", "hold:D33:1"}, true));
+    EnterStation(kStation);
+    ClientWorkerOptions options;
+    options.pauses = {1ms, 1ms, 1ms};
+    StartWorker(options);
+    PostText(WC_WRITE_START, "1 7 upgrade");
+    for (std::string line = JournalLine(); line.find(" D33") == std::string::npos; line = JournalLine())
+        ASSERT_FALSE(line.empty()) << "the last file's request never came";
+    PostToWorker(WC_WRITE_CANCEL);
+    ASSERT_EQ(::kill(sim_.Pid(), SIGUSR1), 0);
+    ASSERT_TRUE(WaitFor(WN_WRITE_CANCELLED));
+    std::vector<int32_t> ends;
+    for (const Notice& n : Notices())
+        if (kWriteEnds.contains(n.code))
+            ends.push_back(n.code);
+    EXPECT_EQ(ends, (std::vector<int32_t>{WN_WRITE_DONE, WN_WRITE_CANCELLED}));
+    EXPECT_EQ(FileText(installed.Path() + "upgrade.inf"), "system\r\n") << "the sensor took the upgrade";
+}
+
 const char* const kMoments[] = {"BeforeTheSend", "ReplyHeld", "ReplyLetGo"};
 
 INSTANTIATE_TEST_SUITE_P(Requests, ClientWorkerPromiseTest, ::testing::ValuesIn(AllCases()),

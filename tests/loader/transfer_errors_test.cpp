@@ -2,9 +2,12 @@
 // simulated sensor's faults, names from the wire, a temp/ that cannot be cleared, the busy
 // text, the options, and notices that arrive while a box of the dialog is open.
 
+#include <cerrno>
 
 #include <QProgressBar>
 
+#include "link/client_worker.h"
+#include "link/received_file_failure.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
@@ -92,6 +95,50 @@ TEST_F(TransferErrorsTest, EachTransferErrorShowsItsMessageAndEndsTheDialog)
         if (code != 10 && code != 13 && code != 14) {
             EXPECT_NE(CDlgParamup::TransferErrorText(code), IDS_ERROR_UNDEFINED) << code;
         }
+    }
+}
+
+// A read whose working folder of temp/ could not be made names the folder and the cause above
+// the read's message, as the worker's failure notice carries them.
+TEST_F(TransferErrorsTest, AWorkingFolderThatCouldNotBeMadeIsNamedAboveTheMessage)
+{
+    StartWithoutThreads();
+    struct Case {
+        const char* label;
+        int32_t notice;
+        int code;
+        const char* folder;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a single read", WN_READ_FAILED, 41, "temp/param/",
+         QStringLiteral("Read a reception file went wrong on RDA410.")},
+        {"a list read", WN_IMAGE_FAILED, 34, "temp/image/REC00000001/",
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        app_->SetSearchDone(true);
+        const std::string failure = FormatReceivedFileFailure({ENOTDIR, c.folder});
+        EXPECT_EQ(RunWith(TRANSFER_MODE_READ,
+                          [&](CDlgParamup& dialog) {
+                              CMsgQueue& queue = app_->Link().queue;
+                              if (c.notice == WN_READ_FAILED)
+                                  queue.PostInt3Str(QUEUE_WORKER, QUEUE_GUI, c.notice, c.code, READ_FAILED_MARK,
+                                                    kStation, failure);
+                              else
+                                  queue.PostInt2Str(QUEUE_WORKER, QUEUE_GUI, c.notice, c.code, kStation, failure);
+                              EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.IsEnded(); }, kWait));
+                          }),
+                  -1);
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        const QString message =
+            c.message.isEmpty() ? app_->Strings().Text(CDlgParamup::TransferErrorText(c.code)) : c.message;
+        std::string folder = program_.Path() + c.folder;
+        folder.pop_back();
+        EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot create the folder %1: Not a directory\n%2")
+                                                .arg(QString::fromStdString(folder), message));
     }
 }
 

@@ -1,4 +1,6 @@
 // Verify, version read-out, upgrade and initialize against the simulated sensor.
+#include <csignal>
+
 #include <QTreeWidget>
 
 #include "loader/loader_strings.h"
@@ -149,6 +151,41 @@ TEST_F(TransferModesTest, UpgradeSendsTheFilesInOrderWithCancelDisabledDuringThe
     EXPECT_EQ(commands, (std::vector<std::string>{"D00", "D34", "D30", "D31", "D32", "D33"}));
     // versionup/ is emptied after the run.
     EXPECT_EQ(Tree(program_.Path() + "versionup/"), std::vector<std::string>{});
+}
+
+// The upgrade finishes the file it has started: a Cancel during the last one, which makes the
+// sensor take the upgrade, meets an upgrade that went whole, and the user is told it is done.
+TEST_F(TransferModesTest, ACancelDuringTheLastUpgradeFileTellsTheUpgradeDone)
+{
+    TempFolder source;
+    TempFolder firmware;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"protect.enc", Bytes(100, 1)}, {"rda410k.mot", Bytes(300, 4)}, {"upgrade.inf", "system\r\n"}};
+    for (const auto& [name, bytes] : files)
+        Put(source.Path(), name, bytes);
+    ASSERT_TRUE(
+        StartSim(sim_, sensor_.Path(), {"--fw-dir", firmware.Path(), "--journal", "-", "--fault", "hold:D33:1"}));
+    ASSERT_TRUE(StartLoader());
+    host_.QueueFolder(source.Path().substr(0, source.Path().size() - 1));
+    bool cancelled = false;
+    Script({}, [&](CDlgParamup& dialog) {
+        if (cancelled)
+            return false;
+        const std::string line = sim_.ReadLine(std::chrono::milliseconds(1));
+        if (line.rfind("request ", 0) != 0 || line.find(" D33") == std::string::npos)
+            return false;
+        // The last file's request is at the sensor, its reply held.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetDlgItem(IDCANCEL)->isEnabled(); }, kWait));
+        ClickButton(dialog, IDCANCEL);
+        EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->isEnabled());
+        EXPECT_EQ(::kill(sim_.Pid(), SIGUSR1), 0);
+        cancelled = true;
+        return false;
+    });
+    app_->OnVersionUp();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+    EXPECT_EQ(FileBytes(firmware.Path() + "upgrade.inf"), "system\r\n");
 }
 
 TEST_F(TransferModesTest, InitializeKeepsCancelUsableSinceNothingAnswersIt)

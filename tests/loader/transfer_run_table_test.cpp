@@ -3,11 +3,13 @@
 // after it (the buttons, the rows, the boxes) and where the run stands are checked. A notice a
 // state does not take changes nothing; a cancel whose step never reports its end still leaves
 // a way out that tells what was left undone; a notice that comes after that changes nothing.
+#include <cerrno>
 #include <optional>
 
 #include <QTest>
 
 #include "link/client_worker.h"
+#include "link/received_file_failure.h"
 #include "loader/loader_strings.h"
 #include "tests/loader/transfer_fixture.h"
 
@@ -435,6 +437,47 @@ TEST(TransferRun, EveryStateHasANameAndTakesNoUnknownOperation)
         EXPECT_FALSE(TransferRunTakes(run, OP_VALUE + 1));
         // No state of the Write mode takes the version read-out's box.
         EXPECT_FALSE(TransferRunTakes(run, OP_VERSION));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A row whose read of the system file could not make or write system.tmp says which file and
+// why, as the box of a run without the list does: the row's tip carries the same lines.
+TEST_F(TransferRunTableTest, ARowWhoseSystemFileCouldNotBeKeptNamesTheFileAndTheCause)
+{
+    struct Case {
+        const char* label;
+        int error;
+        int cause;
+        QString shown; // the file or folder the row names
+        QString why;
+    };
+    const Case cases[] = {
+        {"not created", TE_FILE_CREATE, EACCES, QString::fromStdString(program_.Path() + "temp/param"),
+         QStringLiteral("Permission denied")},
+        {"not written", TE_FILE_WRITE, ENOSPC, QString::fromStdString(program_.Path() + "temp/param/system.tmp"),
+         QStringLiteral("No space left on device")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InState(Drive::ReadingSystemFile, [&](CDlgParamup& dialog) {
+            Post("read file");
+            const std::string failure = FormatReceivedFileFailure({c.cause, "temp/param/system.tmp"});
+            Post([&](CMsgQueue& q) {
+                q.PostInt3Str(QUEUE_WORKER, QUEUE_GUI, WN_READ_FAILED, c.error, READ_FAILED_MARK, 21, failure);
+            });
+            // The sensor is switched back, and the row ends failed.
+            Post("write done");
+            ASSERT_EQ(States(dialog).at(0), kFailure);
+            const QString tip = dialog.RowFailure(0);
+            EXPECT_TRUE(tip.contains(c.shown)) << tip.toStdString();
+            EXPECT_TRUE(tip.contains(c.why)) << tip.toStdString();
+            EXPECT_TRUE(tip.endsWith(QLatin1Char('\n') + app_->Strings().Text(CDlgParamup::TransferErrorText(c.error))))
+                << tip.toStdString();
+        });
     }
 }
 
