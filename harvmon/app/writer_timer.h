@@ -4,8 +4,8 @@
 // counters, the notices and the sampling end the pass asks for, and the day history line at
 // the sampling end.
 //
-// The main dialog holds one and calls BuildKeyList, then StartRun in its sampling start (before it arms
-// TIMER_STORE_DRAIN), OnTimer for TIMER_STORE_DRAIN, and EndRun in its sampling end.
+// The main dialog holds one and calls BuildKeyList, then StartRun in its sampling start (before
+// it arms TIMER_STORE_DRAIN), OnTimer for TIMER_STORE_DRAIN, and EndRun in its sampling end.
 #include "harvmon/result_writer.h"
 
 class CGleanorApp;

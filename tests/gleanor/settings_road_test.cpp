@@ -145,7 +145,9 @@ TEST_F(SettingsRoadTest, ItemSetIntoASettingsFolderThatRefusesFilesSaysSoAndKeep
         }
         ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
         const QString text = host_.Messages()[0].text;
-        EXPECT_TRUE(text.contains(QString::fromStdString(Settings() + "001_0002_itemsettng.ini"))) << text.toStdString();
+        // The folder is named: it takes no new file beside the one written whole.
+        const QString folder = QString::fromStdString(Settings());
+        EXPECT_TRUE(text.contains(app_->Strings().Text(IDS_WRITE_STEP_IN_FOLDER).arg(folder))) << text.toStdString();
         EXPECT_EQ(Read("001_0002_itemsettng.ini"), kType2Rows) << "the file is left as it was";
         EXPECT_EQ(dialog.GetDlgItemText(IDC_TYPE), QStringLiteral("0002"));
         EXPECT_EQ(Column(dialog, 2), (QStringList{"Count", "Width"}));
