@@ -1079,12 +1079,21 @@ void CGleanorDlg::OnSamplingEnd()
     // it ended.
     if (marked == COLLECT_REPLAY || !IsCollecting(app_.Link()))
         return;
-    if (marked == COLLECT_OUTPUT_DATA) {
+    EndRunToReplay(marked == COLLECT_OUTPUT_DATA, false);
+}
+
+void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped)
+{
+    if (output) {
         StopCollecting();
         // Refused, it is not told here: the switch to replay below posts the stop again and
         // tells the user when that one is refused too.
-        PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });
+        if (!sensorsStopped)
+            PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });
         UpdateMenuState();
+    } else if (sensorsStopped) {
+        StopCollecting();
+        FinishSampling();
     } else {
         EndSampling();
     }
@@ -1192,10 +1201,10 @@ void CGleanorDlg::OnStationChange()
     }
     StationAddress address{};
     if (!SelectedStationAddress(station, address)) {
-        // A refused address is never used: the collection stays stopped.
-        UpdateMenuState();
+        // A refused address is never used: the run, whose sensors are stopped, ends as the
+        // Sampling End button ends it (its day history line, its replay).
         app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
-        CheckShownType();
+        EndRunToReplay(output, true);
         return;
     }
     const bool posted = PostStationAddress(address, station);

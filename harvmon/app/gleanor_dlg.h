@@ -367,6 +367,12 @@ private:
     // run that goes on (a station switch) keeps counting what the result server answers
     // meanwhile, uncollected, as left out.
     void StopCollecting(bool runGoesOn = false);
+    // The end of a run, as the Sampling End button gives it, then its replay. A switch of
+    // station that stopped the sensors already (`sensorsStopped`) and cannot go on ends so.
+    void EndRunToReplay(bool output, bool sensorsStopped);
+    // The end of a sampling run whose sensors are stopped: the status, what is still queued
+    // written, the day history line and the settings copies.
+    void FinishSampling();
     // A run begins to collect in `state`: the notices held before it are of the run before.
     void BeginCollecting(int state);
     // The state a sampling run collects in, by what the sampling settings collect.

@@ -88,9 +88,6 @@ constexpr StringEntry kStrings[] = {
      "パスには次の文字を使用できません: * ? \" < > |"},
     {IDS_OPT_PATH_TOO_LONG, "This path is too long to be kept in the settings file. Please choose a shorter path.",
      "このパスは長すぎるため設定ファイルに保存できません。短いパスを選択してください。"},
-    {IDS_OPT_OUTPUT_PATH_TOO_LONG,
-     "This folder is too long to receive the output data in. Please choose a shorter path.",
-     "このフォルダは長すぎるため出力データを受信できません。短いパスを選択してください。"},
     {IDS_OPT_PATH_NOT_KEPT,
      "This path begins or ends with a blank, or holds a line break, and cannot be kept in the settings file as it "
      "is. Please choose another path.",

@@ -76,8 +76,6 @@ enum GleanorString : uint32_t {
     // at an end or a line end, which the file does not keep.
     IDS_OPT_PATH_TOO_LONG = 7141,
     IDS_OPT_PATH_NOT_KEPT = 7142,
-    // An output folder too long for the output-data start's request to the communication thread.
-    IDS_OPT_OUTPUT_PATH_TOO_LONG = 7143,
     IDS_OPT_COMM_TITLE = 2100,
     IDS_OPT_PORT_SETTING = 2101,
     IDS_OPT_CONNECTION_RD = 2102,

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <chrono>
 #include <thread>
@@ -378,17 +379,17 @@ void CGleanorDlg::StartSampling()
         return;
     }
 
-    // The writer's run: its settings, key list, new pairs and the day history's start.
-    writerTimer_->StartRun();
     // A run whose results have no settings to be written by would be lost whole: the user is
-    // told to run Setup first, and no sensor is started.
-    const std::vector<WriterKey>& keys = writerTimer_->Writer().WriterKeyList();
+    // told to run Setup first, and neither the run nor a sensor is started.
+    const std::vector<WriterKey>& keys = writerTimer_->BuildKeyList();
     if (keys.empty() || (method != SELECT_METHOD_SEARCH &&
                          std::none_of(keys.begin(), keys.end(),
                                       [station](const WriterKey& key) { return key.station == station; }))) {
         app_.MessageBoxById(this, IDS_SETUP_NEEDED);
         return;
     }
+    // The writer's run: new pairs and the day history's start.
+    writerTimer_->StartRun();
     leftOut_.reset();
     BeginCollecting(SamplingState());
     ArmStoreDrain();
@@ -677,6 +678,14 @@ void CGleanorDlg::EndSampling()
         posted = PostWithRoom([this, &entry] {
             return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
         }) && posted;
+    FinishSampling();
+    // A sensor whose stop was lost may still push: the result server stores nothing now.
+    if (!posted)
+        app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
+}
+
+void CGleanorDlg::FinishSampling()
+{
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
     UpdateMenuState();
     // What the run took and is still queued is written first, so that the day history line
@@ -687,17 +696,20 @@ void CGleanorDlg::EndSampling()
     // that its replay shows the key shown now.
     SaveShownSettings();
     view_->CopyIntoSettingCopies(writerTimer_->Writer().SettingFolderList(), ShownSettingsFolder());
-    // A sensor whose stop was lost may still push: the result server stores nothing now.
-    if (!posted)
-        app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
 }
 
 // Folder operations.
 
 bool CGleanorDlg::EnsureFolderPath(const std::string& path, WriterFailure* failure)
 {
-    if (path.empty())
+    if (path.empty()) {
+        // A folder to be made under the current folder, which cannot be had: its cause is told.
+        char current[PATH_MAX];
+        const int error = ::getcwd(current, sizeof current) ? ENOENT : errno;
+        if (failure)
+            *failure = {WriterStep::CreateFolder, ".", error};
         return false;
+    }
     if (CreateFolders(path))
         return true;
     const int error = errno; // before the look for the folder that failed, which changes it

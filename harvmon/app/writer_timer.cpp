@@ -27,7 +27,7 @@ void CWriterTimer::TakeShownKey()
     settings.graphTab = app_.graphTab;
 }
 
-void CWriterTimer::StartRun()
+const std::vector<WriterKey>& CWriterTimer::BuildKeyList()
 {
     WriterSettings& settings = writer_.Settings();
     const CGleanorDlg::SamplingSettings& sampling = dialog_.Sampling();
@@ -42,6 +42,11 @@ void CWriterTimer::StartRun()
         for (int i = 0; i < combo->count(); ++i)
             stations.push_back(ParseScreenLong32(combo->itemText(i)));
     writer_.BuildWriterKeyList(stations);
+    return writer_.WriterKeyList();
+}
+
+void CWriterTimer::StartRun()
+{
     writer_.StartRun();
     writer_.BeginDayHistory();
 }

@@ -4,8 +4,8 @@
 // counters, the notices and the sampling end the pass asks for, and the day history line at
 // the sampling end.
 //
-// The main dialog holds one and calls StartRun in its sampling start (before it arms
-// TIMER_STORE_DRAIN), OnTimer for TIMER_STORE_DRAIN, and EndRun in its sampling end.
+// The main dialog holds one and calls BuildKeyList, then StartRun in its sampling start (before
+// it arms TIMER_STORE_DRAIN), OnTimer for TIMER_STORE_DRAIN, and EndRun in its sampling end.
 #include "harvmon/result_writer.h"
 
 class CGleanorApp;
@@ -17,8 +17,10 @@ public:
 
     CResultWriter& Writer() { return writer_; }
 
-    // The result folder, settings folder, mode and collection switches of the run, the key
-    // list from the station combo box, new pairs and the day history's start.
+    // The result folder, settings folder, mode and collection switches of the run and the key
+    // list from the station combo box, before anything is started.
+    const std::vector<WriterKey>& BuildKeyList();
+    // The run with the keys built last: new pairs and the day history's start.
     void StartRun();
     // One pass: the received counters shown, the records written, the processed count shown;
     // a low disk or a failed write shows its notice once with the results it emptied, and the

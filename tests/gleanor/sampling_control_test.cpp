@@ -14,12 +14,16 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/notice_dlgs.h"
+#include "harvmon/app/writer_timer.h"
 #include "harvmon/display_settings.h"
 #include "harvmon/harvmon_ini.h"
 #include "link/rda410sp_ini.h"
+#include "link/result_store.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/system_time.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/awkward_names.h"
 #include "tests/support/read_only_folder.h"
@@ -412,6 +416,77 @@ TEST_F(SamplingPostTest, ARefusedStationOrAddressSaysSoAndStartsNothing)
         dialog->OnDestroy();
     }
     EXPECT_NE(app_->Strings().Text(IDS_STATION_ADDRESS_REFUSED), app_->Strings().Text(IDS_NO_SENSOR_FOUND));
+}
+
+// An output folder harvmon.ini keeps whole but the request that starts the reception has no room
+// for (written into the file by hand) is never handed on cut: the request is refused whole, the
+// user is told the operation stopped, and the mode in force before stays.
+TEST_F(SamplingPostTest, AnOutputFolderTooLongForTheReceptionStartIsRefusedWholeAtTheStart)
+{
+    TempFolder output;
+    // Kept whole by harvmon.ini (255 bytes at most), too long beside the request's numbers.
+    const std::string folder = output.Path() + std::string(250 - output.Path().size(), 'o');
+    ASSERT_EQ(folder.size(), 250u);
+    WriteHarvMonIni("harvmon_opt_output_savepath=" + folder + "\r\n");
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                               Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=%d\r\n"
+                                      "rda_opt_common_term=1\r\n",
+                                      SELECT_METHOD_MANUAL)));
+    const auto dialog = OpenDialog();
+    dialog->LoadSamplingSettings();
+    ASSERT_EQ(dialog->Sampling().outputFolder, folder);
+    const int modeBefore = app_->displayMode;
+    host_.ClearMessages();
+    TakeWorkerMessages(app_->Queue());
+    dialog->StartOutputMode();
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORKER_POST_FAILED});
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    EXPECT_EQ(app_->displayMode, modeBefore);
+    // The reception is never asked for; the return from the output-data mode stops it as always.
+    EXPECT_EQ(SentCodes(TakeWorkerMessages(app_->Queue())), (std::vector<int>{WC_SET_STATION_IP, WC_ONLINE_STOP}));
+    dialog->OnDestroy();
+}
+
+// A SELECT switch, while sampling, to a station whose address is refused cannot go on: the run
+// ends as the Sampling End button ends it (what it took written, its day history line, its
+// replay), and the user can start again.
+TEST_F(SamplingPostTest, ASwitchToAStationWhoseAddressIsRefusedEndsTheRunAsSamplingEndDoes)
+{
+    const std::string results = program_.Path() + "result";
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + results + "\r\n");
+    WriteDisplaySettingsFolder(program_.Path() + "fileformat/");
+    ASSERT_TRUE(app_->BindNewestLibrary());
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp.ini",
+                               Format("[Rda410sp]\r\nrda_opt_harvmon=0\r\nrda_opt_select_method_ip=%d\r\n",
+                                      SELECT_METHOD_SELECT)));
+    const auto dialog = OpenDialog();
+    dialog->LoadSamplingSettings();
+    app_->StationAddresses() = {{"1", "10.0.0.1"}, {"3", "300.1.2.3"}};
+    ASSERT_EQ(dialog->ShownStation(), 1);
+    ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+    ASSERT_NE(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    ASSERT_EQ(dialog->GetDlgItemText(IDC_STATUS), app_->Strings().Text(IDS_UNDER_OPERATION));
+    // A result station 1 pushed before the switch, not written yet.
+    const std::string data(16, 'r');
+    ImageList images;
+    ResultRecord record;
+    record.data = data.data();
+    record.dataLength = static_cast<uint32_t>(data.size());
+    record.images = &images;
+    record.arrivalTime = LocalSystemTime();
+    LinkContext& link = app_->Link();
+    ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(1, 2, record), RESULT_STORE_OK);
+    host_.ClearMessages();
+    Choose(*dialog, IDC_STATION, "003");
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED});
+    EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), app_->Strings().Text(IDS_UNDER_SUSPENSION));
+    EXPECT_FALSE(dialog->Menu()->Item(ID_OPERATION_SAMPLING_END)->isEnabled());
+    EXPECT_TRUE(dialog->Menu()->Item(ID_OPERATION_SAMPLING_START)->isEnabled());
+    EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+    EXPECT_NE(ListTree(results).find("001_0002"), std::string::npos) << ListTree(results);
+    EXPECT_EQ(FindFiles(results + "/*.dsh").size(), 1u);
+    dialog->OnDestroy();
 }
 
 // The item rows of the list, by item name.

@@ -258,7 +258,9 @@ TEST_F(SettingsKeptFolder, WithoutACurrentFolderNoFolderIsMadeFromIt)
         Trigger(main, ID_OPERATION_SAMPLING_START);
         main.EndDialog(IDOK);
     }));
-    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_RESULT_FOLDER_FAILED});
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_RESULT_FOLDER_FAILED});
+    // With its cause: the current folder is gone.
+    EXPECT_NE(host_.Messages()[0].text, app_->Strings().Text(IDS_RESULT_FOLDER_FAILED));
     EXPECT_EQ(Stored(HARVMON_RESULT_ROADPATH), "/data/result/20240305.dsh");
 }
 

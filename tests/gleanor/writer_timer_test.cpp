@@ -62,6 +62,7 @@ protected:
     static void Begin(CGleanorDlg& dialog, CGleanorApp& app)
     {
         dialog.LoadSamplingSettings();
+        dialog.WriterTimer().BuildKeyList();
         dialog.WriterTimer().StartRun();
         app.Link().samplingState = SAMPLING_RESULTS;
     }
