@@ -127,7 +127,7 @@ int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::strin
     // a failed copy leaves the file that stood there as it was.
     FileReplacement out;
     if (!out.Begin(destination)) {
-        failure_ = {IDS_FILE_WRITE, destination, errno};
+        failure_ = ReplaceFailure(destination, errno);
         return -3;
     }
     char block[kBlockSize];
@@ -143,7 +143,7 @@ int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::strin
             return -4;
         }
         if (!out.Write(std::string_view(block, *got))) {
-            failure_ = {IDS_FILE_WRITE, destination, errno};
+            failure_ = ReplaceFailure(destination, errno);
             out.Abandon();
             return -5;
         }
@@ -151,7 +151,7 @@ int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::strin
         SetProgress(static_cast<int>(copied * 100 / size));
     }
     if (!out.Finish() || !out.Commit()) {
-        failure_ = {IDS_FILE_WRITE, destination, errno};
+        failure_ = ReplaceFailure(destination, errno);
         return -5;
     }
     return 0;

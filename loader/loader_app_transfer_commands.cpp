@@ -68,12 +68,11 @@ void TakeLibraryWarning(const char* text)
 // A copy of the upgrade that failed, as the file failure a message names.
 FileFailure TellableFailure(const FileCopyFailure& copy)
 {
-    uint32_t action = IDS_FILE_WRITE;
     if (copy.step == FileCopyFailure::Step::Read)
-        action = IDS_FILE_READ;
-    else if (copy.step == FileCopyFailure::Step::CreateFolder)
-        action = IDS_FILE_CREATE_FOLDER;
-    return {action, copy.path, copy.error};
+        return {IDS_FILE_READ, copy.path, copy.error};
+    if (copy.step == FileCopyFailure::Step::CreateFolder)
+        return {IDS_FILE_CREATE_FOLDER, copy.path, copy.error};
+    return ReplaceFailure(copy.path, copy.error);
 }
 
 } // namespace

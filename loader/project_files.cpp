@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/file_list.h"
+#include "common/replace_check.h"
 #include "link/file_util.h"
 #include "loader/apx_file.h"
 #include "loader/move_batch.h"
@@ -830,4 +831,11 @@ std::vector<std::string> CProjectFiles::ListedImages(const std::vector<std::stri
             taken.push_back(entry.name);
     }
     return taken;
+}
+
+FileFailure ReplaceFailure(const std::string& path, int error)
+{
+    if (const ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)
+        return {IDS_FILE_CREATE_IN_FOLDER, WithoutSlash(refusal.folder), refusal.error};
+    return {IDS_FILE_WRITE, path, error};
 }

@@ -51,6 +51,11 @@ struct ProjectMessageText {
 };
 std::span<const ProjectMessageText> ProjectFilesTexts();
 
+// Why a file replaced through a temporary beside it could not be written, the write having
+// failed with error: the folder (IDS_FILE_CREATE_IN_FOLDER) where the folder, not the file,
+// refused it, else the file (IDS_FILE_WRITE).
+FileFailure ReplaceFailure(const std::string& path, int error);
+
 class CProjectFiles {
 public:
     // The program folder (with '/'), and the application's project name and folder, which

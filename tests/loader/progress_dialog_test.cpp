@@ -20,6 +20,7 @@
 #include "tests/platform/folder_names.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_type.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 #include "ui/screen_text.h"
 
@@ -241,6 +242,27 @@ TEST_F(ProgressDialog, ACopyOverAFileKeepsItsMode)
         EXPECT_EQ(ModeOf(destination), mode);
         EXPECT_EQ(NamesIn(versionUp_), "x.mot ");
     }
+}
+
+// A versionup/ that takes no new file refuses the copy's temporary, though the older file in
+// it could be written: the box names the folder, and the older file stays.
+TEST_F(ProgressDialog, AFolderThatTakesNoNewFileIsNamedAndTheOlderFileStays)
+{
+    ASSERT_TRUE(WriteWholeFile(source_, Bytes(2500)));
+    ASSERT_TRUE(CreateFolders(versionUp_));
+    ASSERT_TRUE(WriteWholeFile(versionUp_ + "x.mot", "an older upgrade file"));
+    {
+        const ReadOnlyFolder readOnly(versionUp_);
+        ASSERT_TRUE(readOnly.RefusesNewFile());
+        EXPECT_EQ(RunCopy(source_, "x.mot"), CDlgCommonProg::kFailed);
+    }
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text, FailureText("cannot create a file in the folder",
+                                                    versionUp_.substr(0, versionUp_.size() - 1), "Permission denied"));
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(versionUp_ + "x.mot", kept));
+    EXPECT_EQ(kept, "an older upgrade file");
+    EXPECT_EQ(NamesIn(versionUp_), "x.mot ");
 }
 
 TEST_F(ProgressDialog, ANamedPipeAtTheDestinationIsRefusedAndStays)
