@@ -77,7 +77,8 @@ void* CResultBuffers::Allocate(size_t bytes)
             at = found->second.back().at;
             found->second.pop_back();
             keptBytes_ -= room;
-        } else {
+        } else if (room >= kKeepFrom) {
+            // Room below that is the heap's: taking it unmaps nothing, so nothing is freed for it.
             TakeForNewRoom(room, freed);
         }
         held_ += room;
@@ -113,7 +114,7 @@ void CResultBuffers::Deallocate(void* at, size_t bytes)
                 // Not kept: freed below.
             }
         }
-        if (held_ < ceiling_)
+        if (held_ < WakeBelow())
             WakeWaiters();
     }
     if (unkept)
@@ -147,9 +148,10 @@ void CResultBuffers::TakeIdle(Clock::time_point now, Unmaps& rooms)
 
 void CResultBuffers::TakeForNewRoom(size_t bytes, Unmaps& rooms)
 {
-    for (auto size = kept_.rbegin(); size != kept_.rend() && held_ + keptBytes_ + bytes > ceiling_; ++size) {
+    const size_t limit = ceiling_ + KeptAbove();
+    for (auto size = kept_.rbegin(); size != kept_.rend() && held_ + keptBytes_ + bytes > limit; ++size) {
         std::vector<Kept>& list = size->second;
-        while (!list.empty() && held_ + keptBytes_ + bytes > ceiling_) {
+        while (!list.empty() && held_ + keptBytes_ + bytes > limit) {
             rooms.emplace_back(list.back().at, size->first);
             list.pop_back();
             keptBytes_ -= size->first;
@@ -180,8 +182,13 @@ void CResultBuffers::WakeWaiters()
 
 bool CResultBuffers::MayTake(size_t own, int wake)
 {
+    // Without a wake to take off, a yes needs no lock: a frame let in on a value a moment
+    // old passes the ceiling by no more than a frame, as any frame read at it does.
+    const auto mayRead = [&] { return held_ < ceiling_ || (stored_ == 0 && own < ceiling_); };
+    if (wake < 0 && mayRead())
+        return true;
     std::lock_guard lock(mutex_);
-    if (held_ < ceiling_ || (stored_ == 0 && own < ceiling_)) {
+    if (mayRead()) {
         waiters_.erase(wake);
         return true;
     }

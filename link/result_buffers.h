@@ -10,6 +10,7 @@
 // once it is reached, the connections read no further frame until the writer has made room
 // (see CResultBuffers::MayTake), so that the sensors wait on the network as on a slow
 // server however far the disk falls behind.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <map>
@@ -136,7 +137,9 @@ public:
     // reads can turn it into a result) and its own room is below the ceiling. A connection
     // whose own room reaches the ceiling (a sensor that sends images and no result) is held
     // there. When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the
-    // answer may have changed; a yes or EndWait (the wait given up) takes it off again.
+    // answer may have changed: the room in use has fallen well below the ceiling (WakeBelow),
+    // the stores have come to hold nothing, or the ceiling was set; a yes or EndWait (the wait
+    // given up) takes it off again.
     bool MayTake(size_t own, int wake);
     void EndWait(int wake);
 
@@ -168,13 +171,30 @@ private:
     void WakeWaiters();
     // The kept rooms no message has needed for kIdleRoom, taken out to be freed.
     void TakeIdle(Clock::time_point now, Unmaps& rooms);
-    // Kept rooms taken out, largest first, until `bytes` of new room fit beside the rest.
+    // Kept rooms taken out, largest first, until `bytes` of new room fit beside the rest
+    // within the ceiling and the kept room's margin above it (KeptAbove).
     void TakeForNewRoom(size_t bytes, Unmaps& rooms);
+    // How far the room in use and the kept room together may go beyond the ceiling: an eighth
+    // of it. At the ceiling the room in use stays there, rising with each frame received and
+    // falling with each result written; without the margin, every new room of a size that is
+    // not kept (an image information's, a message of another length) would unmap a kept one,
+    // and the next message of that size would map it afresh. Each unmap stops every thread of
+    // the process while the processors drop the mapping, so at the ceiling the server would
+    // spend its time in unmaps instead of receiving.
+    size_t KeptAbove() const { return ceiling_ / 8; }
+    // The room in use below which the connections waiting at the ceiling are woken: a
+    // sixteenth under it. Each wake makes every waiting connection ask again, and all but a
+    // few find the room taken; woken for every result the writer removes, they would take the
+    // processors from the writer that makes the room. Woken once the writer has made room for
+    // many frames, each of them reads.
+    size_t WakeBelow() const { return ceiling_ - ceiling_ / 16; }
 
     std::mutex mutex_;
-    size_t ceiling_;
-    size_t held_ = 0;   // all room in use
-    size_t stored_ = 0; // the records' part of it
+    // Changed under the mutex; MayTake reads them without it on its way to a yes (the
+    // connections ask before every frame, the writer gives room back under the same mutex).
+    std::atomic<size_t> ceiling_;
+    std::atomic<size_t> held_ = 0;   // all room in use
+    std::atomic<size_t> stored_ = 0; // the records' part of it
     // Kept rooms by size; of one size the latest given is last and taken first, its pages the
     // likeliest to be in the processor's caches.
     std::map<size_t, std::vector<Kept>> kept_;

@@ -40,6 +40,7 @@
 #include <string_view>
 #include <sys/socket.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -289,6 +290,7 @@ public:
     DrainThread(LinkContext& context, std::string folder) : context_(context), pass_(std::move(folder), ResultsPerStation())
     {
         thread_ = std::thread([this] {
+            ::pthread_setname_np(::pthread_self(), "drain"); // for a profile of the phase
             while (!stop_.load()) {
                 std::this_thread::sleep_for(kDrainPeriod);
                 Pass();
@@ -306,16 +308,21 @@ public:
     }
 
     const DrainPass& Drain() const { return pass_; }
+    // The time spent in passes (the rest the thread sleeps between them).
+    Clock::duration Passing() const { return passing_; }
 
 private:
     void Pass()
     {
+        const Clock::time_point start = Clock::now();
         pass_.Run(context_.StoreToDrain(context_.storeSelector.load()));
         context_.FlipStoreSelector();
+        passing_ += Clock::now() - start;
     }
 
     LinkContext& context_;
     DrainPass pass_;
+    Clock::duration passing_{};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -777,6 +784,10 @@ void ResultPush(benchmark::State& state)
         state.counters["sim_cpu_s_sink"] = sinkCpu.children;
         // The writes beside each push, each disturbed by its own phase.
         state.counters["drain_write_MBps"] = drainWriteRate / 1e6;
+        // The part of the server's push that the drain spent in its passes, and the part of
+        // that in its writes.
+        state.counters["drain_busy_share"] = Seconds(drain->Passing()) / Seconds(serverTook);
+        state.counters["drain_write_share"] = Seconds(drain->Drain().Tally().writing) / Seconds(drain->Passing());
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
         // The drain's own work against plain writes of the same bytes, alone.
         state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;

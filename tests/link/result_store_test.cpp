@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "link/result_server.h"
 #include "link/result_store.h"
 #include "platform/numbers.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -288,29 +290,104 @@ TEST(ResultStore, RemovedRecordsGiveTheirRoomBackForReuse)
     ASSERT_EQ(plain.RemoveFirstRecord(1, 1), RESULT_STORE_OK);
 }
 
+constexpr size_t kMiB = 1u << 20;
+
+// `count` rooms of a MiB each, taken from the buffers.
+std::vector<ResultBytes> TakeMiBs(CResultBuffers& buffers, int count)
+{
+    std::vector<ResultBytes> taken;
+    for (int i = 0; i < count; ++i)
+        taken.push_back(buffers.Take(kMiB));
+    return taken;
+}
+
 // The room kept for reuse never grows past the ceiling: buffers that go beyond it are freed,
-// and new room is made beside the kept room only as far as the ceiling allows, the kept room
-// freed first.
+// and new room is made beside the kept room only as far as the ceiling and the kept room's
+// margin above it (an eighth of the ceiling) allow, the kept room freed first.
 TEST(ResultStore, ResultBuffersKeepNoMoreThanTheirCeiling)
 {
-    constexpr size_t kSize = 1u << 20;
-    CResultBuffers buffers(8 * kSize);
+    constexpr size_t kSize = kMiB;
+    constexpr size_t kCeiling = 8 * kSize;
+    constexpr size_t kLimit = kCeiling + kCeiling / 8;
+    CResultBuffers buffers(kCeiling);
     {
-        std::vector<ResultBytes> taken;
-        for (int i = 0; i < 12; ++i)
-            taken.push_back(buffers.Take(kSize));
+        const std::vector<ResultBytes> taken = TakeMiBs(buffers, 12);
         EXPECT_EQ(buffers.HeldBytes(), 12 * kSize) << "room is never refused";
     }
     EXPECT_EQ(buffers.HeldBytes(), 0u);
-    EXPECT_EQ(buffers.KeptBytes(), 8 * kSize);
+    EXPECT_EQ(buffers.KeptBytes(), kCeiling);
     // Room of another size: the kept room makes way for it.
     const ResultBytes other = buffers.Take(3 * kSize);
     EXPECT_EQ(buffers.HeldBytes(), 3 * kSize);
-    EXPECT_LE(buffers.HeldBytes() + buffers.KeptBytes(), 8 * kSize);
+    EXPECT_EQ(buffers.KeptBytes(), 6 * kSize);
+    EXPECT_LE(buffers.HeldBytes() + buffers.KeptBytes(), kLimit);
     // Room of the kept size comes from the kept room.
     const ResultBytes same = buffers.Take(kSize);
-    EXPECT_LE(buffers.HeldBytes() + buffers.KeptBytes(), 8 * kSize);
+    EXPECT_LE(buffers.HeldBytes() + buffers.KeptBytes(), kLimit);
     EXPECT_EQ(buffers.HeldBytes(), 4 * kSize);
+    EXPECT_EQ(buffers.KeptBytes(), 5 * kSize);
+}
+
+// At the ceiling the room that a written result leaves stays for the next messages: the small
+// room of an image information, or a message of another size within the margin, frees none of
+// it, so the next message of the kept size is joined in memory that is already there.
+TEST(ResultStore, RoomKeptAtTheCeilingStaysForTheNextMessages)
+{
+    constexpr size_t kSize = kMiB;
+    CResultBuffers buffers(8 * kSize);
+    std::vector<ResultBytes> taken = TakeMiBs(buffers, 8);
+    const char* const written = taken.back().data();
+    taken.pop_back();
+    ASSERT_EQ(buffers.KeptBytes(), kSize);
+
+    const ResultBytes info = buffers.Take(300);
+    EXPECT_EQ(buffers.KeptBytes(), kSize) << "an image information's room";
+    const ResultBytes other = buffers.Take(kSize / 2);
+    EXPECT_EQ(buffers.KeptBytes(), kSize) << "a message of another size";
+    const ResultBytes next = buffers.Take(kSize);
+    EXPECT_EQ(next.data(), written);
+    EXPECT_EQ(buffers.KeptBytes(), 0u);
+}
+
+// A connection that waits at the ceiling is woken once the writer has made room for many
+// frames (the room in use a sixteenth below the ceiling), not for every result it removes;
+// and when the stores come to hold nothing, whatever the room in use.
+TEST(ResultStore, AWaiterAtTheCeilingIsWokenWhenRoomForManyFramesIsMade)
+{
+    constexpr size_t kSize = kMiB;
+    CResultBuffers buffers(16 * kSize);
+    std::vector<ResultBytes> taken = TakeMiBs(buffers, 16);
+    // As a store that holds them all.
+    buffers.Stored(16 * kSize);
+    const UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    ASSERT_TRUE(wake);
+    const auto woken = [&] {
+        eventfd_t signalled = 0;
+        return ::eventfd_read(wake.Get(), &signalled) == 0;
+    };
+    const auto removeOne = [&] {
+        buffers.Unstored(kSize);
+        taken.pop_back();
+    };
+    ASSERT_FALSE(buffers.MayTake(0, wake.Get()));
+    EXPECT_EQ(buffers.Waiting(), 1);
+
+    removeOne(); // the room in use is 15 of 16 MiB
+    EXPECT_FALSE(woken());
+    EXPECT_EQ(buffers.Waiting(), 1);
+    EXPECT_TRUE(buffers.MayTake(0, -1)) << "a connection that does not wait reads on";
+    removeOne(); // 14 of 16 MiB
+    EXPECT_TRUE(woken());
+    EXPECT_EQ(buffers.Waiting(), 0);
+    EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
+
+    // Filled to the ceiling again.
+    taken.push_back(buffers.Take(kSize));
+    taken.push_back(buffers.Take(kSize));
+    ASSERT_FALSE(buffers.MayTake(0, wake.Get()));
+    buffers.Unstored(14 * kSize);
+    EXPECT_TRUE(woken()) << "the stores hold nothing: only a connection that reads can make room";
+    EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
 }
 
 // A copy of a buffer taken from the result buffers is room of its own: it is not counted
