@@ -161,16 +161,17 @@ void CResultBuffers::TakeForNewRoom(size_t bytes, Unmaps& rooms)
 
 void CResultBuffers::Stored(size_t bytes)
 {
-    std::lock_guard lock(mutex_);
     stored_ += bytes;
 }
 
 void CResultBuffers::Unstored(size_t bytes)
 {
-    std::lock_guard lock(mutex_);
-    stored_ -= bytes;
-    if (stored_ == 0)
+    // A waiter that found the stores holding something registered under the mutex before
+    // the last bytes went, so it is among those woken here.
+    if (stored_.fetch_sub(bytes) == bytes) {
+        std::lock_guard lock(mutex_);
         WakeWaiters();
+    }
 }
 
 void CResultBuffers::WakeWaiters()

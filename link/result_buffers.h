@@ -190,8 +190,9 @@ private:
     size_t WakeBelow() const { return ceiling_ - ceiling_ / 16; }
 
     std::mutex mutex_;
-    // Changed under the mutex; MayTake reads them without it on its way to a yes (the
-    // connections ask before every frame, the writer gives room back under the same mutex).
+    // The ceiling and the room in use change under the mutex, the stored bytes without it;
+    // MayTake reads them without it on its way to a yes (the connections ask before every
+    // frame, the writer gives room back under the same mutex).
     std::atomic<size_t> ceiling_;
     std::atomic<size_t> held_ = 0;   // all room in use
     std::atomic<size_t> stored_ = 0; // the records' part of it

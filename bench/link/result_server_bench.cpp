@@ -242,12 +242,16 @@ public:
             ResultRecord record;
             while (store.GetFirstRecord(station, kResultType, &record) == RESULT_STORE_OK) {
                 Write(station, record);
+                const Clock::time_point start = Clock::now();
                 store.RemoveFirstRecord(station, kResultType);
+                removing_ += Clock::now() - start;
             }
         }
     }
 
     const WriteTally& Tally() const { return tally_; }
+    // The time the records' removal took (their room given back included).
+    Clock::duration Removing() const { return removing_; }
 
     // The files of the station's result `number`, in the drain's order.
     std::vector<std::string> Files(int station, size_t number) const
@@ -281,6 +285,7 @@ private:
     const std::string folder_;
     std::array<std::vector<DrainedShape>, kStations> drained_{};
     WriteTally tally_;
+    Clock::duration removing_{};
 };
 
 // The writer pass as gleanor runs it beside the server: every period a pass over the store
@@ -788,6 +793,7 @@ void ResultPush(benchmark::State& state)
         // that in its writes.
         state.counters["drain_busy_share"] = Seconds(drain->Passing()) / Seconds(serverTook);
         state.counters["drain_write_share"] = Seconds(drain->Drain().Tally().writing) / Seconds(drain->Passing());
+        state.counters["drain_remove_share"] = Seconds(drain->Drain().Removing()) / Seconds(drain->Passing());
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
         // The drain's own work against plain writes of the same bytes, alone.
         state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;
