@@ -77,8 +77,7 @@ void* CResultBuffers::Allocate(size_t bytes)
             at = found->second.back().at;
             found->second.pop_back();
             keptBytes_ -= room;
-        } else if (room >= kKeepFrom) {
-            // Room below that is the heap's: taking it unmaps nothing, so nothing is freed for it.
+        } else {
             TakeForNewRoom(room, freed);
         }
         held_ += room;
@@ -91,6 +90,8 @@ void* CResultBuffers::Allocate(size_t bytes)
     } catch (const std::bad_alloc&) {
         std::lock_guard lock(mutex_);
         held_ -= room;
+        if (held_ < WakeBelow())
+            WakeWaiters();
         throw;
     }
 }

@@ -79,15 +79,19 @@ size_t CResultStore::RoomOf(const HeldResult& result)
 
 ResultStoreError CResultStore::Append(int32_t station, int32_t type, std::unique_ptr<HeldResult> prepared)
 {
+    // Counted before the record can be taken out again (a writer that empties the stores
+    // while they fill), so that its removal never comes before its count.
     const size_t room = RoomOf(*prepared);
+    if (buffers_)
+        buffers_->Stored(room);
     try {
         std::lock_guard lock(mutex_);
         lists_[MakeKey(station, type)].push_back(std::move(prepared));
     } catch (const std::bad_alloc&) {
+        if (buffers_)
+            buffers_->Unstored(room);
         return RESULT_STORE_NO_MEMORY;
     }
-    if (buffers_)
-        buffers_->Stored(room);
     return RESULT_STORE_OK;
 }
 
