@@ -72,18 +72,20 @@ ParamKeyMap MapOfText(std::string text)
     return map;
 }
 
-std::string TextOf(CRecordConv& conv, const GuardedRecord& record, uint8_t swap, const std::string& key, int index)
+// The texts that a run holds at once, each written into room of its own that stays from run
+// to run: a whole record's text runs to a megabyte, and under the sanitizers a fresh block of
+// that size is mapped, faulted in page by page and unmapped again for every text.
+enum class TextSlot { Own, First, Second, Count };
+
+// The text of the record, valid until the slot is written again.
+const std::string& TextOf(CRecordConv& conv, const GuardedRecord& record, uint8_t swap, const std::string& key,
+                          int index, TextSlot slot)
 {
-    // A whole record's text runs to megabytes: it is written into room of the size that the
-    // last text of a record of its size took, not grown by doubling through fresh pages.
-    static std::map<size_t, size_t> lastSize;
-    size_t& room = lastSize[record.size()];
-    CStdioFile out;
-    out.OpenMemoryWrite(room);
+    static std::array<CStdioFile, static_cast<size_t>(TextSlot::Count)> rooms;
+    CStdioFile& out = rooms[static_cast<size_t>(slot)];
+    out.OpenMemoryWrite(); // empties the text and keeps its room
     conv.ToText(record.data(), &out, swap, key, index);
-    std::string text = out.TakeMemoryText();
-    room = text.size();
-    return text;
+    return out.MemoryText();
 }
 
 // The first line in which two texts differ, for the failure message.
@@ -136,7 +138,7 @@ std::string CheckConverter(const ConvRegistration& entry, std::string_view bytes
     const std::unique_ptr<CRecordConv> conv = entry.make();
     const GuardedRecord record(entry.size, bytes);
     const std::string before = record.Bytes();
-    const std::string ownText = TextOf(*conv, record, swap, key, index);
+    const std::string& ownText = TextOf(*conv, record, swap, key, index, TextSlot::Own);
     if (!record.GuardsIntact() || record.Bytes() != before)
         return what + "ToText changed the record or wrote outside it";
 
@@ -199,10 +201,10 @@ struct RootRun {
             SetTextVersion(version);
         Converter()->FromText(&map, record.data(), swap, "", index);
     }
-    std::string ToText(const GuardedRecord& record) const
+    const std::string& ToText(const GuardedRecord& record, TextSlot slot) const
     {
         const std::unique_ptr<CRecordConv> conv = Converter();
-        return TextOf(*conv, record, swap, "", index);
+        return TextOf(*conv, record, swap, "", index, slot);
     }
 };
 
@@ -211,14 +213,14 @@ struct RootRun {
 // reading it back gives the record once more, and the check holds without running it twice.
 std::string CheckFixpoint(const RootRun& run, const GuardedRecord& record, const std::string* readFrom = nullptr)
 {
-    const std::string first = run.ToText(record);
+    const std::string& first = run.ToText(record, TextSlot::First);
     if (readFrom && first == *readFrom)
         return "";
     GuardedRecord again(run.kind.size);
     run.FromText(MapOfText(first), again);
     if (!again.GuardsIntact())
         return "FromText of the record's own text wrote outside the record";
-    const std::string second = run.ToText(again);
+    const std::string& second = run.ToText(again, TextSlot::Second);
     if (first != second)
         return "the text does not read back to itself: " + FirstDifference(first, second);
     return "";
@@ -290,7 +292,7 @@ const std::vector<RegionRow>& RegionRowsOf(const RecordTable& root)
 }
 
 // The 32-bit word at an offset of the record's bytes, as they lie; 0 past their end.
-int32_t WordAt(const std::string& bytes, uint64_t at)
+int32_t WordAt(std::string_view bytes, uint64_t at)
 {
     uint32_t word = 0;
     if (at + 4 <= bytes.size())
@@ -300,19 +302,25 @@ int32_t WordAt(const std::string& bytes, uint64_t at)
 
 // FNV-1a of the whole input. The run an input gets is drawn from every one of its bytes, so
 // that any mutation draws again and the whole-record runs keep their share whatever inputs
-// the corpus holds.
+// the corpus holds. The loop is left out of the fuzzer's coverage and the address checks:
+// it stays inside the input, its branches tell the fuzzer nothing, and over a quarter of a
+// megabyte the checks of every byte took a good part of a region's run.
+#if defined(__clang__)
+__attribute__((no_sanitize("address", "coverage")))
+#endif
 uint32_t InputDraw(std::span<const uint8_t> input)
 {
     uint32_t h = 2166136261u;
-    for (const uint8_t b : input)
-        h = (h ^ b) * 16777619u;
+    const uint8_t* const bytes = input.data();
+    for (size_t i = 0, n = input.size(); i < n; ++i)
+        h = (h ^ bytes[i]) * 16777619u;
     return h;
 }
 
 // The lines of a text that begin with the key: all that a region's converter reads of the
 // root's text (every key below the region's begins with the region's own). The root's text
 // is long; only these lines are parsed.
-std::string LinesUnder(const std::string& text, const std::string& key)
+std::string LinesUnder(std::string_view text, const std::string& key)
 {
     std::string lines;
     for (size_t at = 0; at < text.size();) {
@@ -327,7 +335,7 @@ std::string LinesUnder(const std::string& text, const std::string& key)
 
 // One region of the root record (row and element drawn): from the record's bytes at its
 // place, or read from the root's text under its key, with the index its owner hands over.
-std::string RunRegion(const RootRun& run, fuzz_input::RootMode mode, const std::string& rest, uint32_t draw)
+std::string RunRegion(const RootRun& run, fuzz_input::RootMode mode, std::string_view rest, uint32_t draw)
 {
     const std::vector<RegionRow>& rows = RegionRowsOf(*run.kind.regionTable);
     if (rows.empty())
@@ -352,7 +360,7 @@ std::string RunRegion(const RootRun& run, fuzz_input::RootMode mode, const std::
     else if (row.childIndex == ChildIndex::Word)
         index = WordAt(rest, row.indexOffset);
     const uint64_t at = row.offset + uint64_t{element} * row.stride;
-    const std::string bytes = at < rest.size() ? rest.substr(at, row.entry->size) : std::string();
+    const std::string_view bytes = at < rest.size() ? rest.substr(at, row.entry->size) : std::string_view();
     return CheckConverter(*row.entry, bytes, nullptr, key, run.swap, run.swap, index);
 }
 
@@ -364,14 +372,15 @@ std::string RunRoot(const RootKind& kind, std::span<const uint8_t> input)
     const RootRun run{kind, static_cast<uint8_t>((flags >> 2) & 1),
                       (flags & 8) && kind.indexZeroAllowed ? 0 : -1,
                       kind.versioned ? fuzz_input::kRootVersions[(flags >> 4) & 7] : "", (flags >> 7) & 1};
-    const std::string rest = in.Rest();
+    // The record's bytes or text as they lie in the input: a region takes a few of them.
+    const std::string_view rest = in.RestView();
     if (const uint32_t draw = InputDraw(input);
         kind.regionTable && (flags & 3) <= fuzz_input::kRootBytes && draw % fuzz_input::kRootWholeShare != 0)
         return RunRegion(run, static_cast<fuzz_input::RootMode>(flags & 3), rest, draw / fuzz_input::kRootWholeShare);
     switch (flags & 3) {
     case fuzz_input::kRootText: {
         GuardedRecord record(kind.size);
-        run.FromText(MapOfText(rest), record);
+        run.FromText(MapOfText(std::string(rest)), record);
         if (!record.GuardsIntact())
             return "FromText wrote outside the record";
         return CheckFixpoint(run, record);
@@ -379,7 +388,7 @@ std::string RunRoot(const RootKind& kind, std::span<const uint8_t> input)
     case fuzz_input::kRootBytes: {
         const GuardedRecord record(kind.size, rest);
         const std::string before = record.Bytes();
-        const std::string text = run.ToText(record);
+        const std::string& text = run.ToText(record, TextSlot::Own);
         if (record.Bytes() != before || !record.GuardsIntact())
             return "ToText changed the record";
         // Arbitrary bytes may hold values that the text has no words for (a code without a
@@ -642,10 +651,19 @@ std::string FuzzSettingFolder(std::span<const uint8_t> input)
     const uint8_t flags = in.Byte();
     const bool texts = flags & 8;
     const FolderRun folders;
-    EmptyFolder(folders.root);
-    for (const fs::path& p : {folders.source, folders.destination, folders.program, folders.outside})
-        fs::create_directories(p);
+    // The folders of the last run are emptied, not removed and made again, and what else lies
+    // beside them goes.
+    const fs::path kept[] = {folders.source, folders.destination, folders.program, folders.outside};
     std::error_code ec;
+    std::vector<fs::path> strays;
+    for (const fs::directory_entry& e : fs::directory_iterator(folders.root, ec)) {
+        if (std::find(std::begin(kept), std::end(kept), e.path()) == std::end(kept))
+            strays.push_back(e.path());
+    }
+    for (const fs::path& p : strays)
+        fs::remove_all(p, ec);
+    for (const fs::path& p : kept)
+        EmptyFolder(p);
     if (flags & 2)
         WriteWholeFile(folders.work.string(), "not a folder", nullptr, false);
     else if (flags & 4)

@@ -26,8 +26,17 @@ const fs::path& FuzzScratch()
 void EmptyFolder(const fs::path& folder)
 {
     std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) {
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder, ec);
+        return;
+    }
+    // A folder in place is kept: only what lies in it goes.
+    std::vector<fs::path> entries;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        entries.push_back(e.path());
+    for (const fs::path& p : entries)
+        fs::remove_all(p, ec);
 }
 
 FolderSnapshot Snapshot(const fs::path& folder)

@@ -41,6 +41,13 @@ public:
     // A text whose length byte comes first.
     std::string Counted() { return Take(Byte()); }
     std::string Rest() { return Take(rest_.size()); }
+    // The rest in place, without a copy.
+    std::string_view RestView()
+    {
+        const std::string_view v(reinterpret_cast<const char*>(rest_.data()), rest_.size());
+        rest_ = {};
+        return v;
+    }
     bool Empty() const { return rest_.empty(); }
 
 private:
@@ -56,7 +63,8 @@ inline std::string_view InputText(std::span<const uint8_t> input)
 // A folder of the process's own under the temporary folder, removed when the process ends.
 const std::filesystem::path& FuzzScratch();
 
-// Removes the folder with everything in it and makes it again, empty.
+// Leaves the folder empty: what lies in it is removed, and the folder is made where it is
+// missing (or something else is in its place).
 void EmptyFolder(const std::filesystem::path& folder);
 
 // Every entry below a folder (links not followed) with its bytes; a link is listed by its
