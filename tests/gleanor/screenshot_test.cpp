@@ -270,7 +270,7 @@ TEST_F(Screenshots, TheThreeTabsFilledWithDataInEnglishAndJapaneseAreNotBlank)
     std::map<std::string, QImage> shots;
     for (const auto& [language, name] : {std::pair{LanguageId::English, "english"}, {LanguageId::Japanese, "japanese"}}) {
         CGleanorApp app(host_, language);
-        RunProgram(app, [&](CGleanorDlg& dialog) {
+        RunProgram(app, [&, name = name](CGleanorDlg& dialog) {
             dialog.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             dialog.SwitchDisplayMode(COLLECT_GRAPH);

@@ -116,7 +116,7 @@ TEST_F(SettingsRoadTest, ItemSetAfterATypeChangeInReplayKeepsTheTypeShowsTheNewR
     }));
 
     app_ = std::make_unique<CGleanorApp>(host_, LanguageId::English);
-    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+    ASSERT_TRUE(RunProgram([](CGleanorDlg& dialog) {
         EXPECT_EQ(dialog.GetDlgItemText(IDC_TYPE), QStringLiteral("0004"));
         EXPECT_EQ(Column(dialog, 2), QStringList{"X"});
         dialog.EndDialog(IDOK);

@@ -626,7 +626,7 @@ TEST_F(OptionSheetTest, ReadDefaultOnlyFillsTheBoxes)
 TEST_F(OptionSheetTest, EnterAndEscapeOnAPageDoNothing)
 {
     SetIni("rda_opt_read_allpicture=1\r\nrda_opt_toolport=3333\r\n");
-    Run(kOptPageRead, [this](CDlgOptBase& sheet) {
+    Run(kOptPageRead, [](CDlgOptBase& sheet) {
         sheet.show();
         struct Target {
             CDialog* page;
@@ -748,7 +748,7 @@ TEST_F(OptionSheetTest, TheFoundListShowsTheStationListAndItsSelectionAsksForThe
 {
     ASSERT_TRUE(app_->AddStation(3, 21));
     ASSERT_TRUE(app_->AddStation(250, 7));
-    Run(kOptPageWrite, [this](CDlgOptBase& sheet) {
+    Run(kOptPageWrite, [](CDlgOptBase& sheet) {
         auto* list = sheet.EtherPage()->Item<QListWidget>(IDC_OPT_FOUND_LIST);
         EXPECT_EQ(list->count(), 0);
         sheet.show();

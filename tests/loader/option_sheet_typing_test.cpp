@@ -189,7 +189,7 @@ TEST_F(OptionSheetTyping, ABlankFieldIsNoHindranceUnderSearch)
 TEST_F(OptionSheetTyping, TheStationEditTakesNoTypedLetterWhateverTheFileHeld)
 {
     SetIni("rda_opt_common_term=-5\r\n");
-    RunOptions([this](CDlgOptBase& sheet) {
+    RunOptions([](CDlgOptBase& sheet) {
         auto* station = sheet.Item<QLineEdit>(IDC_OPT_STATION);
         EXPECT_EQ(station->text(), QStringLiteral("-5"));
         QTest::mouseClick(station, Qt::LeftButton);

@@ -69,7 +69,7 @@ protected:
     // running, then the event loop until the dialog ends.
     void RunMode(int mode, const std::function<void(CDlgParamup&)>& during)
     {
-        host_.QueueModal([this, during](CDialog& dialog) {
+        host_.QueueModal([during](CDialog& dialog) {
             auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
             ClickButton(transfer, IDOK);
             during(transfer);

@@ -323,7 +323,7 @@ TEST_F(TransferRunTableTest, TheDrivenStatesAreTheRunsOwn)
     };
     for (const auto& [drive, run] : states) {
         SCOPED_TRACE(static_cast<int>(drive));
-        InState(drive, [&](CDlgParamup& dialog) { EXPECT_EQ(dialog.Run(), run) << TransferRunName(dialog.Run()); });
+        InState(drive, [&, run = run](CDlgParamup& dialog) { EXPECT_EQ(dialog.Run(), run) << TransferRunName(dialog.Run()); });
     }
 }
 
