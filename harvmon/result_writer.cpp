@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -306,9 +307,25 @@ bool CResultWriter::WriteResultRecords(int station, int type)
             ok = Fail(WriterStep::OpenFile, working_.dataPath);
     }
 
+    // The records written or thinned out are the oldest `done` of the key; they are removed a
+    // batch at a time (one step of the store and of the result room for many records), and
+    // before the pass goes on to the next key, so that a pass never leaves one behind.
+    struct Done {
+        CResultStore& store;
+        const int station, type;
+        int count = 0;
+        void Remove()
+        {
+            store.RemoveFirstRecords(station, type, count);
+            count = 0;
+        }
+        ~Done() { Remove(); } // also when a step throws: what was written is not written again
+    } done{store, station, type};
     while (ok) {
+        if (done.count == CResultStore::kRemoveBatch)
+            done.Remove();
         ResultRecord record;
-        if (store.GetFirstRecord(station, type, &record) != RESULT_STORE_OK)
+        if (store.GetRecordAt(station, type, done.count, &record) != RESULT_STORE_OK)
             break;
         if (settings_.collectResults) {
             ++counts_.processedResults;
@@ -316,9 +333,9 @@ bool CResultWriter::WriteResultRecords(int station, int type)
         }
         const int mode = settings_.collectMode;
         if (mode == 2 || (mode == 1 && !IsNg(record))) {
-            const int queued = store.GetRecordCount(station, type);
+            const int queued = store.GetRecordCount(station, type) - done.count;
             if (queued > working_.backlogMark + 2) {
-                store.RemoveFirstRecord(station, type);
+                ++done.count;
                 working_.backlogMark = queued - 1;
                 ++counts_.thinned;
                 continue;
@@ -332,9 +349,10 @@ bool CResultWriter::WriteResultRecords(int station, int type)
         if ((mode == 1 || mode == 2) && statistics_ && station == settings_.shownStation &&
             type == settings_.shownType)
             statistics_->AddRecord(true, record, StatisticsView{mode, settings_.graphTab});
-        store.RemoveFirstRecord(station, type);
+        ++done.count;
         working_.time = record.arrivalTime;
     }
+    done.Remove();
 
     // The close-down, also after a failure: what was appended stays counted.
     const std::string dataPath = working_.dataPath;
@@ -515,9 +533,7 @@ int CResultWriter::DropUnlistedKeys()
             listed = listed || (key.station == station && key.type == type);
         if (listed)
             continue;
-        int ofKey = 0;
-        while (store.RemoveFirstRecord(station, type) == RESULT_STORE_OK)
-            ++ofKey;
+        const int ofKey = store.RemoveFirstRecords(station, type, std::numeric_limits<int>::max());
         const WriterKey key{station, type};
         if (ofKey > 0 && std::find(unlistedKeys_.begin(), unlistedKeys_.end(), key) == unlistedKeys_.end())
             unlistedKeys_.push_back(key);

@@ -96,31 +96,73 @@ void* CResultBuffers::Allocate(size_t bytes)
     }
 }
 
+// The returns of a thread go to the innermost batch of these buffers that it holds.
+namespace {
+thread_local CResultBuffers::ReturnBatch* t_returnBatch = nullptr;
+}
+
+CResultBuffers::ReturnBatch::ReturnBatch(CResultBuffers& buffers) : buffers_(buffers), outer_(t_returnBatch)
+{
+    t_returnBatch = this;
+}
+
+CResultBuffers::ReturnBatch::~ReturnBatch()
+{
+    t_returnBatch = outer_;
+    buffers_.ReturnAll(rooms_);
+}
+
 void CResultBuffers::Deallocate(void* at, size_t bytes)
 {
-    const size_t room = RoomFor(bytes);
+    for (ReturnBatch* batch = t_returnBatch; batch; batch = batch->outer_) {
+        if (&batch->buffers_ != this)
+            continue;
+        try {
+            batch->rooms_.emplace_back(at, bytes);
+            return;
+        } catch (const std::bad_alloc&) {
+            break; // given back alone below
+        }
+    }
+    const std::pair<void*, size_t> alone{at, bytes};
+    ReturnAll({&alone, 1});
+}
+
+void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms)
+{
+    if (rooms.empty())
+        return;
     Unmaps freed;
-    void* unkept = at;
     {
         std::lock_guard lock(mutex_);
-        held_ -= room;
         const Clock::time_point now = Clock::now();
         TakeIdle(now, freed);
-        if (room >= kKeepFrom && keptBytes_ + room <= ceiling_) {
-            try {
-                kept_[room].push_back(Kept{at, now});
-                keptBytes_ += room;
-                unkept = nullptr;
-            } catch (const std::bad_alloc&) {
-                // Not kept: freed below.
-            }
-        }
+        for (const auto& [at, bytes] : rooms)
+            GiveBack(at, bytes, now, freed);
         if (held_ < WakeBelow())
             WakeWaiters();
     }
-    if (unkept)
-        FreeRoom(unkept, room);
     FreeAll(freed);
+}
+
+void CResultBuffers::GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed)
+{
+    const size_t room = RoomFor(bytes);
+    held_ -= room;
+    if (room >= kKeepFrom && keptBytes_ + room <= ceiling_) {
+        try {
+            kept_[room].push_back(Kept{at, now});
+            keptBytes_ += room;
+            return;
+        } catch (const std::bad_alloc&) {
+            // Not kept: freed below.
+        }
+    }
+    try {
+        freed.emplace_back(at, room);
+    } catch (const std::bad_alloc&) {
+        FreeRoom(at, room); // under the mutex, as a last resort
+    }
 }
 
 void CResultBuffers::TakeIdle(Clock::time_point now, Unmaps& rooms)

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -149,6 +150,24 @@ public:
     void Stored(size_t bytes);
     void Unstored(size_t bytes);
 
+    // While one lives, the room its thread's buffers of these result buffers let go is
+    // collected, and comes back here in one step when it ends: the writer frees a batch of
+    // records, each of several buffers, and takes the mutex the connections take for every
+    // message once for all of them. Returns that cannot be collected go back at once.
+    class ReturnBatch {
+    public:
+        explicit ReturnBatch(CResultBuffers& buffers);
+        ~ReturnBatch();
+        ReturnBatch(const ReturnBatch&) = delete;
+        ReturnBatch& operator=(const ReturnBatch&) = delete;
+
+    private:
+        friend class CResultBuffers;
+        CResultBuffers& buffers_;
+        ReturnBatch* const outer_;
+        std::vector<std::pair<void*, size_t>> rooms_; // (room, bytes the buffer knew)
+    };
+
 private:
     using Clock = std::chrono::steady_clock;
     using Unmaps = std::vector<std::pair<void*, size_t>>;
@@ -167,8 +186,12 @@ private:
     static void FreeRoom(void* at, size_t room);
     static void FreeAll(const Unmaps& rooms);
 
-    // Under the mutex.
+    // Under the mutex, which also keeps a waiter from closing its wake while it is written.
     void WakeWaiters();
+    // Under the mutex: room of `bytes` given back, kept or added to `freed`.
+    void GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed);
+    // The returns a batch collected, in one step.
+    void ReturnAll(std::span<const std::pair<void*, size_t>> rooms);
     // The kept rooms no message has needed for kIdleRoom, taken out to be freed.
     void TakeIdle(Clock::time_point now, Unmaps& rooms);
     // Kept rooms taken out, largest first, until `bytes` of new room fit beside the rest

@@ -1,6 +1,8 @@
 #include "link/result_store.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
 
 
 CResultStore::RecordList* CResultStore::FindList(int32_t station, int32_t type)
@@ -140,18 +142,73 @@ ResultStoreError CResultStore::RemoveFirstRecord(int32_t station, int32_t type)
         list->pop_front();
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
-    Free(std::move(removed));
+    FreeOne(std::move(removed));
     return RESULT_STORE_OK;
 }
 
-void CResultStore::Free(std::unique_ptr<HeldResult> removed)
+int CResultStore::RemoveFirstRecords(int32_t station, int32_t type, int count)
+{
+    if (count < 1)
+        return 0;
+    std::vector<std::unique_ptr<HeldResult>> removed;
+    std::unique_ptr<HeldResult> oldest; // alone, when there is no memory to list them
+    {
+        std::lock_guard lock(mutex_);
+        RecordList* list = FindList(station, type);
+        if (list == nullptr || list->empty())
+            return 0;
+        const size_t taken = std::min(list->size(), static_cast<size_t>(count));
+        try {
+            removed.reserve(taken);
+        } catch (const std::bad_alloc&) {
+        }
+        if (removed.capacity() < taken) {
+            oldest = std::move(list->front());
+            list->pop_front();
+        } else {
+            for (size_t i = 0; i < taken; ++i) {
+                removed.push_back(std::move(list->front()));
+                list->pop_front();
+            }
+        }
+    }
+    // Freed outside the lock: a large record does not hold up the connection threads.
+    if (oldest) {
+        FreeOne(std::move(oldest));
+        return 1;
+    }
+    const int freed = static_cast<int>(removed.size());
+    Free(removed);
+    return freed;
+}
+
+void CResultStore::FreeOne(std::unique_ptr<HeldResult> removed)
 {
     if (!removed)
         return;
     const size_t room = RoomOf(*removed);
-    // The buffers' room goes back to where it was taken from as they go.
     removed.reset();
     if (buffers_)
+        buffers_->Unstored(room);
+}
+
+void CResultStore::Free(std::vector<std::unique_ptr<HeldResult>>& removed)
+{
+    size_t room = 0;
+    {
+        // The buffers' room goes back to where it was taken from, all in one step.
+        std::optional<CResultBuffers::ReturnBatch> batch;
+        if (buffers_)
+            batch.emplace(*buffers_);
+        for (std::unique_ptr<HeldResult>& record : removed) {
+            if (!record)
+                continue;
+            room += RoomOf(*record);
+            record.reset();
+        }
+    }
+    removed.clear();
+    if (buffers_ && room > 0)
         buffers_->Unstored(room);
 }
 
@@ -183,11 +240,18 @@ int CResultStore::RemoveAll()
         removed.swap(lists_);
     }
     size_t count = 0;
+    std::vector<std::unique_ptr<HeldResult>> records;
     for (auto& [key, list] : removed) {
         count += list.size();
-        for (std::unique_ptr<HeldResult>& record : list)
-            Free(std::move(record));
+        for (std::unique_ptr<HeldResult>& record : list) {
+            try {
+                records.push_back(std::move(record));
+            } catch (const std::bad_alloc&) {
+                FreeOne(std::move(record)); // a failed push leaves the record where it was
+            }
+        }
     }
+    Free(records);
     return static_cast<int>(count);
 }
 

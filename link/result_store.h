@@ -89,6 +89,13 @@ public:
     ResultStoreError GetRecordAt(int32_t station, int32_t type, int index, ResultRecord* out);
     // Frees the oldest record of the key; the key's list stays, even when empty.
     ResultStoreError RemoveFirstRecord(int32_t station, int32_t type);
+    // Frees the `count` oldest records of the key (all it holds when fewer) in one step, as
+    // a writer does with the records it has written: the store is locked once, and their room
+    // goes back at once. The number freed; 0 without a list or with a count below 1.
+    int RemoveFirstRecords(int32_t station, int32_t type, int count);
+    // The records of a key a writer removes together once it has written them: few enough
+    // that their room comes back soon, many enough that the locks are taken seldom.
+    static constexpr int kRemoveBatch = 16;
     // The records queued under the key, 0 without a list.
     int GetRecordCount(int32_t station, int32_t type);
     // The key holds a record; with a station or a type below 0, any key does.
@@ -114,8 +121,10 @@ private:
     ResultStoreError GetRecord(int32_t station, int32_t type, int index, ResultRecord* out);
     // The bytes of room a record holds.
     static size_t RoomOf(const HeldResult& result);
-    // Frees a removed record and counts it out; called without the mutex.
-    void Free(std::unique_ptr<HeldResult> removed);
+    // Frees removed records and counts them out, their room given back in one step; called
+    // without the mutex.
+    void Free(std::vector<std::unique_ptr<HeldResult>>& removed);
+    void FreeOne(std::unique_ptr<HeldResult> removed);
 
     CResultBuffers* const buffers_ = nullptr;
     std::mutex mutex_;

@@ -236,16 +236,24 @@ public:
             shapes.reserve(static_cast<size_t>(perStation));
     }
 
+    // As gleanor's writer does: the written records of a key are removed a batch at a time.
     void Run(CResultStore& store)
     {
         for (int station = 0; station < kStations; ++station) {
-            ResultRecord record;
-            while (store.GetFirstRecord(station, kResultType, &record) == RESULT_STORE_OK) {
-                Write(station, record);
+            int written = 0;
+            const auto remove = [&] {
                 const Clock::time_point start = Clock::now();
-                store.RemoveFirstRecord(station, kResultType);
+                store.RemoveFirstRecords(station, kResultType, written);
                 removing_ += Clock::now() - start;
+                written = 0;
+            };
+            ResultRecord record;
+            while (store.GetRecordAt(station, kResultType, written, &record) == RESULT_STORE_OK) {
+                Write(station, record);
+                if (++written == CResultStore::kRemoveBatch)
+                    remove();
             }
+            remove();
         }
     }
 

@@ -498,6 +498,30 @@ TEST_F(ResultWriterTest, NamesFromTheWireStayInsideTheHourFolderOrAreRefused)
     EXPECT_EQ(Pairs().at("20240305/1000/001_0005_101507.dat").size(), 2u);
 }
 
+// The numbers from `first` up to `end`.
+std::vector<int> Indexes(int first, int end)
+{
+    std::vector<int> indexes;
+    for (int i = first; i < end; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+std::vector<int> Without(std::vector<int> indexes, int left)
+{
+    indexes.erase(std::remove(indexes.begin(), indexes.end(), left), indexes.end());
+    return indexes;
+}
+
+// `count` judgements, OK but for the NG at the indexes given.
+std::vector<const char*> ManyOkAndNg(int count, const std::vector<int>& ng)
+{
+    std::vector<const char*> judgements(static_cast<size_t>(count), "OK");
+    for (const int i : ng)
+        judgements[static_cast<size_t>(i)] = "NG";
+    return judgements;
+}
+
 TEST_F(ResultWriterTest, PriorityModesThinByTheBacklogMark)
 {
     struct Case {
@@ -513,6 +537,10 @@ TEST_F(ResultWriterTest, PriorityModesThinByTheBacklogMark)
          {"NG", nullptr, "ng", "OK", "OK"}, {0, 2, 3, 4}, 4},
         {"data-save priority drops nothing and feeds nothing", kDataSave, {"OK", "OK", "OK", "OK", "OK"},
          {0, 1, 2, 3, 4}, 0},
+        {"graph priority drops the oldest of forty, then writes the rest", kGraph,
+         std::vector<const char*>(40, "OK"), Indexes(1, 40), 39},
+        {"NG priority behind by forty keeps the NG, drops the OK after it, then writes the rest", kNgDataSave,
+         ManyOkAndNg(40, {0}), Without(Indexes(0, 40), 1), 39},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -545,7 +573,8 @@ TEST_F(ResultWriterTest, PriorityModesThinByTheBacklogMark)
                 if (record.data == DataOf(1, 5, static_cast<int>(i)))
                     written.push_back(static_cast<int>(i));
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(writer.Counts().processedResults, 5);
+        EXPECT_EQ(writer.Counts().processedResults, static_cast<int>(c.judgements.size()));
+        EXPECT_EQ(link.resultBuffers.StoredBytes(), 0u) << "every record taken out";
         EXPECT_EQ(static_cast<int>(statistics.RecentRecords().size()), c.fedToStatistics);
     }
 }
@@ -737,6 +766,36 @@ TEST_F(ResultWriterTest, TheRealFreeSpaceQueryReadsTheFileSystem)
 
 // A write the file system refuses, in a child whose files may not grow past a limit: the pass
 // reports the failure once, empties the stores, and what lies on disk stays whole.
+// A queue longer than the writer removes at once is written whole, in order and once, in one
+// pass; what comes after it goes on in the next.
+TEST_F(ResultWriterTest, ALongQueueIsWrittenOnceAndInOrder)
+{
+    AddType(1, 5);
+    Start({1});
+    std::vector<std::string> pushed;
+    const auto push = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int index = static_cast<int>(pushed.size());
+            pushed.push_back(DataOf(1, 5, index, 300));
+            AddData(1, 5, At(5, 10, 15, 7, index), pushed.back());
+        }
+    };
+    push(CResultStore::kRemoveBatch * 2 + 5);
+    link_.FlipStoreSelector();
+    writer_.RunPass(false);
+    EXPECT_EQ(link_.stores[0].GetRecordCount(1, 5) + link_.stores[1].GetRecordCount(1, 5), 0) << "one pass takes all";
+    push(3);
+    Drain();
+    const auto pairs = Pairs();
+    ASSERT_EQ(pairs.size(), 1u);
+    std::vector<std::string> written;
+    for (const DatRecord& record : pairs.begin()->second)
+        written.push_back(record.data);
+    EXPECT_EQ(written, pushed);
+    EXPECT_EQ(writer_.Counts().written, static_cast<int>(pushed.size()));
+    EXPECT_EQ(link_.resultBuffers.StoredBytes(), 0u);
+}
+
 TEST_F(ResultWriterTest, AFileSizeLimitFailsThePassAndLeavesWholeRecords)
 {
     AddType(1, 5);

@@ -390,6 +390,79 @@ TEST(ResultStore, AWaiterAtTheCeilingIsWokenWhenRoomForManyFramesIsMade)
     EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
 }
 
+// A writer removes the records it has written in one step: the oldest of the key, as many
+// as it asks for or all there are, the others left as they were; their room comes back all
+// at once, and a connection waiting at the ceiling is woken by it.
+TEST(ResultStore, TheOldestRecordsOfAKeyAreRemovedInOneStep)
+{
+    constexpr size_t kSize = 64 * 1024;
+    constexpr int kRecords = 40;
+    CResultBuffers buffers(kRecords * kSize);
+    CResultStore store(&buffers);
+    for (int i = 0; i < kRecords; ++i) {
+        HeldResult held;
+        held.data = buffers.Take(kSize);
+        held.data.assign(kSize, static_cast<char>('a' + i % 26));
+        ASSERT_EQ(store.AddRecord(1, 1, std::move(held)), RESULT_STORE_OK);
+    }
+    ASSERT_EQ(store.AddRecord(1, 2, HeldResult{buffers.Take(100), {}, {}, {}, {}}), RESULT_STORE_OK);
+    const UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    ASSERT_TRUE(wake);
+    ASSERT_FALSE(buffers.MayTake(0, wake.Get())) << "the records fill the room";
+
+    struct Step {
+        int asked;
+        int removed;
+        int left;
+    };
+    const Step steps[] = {{0, 0, 40}, {-3, 0, 40}, {3, 3, 37}, {16, 16, 21}, {100, 21, 0}, {1, 0, 0}};
+    int first = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.asked);
+        EXPECT_EQ(store.RemoveFirstRecords(1, 1, step.asked), step.removed);
+        first += step.removed;
+        ASSERT_EQ(store.GetRecordCount(1, 1), step.left);
+        if (step.left > 0) {
+            EXPECT_EQ(DataAt(store, 1, 1, 0), std::string(kSize, static_cast<char>('a' + first % 26)));
+        }
+        EXPECT_EQ(buffers.StoredBytes(), static_cast<size_t>(step.left) * kSize + 100);
+    }
+    EXPECT_EQ(buffers.KeptBytes(), kRecords * kSize) << "every room kept for the next messages";
+    eventfd_t signalled = 0;
+    EXPECT_EQ(::eventfd_read(wake.Get(), &signalled), 0) << "the room made woke the waiter";
+    EXPECT_EQ(store.GetRecordCount(1, 2), 1) << "another key's records stay";
+    EXPECT_EQ(store.RemoveFirstRecords(7, 7, 5), 0) << "a key without a list";
+
+    CResultStore plain;
+    ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    EXPECT_EQ(plain.RemoveFirstRecords(1, 1, 2), 1);
+}
+
+// The room that buffers let go while a return batch lives comes back when it ends, in one
+// step; the room of other result buffers, and room let go on another thread, come back at once.
+TEST(ResultStore, AReturnBatchGivesItsThreadsRoomBackWhenItEnds)
+{
+    CResultBuffers buffers;
+    CResultBuffers others;
+    std::vector<ResultBytes> mine = TakeMiBs(buffers, 3);
+    ResultBytes theirs = others.Take(kMiB);
+    ResultBytes elsewhere = buffers.Take(kMiB);
+    {
+        CResultBuffers::ReturnBatch batch(buffers);
+        mine.clear();
+        EXPECT_EQ(buffers.HeldBytes(), 4 * kMiB) << "collected, not yet given back";
+        {
+            CResultBuffers::ReturnBatch inner(others);
+            Release(theirs);
+        }
+        EXPECT_EQ(others.HeldBytes(), 0u) << "the inner batch of the other buffers";
+        std::thread([&] { Release(elsewhere); }).join();
+        EXPECT_EQ(buffers.HeldBytes(), 3 * kMiB) << "another thread's room";
+    }
+    EXPECT_EQ(buffers.HeldBytes(), 0u);
+    EXPECT_EQ(buffers.KeptBytes(), 4 * kMiB);
+}
+
 // A copy of a buffer taken from the result buffers is room of its own: it is not counted
 // there, and it lives on without them.
 TEST(ResultStore, ACopyOfTakenRoomIsNotCounted)
