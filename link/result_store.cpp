@@ -151,7 +151,6 @@ int CResultStore::RemoveFirstRecords(int32_t station, int32_t type, int count)
     if (count < 1)
         return 0;
     std::vector<std::unique_ptr<HeldResult>> removed;
-    std::unique_ptr<HeldResult> oldest; // alone, when there is no memory to list them
     {
         std::lock_guard lock(mutex_);
         RecordList* list = FindList(station, type);
@@ -161,22 +160,20 @@ int CResultStore::RemoveFirstRecords(int32_t station, int32_t type, int count)
         try {
             removed.reserve(taken);
         } catch (const std::bad_alloc&) {
-        }
-        if (removed.capacity() < taken) {
-            oldest = std::move(list->front());
-            list->pop_front();
-        } else {
+            // No memory to list them: each is taken out and freed on its own, all the same.
             for (size_t i = 0; i < taken; ++i) {
-                removed.push_back(std::move(list->front()));
+                std::unique_ptr<HeldResult> oldest = std::move(list->front());
                 list->pop_front();
+                FreeOne(std::move(oldest));
             }
+            return static_cast<int>(taken);
+        }
+        for (size_t i = 0; i < taken; ++i) {
+            removed.push_back(std::move(list->front()));
+            list->pop_front();
         }
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
-    if (oldest) {
-        FreeOne(std::move(oldest));
-        return 1;
-    }
     const int freed = static_cast<int>(removed.size());
     Free(removed);
     return freed;

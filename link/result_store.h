@@ -124,6 +124,7 @@ private:
     // Frees removed records and counts them out, their room given back in one step; called
     // without the mutex.
     void Free(std::vector<std::unique_ptr<HeldResult>>& removed);
+    // One record, without a list (also under the mutex, where there is no memory for one).
     void FreeOne(std::unique_ptr<HeldResult> removed);
 
     CResultBuffers* const buffers_ = nullptr;

@@ -541,6 +541,8 @@ TEST_F(ResultWriterTest, PriorityModesThinByTheBacklogMark)
          std::vector<const char*>(40, "OK"), Indexes(1, 40), 39},
         {"NG priority behind by forty keeps the NG, drops the OK after it, then writes the rest", kNgDataSave,
          ManyOkAndNg(40, {0}), Without(Indexes(0, 40), 1), 39},
+        {"NG priority: the NG written in the pass no longer count as queued", kNgDataSave, {"NG", "NG", "NG", "OK"},
+         {0, 1, 2, 3}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -764,8 +766,6 @@ TEST_F(ResultWriterTest, TheRealFreeSpaceQueryReadsTheFileSystem)
     EXPECT_FALSE(QueryDiskSpace(results_.Path() + "missing/", space));
 }
 
-// A write the file system refuses, in a child whose files may not grow past a limit: the pass
-// reports the failure once, empties the stores, and what lies on disk stays whole.
 // A queue longer than the writer removes at once is written whole, in order and once, in one
 // pass; what comes after it goes on in the next.
 TEST_F(ResultWriterTest, ALongQueueIsWrittenOnceAndInOrder)
@@ -796,6 +796,9 @@ TEST_F(ResultWriterTest, ALongQueueIsWrittenOnceAndInOrder)
     EXPECT_EQ(link_.resultBuffers.StoredBytes(), 0u);
 }
 
+// A write the file system refuses, in a child whose files may not grow past a limit: the pass
+// reports the failure once, empties the stores, and what lies on disk stays whole; the records
+// lost are those not written, however many were written before the failure.
 TEST_F(ResultWriterTest, AFileSizeLimitFailsThePassAndLeavesWholeRecords)
 {
     AddType(1, 5);
@@ -803,12 +806,12 @@ TEST_F(ResultWriterTest, AFileSizeLimitFailsThePassAndLeavesWholeRecords)
     constexpr int kRecords = 40;
     for (int i = 0; i < kRecords; ++i)
         AddData(1, 5, At(5, 10, 15, 7, i), DataOf(1, 5, i, 4000));
-    EXPECT_EQ(RunWithFileSizeLimit(50000,
+    EXPECT_EQ(RunWithFileSizeLimit(90000,
                                    [&] {
                                        link_.FlipStoreSelector();
                                        WriterPassResult result = writer_.RunPass(false);
                                        int code = result.writeFailed && result.endSampling && !result.rearm &&
-                                                          result.lostRecords > 0
+                                                          result.lostRecords == kRecords - writer_.Counts().written
                                                       ? 0
                                                       : 1;
                                        // While the notice is up, a pass ends the run again but never
@@ -823,7 +826,7 @@ TEST_F(ResultWriterTest, AFileSizeLimitFailsThePassAndLeavesWholeRecords)
     const auto pairs = Pairs();
     ASSERT_EQ(pairs.size(), 1u);
     const auto& records = pairs.begin()->second;
-    EXPECT_GT(records.size(), 5u);
+    EXPECT_GT(records.size(), static_cast<size_t>(CResultStore::kRemoveBatch)) << "failed after a batch was removed";
     EXPECT_LT(records.size(), static_cast<size_t>(kRecords));
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i].data, DataOf(1, 5, static_cast<int>(i), 4000));

@@ -246,4 +246,26 @@ TEST_F(ResultServerOutOfMemory, ImageInformationThatCannotBeKeptIsRefused)
     EXPECT_EQ(records[0].images.size(), 1u);
 }
 
+// The writer's removal of the records it has written takes them all out even when there is no
+// memory to list them: a record left behind would be written a second time.
+TEST(ResultStoreOutOfMemory, TheRecordsAskedForAreRemovedWithoutRoomToListThem)
+{
+    CResultBuffers buffers;
+    CResultStore store(&buffers);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(store.AddRecord(1, 1, HeldResult{ResultBytes(1, static_cast<char>('a' + i)), {}, {}, {}, {}}),
+                  RESULT_STORE_OK);
+    int removed = 0;
+    {
+        const MemoryRunsOut shortOfMemory(16);
+        removed = store.RemoveFirstRecords(1, 1, 16);
+    }
+    EXPECT_EQ(removed, 16);
+    ASSERT_EQ(store.GetRecordCount(1, 1), 4);
+    ResultRecord first;
+    ASSERT_EQ(store.GetFirstRecord(1, 1, &first), RESULT_STORE_OK);
+    EXPECT_EQ(std::string(first.data, first.dataLength), "q");
+    EXPECT_EQ(buffers.StoredBytes(), 4u);
+}
+
 } // namespace
