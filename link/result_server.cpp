@@ -192,6 +192,17 @@ int CResultConnection::ReceiveLoop()
             if (!WaitForRoom())
                 break;
             placedFrame_ = false;
+            // A frame placed as it comes read the sampling state at its head: it stays counted
+            // among those being handled until it has been dispatched, or has failed.
+            const struct PlacedCount {
+                CResultConnection& connection;
+                ~PlacedCount()
+                {
+                    if (connection.frameCounted_)
+                        --connection.context_.resultsBeingStored;
+                    connection.frameCounted_ = false;
+                }
+            } placedCount{*this};
             const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait, place);
             if (!received.Ok())
                 break;
@@ -216,6 +227,13 @@ int CResultConnection::ReceiveLoop()
 
 int CResultConnection::DispatchFrame(const char* frame, int length)
 {
+    // Counted before the state is read: a frame that read the collection running and is
+    // preempted before it stores its result is waited for by the run's last drain.
+    ++context_.resultsBeingStored;
+    const struct Handled {
+        std::atomic<int32_t>& count;
+        ~Handled() { --count; }
+    } handled{context_.resultsBeingStored};
     // Between the command and the checksum; the state is read once per frame.
     return Dispatch(frame,
                     std::string_view(frame + LINK_REQUEST_DATA_OFFSET, static_cast<size_t>(length - LINK_REQUEST_OVERHEAD)),
@@ -533,6 +551,11 @@ char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
     int length = 0;
     if (!ParsePartNumbers(fields[0], fields[1], fields[3], space - kFrameEnd, parts, index, length))
         return nullptr;
+    // Counted before the state is read, until the frame has been dispatched (see DispatchFrame).
+    if (!frameCounted_) {
+        ++context_.resultsBeingStored;
+        frameCounted_ = true;
+    }
     const int32_t sampling = context_.samplingState.load();
     Assembly& assembly = data ? data_ : image_;
     bool keep = false;

@@ -211,6 +211,9 @@ private:
     bool placedFrame_ = false;
     std::string_view placed_;
     int32_t placedSampling_ = SAMPLING_STOPPED;
+    // The frame being received was counted in the context's resultsBeingStored when its head
+    // was placed.
+    bool frameCounted_ = false;
     // Signalled when room may have been made while WaitForRoom waits; made at its first wait.
     UniqueFd roomWake_;
 };
