@@ -49,11 +49,11 @@ struct LinkContext {
     // result server's connection threads; gleanor counts those of a run as left out).
     std::atomic<int32_t> uncollectedResultCount{0};
     // Results a connection thread is storing now (a result's first part decides that it is
-    // stored, so one may land after its collection stopped), and frames it is handling, which
-    // may end a result: counted before the frame reads the sampling state, so that whoever
-    // stops the collection and then finds none counted knows that every frame after reads it
-    // stopped. gleanor's drain at the end of a run waits for them, and its writer keeps passing
-    // while there are any.
+    // stored, so one may land after its collection stopped), and frames of a result's data it
+    // is handling while the collection runs: counted before the frame reads the sampling state,
+    // so that whoever stops the collection and then finds none counted knows that every frame
+    // after reads it stopped. gleanor's drain at the end of a run waits for them, and its writer
+    // keeps passing while there are any.
     std::atomic<int32_t> resultsBeingStored{0};
 
     // The running result server, for the shut-down to reach its sockets, and the named

@@ -192,17 +192,10 @@ int CResultConnection::ReceiveLoop()
             if (!WaitForRoom())
                 break;
             placedFrame_ = false;
-            // A frame placed as it comes read the sampling state at its head: it stays counted
-            // among those being handled until it has been dispatched, or has failed.
-            const struct PlacedCount {
-                CResultConnection& connection;
-                ~PlacedCount()
-                {
-                    if (connection.frameCounted_)
-                        --connection.context_.resultsBeingStored;
-                    connection.frameCounted_ = false;
-                }
-            } placedCount{*this};
+            // A result's frame that read the collection running (ReadSampling, at its head
+            // when it is placed as it comes) stays counted until it has been dispatched, or
+            // has failed.
+            const FrameCount counted{*this};
             const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait, place);
             if (!received.Ok())
                 break;
@@ -227,17 +220,38 @@ int CResultConnection::ReceiveLoop()
 
 int CResultConnection::DispatchFrame(const char* frame, int length)
 {
-    // Counted before the state is read: a frame that read the collection running and is
-    // preempted before it stores its result is waited for by the run's last drain.
-    ++context_.resultsBeingStored;
-    const struct Handled {
-        std::atomic<int32_t>& count;
-        ~Handled() { --count; }
-    } handled{context_.resultsBeingStored};
+    const FrameCount counted{*this};
     // Between the command and the checksum; the state is read once per frame.
     return Dispatch(frame,
                     std::string_view(frame + LINK_REQUEST_DATA_OFFSET, static_cast<size_t>(length - LINK_REQUEST_OVERHEAD)),
-                    context_.samplingState.load());
+                    ReadSampling(std::string_view(frame + LINK_COMMAND_OFFSET, 3)));
+}
+
+void CResultConnection::EndFrameCount()
+{
+    if (frameCounted_)
+        --context_.resultsBeingStored;
+    frameCounted_ = false;
+}
+
+int32_t CResultConnection::ReadSampling(std::string_view command)
+{
+    // Only a result's data can end it and store it.
+    if (command != "N00")
+        return context_.samplingState.load();
+    // Counted before the state is read: a frame that read the collection running and is
+    // preempted before it stores its result, or whose bytes come after the run's end, is
+    // waited for by the run's last drain; a frame that reads it stopped stores nothing.
+    if (!frameCounted_) {
+        ++context_.resultsBeingStored;
+        frameCounted_ = true;
+    }
+    const int32_t sampling = context_.samplingState.load();
+    if (sampling == SAMPLING_STOPPED || sampling == SAMPLING_OUTPUT_DATA) {
+        --context_.resultsBeingStored;
+        frameCounted_ = false;
+    }
+    return sampling;
 }
 
 int CResultConnection::Dispatch(const char* frame, std::string_view data, int32_t sampling)
@@ -551,12 +565,7 @@ char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
     int length = 0;
     if (!ParsePartNumbers(fields[0], fields[1], fields[3], space - kFrameEnd, parts, index, length))
         return nullptr;
-    // Counted before the state is read, until the frame has been dispatched (see DispatchFrame).
-    if (!frameCounted_) {
-        ++context_.resultsBeingStored;
-        frameCounted_ = true;
-    }
-    const int32_t sampling = context_.samplingState.load();
+    const int32_t sampling = ReadSampling(command);
     Assembly& assembly = data ? data_ : image_;
     bool keep = false;
     if (data) {

@@ -103,6 +103,15 @@ public:
     int ReceiveLoop();
     // Handles one checked frame, received whole; 1 to end the connection, 0 to go on.
     int DispatchFrame(const char* frame, int length);
+    // The sampling state a frame of `command` is handled by, read once per frame; see
+    // frameCounted_.
+    int32_t ReadSampling(std::string_view command);
+    // The frame's count taken off again, at the end of its dispatch or of its receive.
+    void EndFrameCount();
+    struct FrameCount {
+        CResultConnection& connection;
+        ~FrameCount() { connection.EndFrameCount(); }
+    };
 
 private:
     // One message being joined from its parts: the parts it announced, the next index due,
@@ -211,8 +220,7 @@ private:
     bool placedFrame_ = false;
     std::string_view placed_;
     int32_t placedSampling_ = SAMPLING_STOPPED;
-    // The frame being received was counted in the context's resultsBeingStored when its head
-    // was placed.
+    // The frame being handled is counted in the context's resultsBeingStored (ReadSampling).
     bool frameCounted_ = false;
     // Signalled when room may have been made while WaitForRoom waits; made at its first wait.
     UniqueFd roomWake_;
