@@ -241,16 +241,16 @@ int32_t CResultConnection::ReadSampling(std::string_view command)
         return context_.samplingState.load();
     // Counted before the state is read: a frame that read the collection running and is
     // preempted before it stores its result, or whose bytes come after the run's end, is
-    // waited for by the run's last drain; a frame that reads it stopped stores nothing.
+    // waited for by the run's last drain. A frame that reads it stopped stores nothing, unless
+    // it goes on a result whose first part read it running (that part decides).
     if (!frameCounted_) {
         ++context_.resultsBeingStored;
         frameCounted_ = true;
     }
     const int32_t sampling = context_.samplingState.load();
-    if (sampling == SAMPLING_STOPPED || sampling == SAMPLING_OUTPUT_DATA) {
-        --context_.resultsBeingStored;
-        frameCounted_ = false;
-    }
+    const auto stores = [](int32_t state) { return state != SAMPLING_STOPPED && state != SAMPLING_OUTPUT_DATA; };
+    if (!stores(sampling) && !(data_.active && !data_.passedOver && stores(data_.sampling)))
+        EndFrameCount();
     return sampling;
 }
 
@@ -409,6 +409,9 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
         return Step::goOn; // only the last part is answered
     // The result ends here, stored or not; the store keeps copies of its own.
     const int status = joined == Joined::complete ? StoreResult() : 20;
+    // Stored or not, the result is settled: the answer and the notices that follow may wait
+    // for room in the queue, and the end of a run need not wait for them.
+    EndFrameCount();
     data_ = Assembly{};
     DropPending();
     return Answer("N00", status);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "link/link_frame.h"
 #include "link/result_server.h"
+#include "link/worker_code.h"
 #include "tests/link/loopback.h"
 #include "tests/link/result_server_support.h"
 
@@ -36,6 +38,28 @@ TEST_F(ResultsBeingStored, AResultBegunWhileCollectingIsWaitedForAndStoredAfterT
     EXPECT_EQ(context_.stores[0].GetRecordCount(5, 12), 1);
 }
 
+// A result's first part decides that it is stored: its last part, sent after the stop, is
+// waited for by the end's drain as well.
+TEST_F(ResultsBeingStored, TheLastPartOfAResultBegunWhileCollectingIsWaitedForAfterTheStop)
+{
+    SetSampling(SAMPLING_RESULTS);
+    const std::string data = Bytes(2 * LINK_BLOCK_SIZE, 4);
+    const std::string_view first = std::string_view(data).substr(0, LINK_BLOCK_SIZE);
+    const std::string last = Request(5, "N00", N00(2, 1, 12, std::string_view(data).substr(LINK_BLOCK_SIZE)));
+    RawConnection peer;
+    ASSERT_TRUE(Connect(peer));
+    ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 0, 12, first))));
+    ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
+    ASSERT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    SetSampling(SAMPLING_STOPPED);
+    ASSERT_TRUE(peer.Send(std::string_view(last).substr(0, kHead)));
+    EXPECT_TRUE(WaitUntil([&] { return Count() > 0; })) << "the last part's head read the collection stopped";
+    ASSERT_TRUE(peer.Send(std::string_view(last).substr(kHead)));
+    EXPECT_EQ(peer.Receive(19), Reply(5, "N00", 0));
+    EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    EXPECT_EQ(context_.stores[0].GetRecordCount(5, 12), 1);
+}
+
 TEST_F(ResultsBeingStored, AResultSentAfterTheStopIsNotStored)
 {
     SetSampling(SAMPLING_STOPPED);
@@ -53,24 +77,24 @@ TEST_F(ResultsBeingStored, AResultSentAfterTheStopIsNotStored)
 TEST_F(ResultsBeingStored, TheCountIsTakenOffHoweverTheFrameEnds)
 {
     SetSampling(SAMPLING_RESULTS);
-    struct Ending {
-        const char* what;
-        std::string sent;
-    };
-    std::string badChecksum = Request(5, "N00", N00(1, 0, 12, Bytes(10000, 2)));
-    badChecksum[badChecksum.size() - 2] = badChecksum[badChecksum.size() - 2] == '0' ? '1' : '0';
-    const Ending endings[] = {
-        {"closed in the middle of its body", frame_.substr(0, kHead)},
-        {"a checksum that fails", badChecksum},
-        {"a command nobody knows", Request(5, "XYZ", "abc")},
-    };
-    for (const Ending& ending : endings) {
-        SCOPED_TRACE(ending.what);
+    // The sensor closes in the middle of a result's body, once the server has counted it.
+    {
         RawConnection peer;
         ASSERT_TRUE(Connect(peer));
-        ASSERT_TRUE(peer.Send(ending.sent));
+        ASSERT_TRUE(peer.Send(std::string_view(frame_).substr(0, kHead)));
+        ASSERT_TRUE(WaitUntil([&] { return Count() > 0; }));
         peer.Close();
         EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    }
+    // The server ends the connection: a result whose checksum fails, a command nobody knows.
+    std::string badChecksum = frame_;
+    badChecksum[badChecksum.size() - 2] = badChecksum[badChecksum.size() - 2] == '0' ? '1' : '0';
+    for (const std::string& sent : {badChecksum, Request(5, "XYZ", "abc")}) {
+        RawConnection peer;
+        ASSERT_TRUE(Connect(peer));
+        ASSERT_TRUE(peer.Send(sent));
+        EXPECT_EQ(peer.ReceiveToEnd(), "");
+        EXPECT_EQ(Count(), 0);
     }
     // A frame stalled as the server shuts down.
     RawConnection stalled;
