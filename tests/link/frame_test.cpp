@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,71 @@ TEST(LinkFrame, LongFrameInTwoPiecesIsCheckedWhole)
             EXPECT_EQ((*buffer)[CLinkSocket::kFrameHead], '\0') << c.name;
         } else {
             EXPECT_EQ(FrameText(*buffer, received.value), sound) << c.name;
+        }
+    }
+}
+
+// A frame that comes in pieces, cut anywhere (inside the ':' and the length, at the end of
+// the head, inside the rest and between the checksum's digits and the CR), is checked over
+// all of its bytes once, placed apart or not: the sum is taken as each piece is received.
+TEST(LinkFrame, AFrameThatComesInPiecesIsCheckedOverAllItsBytes)
+{
+    std::string data(3000, 'x');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 % 251);
+    const std::string sound = RequestFrame(data);
+    std::string badByte = sound;
+    badByte[2000] = static_cast<char>(badByte[2000] + 1);
+    std::string badSum = sound;
+    badSum[sound.size() - 2] = badSum[sound.size() - 2] == '0' ? '1' : '0';
+    const size_t end = sound.size();
+    const std::vector<size_t> cuts = {1, 5, 9, 20, CLinkSocket::kFrameHead, CLinkSocket::kFrameHead + 1,
+                                      1999, 2001, end - 3, end - 2, end - 1};
+    struct Case {
+        const char* name;
+        const std::string* bytes;
+        bool giveRoom;
+        LinkError error;
+    };
+    const Case cases[] = {
+        {"placed", &sound, true, LINK_OK},
+        {"not_placed", &sound, false, LINK_OK},
+        {"byte_changed_placed", &badByte, true, LINK_ERR_CHECKSUM},
+        {"byte_changed_not_placed", &badByte, false, LINK_ERR_CHECKSUM},
+        {"checksum_digit", &badSum, true, LINK_ERR_CHECKSUM},
+    };
+    for (const Case& c : cases) {
+        SocketPair pair;
+        ASSERT_TRUE(MakeTcpPair(pair));
+        RawConnection peer(pair.far);
+        pair.far = -1;
+        std::thread sender([&] {
+            size_t from = 0;
+            for (const size_t cut : cuts) {
+                ASSERT_TRUE(peer.Send(std::string_view(*c.bytes).substr(from, cut - from)));
+                from = cut;
+                std::this_thread::sleep_for(5ms); // so that the receiver takes each piece alone
+            }
+            ASSERT_TRUE(peer.Send(std::string_view(*c.bytes).substr(from)));
+        });
+        CLinkSocket socket;
+        auto buffer = std::make_unique<LinkBuffer>();
+        std::string room;
+        const CLinkSocket::FramePlace place = [&](std::string_view, size_t rest) -> char* {
+            if (!c.giveRoom)
+                return nullptr;
+            room.assign(rest, '\0');
+            return room.data();
+        };
+        const LinkResult received = socket.ReceiveFrame(pair.near, *buffer, LinkWait(5s), LinkWait(5s), place);
+        sender.join();
+        const LinkResult expected =
+            c.error == LINK_OK ? LinkResult::Done(static_cast<int>(end)) : LinkResult::Failed(c.error);
+        EXPECT_EQ(received, expected) << c.name;
+        if (c.error == LINK_OK) {
+            const std::string got = c.giveRoom ? std::string(buffer->data(), CLinkSocket::kFrameHead) + room
+                                               : FrameText(*buffer, received.value);
+            EXPECT_EQ(got, *c.bytes) << c.name;
         }
     }
 }
