@@ -1,6 +1,8 @@
 #include "link/result_buffers.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <new>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
@@ -23,9 +25,50 @@ void UnmapResultRoom(void* at, size_t bytes)
 
 CResultBuffers::~CResultBuffers()
 {
+    FreeSetAside(SIZE_MAX);
     for (auto& [room, rooms] : kept_)
         for (const Kept& kept : rooms)
             FreeRoom(kept.at, room);
+}
+
+void CResultBuffers::SetAside(void* leftover, FreeAside free)
+{
+    try {
+        std::lock_guard lock(asideMutex_);
+        aside_.emplace_back(leftover, free);
+        ++asideCount_;
+    } catch (const std::bad_alloc&) {
+        free(leftover);
+    }
+}
+
+void CResultBuffers::FreeSetAside(size_t most)
+{
+    while (most > 0 && asideCount_ > 0) {
+        // Taken out a few at a time, so that the list is never locked while its blocks go.
+        constexpr size_t kStep = 16;
+        std::pair<void*, FreeAside> taken[kStep];
+        size_t count = 0;
+        {
+            std::lock_guard lock(asideMutex_);
+            for (; count < std::min(most, kStep) && !aside_.empty(); ++count) {
+                taken[count] = aside_.front();
+                aside_.pop_front();
+            }
+            asideCount_ -= count;
+        }
+        if (count == 0)
+            return;
+        ReturnBatch batch(*this);
+        for (size_t i = 0; i < count; ++i)
+            taken[i].second(taken[i].first);
+        most -= count;
+    }
+}
+
+size_t CResultBuffers::SetAsideCount()
+{
+    return asideCount_;
 }
 
 size_t CResultBuffers::RoomFor(size_t bytes)

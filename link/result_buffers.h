@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -168,6 +169,24 @@ public:
         std::vector<std::pair<void*, size_t>> rooms_; // (room, bytes the buffer knew)
     };
 
+    // The small leftovers of removed records: what a connection thread took from its own
+    // heap for a result (the record, its image list's nodes, the images' names). The writer
+    // sets them aside instead of freeing them, and each connection frees a few as it stores
+    // a result (FreeSetAside). A free of a block from another thread's heap waits for that
+    // heap's lock, and a connection thread preempted while it allocates holds that lock for
+    // a whole round of the scheduler among hundreds of threads: the writer, which makes the
+    // room every connection waits for at the ceiling, would wait with it. `free` frees one;
+    // without room to list it, it is freed at once. Left ones go with the buffers.
+    using FreeAside = void (*)(void*);
+    void SetAside(void* leftover, FreeAside free);
+    // Frees up to `most` of what was set aside, oldest first, outside every lock of these
+    // buffers, the room their buffers hold given back in one step.
+    void FreeSetAside(size_t most);
+    // How many leftovers wait to be freed.
+    size_t SetAsideCount();
+    // Whether room taken for `bytes` is kept here when it comes back (else it is freed).
+    static bool KeepsRoom(size_t bytes) { return RoomFor(bytes) >= kKeepFrom; }
+
 private:
     using Clock = std::chrono::steady_clock;
     using Unmaps = std::vector<std::pair<void*, size_t>>;
@@ -225,6 +244,10 @@ private:
     size_t keptBytes_ = 0;
     Clock::time_point nextSweep_{};
     std::set<int> waiters_;
+
+    std::mutex asideMutex_;
+    std::deque<std::pair<void*, FreeAside>> aside_;
+    std::atomic<size_t> asideCount_ = 0;
 };
 
 template <class T>

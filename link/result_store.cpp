@@ -90,10 +90,16 @@ ResultStoreError CResultStore::Append(int32_t station, int32_t type, std::unique
         std::lock_guard lock(mutex_);
         lists_[MakeKey(station, type)].push_back(std::move(prepared));
     } catch (const std::bad_alloc&) {
-        if (buffers_)
+        if (buffers_) {
             buffers_->Unstored(room);
+            buffers_->FreeSetAside(kFreedPerAppend);
+        }
         return RESULT_STORE_NO_MEMORY;
     }
+    // A few of the removed records' leftovers go on this thread, more than are removed for
+    // each record appended, so that they never pile up while results come.
+    if (buffers_)
+        buffers_->FreeSetAside(kFreedPerAppend);
     return RESULT_STORE_OK;
 }
 
@@ -175,7 +181,7 @@ int CResultStore::RemoveFirstRecords(int32_t station, int32_t type, int count)
     }
     // Freed outside the lock: a large record does not hold up the connection threads.
     const int freed = static_cast<int>(removed.size());
-    Free(removed);
+    Free(removed, true);
     return freed;
 }
 
@@ -189,7 +195,22 @@ void CResultStore::FreeOne(std::unique_ptr<HeldResult> removed)
         buffers_->Unstored(room);
 }
 
-void CResultStore::Free(std::vector<std::unique_ptr<HeldResult>>& removed)
+namespace {
+
+void ReleaseKept(ResultBytes& bytes)
+{
+    if (CResultBuffers::KeepsRoom(bytes.capacity()))
+        Release(bytes);
+}
+
+void DeleteHeld(void* leftover)
+{
+    delete static_cast<HeldResult*>(leftover);
+}
+
+} // namespace
+
+void CResultStore::Free(std::vector<std::unique_ptr<HeldResult>>& removed, bool setAside)
 {
     size_t room = 0;
     {
@@ -201,7 +222,15 @@ void CResultStore::Free(std::vector<std::unique_ptr<HeldResult>>& removed)
             if (!record)
                 continue;
             room += RoomOf(*record);
-            record.reset();
+            if (!setAside || !buffers_) {
+                record.reset();
+                continue;
+            }
+            ReleaseKept(record->data);
+            for (ImageRecord& image : record->images)
+                ReleaseKept(image.buffer);
+            ReleaseKept(record->imageInfo);
+            buffers_->SetAside(record.release(), &DeleteHeld);
         }
     }
     removed.clear();
@@ -248,7 +277,7 @@ int CResultStore::RemoveAll()
             }
         }
     }
-    Free(records);
+    Free(records, false);
     return static_cast<int>(count);
 }
 

@@ -438,6 +438,107 @@ TEST(ResultStore, TheOldestRecordsOfAKeyAreRemovedInOneStep)
     EXPECT_EQ(plain.RemoveFirstRecords(1, 1, 2), 1);
 }
 
+// What a writer removes in a batch gives back at once the room the buffers keep; the rest of
+// each record (the record, its image list, the names, a small image information) was made on
+// a connection thread's heap and is set aside, and each record appended frees a few of those
+// on the appending thread, the oldest first, its room with it. What is left goes with the
+// buffers.
+TEST(ResultStore, ARemovedRecordsLeftoversAreFreedByTheThreadsThatAppend)
+{
+    constexpr size_t kSize = 64 * 1024;
+    constexpr size_t kInfo = 300;
+    constexpr int kRecords = 10;
+    CResultBuffers buffers;
+    CResultStore store(&buffers);
+    const auto add = [&](int32_t type, char fill) {
+        HeldResult held;
+        held.data = buffers.Take(kSize);
+        held.data.assign(kSize, fill);
+        held.images.push_back(ImageRecord{buffers.Take(kSize), "a_name_too_long_for_a_short_string.bmp"});
+        held.images.back().buffer.assign(kSize, fill);
+        held.imageInfo = buffers.Take(kInfo);
+        held.imageInfo.assign(kInfo, fill);
+        held.name = "image.inf";
+        return store.AddRecord(1, type, std::move(held));
+    };
+    for (int i = 0; i < kRecords; ++i)
+        ASSERT_EQ(add(1, static_cast<char>('a' + i)), RESULT_STORE_OK);
+    const size_t allHeld = buffers.HeldBytes();
+    ASSERT_EQ(allHeld, kRecords * (2 * kSize + kInfo));
+
+    ASSERT_EQ(store.RemoveFirstRecords(1, 1, kRecords), kRecords);
+    EXPECT_EQ(buffers.StoredBytes(), 0u);
+    EXPECT_EQ(buffers.KeptBytes(), 2 * kRecords * kSize) << "the large room comes back at once";
+    EXPECT_EQ(buffers.HeldBytes(), kRecords * kInfo) << "the small room goes with its record";
+    EXPECT_EQ(buffers.SetAsideCount(), static_cast<size_t>(kRecords));
+
+    // Appended on another thread, as a connection appends.
+    std::thread([&] { EXPECT_EQ(add(2, 'x'), RESULT_STORE_OK); }).join();
+    const size_t left = kRecords - CResultStore::kFreedPerAppend;
+    EXPECT_EQ(buffers.SetAsideCount(), left);
+    EXPECT_EQ(buffers.HeldBytes() - (2 * kSize + kInfo), left * kInfo) << "freed with their room";
+    EXPECT_EQ(store.GetRecordCount(1, 2), 1);
+    ResultRecord record;
+    ASSERT_EQ(store.GetFirstRecord(1, 2, &record), RESULT_STORE_OK);
+    EXPECT_EQ(record.images->front().fileName, "a_name_too_long_for_a_short_string.bmp");
+
+    // RemoveAll frees at once; a store without buffers frees at once.
+    EXPECT_EQ(store.RemoveAll(), 1);
+    EXPECT_EQ(buffers.SetAsideCount(), left);
+    CResultStore plain;
+    ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
+    EXPECT_EQ(plain.RemoveFirstRecords(1, 1, 1), 1);
+    EXPECT_EQ(buffers.SetAsideCount(), left);
+}
+
+// Leftovers are freed oldest first, as many as asked, on the thread that asks, outside every
+// lock of the buffers (a free may itself give room back); those never asked for go with the
+// buffers.
+TEST(ResultStore, LeftoversSetAsideAreFreedInOrderWhereAsked)
+{
+    struct Freed {
+        std::vector<int> order;
+        std::vector<std::thread::id> threads;
+    };
+    static Freed* freed = nullptr;
+    Freed log;
+    freed = &log;
+    std::vector<int> numbers(40);
+    {
+        CResultBuffers buffers;
+        static CResultBuffers* current = nullptr;
+        current = &buffers;
+        const CResultBuffers::FreeAside note = [](void* leftover) {
+            freed->order.push_back(*static_cast<int*>(leftover));
+            freed->threads.push_back(std::this_thread::get_id());
+            // A free may take and let go room of the same buffers, and set more aside.
+            ResultBytes room = current->Take(100);
+        };
+        for (int i = 0; i < 40; ++i) {
+            numbers[static_cast<size_t>(i)] = i;
+            buffers.SetAside(&numbers[static_cast<size_t>(i)], note);
+        }
+        EXPECT_EQ(buffers.SetAsideCount(), 40u);
+        std::thread::id other;
+        std::thread([&] {
+            other = std::this_thread::get_id();
+            buffers.FreeSetAside(3);
+        }).join();
+        buffers.FreeSetAside(20); // more than one step of the list at a time
+        buffers.FreeSetAside(0);
+        EXPECT_EQ(buffers.SetAsideCount(), 17u);
+        ASSERT_EQ(log.order.size(), 23u);
+        for (size_t i = 0; i < log.order.size(); ++i) {
+            EXPECT_EQ(log.order[i], static_cast<int>(i));
+            EXPECT_EQ(log.threads[i], i < 3 ? other : std::this_thread::get_id()) << i;
+        }
+        EXPECT_EQ(buffers.HeldBytes(), 0u);
+    }
+    ASSERT_EQ(log.order.size(), 40u) << "the rest went with the buffers";
+    EXPECT_EQ(log.order.back(), 39);
+    freed = nullptr;
+}
+
 // The room that buffers let go while a return batch lives comes back when it ends, in one
 // step; the room of other result buffers, and room let go on another thread, come back at once.
 TEST(ResultStore, AReturnBatchGivesItsThreadsRoomBackWhenItEnds)
