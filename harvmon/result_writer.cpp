@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -621,6 +622,10 @@ WriterPassResult CResultWriter::RunPass(bool saveErrShown)
             result.rearm = true;
         }
     }
+    // The run's results are all written: what the removed records left behind for the
+    // connections to free goes now, as no more results will come to free it.
+    if (!result.rearm)
+        link_.resultBuffers.FreeSetAside(SIZE_MAX);
     NoteLeftOut(before, result);
     return result;
 }

@@ -144,7 +144,8 @@ namespace {
 thread_local CResultBuffers::ReturnBatch* t_returnBatch = nullptr;
 }
 
-CResultBuffers::ReturnBatch::ReturnBatch(CResultBuffers& buffers) : buffers_(buffers), outer_(t_returnBatch)
+CResultBuffers::ReturnBatch::ReturnBatch(CResultBuffers& buffers, bool setAside)
+    : buffers_(buffers), outer_(t_returnBatch), setAside_(setAside)
 {
     t_returnBatch = this;
 }
@@ -152,7 +153,7 @@ CResultBuffers::ReturnBatch::ReturnBatch(CResultBuffers& buffers) : buffers_(buf
 CResultBuffers::ReturnBatch::~ReturnBatch()
 {
     t_returnBatch = outer_;
-    buffers_.ReturnAll(rooms_);
+    buffers_.ReturnAll(rooms_, setAside_);
 }
 
 void CResultBuffers::Deallocate(void* at, size_t bytes)
@@ -168,10 +169,10 @@ void CResultBuffers::Deallocate(void* at, size_t bytes)
         }
     }
     const std::pair<void*, size_t> alone{at, bytes};
-    ReturnAll({&alone, 1});
+    ReturnAll({&alone, 1}, false);
 }
 
-void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms)
+void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms, bool setAside)
 {
     if (rooms.empty())
         return;
@@ -185,7 +186,16 @@ void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms)
         if (held_ < WakeBelow())
             WakeWaiters();
     }
-    FreeAll(freed);
+    if (!setAside) {
+        FreeAll(freed);
+        return;
+    }
+    for (const auto& [at, room] : freed) {
+        if (room < UninitAllocator<char>::kMapBytes)
+            SetAside(at, [](void* block) { ::operator delete(block); });
+        else
+            FreeRoom(at, room);
+    }
 }
 
 void CResultBuffers::GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed)

@@ -154,10 +154,12 @@ public:
     // While one lives, the room its thread's buffers of these result buffers let go is
     // collected, and comes back here in one step when it ends: the writer frees a batch of
     // records, each of several buffers, and takes the mutex the connections take for every
-    // message once for all of them. Returns that cannot be collected go back at once.
+    // message once for all of them. Returns that cannot be collected go back at once. With
+    // `setAside`, room that is not kept and came from the heap (a small image information's)
+    // is counted back all the same, and its block set aside (SetAside) instead of freed.
     class ReturnBatch {
     public:
-        explicit ReturnBatch(CResultBuffers& buffers);
+        explicit ReturnBatch(CResultBuffers& buffers, bool setAside = false);
         ~ReturnBatch();
         ReturnBatch(const ReturnBatch&) = delete;
         ReturnBatch& operator=(const ReturnBatch&) = delete;
@@ -166,26 +168,28 @@ public:
         friend class CResultBuffers;
         CResultBuffers& buffers_;
         ReturnBatch* const outer_;
+        const bool setAside_;
         std::vector<std::pair<void*, size_t>> rooms_; // (room, bytes the buffer knew)
     };
 
     // The small leftovers of removed records: what a connection thread took from its own
-    // heap for a result (the record, its image list's nodes, the images' names). The writer
-    // sets them aside instead of freeing them, and each connection frees a few as it stores
-    // a result (FreeSetAside). A free of a block from another thread's heap waits for that
-    // heap's lock, and a connection thread preempted while it allocates holds that lock for
-    // a whole round of the scheduler among hundreds of threads: the writer, which makes the
-    // room every connection waits for at the ceiling, would wait with it. `free` frees one;
-    // without room to list it, it is freed at once. Left ones go with the buffers.
+    // heap for a result (the record, its image list's nodes, the images' names, a small
+    // room). The writer sets them aside instead of freeing them; each connection frees a few
+    // once it has answered a result (kFreedPerResult), and the writer frees what is left once
+    // a run's results are all written. A free of a block from another thread's heap waits for
+    // that heap's lock, and a connection thread preempted while it allocates holds that lock
+    // for a whole round of the scheduler among hundreds of threads: the writer, which makes
+    // the room every connection waits for at the ceiling, would wait with it. `free` frees
+    // one; without room to list it, it is freed at once. Left ones go with the buffers.
     using FreeAside = void (*)(void*);
+    // More than the one result a connection adds, so that the leftovers never pile up.
+    static constexpr size_t kFreedPerResult = 4;
     void SetAside(void* leftover, FreeAside free);
     // Frees up to `most` of what was set aside, oldest first, outside every lock of these
     // buffers, the room their buffers hold given back in one step.
     void FreeSetAside(size_t most);
     // How many leftovers wait to be freed.
     size_t SetAsideCount();
-    // Whether room taken for `bytes` is kept here when it comes back (else it is freed).
-    static bool KeepsRoom(size_t bytes) { return RoomFor(bytes) >= kKeepFrom; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -209,8 +213,9 @@ private:
     void WakeWaiters();
     // Under the mutex: room of `bytes` given back, kept or added to `freed`.
     void GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed);
-    // The returns a batch collected, in one step.
-    void ReturnAll(std::span<const std::pair<void*, size_t>> rooms);
+    // The returns a batch collected, in one step; with `setAside`, the freed rooms of the
+    // heap are set aside.
+    void ReturnAll(std::span<const std::pair<void*, size_t>> rooms, bool setAside);
     // The kept rooms no message has needed for kIdleRoom, taken out to be freed.
     void TakeIdle(Clock::time_point now, Unmaps& rooms);
     // Kept rooms taken out, largest first, until `bytes` of new room fit beside the rest

@@ -414,7 +414,11 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     EndFrameCount();
     data_ = Assembly{};
     DropPending();
-    return Answer("N00", status);
+    const Step step = Answer("N00", status);
+    // Once the sensor has its answer, a few leftovers of the records the writer has removed
+    // are freed here, off the writer's thread.
+    context_.resultBuffers.FreeSetAside(CResultBuffers::kFreedPerResult);
+    return step;
 }
 
 int CResultConnection::StoreResult()

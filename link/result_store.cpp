@@ -1,6 +1,7 @@
 #include "link/result_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <optional>
 
@@ -90,16 +91,10 @@ ResultStoreError CResultStore::Append(int32_t station, int32_t type, std::unique
         std::lock_guard lock(mutex_);
         lists_[MakeKey(station, type)].push_back(std::move(prepared));
     } catch (const std::bad_alloc&) {
-        if (buffers_) {
+        if (buffers_)
             buffers_->Unstored(room);
-            buffers_->FreeSetAside(kFreedPerAppend);
-        }
         return RESULT_STORE_NO_MEMORY;
     }
-    // A few of the removed records' leftovers go on this thread, more than are removed for
-    // each record appended, so that they never pile up while results come.
-    if (buffers_)
-        buffers_->FreeSetAside(kFreedPerAppend);
     return RESULT_STORE_OK;
 }
 
@@ -197,12 +192,6 @@ void CResultStore::FreeOne(std::unique_ptr<HeldResult> removed)
 
 namespace {
 
-void ReleaseKept(ResultBytes& bytes)
-{
-    if (CResultBuffers::KeepsRoom(bytes.capacity()))
-        Release(bytes);
-}
-
 void DeleteHeld(void* leftover)
 {
     delete static_cast<HeldResult*>(leftover);
@@ -217,7 +206,7 @@ void CResultStore::Free(std::vector<std::unique_ptr<HeldResult>>& removed, bool 
         // The buffers' room goes back to where it was taken from, all in one step.
         std::optional<CResultBuffers::ReturnBatch> batch;
         if (buffers_)
-            batch.emplace(*buffers_);
+            batch.emplace(*buffers_, setAside);
         for (std::unique_ptr<HeldResult>& record : removed) {
             if (!record)
                 continue;
@@ -226,10 +215,10 @@ void CResultStore::Free(std::vector<std::unique_ptr<HeldResult>>& removed, bool 
                 record.reset();
                 continue;
             }
-            ReleaseKept(record->data);
+            Release(record->data);
             for (ImageRecord& image : record->images)
-                ReleaseKept(image.buffer);
-            ReleaseKept(record->imageInfo);
+                Release(image.buffer);
+            Release(record->imageInfo);
             buffers_->SetAside(record.release(), &DeleteHeld);
         }
     }
@@ -278,6 +267,9 @@ int CResultStore::RemoveAll()
         }
     }
     Free(records, false);
+    // Nothing is left to write: what earlier removals set aside goes as well.
+    if (buffers_)
+        buffers_->FreeSetAside(SIZE_MAX);
     return static_cast<int>(count);
 }
 

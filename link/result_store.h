@@ -96,10 +96,6 @@ public:
     // The records of a key a writer removes together once it has written them: few enough
     // that their room comes back soon, many enough that the locks are taken seldom.
     static constexpr int kRemoveBatch = 16;
-    // Records removed that way leave behind what a connection thread made for them on its own
-    // heap (CResultBuffers::SetAside); each record appended frees up to this many of those, on
-    // the appending thread: more than the one record it adds, so they never pile up.
-    static constexpr size_t kFreedPerAppend = 4;
     // The records queued under the key, 0 without a list.
     int GetRecordCount(int32_t station, int32_t type);
     // The key holds a record; with a station or a type below 0, any key does.
@@ -126,9 +122,9 @@ private:
     // The bytes of room a record holds.
     static size_t RoomOf(const HeldResult& result);
     // Frees removed records and counts them out, their room given back in one step; called
-    // without the mutex. With `setAside`, the room the result buffers keep comes back, and
-    // the rest of each record is set aside there for a connection to free
-    // (CResultBuffers::SetAside).
+    // without the mutex. With `setAside`, all their room is given back, and what the
+    // connection threads made on their heaps for them (the record, its image list, the names,
+    // a small room) is set aside in the result buffers (CResultBuffers::SetAside).
     void Free(std::vector<std::unique_ptr<HeldResult>>& removed, bool setAside);
     // One record, without a list (also under the mutex, where there is no memory for one).
     void FreeOne(std::unique_ptr<HeldResult> removed);

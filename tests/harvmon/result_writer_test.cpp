@@ -218,7 +218,10 @@ TEST_F(ResultWriterTest, ManyKeysDaysAndHoursLandInTheirPairsWholeAndInOrder)
             }
         EXPECT_TRUE(writer_.RunPass(false).rearm);
     }
+    // What the removals of the run left for the connections to free goes with its last pass.
+    EXPECT_GT(link_.resultBuffers.SetAsideCount(), 0u);
     Drain();
+    EXPECT_EQ(link_.resultBuffers.SetAsideCount(), 0u);
 
     const auto pairs = Pairs();
     std::map<std::pair<int, int>, std::vector<std::string>> stored;

@@ -127,6 +127,40 @@ TEST_F(ResultServerTest, ImageNoticesCarryTheTypeOfTheLatestResult)
     EXPECT_EQ(Records(context_.stores[0], 1, 9).at(0).images.at(0).second, "y");
 }
 
+// The writer's removals set aside what the connections made for the records on their heaps;
+// each result a connection answers frees a few of those on its thread, and once the writer has
+// emptied the stores nothing of them stays.
+TEST_F(ResultServerTest, EachAnsweredResultFreesSomeOfWhatTheWritersRemovalsSetAside)
+{
+    SetSampling(SAMPLING_RESULTS_AND_IMAGES);
+    const auto result = [](int type) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"N02", N02("info")},
+            {"N01", N01(1, 0, "a_name_longer_than_a_short_string.bmp", Bytes(70000, type))},
+            {"N00", N00(1, 0, type, "data")}};
+    };
+    std::vector<std::pair<std::string, std::string>> frames;
+    for (int type = 1; type <= 6; ++type)
+        for (auto& frame : result(type))
+            frames.push_back(std::move(frame));
+    Exchange(4, frames);
+    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 18));
+    for (int type = 1; type <= 6; ++type)
+        ASSERT_EQ(context_.stores[0].RemoveFirstRecords(4, type, CResultStore::kRemoveBatch), 1) << type;
+    EXPECT_EQ(context_.resultBuffers.StoredBytes(), 0u);
+    EXPECT_EQ(context_.resultBuffers.HeldBytes(), 0u) << "all room counted back at the removal";
+    const size_t setAside = context_.resultBuffers.SetAsideCount();
+    ASSERT_GE(setAside, 6u) << "a record, its small rooms";
+
+    Exchange(4, result(7));
+    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 21));
+    EXPECT_EQ(context_.resultBuffers.SetAsideCount(), setAside - CResultBuffers::kFreedPerResult);
+    EXPECT_EQ(Records(context_.stores[0], 4, 7).at(0).images.at(0).second, Bytes(70000, 7));
+
+    context_.stores[0].RemoveAll();
+    EXPECT_EQ(context_.resultBuffers.SetAsideCount(), 0u);
+}
+
 TEST_F(ResultServerTest, AnInformationFrameDropsThePendingImages)
 {
     SetSampling(SAMPLING_RESULTS_AND_IMAGES);

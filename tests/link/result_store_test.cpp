@@ -438,12 +438,12 @@ TEST(ResultStore, TheOldestRecordsOfAKeyAreRemovedInOneStep)
     EXPECT_EQ(plain.RemoveFirstRecords(1, 1, 2), 1);
 }
 
-// What a writer removes in a batch gives back at once the room the buffers keep; the rest of
-// each record (the record, its image list, the names, a small image information) was made on
-// a connection thread's heap and is set aside, and each record appended frees a few of those
-// on the appending thread, the oldest first, its room with it. What is left goes with the
-// buffers.
-TEST(ResultStore, ARemovedRecordsLeftoversAreFreedByTheThreadsThatAppend)
+// What a writer removes in a batch counts all its room back at once, the room the buffers
+// keep kept for the next messages, so that connections waiting at the ceiling are woken
+// however small the records; the rest of each record (the record, its image list, the names,
+// a small room), made on a connection thread's heap, is set aside for the connections to
+// free. RemoveAll frees it all; a store without buffers sets nothing aside.
+TEST(ResultStore, ARemovedRecordsRoomComesBackAtOnceAndItsLeftoversAreSetAside)
 {
     constexpr size_t kSize = 64 * 1024;
     constexpr size_t kInfo = 300;
@@ -463,32 +463,56 @@ TEST(ResultStore, ARemovedRecordsLeftoversAreFreedByTheThreadsThatAppend)
     };
     for (int i = 0; i < kRecords; ++i)
         ASSERT_EQ(add(1, static_cast<char>('a' + i)), RESULT_STORE_OK);
-    const size_t allHeld = buffers.HeldBytes();
-    ASSERT_EQ(allHeld, kRecords * (2 * kSize + kInfo));
+    ASSERT_EQ(buffers.HeldBytes(), kRecords * (2 * kSize + kInfo));
 
     ASSERT_EQ(store.RemoveFirstRecords(1, 1, kRecords), kRecords);
     EXPECT_EQ(buffers.StoredBytes(), 0u);
-    EXPECT_EQ(buffers.KeptBytes(), 2 * kRecords * kSize) << "the large room comes back at once";
-    EXPECT_EQ(buffers.HeldBytes(), kRecords * kInfo) << "the small room goes with its record";
-    EXPECT_EQ(buffers.SetAsideCount(), static_cast<size_t>(kRecords));
+    EXPECT_EQ(buffers.HeldBytes(), 0u);
+    EXPECT_EQ(buffers.KeptBytes(), 2 * kRecords * kSize) << "the large room kept";
+    EXPECT_EQ(buffers.SetAsideCount(), static_cast<size_t>(2 * kRecords)) << "each record and its small room";
 
-    // Appended on another thread, as a connection appends.
-    std::thread([&] { EXPECT_EQ(add(2, 'x'), RESULT_STORE_OK); }).join();
-    const size_t left = kRecords - CResultStore::kFreedPerAppend;
-    EXPECT_EQ(buffers.SetAsideCount(), left);
-    EXPECT_EQ(buffers.HeldBytes() - (2 * kSize + kInfo), left * kInfo) << "freed with their room";
-    EXPECT_EQ(store.GetRecordCount(1, 2), 1);
+    ASSERT_EQ(add(2, 'x'), RESULT_STORE_OK);
+    std::thread([&] { buffers.FreeSetAside(CResultBuffers::kFreedPerResult); }).join();
+    EXPECT_EQ(buffers.SetAsideCount(), 2 * kRecords - CResultBuffers::kFreedPerResult);
     ResultRecord record;
     ASSERT_EQ(store.GetFirstRecord(1, 2, &record), RESULT_STORE_OK);
     EXPECT_EQ(record.images->front().fileName, "a_name_too_long_for_a_short_string.bmp");
 
-    // RemoveAll frees at once; a store without buffers frees at once.
     EXPECT_EQ(store.RemoveAll(), 1);
-    EXPECT_EQ(buffers.SetAsideCount(), left);
+    EXPECT_EQ(buffers.SetAsideCount(), 0u) << "RemoveAll leaves nothing aside";
+    EXPECT_EQ(buffers.HeldBytes(), 0u);
     CResultStore plain;
     ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
     EXPECT_EQ(plain.RemoveFirstRecords(1, 1, 1), 1);
-    EXPECT_EQ(buffers.SetAsideCount(), left);
+    EXPECT_EQ(buffers.SetAsideCount(), 0u);
+}
+
+// Records whose room is all small (results without images) make room at the ceiling as
+// large ones do: their removal wakes the connections waiting there.
+TEST(ResultStore, SmallRecordsRemovedWakeTheWaitersAtTheCeiling)
+{
+    constexpr size_t kCeiling = 1 << 20;
+    constexpr size_t kData = 2000;
+    CResultBuffers buffers(kCeiling);
+    CResultStore store(&buffers);
+    int added = 0;
+    while (buffers.HeldBytes() < kCeiling) {
+        HeldResult held;
+        held.data = buffers.Take(kData);
+        held.data.assign(kData, 'r');
+        ASSERT_EQ(store.AddRecord(1, 1, std::move(held)), RESULT_STORE_OK);
+        ++added;
+    }
+    const UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    ASSERT_TRUE(wake);
+    ASSERT_FALSE(buffers.MayTake(0, wake.Get()));
+    int removed = 0;
+    while (removed < added - 16)
+        removed += store.RemoveFirstRecords(1, 1, CResultStore::kRemoveBatch);
+    eventfd_t signalled = 0;
+    EXPECT_EQ(::eventfd_read(wake.Get(), &signalled), 0) << "woken";
+    EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
+    EXPECT_LE(buffers.HeldBytes(), 16 * kData);
 }
 
 // Leftovers are freed oldest first, as many as asked, on the thread that asks, outside every
