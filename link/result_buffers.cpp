@@ -191,7 +191,7 @@ void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms, 
         return;
     }
     for (const auto& [at, room] : freed) {
-        if (room < UninitAllocator<char>::kMapBytes)
+        if (room < kKeepFrom)
             SetAside(at, [](void* block) { ::operator delete(block); });
         else
             FreeRoom(at, room);

@@ -155,8 +155,9 @@ public:
     // collected, and comes back here in one step when it ends: the writer frees a batch of
     // records, each of several buffers, and takes the mutex the connections take for every
     // message once for all of them. Returns that cannot be collected go back at once. With
-    // `setAside`, room that is not kept and came from the heap (a small image information's)
-    // is counted back all the same, and its block set aside (SetAside) instead of freed.
+    // `setAside`, a returned room too small ever to be kept (a small image information's) is
+    // counted back all the same, and its block set aside (SetAside) instead of freed; every
+    // other room that goes (kept room idle too long, room beyond what is kept) is freed.
     class ReturnBatch {
     public:
         explicit ReturnBatch(CResultBuffers& buffers, bool setAside = false);
@@ -174,16 +175,19 @@ public:
 
     // The small leftovers of removed records: what a connection thread took from its own
     // heap for a result (the record, its image list's nodes, the images' names, a small
-    // room). The writer sets them aside instead of freeing them; each connection frees a few
-    // once it has answered a result (kFreedPerResult), and the writer frees what is left once
+    // room). The writer sets them aside instead of freeing them; each connection frees some
+    // once it has answered a result (LeftoversToFree), and the writer frees what is left once
     // a run's results are all written. A free of a block from another thread's heap waits for
     // that heap's lock, and a connection thread preempted while it allocates holds that lock
     // for a whole round of the scheduler among hundreds of threads: the writer, which makes
     // the room every connection waits for at the ceiling, would wait with it. `free` frees
     // one; without room to list it, it is freed at once. Left ones go with the buffers.
     using FreeAside = void (*)(void*);
-    // More than the one result a connection adds, so that the leftovers never pile up.
-    static constexpr size_t kFreedPerResult = 4;
+    // What a connection frees of the leftovers once it has answered a result of `images`
+    // images: twice as many as that result leaves when it is removed (the record and a small
+    // room for each of its parts at most), so that the leftovers never pile up, however many
+    // small parts the results have.
+    static size_t LeftoversToFree(size_t images) { return 2 * (images + 3); }
     void SetAside(void* leftover, FreeAside free);
     // Frees up to `most` of what was set aside, oldest first, outside every lock of these
     // buffers, the room their buffers hold given back in one step.

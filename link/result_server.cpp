@@ -408,6 +408,7 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     if (joined == Joined::part || joined == Joined::passedOver)
         return Step::goOn; // only the last part is answered
     // The result ends here, stored or not; the store keeps copies of its own.
+    const size_t images = images_.size();
     const int status = joined == Joined::complete ? StoreResult() : 20;
     // Stored or not, the result is settled: the answer and the notices that follow may wait
     // for room in the queue, and the end of a run need not wait for them.
@@ -415,9 +416,9 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     data_ = Assembly{};
     DropPending();
     const Step step = Answer("N00", status);
-    // Once the sensor has its answer, a few leftovers of the records the writer has removed
-    // are freed here, off the writer's thread.
-    context_.resultBuffers.FreeSetAside(CResultBuffers::kFreedPerResult);
+    // Once the sensor has its answer, leftovers of the records the writer has removed are
+    // freed here, off the writer's thread.
+    context_.resultBuffers.FreeSetAside(CResultBuffers::LeftoversToFree(images));
     return step;
 }
 

@@ -127,36 +127,38 @@ TEST_F(ResultServerTest, ImageNoticesCarryTheTypeOfTheLatestResult)
     EXPECT_EQ(Records(context_.stores[0], 1, 9).at(0).images.at(0).second, "y");
 }
 
-// The writer's removals set aside what the connections made for the records on their heaps;
-// each result a connection answers frees a few of those on its thread, and once the writer has
-// emptied the stores nothing of them stays.
-TEST_F(ResultServerTest, EachAnsweredResultFreesSomeOfWhatTheWritersRemovalsSetAside)
+// The writer's removals set aside what the connections made for the records on their heaps
+// (each record, and here each of its parts, all small); each result a connection answers frees
+// more of those than it leaves, so that however many small parts the results have, they never
+// pile up while a run goes on; once the writer has emptied the stores nothing of them stays.
+TEST_F(ResultServerTest, WhatTheWritersRemovalsSetAsideNeverPilesUp)
 {
     SetSampling(SAMPLING_RESULTS_AND_IMAGES);
     const auto result = [](int type) {
-        return std::vector<std::pair<std::string, std::string>>{
-            {"N02", N02("info")},
-            {"N01", N01(1, 0, "a_name_longer_than_a_short_string.bmp", Bytes(70000, type))},
-            {"N00", N00(1, 0, type, "data")}};
+        std::vector<std::pair<std::string, std::string>> frames{{"N02", N02("info")}};
+        for (int image = 0; image < 5; ++image)
+            frames.emplace_back("N01", N01(1, 0, "a_name_longer_than_a_short_string.bmp", Bytes(900, type + image)));
+        frames.emplace_back("N00", N00(1, 0, type, "data"));
+        return frames;
     };
-    std::vector<std::pair<std::string, std::string>> frames;
-    for (int type = 1; type <= 6; ++type)
-        for (auto& frame : result(type))
-            frames.push_back(std::move(frame));
-    Exchange(4, frames);
-    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 18));
-    for (int type = 1; type <= 6; ++type)
-        ASSERT_EQ(context_.stores[0].RemoveFirstRecords(4, type, CResultStore::kRemoveBatch), 1) << type;
-    EXPECT_EQ(context_.resultBuffers.StoredBytes(), 0u);
-    EXPECT_EQ(context_.resultBuffers.HeldBytes(), 0u) << "all room counted back at the removal";
-    const size_t setAside = context_.resultBuffers.SetAsideCount();
-    ASSERT_GE(setAside, 6u) << "a record, its small rooms";
+    // What one removed result leaves: the record and its seven small rooms.
+    constexpr size_t kOneResult = 8;
+    size_t most = 0;
+    for (int round = 1; round <= 20; ++round) {
+        Exchange(4, result(round));
+        ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, static_cast<size_t>(round) * 7));
+        ASSERT_EQ(context_.stores[0].RemoveFirstRecords(4, round, CResultStore::kRemoveBatch), 1) << round;
+        EXPECT_EQ(context_.resultBuffers.HeldBytes(), 0u) << "all room counted back at the removal";
+        most = std::max(most, context_.resultBuffers.SetAsideCount());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, kOneResult) << "freed as fast as results are removed";
 
-    Exchange(4, result(7));
-    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 21));
-    EXPECT_EQ(context_.resultBuffers.SetAsideCount(), setAside - CResultBuffers::kFreedPerResult);
-    EXPECT_EQ(Records(context_.stores[0], 4, 7).at(0).images.at(0).second, Bytes(70000, 7));
-
+    Exchange(4, result(30));
+    ASSERT_TRUE(window_.WaitForCode(WN_RESULT_STORED, 21 * 7));
+    EXPECT_EQ(Records(context_.stores[0], 4, 30).at(0).images.at(4).second, Bytes(900, 34));
+    ASSERT_EQ(context_.stores[0].RemoveFirstRecords(4, 30, 1), 1);
+    EXPECT_GT(context_.resultBuffers.SetAsideCount(), 0u);
     context_.stores[0].RemoveAll();
     EXPECT_EQ(context_.resultBuffers.SetAsideCount(), 0u);
 }

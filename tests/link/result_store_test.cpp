@@ -472,8 +472,8 @@ TEST(ResultStore, ARemovedRecordsRoomComesBackAtOnceAndItsLeftoversAreSetAside)
     EXPECT_EQ(buffers.SetAsideCount(), static_cast<size_t>(2 * kRecords)) << "each record and its small room";
 
     ASSERT_EQ(add(2, 'x'), RESULT_STORE_OK);
-    std::thread([&] { buffers.FreeSetAside(CResultBuffers::kFreedPerResult); }).join();
-    EXPECT_EQ(buffers.SetAsideCount(), 2 * kRecords - CResultBuffers::kFreedPerResult);
+    std::thread([&] { buffers.FreeSetAside(3); }).join();
+    EXPECT_EQ(buffers.SetAsideCount(), 2u * kRecords - 3);
     ResultRecord record;
     ASSERT_EQ(store.GetFirstRecord(1, 2, &record), RESULT_STORE_OK);
     EXPECT_EQ(record.images->front().fileName, "a_name_too_long_for_a_short_string.bmp");
@@ -485,6 +485,27 @@ TEST(ResultStore, ARemovedRecordsRoomComesBackAtOnceAndItsLeftoversAreSetAside)
     ASSERT_EQ(plain.AddRecord(1, 1, HeldResult{ResultBytes(300, 'x'), {}, {}, {}, {}}), RESULT_STORE_OK);
     EXPECT_EQ(plain.RemoveFirstRecords(1, 1, 1), 1);
     EXPECT_EQ(buffers.SetAsideCount(), 0u);
+}
+
+// Room a writer's removal lets go that could be kept but is not (beyond the kept room's
+// limit, or idle too long) is freed at once: only room too small ever to be kept is set aside
+// with the records, so that what is set aside is small and never kept room.
+TEST(ResultStore, RoomBeyondWhatIsKeptIsFreedNotSetAside)
+{
+    constexpr size_t kRoom = 8 * 1024; // kept room that comes from the heap
+    constexpr int kRecords = 16;
+    CResultBuffers buffers(kRecords / 2 * kRoom);
+    CResultStore store(&buffers);
+    for (int i = 0; i < kRecords; ++i) {
+        HeldResult held;
+        held.data = buffers.Take(kRoom);
+        held.data.assign(kRoom, 'k');
+        ASSERT_EQ(store.AddRecord(1, 1, std::move(held)), RESULT_STORE_OK);
+    }
+    ASSERT_EQ(store.RemoveFirstRecords(1, 1, kRecords), kRecords);
+    EXPECT_EQ(buffers.HeldBytes(), 0u);
+    EXPECT_EQ(buffers.KeptBytes(), kRecords / 2 * kRoom) << "kept up to the ceiling";
+    EXPECT_EQ(buffers.SetAsideCount(), static_cast<size_t>(kRecords)) << "the records alone";
 }
 
 // Records whose room is all small (results without images) make room at the ceiling as
