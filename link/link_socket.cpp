@@ -114,11 +114,6 @@ LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkW
     char* const frame = buffer.data();
     LinkError error = LINK_OK;
     size_t got = 0;
-    // The sum of every byte received, taken as each receive's bytes come, while the copy has
-    // just brought them into the processor's cache: summed once the frame is whole, a long
-    // frame would be read back from memory, after the waits for its later segments have let
-    // other connections' frames through the caches.
-    uint8_t received = 0;
     // Receives into `into` until `count` bytes are there.
     const auto receiveUpTo = [&](char* into, size_t& have, size_t count) {
         while (have < count) {
@@ -126,7 +121,6 @@ LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkW
                                           giveUp, error);
             if (n < 0)
                 return false;
-            received = static_cast<uint8_t>(received + ByteSum(into + have, static_cast<size_t>(n)));
             have += static_cast<size_t>(n);
         }
         return true;
@@ -159,8 +153,8 @@ LinkResult CLinkSocket::ReceiveFrame(int socket, LinkBuffer& buffer, const LinkW
     const char* const tail = rest ? rest + (total - inBuffer - 3) : frame + total - 3;
     if (frame[0] != ':' || tail[2] != '\r')
         return LinkResult::Failed(LINK_ERR_FRAME_SHAPE);
-    // The checksum covers what lies between the ':' and the checksum's own digits.
-    const uint8_t sum = static_cast<uint8_t>(received - ByteSum(frame, 1) - ByteSum(tail, 3));
+    const uint8_t sum = rest ? static_cast<uint8_t>(ByteSum(frame + 1, inBuffer - 1) + ByteSum(rest, total - inBuffer - 3))
+                             : ByteSum(frame + 1, total - 4);
     if (tail[0] != kUpperHex[sum >> 4] || tail[1] != kUpperHex[sum & 0xF])
         return LinkResult::Failed(LINK_ERR_CHECKSUM);
     frame[inBuffer] = '\0';
