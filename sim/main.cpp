@@ -2,6 +2,7 @@
 // trying the programs without hardware. Ends cleanly on SIGTERM or SIGINT.
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <pthread.h>
 #include <thread>
 
@@ -16,6 +17,14 @@
 
 int main(int argc, char** argv)
 {
+    // Each pushing station builds every frame it sends (up to 248 kB) in blocks of its own and
+    // frees them once sent. With the allocator's defaults the freed top of a thread's heap goes
+    // back to the system and such a block is soon mapped on its own, so that nearly every frame
+    // is written into pages the system must find and fault in afresh: on a virtual machine
+    // that cost the simulator several processors for a push of a few hundred MB a second,
+    // taken from the program it pushes to. Freed blocks stay for the next frame instead.
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
     SimOptions options;
     bool help = false;
     std::string error;

@@ -38,12 +38,14 @@ long PartCount(size_t size, size_t partSize)
 // The sender of one station: one connection, one message at a time.
 class StationPush {
 public:
-    StationPush(const SimOptions& options, uint32_t address, int stopEvent, int station)
-        : options_(options), push_(options.push), address_(address), stopEvent_(stopEvent), station_(station)
+    StationPush(const SimOptions& options, uint32_t address, int stopEvent, int station, std::counting_semaphore<>& connecting)
+        : options_(options), push_(options.push), address_(address), stopEvent_(stopEvent), station_(station),
+          connecting_(connecting)
     {
     }
     ~StationPush()
     {
+        LeaveConnecting();
         if (socket_ >= 0)
             ::close(socket_);
     }
@@ -70,6 +72,11 @@ private:
     enum class Outcome { accepted, refused, ended };
 
     bool Has(SimFault fault) const { return options_.faults.Has(fault); }
+    // Takes one of the connecting places, waiting while all are taken; false when the push
+    // is stopped meanwhile. LeaveConnecting gives it back (once the first reply came, or the
+    // station ends or goes on without one).
+    bool EnterConnecting();
+    void LeaveConnecting();
     bool Connect();
     // Waits until the socket shows one of the events or the push is stopped; the events seen,
     // 0 when stopped or the wait failed.
@@ -103,6 +110,8 @@ private:
     const uint32_t address_;
     const int stopEvent_;
     const int station_;
+    std::counting_semaphore<>& connecting_;
+    bool inConnecting_ = false;
     int socket_ = -1;
     std::string received_;
     Message message_;
@@ -141,6 +150,24 @@ bool StationPush::WaitUntil(Clock::time_point when)
         if (ready > 0 || (ready < 0 && errno != EINTR))
             return false;
     }
+}
+
+bool StationPush::EnterConnecting()
+{
+    while (!connecting_.try_acquire_for(std::chrono::milliseconds(20))) {
+        pollfd stop{stopEvent_, POLLIN, 0};
+        if (::poll(&stop, 1, 0) != 0)
+            return false;
+    }
+    inConnecting_ = true;
+    return true;
+}
+
+void StationPush::LeaveConnecting()
+{
+    if (inConnecting_)
+        connecting_.release();
+    inConnecting_ = false;
 }
 
 bool StationPush::Connect()
@@ -364,7 +391,7 @@ void StationPush::Run(SimPushCount& count)
 {
     count = SimPushCount{};
     count.hash = kFnvOffsetBasis;
-    if (!Connect())
+    if (!EnterConnecting() || !Connect())
         return;
     if (Has(SimFault::n10)) {
         SendSearchAnswer();
@@ -380,7 +407,11 @@ void StationPush::Run(SimPushCount& count)
                 return;
         }
         const SimResult result = MakeSimResult(push_, station_, number, Has(SimFault::badname));
-        const Outcome information = SendInformation(result, cutting && number == cutResult);
+        const bool cut = cutting && number == cutResult;
+        if (cut)
+            LeaveConnecting(); // a frame cut short may never be answered
+        const Outcome information = SendInformation(result, cut);
+        LeaveConnecting();
         if (information == Outcome::ended)
             return;
         count.refused += information == Outcome::refused;
@@ -442,7 +473,7 @@ bool SimPusher::Start(std::string& error)
     counts_.resize(stations_.size());
     for (size_t i = 0; i < stations_.size(); ++i)
         senders_.emplace_back([this, i] {
-            StationPush sender(options_, address_, stopEvent_, stations_[i]);
+            StationPush sender(options_, address_, stopEvent_, stations_[i], connecting_);
             sender.Run(counts_[i]);
         });
     reporter_ = std::thread([this] { ReportWhenDone(); });

@@ -4,6 +4,7 @@
 // station on standard output once all are done or the push is stopped.
 #include <atomic>
 #include <cstdint>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,12 @@ private:
     const SimOptions& options_;
     uint32_t address_ = 0; // the server's IPv4 address, network order
     int stopEvent_ = -1;   // readable once Stop was called; every wait of a sender watches it
+    // Stations that have connected, or are connecting, and have had no reply yet: a server's
+    // listen backlog is short (64 for the programs'), and a burst of stations connecting at
+    // once overflows it; the system then drops their connection requests, and each such
+    // station tries again only a second later.
+    static constexpr int kConnectingAtOnce = 32;
+    std::counting_semaphore<> connecting_{kConnectingAtOnce};
     std::vector<int> stations_;
     std::vector<SimPushCount> counts_;
     std::vector<std::thread> senders_;

@@ -216,10 +216,10 @@ public:
     std::string Port() const { return std::to_string(port_); }
 
     // The next connection, or none after a long wait.
-    std::unique_ptr<PushConnection> Accept()
+    std::unique_ptr<PushConnection> Accept(int waitMs = kAcceptWaitMs)
     {
         pollfd entry{socket_, POLLIN, 0};
-        if (::poll(&entry, 1, kAcceptWaitMs) != 1)
+        if (::poll(&entry, 1, waitMs) != 1)
             return nullptr;
         const int socket = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
         return socket < 0 ? nullptr : std::make_unique<PushConnection>(socket);
@@ -487,17 +487,21 @@ TEST_F(SimPushSeed, TheSeedDecidesTheBytes)
 TEST_F(SimPush, EveryStationPushesOnItsOwnConnection)
 {
     ASSERT_TRUE(Start({"--push", "1", "--stations", "00-ff", "--images", "0", "--data-size", "3"}));
-    std::vector<std::unique_ptr<PushConnection>> connections;
-    for (int i = 0; i < 256; ++i) {
-        connections.push_back(listener_.Accept());
-        ASSERT_TRUE(connections.back()) << "connection " << i;
-    }
+    // Served as they come: stations beyond the few that may connect at once connect only as
+    // the first ones have their first reply.
+    std::vector<std::unique_ptr<PushConnection>> connections(256);
     std::vector<Received> got(connections.size());
     std::vector<std::thread> servers;
-    for (size_t i = 0; i < connections.size(); ++i)
+    for (size_t i = 0; i < connections.size(); ++i) {
+        connections[i] = listener_.Accept();
+        if (!connections[i])
+            break;
         servers.emplace_back([&, i] { got[i] = connections[i]->Serve({}); });
+    }
     for (std::thread& t : servers)
         t.join();
+    for (size_t i = 0; i < connections.size(); ++i)
+        ASSERT_TRUE(connections[i]) << "connection " << i;
 
     std::map<std::string, std::vector<ArrivedResult>> byStation;
     for (const Received& r : got) {
@@ -509,6 +513,45 @@ TEST_F(SimPush, EveryStationPushesOnItsOwnConnection)
     // The end lines come in station order.
     for (const auto& [station, results] : byStation)
         EXPECT_EQ(sim_.ReadLine(), EndLine(station, results, 0));
+    EXPECT_EQ(sim_.Stop(), 0);
+}
+
+// A burst of stations connecting at once would overflow a server's short listen backlog (the
+// system drops the requests, and the stations try again a second later): no more than 32 are
+// connected without their first reply, and each reply lets the next one connect.
+TEST_F(SimPush, OnlyAFewStationsWaitForTheirFirstReplyAtOnce)
+{
+    ASSERT_TRUE(Start({"--push", "1", "--stations", "00-ff", "--images", "0", "--data-size", "3"}));
+    std::vector<std::unique_ptr<PushConnection>> connections;
+    while (auto connection = listener_.Accept(connections.size() < 32 ? kAcceptWaitMs : 500))
+        connections.push_back(std::move(connection));
+    ASSERT_EQ(connections.size(), 32u);
+
+    // The N02 of one station answered: one more station connects, and no other.
+    Received first = connections[0]->Serve({}, 1);
+    ASSERT_EQ(first.frames.size(), 1u);
+    EXPECT_EQ(first.frames[0].command, "N02");
+    auto next = listener_.Accept();
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(listener_.Accept(300));
+    connections.push_back(std::move(next));
+
+    // The rest served as they come: every station ends with its result pushed.
+    std::vector<std::thread> servers;
+    for (size_t i = 0; i < connections.size(); ++i)
+        servers.emplace_back([c = connections[i].get()] { c->Serve({}); });
+    while (connections.size() < 256) {
+        connections.push_back(listener_.Accept());
+        ASSERT_TRUE(connections.back()) << "connection " << connections.size() - 1;
+        servers.emplace_back([c = connections.back().get()] { c->Serve({}); });
+    }
+    for (std::thread& t : servers)
+        t.join();
+    for (int station = 0; station < 256; ++station) {
+        const SimPushLine line = ParseSimPushLine(sim_.ReadLine());
+        EXPECT_TRUE(line.valid);
+        EXPECT_EQ(line.results, 1);
+    }
     EXPECT_EQ(sim_.Stop(), 0);
 }
 
