@@ -38,7 +38,7 @@ long PartCount(size_t size, size_t partSize)
 // The sender of one station: one connection, one message at a time.
 class StationPush {
 public:
-    StationPush(const SimOptions& options, uint32_t address, int stopEvent, int station, std::counting_semaphore<>& connecting)
+    StationPush(const SimOptions& options, uint32_t address, int stopEvent, int station, SimConnectPlaces& connecting)
         : options_(options), push_(options.push), address_(address), stopEvent_(stopEvent), station_(station),
           connecting_(connecting)
     {
@@ -73,8 +73,8 @@ private:
 
     bool Has(SimFault fault) const { return options_.faults.Has(fault); }
     // Takes one of the connecting places, waiting while all are taken; false when the push
-    // is stopped meanwhile. LeaveConnecting gives it back (once the first reply came, or the
-    // station ends or goes on without one).
+    // is stopped. LeaveConnecting gives it back (once the first reply came, or the station
+    // ends or goes on without one).
     bool EnterConnecting();
     void LeaveConnecting();
     bool Connect();
@@ -110,7 +110,7 @@ private:
     const uint32_t address_;
     const int stopEvent_;
     const int station_;
-    std::counting_semaphore<>& connecting_;
+    SimConnectPlaces& connecting_;
     bool inConnecting_ = false;
     int socket_ = -1;
     std::string received_;
@@ -154,19 +154,14 @@ bool StationPush::WaitUntil(Clock::time_point when)
 
 bool StationPush::EnterConnecting()
 {
-    while (!connecting_.try_acquire_for(std::chrono::milliseconds(20))) {
-        pollfd stop{stopEvent_, POLLIN, 0};
-        if (::poll(&stop, 1, 0) != 0)
-            return false;
-    }
-    inConnecting_ = true;
-    return true;
+    inConnecting_ = connecting_.Enter();
+    return inConnecting_;
 }
 
 void StationPush::LeaveConnecting()
 {
     if (inConnecting_)
-        connecting_.release();
+        connecting_.Leave();
     inConnecting_ = false;
 }
 
@@ -382,6 +377,7 @@ bool StationPush::SendSearchAnswer()
     message_.framesSent = 1;
     if (AwaitAnswer() == Outcome::ended)
         return false;
+    LeaveConnecting();
     // The server closes the connection after its answer.
     HoldUntilClosed();
     return true;
@@ -494,6 +490,7 @@ void SimPusher::Stop()
 {
     if (stopEvent_ < 0)
         return;
+    connecting_.Stop();
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(stopEvent_, &one, sizeof one);
     if (reporter_.joinable())

@@ -3,8 +3,9 @@
 // a result server, each pushing its results and taking the server's replies; one line per
 // station on standard output once all are done or the push is stopped.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <semaphore>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,49 @@ struct SimPushCount {
 
 // The end line of one station: "push SS results R images I refused M hash H".
 std::string PushEndLine(int station, const SimPushCount& count);
+
+// The places of the stations that have connected, or are connecting, and have had no reply
+// yet: a server's listen backlog is short (64 for the programs'), and a burst of stations
+// connecting at once overflows it; the system then drops their connection requests, and each
+// such station tries again only a second later.
+class SimConnectPlaces {
+public:
+    static constexpr int kPlaces = 32;
+
+    // Waits for a free place and takes it; false once the push is stopped.
+    bool Enter()
+    {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [this] { return stopped_ || free_ > 0; });
+        if (stopped_)
+            return false;
+        --free_;
+        return true;
+    }
+    void Leave()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++free_;
+        }
+        freed_.notify_one();
+    }
+    // Every wait for a place ends, and none is taken any more.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    int free_ = kPlaces;
+    bool stopped_ = false;
+};
 
 class SimPusher {
 public:
@@ -47,12 +91,7 @@ private:
     const SimOptions& options_;
     uint32_t address_ = 0; // the server's IPv4 address, network order
     int stopEvent_ = -1;   // readable once Stop was called; every wait of a sender watches it
-    // Stations that have connected, or are connecting, and have had no reply yet: a server's
-    // listen backlog is short (64 for the programs'), and a burst of stations connecting at
-    // once overflows it; the system then drops their connection requests, and each such
-    // station tries again only a second later.
-    static constexpr int kConnectingAtOnce = 32;
-    std::counting_semaphore<> connecting_{kConnectingAtOnce};
+    SimConnectPlaces connecting_;
     std::vector<int> stations_;
     std::vector<SimPushCount> counts_;
     std::vector<std::thread> senders_;

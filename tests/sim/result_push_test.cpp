@@ -319,6 +319,15 @@ protected:
         EXPECT_TRUE(c_) << "no connection";
         return c_ != nullptr;
     }
+    // The connections as they come, unanswered: the first `expected` waited for long, then
+    // until none comes for `quietMs`.
+    std::vector<std::unique_ptr<PushConnection>> AcceptWhileTheyCome(size_t expected, int quietMs)
+    {
+        std::vector<std::unique_ptr<PushConnection>> connections;
+        while (auto connection = listener_.Accept(connections.size() < expected ? kAcceptWaitMs : quietMs))
+            connections.push_back(std::move(connection));
+        return connections;
+    }
     // The simulator's next line must be this end line, and it stops cleanly.
     void ExpectEnd(const std::string& line)
     {
@@ -522,9 +531,7 @@ TEST_F(SimPush, EveryStationPushesOnItsOwnConnection)
 TEST_F(SimPush, OnlyAFewStationsWaitForTheirFirstReplyAtOnce)
 {
     ASSERT_TRUE(Start({"--push", "1", "--stations", "00-ff", "--images", "0", "--data-size", "3"}));
-    std::vector<std::unique_ptr<PushConnection>> connections;
-    while (auto connection = listener_.Accept(connections.size() < 32 ? kAcceptWaitMs : 500))
-        connections.push_back(std::move(connection));
+    std::vector<std::unique_ptr<PushConnection>> connections = AcceptWhileTheyCome(32, 500);
     ASSERT_EQ(connections.size(), 32u);
 
     // The N02 of one station answered: one more station connects, and no other.
@@ -533,26 +540,43 @@ TEST_F(SimPush, OnlyAFewStationsWaitForTheirFirstReplyAtOnce)
     EXPECT_EQ(first.frames[0].command, "N02");
     auto next = listener_.Accept();
     ASSERT_TRUE(next);
-    EXPECT_FALSE(listener_.Accept(300));
     connections.push_back(std::move(next));
+    auto another = listener_.Accept(300);
+    EXPECT_FALSE(another);
+    if (another)
+        connections.push_back(std::move(another));
 
     // The rest served as they come: every station ends with its result pushed.
     std::vector<std::thread> servers;
     for (size_t i = 0; i < connections.size(); ++i)
         servers.emplace_back([c = connections[i].get()] { c->Serve({}); });
     while (connections.size() < 256) {
-        connections.push_back(listener_.Accept());
-        ASSERT_TRUE(connections.back()) << "connection " << connections.size() - 1;
+        auto connection = listener_.Accept();
+        if (!connection)
+            break;
+        connections.push_back(std::move(connection));
         servers.emplace_back([c = connections.back().get()] { c->Serve({}); });
     }
     for (std::thread& t : servers)
         t.join();
+    ASSERT_EQ(connections.size(), 256u);
     for (int station = 0; station < 256; ++station) {
         const SimPushLine line = ParseSimPushLine(sim_.ReadLine());
         EXPECT_TRUE(line.valid);
         EXPECT_EQ(line.results, 1);
     }
     EXPECT_EQ(sim_.Stop(), 0);
+}
+
+// Stopped while most stations wait for a place, the simulator connects none of them.
+TEST_F(SimPush, AStopLeavesTheStationsWaitingForAPlaceUnconnected)
+{
+    ASSERT_TRUE(Start({"--push", "1", "--stations", "00-ff", "--images", "0", "--data-size", "3"}));
+    // Held open and unanswered until the simulator has stopped.
+    const std::vector<std::unique_ptr<PushConnection>> held = AcceptWhileTheyCome(32, 300);
+    ASSERT_EQ(held.size(), 32u);
+    EXPECT_EQ(sim_.Stop(), 0);
+    EXPECT_FALSE(listener_.Accept(300));
 }
 
 TEST_F(SimPush, DefaultPartFillsTheLargestPushedFrame)
