@@ -13,6 +13,7 @@
 #include <ostream>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -741,6 +742,34 @@ TEST_F(SimPushFault, N10SendsOneSearchAnswer)
     c_->Answer(frame, {});
     c_->Close();
     ExpectEnd(EmptyEndLine("1f"));
+}
+
+// A station whose first frame may never be answered gives its place back before it: the search
+// answer at the server's reply (a server may keep the connection open after it), a frame cut
+// short before it is sent. Each station here waits for ever without its place given back, so
+// all 256 connect only when it is.
+TEST_F(SimPushFault, StationsWithoutAnAnswerToWaitForGiveTheirPlaceBack)
+{
+    for (const char* fault : {"n10", "pushstall"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(Start({"--push", "1", "--stations", "00-ff", "--images", "0", "--data-size", "3", "--fault", fault}));
+        std::vector<std::unique_ptr<PushConnection>> connections;
+        while (connections.size() < 256) {
+            auto connection = listener_.Accept(5000);
+            if (!connection)
+                break;
+            // The search answer is answered; the cut frame is left as it comes.
+            if (std::string_view(fault) == "n10") {
+                EXPECT_EQ(connection->Serve({}, 1).frames.size(), 1u);
+            }
+            connections.push_back(std::move(connection));
+        }
+        EXPECT_EQ(connections.size(), 256u);
+        connections.clear();
+        for (int station = 0; station < 256; ++station)
+            EXPECT_TRUE(ParseSimPushLine(sim_.ReadLine()).valid);
+        EXPECT_EQ(sim_.Stop(), 0);
+    }
 }
 
 TEST(SimPushCommandLine, RefusesBadPushOptions)
