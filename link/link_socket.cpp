@@ -54,13 +54,18 @@ uint8_t ByteSum(const char* data, size_t count)
 }
 
 // One receive call after the wait the frame algorithm asks for. Data already waiting is
-// taken at once (the wait would return at once too); otherwise the wait comes first.
+// taken at once (the wait would return at once too); otherwise the wait comes first. A wait
+// without an end that nothing can give up is the receive's own: it blocks until bytes come,
+// the peer closes or the socket is shut down, just as the wait would end, without a call
+// that finds nothing and a poll before the call that takes them (a connection that answers
+// each frame waits so before every frame).
 // The bytes received, or -1 with the error code set.
 ssize_t ReceiveSome(int socket, char* into, size_t size, const LinkWait& wait, const WaitGiveUp& giveUp,
                     LinkError& error)
 {
+    const int flags = !wait && !giveUp ? 0 : MSG_DONTWAIT;
     for (;;) {
-        const ssize_t n = ::recv(socket, into, size, MSG_DONTWAIT);
+        const ssize_t n = ::recv(socket, into, size, flags);
         if (n > 0)
             return n;
         if (n == 0) {

@@ -15,9 +15,19 @@ CMsgQueue::CMsgQueue()
         arrival.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
 }
 
-int CMsgQueue::ArrivalDescriptor(int channel) const
+int CMsgQueue::ArrivalDescriptor(int channel)
 {
-    return IsChannel(channel) ? arrivals_[static_cast<size_t>(channel)].Get() : -1;
+    if (!IsChannel(channel))
+        return -1;
+    const UniqueFd& arrival = arrivals_[static_cast<size_t>(channel)];
+    std::lock_guard lock(mutex_);
+    bool& watched = arrivalsWatched_[static_cast<size_t>(channel)];
+    if (arrival && !watched) {
+        watched = true;
+        if (FindMessage(channel) >= 0)
+            eventfd_write(arrival.Get(), 1);
+    }
+    return arrival.Get();
 }
 
 void CMsgQueue::ClearArrival(int descriptor)
@@ -86,8 +96,8 @@ int CMsgQueue::PostText(int from, int to, int32_t code, const char* format, ...)
         ++messageCount_;
         arrived_[static_cast<size_t>(to)].notify_all();
         // Written after the message is in place: a waiter that wakes finds it.
-        if (const UniqueFd& arrival = arrivals_[static_cast<size_t>(to)])
-            eventfd_write(arrival.Get(), 1);
+        if (arrivalsWatched_[static_cast<size_t>(to)])
+            eventfd_write(arrivals_[static_cast<size_t>(to)].Get(), 1);
         if (to == QUEUE_GUI)
             notify = notify_;
     }

@@ -87,8 +87,11 @@ public:
     // A descriptor (an eventfd) that becomes readable when a message is posted for the
     // channel, so that a wait on a socket sees the message at once: the waiter reads it empty
     // (ClearArrival) before it looks at the queue, and polls it beside its socket. -1 when the
-    // channel does not exist or the system gave no descriptor.
-    int ArrivalDescriptor(int channel) const;
+    // channel does not exist or the system gave no descriptor. Only the channels whose
+    // descriptor was asked for are written to by a post (a system call, under the mutex, that
+    // the other channels' posters, hundreds of result connections among them, never pay);
+    // a message already queued when it is first asked for makes it readable at once.
+    int ArrivalDescriptor(int channel);
     static void ClearArrival(int descriptor);
 
     // Waits until a message for the channel is queued, at most for the time; true when one
@@ -146,4 +149,5 @@ private:
     std::shared_ptr<const Notify> notify_;
     bool windowChannelClosed_ = false;
     std::array<UniqueFd, QUEUE_CHANNEL_COUNT> arrivals_;
+    std::array<bool, QUEUE_CHANNEL_COUNT> arrivalsWatched_{}; // under the mutex
 };

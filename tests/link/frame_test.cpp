@@ -355,12 +355,13 @@ public:
     }
     bool Started() const { return thread_.joinable(); }
     pthread_t Thread() { return thread_.native_handle(); }
-    // Waits until the receiver is blocked in its wait for the socket.
+    // Waits until the receiver is blocked in its wait for the socket: a poll, or the receive
+    // itself for a wait without limit.
     bool WaitUntilWaiting()
     {
         while (threadId_ == 0)
             std::this_thread::yield();
-        return WaitUntilBlockedIn(threadId_, {SYS_poll, SYS_ppoll});
+        return WaitUntilBlockedIn(threadId_, {SYS_poll, SYS_ppoll, SYS_recvfrom});
     }
     bool Write(std::string_view bytes)
     {
@@ -443,7 +444,9 @@ TEST(LinkFrame, ServerReceiveWithoutLimitWaitsForTheFrame)
     });
     while (readerId == 0)
         std::this_thread::yield();
-    EXPECT_TRUE(WaitUntilBlockedIn(readerId, {SYS_poll, SYS_ppoll}));
+    // Nothing can give this wait up and it has no end: the receive itself waits, with no
+    // poll before it.
+    EXPECT_TRUE(WaitUntilBlockedIn(readerId, {SYS_recvfrom}));
     ASSERT_EQ(::write(pair.far, ":0000001101N1000F2\r", 19), 19);
     reader.join();
     EXPECT_EQ(received, LinkResult::Done(19));

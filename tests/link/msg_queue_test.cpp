@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <sys/syscall.h>
 #include <thread>
@@ -141,6 +142,37 @@ TEST(MsgQueue, ChannelsOutsideZeroToTwoAreRefused)
         EXPECT_EQ(queue.RequestTimer(channel, WC_SEARCH_TIMEOUT, 1000), -1);
     }
     EXPECT_EQ(QueuedInAll(queue), 0) << "a refused timer asks the GUI for nothing";
+}
+
+// What a waiter polls beside its socket: readable for every message of its own channel,
+// including one queued before it first asked for the descriptor, and for no other channel's.
+TEST(MsgQueue, TheArrivalDescriptorTellsEveryMessageOfItsChannel)
+{
+    CMsgQueue queue;
+    const auto readable = [](int descriptor) {
+        pollfd entry{descriptor, POLLIN, 0};
+        return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN) != 0;
+    };
+    ASSERT_EQ(queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_QUIT), 0);
+    const int worker = queue.ArrivalDescriptor(QUEUE_WORKER);
+    ASSERT_GE(worker, 0);
+    EXPECT_TRUE(readable(worker)) << "a message queued before the descriptor was asked for";
+    CMsgQueue::ClearArrival(worker);
+    EXPECT_FALSE(readable(worker));
+    EXPECT_EQ(queue.ArrivalDescriptor(QUEUE_WORKER), worker) << "asked again: the same descriptor, no new signal";
+    EXPECT_FALSE(readable(worker));
+
+    ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_GUI, WN_FRAME_RECEIVED), 0);
+    ASSERT_EQ(queue.Post(QUEUE_WORKER, QUEUE_SERVER, WC_QUIT), 0);
+    EXPECT_FALSE(readable(worker)) << "messages for the other channels";
+    ASSERT_EQ(queue.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_QUIT, 1), 0);
+    EXPECT_TRUE(readable(worker));
+
+    const int server = queue.ArrivalDescriptor(QUEUE_SERVER);
+    ASSERT_GE(server, 0);
+    EXPECT_NE(server, worker);
+    EXPECT_TRUE(readable(server)) << "the server's quit was queued before it asked";
+    EXPECT_EQ(queue.ArrivalDescriptor(7), -1);
 }
 
 // --- Splitting a text into arguments ------------------------------------------------------
