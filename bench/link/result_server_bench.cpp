@@ -9,7 +9,8 @@
 // phase (the bench's process, the part of it in its own code, the simulator's) with the pages
 // the bench's process was given afresh (its minor faults: counted alike whether a page comes
 // in the middle of a copy or with the mapping it belongs to; on a virtual machine a page
-// written for the first time costs many times a page written again).
+// written for the first time costs many times a page written again), and how much of its
+// writing each phase had done when its push ended (neither push waits for its writes).
 //
 // The drain's own work is measured apart, on a quiet machine of its own making: the drained
 // results are read back into memory, written once as plain files and once by a drain pass
@@ -162,11 +163,13 @@ bool WriteBytes(const char* path, std::string_view bytes)
     return ::close(fd) == 0 && ok;
 }
 
-// The bytes written and the time the writes took (each file opened, written and closed).
+// The bytes written and the time the writes took (each file opened, written and closed);
+// with `written`, the bytes are also counted there as they go, for another thread to read.
 struct WriteTally {
     int64_t bytes = 0;
     Clock::duration writing{};
     bool failed = false;
+    std::atomic<int64_t>* written = nullptr;
 
     void Write(const char* path, std::string_view bytes_)
     {
@@ -174,6 +177,8 @@ struct WriteTally {
         failed |= !WriteBytes(path, bytes_);
         writing += Clock::now() - start;
         bytes += static_cast<int64_t>(bytes_.size());
+        if (written)
+            written->fetch_add(static_cast<int64_t>(bytes_.size()), std::memory_order_relaxed);
     }
 };
 
@@ -234,6 +239,7 @@ public:
     {
         for (std::vector<DrainedShape>& shapes : drained_)
             shapes.reserve(static_cast<size_t>(perStation));
+        tally_.written = &written_;
     }
 
     // As gleanor's writer does: the written records of a key are removed a batch at a time.
@@ -258,6 +264,8 @@ public:
     }
 
     const WriteTally& Tally() const { return tally_; }
+    // The bytes written so far, read while the pass runs on another thread.
+    int64_t Written() const { return written_.load(std::memory_order_relaxed); }
     // The time the records' removal took (their room given back included).
     Clock::duration Removing() const { return removing_; }
 
@@ -293,6 +301,7 @@ private:
     const std::string folder_;
     std::array<std::vector<DrainedShape>, kStations> drained_{};
     WriteTally tally_;
+    std::atomic<int64_t> written_{0};
     Clock::duration removing_{};
 };
 
@@ -532,10 +541,11 @@ private:
 // The plain writes beside the sink: every file the drain wrote is read back (not timed) and
 // its bytes written again as a new file, timed as the drain's writes were. Both copies stay
 // until the run ends, so that the plain writes meet as much unwritten page cache as the
-// drain's did.
-WriteTally PlainWrites(const DrainPass& drain)
+// drain's did. `written` counts the bytes written as they go.
+WriteTally PlainWrites(const DrainPass& drain, std::atomic<int64_t>& written)
 {
     WriteTally tally;
+    tally.written = &written;
     std::string bytes;
     for (int station = 0; station < kStations; ++station)
         for (size_t number = 0; number < drain.Results(station); ++number)
@@ -721,6 +731,7 @@ void ResultPush(benchmark::State& state)
         auto drain = std::make_unique<DrainThread>(*context, files.Path());
         if (serverPort > 0)
             served = Push(serverPort, serverTook);
+        const int64_t drainedInPush = drain->Drain().Written();
         const bool stopped = StopResultServer(*context, server) == 0;
         drain->Finish();
         const ProcessorTime serverCpu = ProcessorTime::Now() - serverStart;
@@ -736,14 +747,17 @@ void ResultPush(benchmark::State& state)
         // The plain sink, with the plain writes beside it.
         SetBackPeak();
         WriteTally plain;
+        std::atomic<int64_t> plainWritten{0};
         const ProcessorTime sinkStart = ProcessorTime::Now();
-        std::thread writer([&] { plain = PlainWrites(drain->Drain()); });
+        std::thread writer([&] { plain = PlainWrites(drain->Drain(), plainWritten); });
         Clock::duration sinkTook{};
         std::vector<PushLine> sunk;
+        int64_t plainInPush = 0;
         {
             PlainSink sink;
             if (sink.Port() > 0)
                 sunk = Push(sink.Port(), sinkTook);
+            plainInPush = plainWritten.load();
         }
         writer.join();
         const ProcessorTime sinkCpu = ProcessorTime::Now() - sinkStart;
@@ -803,6 +817,14 @@ void ResultPush(benchmark::State& state)
         state.counters["drain_write_share"] = Seconds(drain->Drain().Tally().writing) / Seconds(drain->Passing());
         state.counters["drain_remove_share"] = Seconds(drain->Drain().Removing()) / Seconds(drain->Passing());
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
+        // How much of its writing each phase had done when its push ended (the rest comes
+        // after, outside the time of the push): the drain's share of what it wrote, and the
+        // plain writes' share of theirs.
+        const auto share = [](int64_t part, int64_t whole) {
+            return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0;
+        };
+        state.counters["drained_in_push_share"] = share(drainedInPush, drain->Drain().Tally().bytes);
+        state.counters["plain_written_in_push_share"] = share(plainInPush, plain.bytes);
         // The drain's own work against plain writes of the same bytes, alone.
         state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;
         state.counters["drain_alone_write_MBps"] = alone.drainWriteRate / 1e6;
