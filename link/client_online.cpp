@@ -33,7 +33,11 @@ void CClientWorker::OnOnlineStart(const QueueMessage&, Args args)
             folder.pop_back();
         onlineFolder_ = folder;
         onlineStop_ = false;
-        // A sensor that does not answer is given up on the stop or the shut-down.
+        // A sensor that does not answer is given up on the stop or the shut-down. Asked at the
+        // wait's periodic check, not as each message is posted (GiveUpOn): a stop that comes
+        // while the start is under way leaves a sensor that answers at once connected, so the
+        // start succeeds and the stop then ends it, instead of failing as a station that did
+        // not start.
         const auto givenUp = [this] { return AnyQueued({WC_QUIT, WC_ONLINE_STOP}); };
         if (ConnectStation() == 0 && link_.Connect(stationSocket_.Get(), givenUp).Ok()) {
             onlineReceiving_ = true;

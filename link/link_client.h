@@ -28,8 +28,9 @@ public:
     // Connects to the stored peer. The sensor's answer is waited for at most the reply wait:
     // an address where nothing answers, or a port that drops the connection request, would
     // otherwise hold the caller for the system's whole retry time (minutes). `giveUp`, when
-    // given, is asked after each kGiveUpCheck that passes without the answer; true ends the
-    // wait. A sensor that answers at once is never given up. -1 with LinkError 13. The
+    // given, is asked as WaitForSocket asks it (when its wake descriptor becomes readable, and
+    // after each kGiveUpCheck that passes without the answer); true ends the wait. A sensor
+    // that has answered before it is asked is never given up. -1 with LinkError 13. The
     // socket stays blocking for the calls that follow.
     LinkResult Connect(int socket, const GiveUp& giveUp = {}) const;
 
