@@ -466,7 +466,8 @@ private:
     // until it has ended (each such step opens a CNoticeHold::Step).
     // A held frame notice only says that frames arrived: one of them stands for all.
     CNoticeHold notices_{[this](const QueueMessage& message, bool ofEndedRun) { HandleNotice(message, ofEndedRun); },
-                         {WN_FRAME_RECEIVED}};
+                         {WN_FRAME_RECEIVED},
+                         {WN_RESULT_STORED}};
     // The output-data mode has asked the worker for a reception (a search, an address or the
     // start itself): leaving the mode stops it. A start refused before it asked leaves the
     // mode without a word to the worker.

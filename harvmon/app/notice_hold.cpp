@@ -1,10 +1,11 @@
 #include "harvmon/app/notice_hold.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
-CNoticeHold::CNoticeHold(Dispatch dispatch, std::vector<int> coalesced)
-    : dispatch_(std::move(dispatch)), coalesced_(std::move(coalesced))
+CNoticeHold::CNoticeHold(Dispatch dispatch, std::vector<int> coalesced, std::vector<int> alike)
+    : dispatch_(std::move(dispatch)), coalesced_(std::move(coalesced)), alike_(std::move(alike))
 {
 }
 
@@ -29,6 +30,8 @@ bool CNoticeHold::Hold(const QueueMessage& message)
         return false;
     if (Coalesces(message.code) && !coalescedHeld_.insert(message.code).second)
         return true;
+    if (Alike(message.code) && AlikeHeld(message))
+        return true;
     held_.push_back({message, false});
     // Nothing else would hand it on.
     if (depth_ == 0)
@@ -52,6 +55,26 @@ void CNoticeHold::Close()
 bool CNoticeHold::Coalesces(int code) const
 {
     return std::find(coalesced_.begin(), coalesced_.end(), code) != coalesced_.end();
+}
+
+bool CNoticeHold::Alike(int code) const
+{
+    return std::find(alike_.begin(), alike_.end(), code) != alike_.end();
+}
+
+bool CNoticeHold::AlikeHeld(const QueueMessage& message) const
+{
+    // Back to the last notice that is neither alike nor coalesced: the alike ones and a
+    // frame notice may change places among themselves, never with another notice.
+    for (auto held = held_.rbegin(); held != held_.rend(); ++held) {
+        const QueueMessage& other = held->message;
+        if (!Alike(other.code) && !Coalesces(other.code))
+            return false;
+        if (other.code == message.code && !held->ofEndedRun &&
+            std::strncmp(other.text, message.text, sizeof(message.text)) == 0)
+            return true;
+    }
+    return false;
 }
 
 void CNoticeHold::Release()

@@ -18,7 +18,13 @@ public:
     using Dispatch = std::function<void(const QueueMessage& message, bool ofEndedRun)>;
     // A notice of a code in `coalesced` only says that something happened: while one of its
     // code is held, a further one adds nothing and is not held again.
-    explicit CNoticeHold(Dispatch dispatch, std::vector<int> coalesced = {});
+    // A notice of a code in `alike` only says that something happened to what its text names
+    // (results of a station and type stored): a further one of the same code and text adds
+    // nothing while one is held behind the last notice of any other code, and of the same run.
+    // So however long notices are held (a box open while a sensor pushes), what is held is
+    // bounded by the kinds of notice, not by their number; the order of every other notice
+    // among them is kept.
+    explicit CNoticeHold(Dispatch dispatch, std::vector<int> coalesced = {}, std::vector<int> alike = {});
     CNoticeHold(const CNoticeHold&) = delete;
     CNoticeHold& operator=(const CNoticeHold&) = delete;
 
@@ -52,9 +58,13 @@ private:
 
     void Release();
     bool Coalesces(int code) const;
+    bool Alike(int code) const;
+    // An alike notice of the same code and text is held since the last notice of another code.
+    bool AlikeHeld(const QueueMessage& message) const;
 
     Dispatch dispatch_;
     std::vector<int> coalesced_;
+    std::vector<int> alike_;
     std::deque<Held> held_;
     std::set<int> coalescedHeld_; // the codes of `coalesced_` held now, one notice each
     int depth_ = 0;
