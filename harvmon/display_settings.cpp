@@ -215,9 +215,14 @@ StationAddresses ParseStationAddresses(const std::vector<std::string>& lines, co
             ParseStationAddress(WithoutLeadingBlanks(binder.GetStringForCSV(line, 2, ",")));
         if (!station || !address) {
             result.refused.push_back(static_cast<int>(index) + 1);
+            if (station) {
+                result.entries.erase(Format("%d", *station));
+                result.refusedStations.insert(*station);
+            }
             continue;
         }
         const StationAddress& bytes = *address;
+        result.refusedStations.erase(*station);
         result.entries[Format("%d", *station)] = Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
     }
     return result;

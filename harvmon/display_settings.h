@@ -6,6 +6,7 @@
 // Folder arguments end with '/'. Writers go through a temporary beside the file, so a failed
 // write leaves the old file, and add what failed, where and why, to `failures`.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,9 +90,12 @@ std::vector<int> ListTypeFiles(const std::string& folder, int station);
 // setfile.ini's lines as the station address table: key "%d" of the station, value the dotted
 // address. A line whose station is not a number 0 to 255 or whose address is not four numbers
 // 0 to 255 is refused (its 1-based number kept in `refused`), so that no such line ever sends
-// a sensor's commands to another address. A later line of a station replaces the earlier.
+// a sensor's commands to another address. A later line of a station replaces the earlier,
+// a refused one too: a station whose last line is refused is in `refusedStations`, not in
+// `entries`, so that nothing takes the station for one without a line.
 struct StationAddresses {
     std::map<std::string, std::string> entries;
     std::vector<int> refused;
+    std::set<int> refusedStations;
 };
 StationAddresses ParseStationAddresses(const std::vector<std::string>& lines, const CSetupDllBinder& binder);

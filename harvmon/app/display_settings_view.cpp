@@ -389,18 +389,22 @@ const ResultItemDef* CDisplaySettingsView::FindItem(int type, const std::string&
     return nullptr;
 }
 
-std::vector<int> CDisplaySettingsView::LoadStationAddresses()
+std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::string>* refusedTexts)
 {
     std::map<std::string, std::string>& table = app_.StationAddresses();
     table.clear();
+    app_.RefusedStations().clear();
+    if (refusedTexts)
+        refusedTexts->clear();
     CFileUtil files;
     std::vector<std::string> lines;
     if (!files.ReadSetFile(&lines))
         return {};
     StationAddresses read = ParseStationAddresses(lines, app_.Binder());
     table = std::move(read.entries);
-    for (const int line : read.refused)
-        std::fprintf(stderr, "gleanor: setfile.ini line %d is not a station (0-255) and an address (four numbers "
-                             "0-255) and is left out\n", line);
+    app_.RefusedStations() = std::move(read.refusedStations);
+    if (refusedTexts)
+        for (const int line : read.refused)
+            refusedTexts->push_back(lines[static_cast<size_t>(line - 1)]);
     return read.refused;
 }

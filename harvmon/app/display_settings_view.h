@@ -96,8 +96,9 @@ public:
     const ResultItemDef* FindItem(int type, const std::string& module, const std::string& name,
                                   const std::string& label) const;
 
-    // The application's station address table from setfile.ini; the lines refused (1-based).
-    std::vector<int> LoadStationAddresses();
+    // The application's station address table from setfile.ini, and its stations refused; the
+    // lines refused (1-based), their texts into `refusedTexts` where given.
+    std::vector<int> LoadStationAddresses(std::vector<std::string>* refusedTexts = nullptr);
 
     // The rows of the item list as the file holds them (the module by its number), and the
     // rows put into it.

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -77,6 +78,8 @@ public:
     CResultStore& ReplayStore() { return replayStore_; }
     // Station number text to its address text, from setfile.ini.
     std::map<std::string, std::string>& StationAddresses() { return stationAddresses_; }
+    // The stations whose setfile.ini line was refused: no address of theirs is ever used.
+    std::set<int>& RefusedStations() { return refusedStations_; }
 
 private:
     void WatchComeForward();
@@ -89,6 +92,7 @@ private:
     CResultStatistics statistics_;
     CResultStore replayStore_;
     std::map<std::string, std::string> stationAddresses_;
+    std::set<int> refusedStations_;
     // Slot 0 stays empty; 1 the client worker, 2 the result server.
     std::array<std::thread, 3> threads_;
     bool threadsLeftRunning_ = false;

@@ -355,7 +355,7 @@ bool CGleanorDlg::OnInitDialog()
     app_.Statistics().ClearRecords();
     view_->SetSettingsFolderInForce(programSettingsFolder_);
     SwitchDisplayMode(COLLECT_REPLAY);
-    view_->LoadStationAddresses();
+    LoadStationAddresses();
     return true;
 }
 
@@ -1082,8 +1082,10 @@ void CGleanorDlg::OnSamplingEnd()
     EndRunToReplay(marked == COLLECT_OUTPUT_DATA, false);
 }
 
-void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped)
+void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped, uint32_t why)
 {
+    const CNoticeHold::Step held(notices_);
+    bool stopsTaken = true;
     if (output) {
         StopCollecting();
         // Refused, it is not told here: the switch to replay below posts the stop again and
@@ -1091,12 +1093,12 @@ void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped)
         if (!sensorsStopped)
             PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });
         UpdateMenuState();
-    } else if (sensorsStopped) {
-        StopCollecting();
-        FinishSampling();
     } else {
-        EndSampling();
+        stopsTaken = StopSampling(sensorsStopped);
     }
+    // Told once the run has ended: why it ended here, else a stop the worker did not take.
+    if (why != 0 || !stopsTaken)
+        app_.MessageBoxById(this, why != 0 ? why : IDS_WORKER_POST_FAILED);
     BeginWaitCursor();
     BeginWaitAnimation(app_);
     LoadRunForReplay();
@@ -1190,21 +1192,25 @@ void CGleanorDlg::OnStationChange()
     }
 
     DestroyStartErr();
-    // A sensor whose stop was lost may still push: no other one is started beside it, and the
-    // user is told.
-    if (!stopped) {
-        if (output)
+    // The run has taken what the stations sent so far: wherever the switch cannot go on, the
+    // run ends as the Sampling End button ends it (what it took written, its day history line,
+    // the settings copies, its replay), and the user is told why. A station whose stop was
+    // lost is asked once more, as that button asks it, and no other one is started beside it;
+    // a refused address is never used; a station without a type file in the settings folder
+    // would send results that none of the run's keys can keep.
+    StationAddress address{};
+    uint32_t refusal = 0;
+    if (!stopped)
+        refusal = IDS_WORKER_POST_FAILED;
+    else if (!SelectedStationAddress(station, address))
+        refusal = IDS_STATION_ADDRESS_REFUSED;
+    else if (!output && !StationSetUp(station))
+        refusal = IDS_SETUP_NEEDED;
+    if (refusal != 0) {
+        if (output && !stopped)
             AbortOutputStart();
         else
-            AbortSamplingStart(0);
-        return;
-    }
-    StationAddress address{};
-    if (!SelectedStationAddress(station, address)) {
-        // A refused address is never used: the run, whose sensors are stopped, ends as the
-        // Sampling End button ends it (its day history line, its replay).
-        app_.MessageBoxById(this, IDS_STATION_ADDRESS_REFUSED);
-        EndRunToReplay(output, true);
+            EndRunToReplay(output, stopped, refusal);
         return;
     }
     const bool posted = PostStationAddress(address, station);
@@ -1212,11 +1218,11 @@ void CGleanorDlg::OnStationChange()
     stationCount_ = 1;
     setupIndex_ = 0;
 
-    EnableDlgItem(IDC_STATION, false);
-    // Both end with the last step's answer (notice 2027).
-    BeginWaitCursor();
-    BeginWaitAnimation(app_);
     if (output) {
+        EnableDlgItem(IDC_STATION, false);
+        // It ends with the start's answer (notice 2027).
+        BeginWaitCursor();
+        BeginWaitAnimation(app_);
         BeginCollecting(SAMPLING_OUTPUT_DATA);
         EnableDlgItem(IDC_TYPE, false);
         if (!posted || !PostOnlineStart(station, kLastStartStep)) {
@@ -1229,16 +1235,23 @@ void CGleanorDlg::OnStationChange()
         CheckShownType();
         return;
     }
-    BeginCollecting(SamplingState());
     if (!posted) {
-        AbortSamplingStart(0);
+        EndRunToReplay(false, true, IDS_WORKER_POST_FAILED);
         return;
     }
+    EnableDlgItem(IDC_STATION, false);
+    // It ends with the start's answer (notice 2027).
+    BeginWaitCursor();
+    BeginWaitAnimation(app_);
+    BeginCollecting(SamplingState());
     // The writer's pass may have stopped while nothing was collected; the new station's
     // results are written as they come.
     ArmStoreDrain();
-    if (!PostSendStarts(kLastStartStep))
+    // The one station of the switch is not started when its start is refused: none to stop.
+    if (PostSendStarts(kLastStartStep) < static_cast<size_t>(stationCount_)) {
+        EndRunToReplay(false, true, IDS_WORKER_POST_FAILED);
         return;
+    }
     // Told once the new station collects: the message waits for the user, the results do not.
     CheckShownType();
 }
@@ -1304,9 +1317,14 @@ void CGleanorDlg::SaveShownSettings()
     view_->SaveDisplaySettings(ShownSettingsFolder(), view_->ShownType(), view_->ShownStation());
 }
 
-void CGleanorDlg::LoadProgramSettings()
+void CGleanorDlg::LoadProgramSettings(int wantedStation, int wantedType)
 {
-    view_->LoadDisplaySettings(programSettingsFolder_);
+    if (wantedStation < 0) {
+        view_->LoadDisplaySettings(programSettingsFolder_);
+    } else {
+        view_->LoadStationFolders(programSettingsFolder_);
+        view_->ShowListedKey(programSettingsFolder_, wantedStation, wantedType);
+    }
     LayoutPanes(app_.graphTab);
     RegisterItems();
 }

@@ -180,6 +180,8 @@ public:
     void SelectStationType(int station, int type, const std::string& folder);
     // The rule of the rda410sp.ini in force: SEARCH, MANUAL or SELECT.
     static int SelectMethod();
+    // The station address table read from setfile.ini; the lines left out are told in a box.
+    void LoadStationAddresses();
 
     // The histogram and trend CSV export of the shown key in replay (gleanor_csv_export.cpp),
     // into the folder given ("/" added when missing). The export runs on a thread of its own
@@ -309,8 +311,9 @@ private:
     // station and type, so that the station shown last and its type are kept too.
     void SaveShownSettings();
     // The display settings of the program's settings folder shown afresh: the station and
-    // type shown last, their rows, the panes laid out and the items registered.
-    void LoadProgramSettings();
+    // type shown last (or those wanted, where the folder lists them), their rows, the panes
+    // laid out and the items registered.
+    void LoadProgramSettings(int wantedStation = -1, int wantedType = -1);
     // The key of the folder whose stations the station box lists, chosen by the one rule of
     // the display settings (CDisplaySettingsView::ShowListedKey), its panes emptied; nothing of
     // the key shown before is saved anywhere.
@@ -345,7 +348,12 @@ private:
     // The sampling control's own steps.
     void FinishSetup(bool lastWasSkip);
     bool PostSetupRead();
-    bool PostSendStarts(int step);
+    // The start posted to each station of the list in turn; the number of stations started:
+    // all, or those before the one the worker did not take.
+    size_t PostSendStarts(int step);
+    // The station has a type file in the settings folder, so that the run's writer keeps its
+    // results (the key list built at the sampling start holds a key of it).
+    bool StationSetUp(int station) const;
     // Every request to the worker while collecting goes this way: posted after the notices
     // waiting have been taken (held until the calling step ends), tried again once after a
     // refusal; false when it was refused each time (the caller tells the user).
@@ -367,9 +375,14 @@ private:
     // run that goes on (a station switch) keeps counting what the result server answers
     // meanwhile, uncollected, as left out.
     void StopCollecting(bool runGoesOn = false);
-    // The end of a run, as the Sampling End button gives it, then its replay. A switch of
-    // station that stopped the sensors already (`sensorsStopped`) and cannot go on ends so.
-    void EndRunToReplay(bool output, bool sensorsStopped);
+    // The end of a run, as the Sampling End button gives it, then its replay: the one way every
+    // run that has begun ends. A switch of station that stopped the sensors already
+    // (`sensorsStopped`) and cannot go on ends so, and tells the user why (`why`, a string id);
+    // a stop the worker does not take is told when nothing else is.
+    void EndRunToReplay(bool output, bool sensorsStopped, uint32_t why = 0);
+    // The sampling run stopped: the stations stopped unless they are (`sensorsStopped`), then
+    // FinishSampling. False when the worker did not take every stop.
+    bool StopSampling(bool sensorsStopped);
     // The end of a sampling run whose sensors are stopped: the status, what is still queued
     // written, the day history line and the settings copies.
     void FinishSampling();
@@ -464,7 +477,9 @@ private:
     bool destroyed_ = false;
     // The notices that come while a step of the sampling control or a mode switch runs, held
     // until it has ended (each such step opens a CNoticeHold::Step).
-    // A held frame notice only says that frames arrived: one of them stands for all.
+    // A held frame notice only says that frames arrived: one of them stands for all. A held
+    // notice of stored results only has the count limit checked against the received counter:
+    // one of a station, type and part kind stands for those that follow it.
     CNoticeHold notices_{[this](const QueueMessage& message, bool ofEndedRun) { HandleNotice(message, ofEndedRun); },
                          {WN_FRAME_RECEIVED},
                          {WN_RESULT_STORED}};

@@ -52,6 +52,12 @@ constexpr StringEntry kStrings[] = {
     {IDS_STATION_ADDRESS_REFUSED,
      "The station number or its IP address in the settings is not valid.\nCheck the communication settings or setfile.ini.",
      "設定の局番またはそのIPアドレスが正しくありません。\n通信設定またはsetfile.iniを確認してください。"},
+    {IDS_SETFILE_LINES_REFUSED,
+     "These lines of setfile.ini are not a station number (0-255) and an IP address (four numbers 0-255) and were "
+     "left out.\nTheir stations cannot be set up or sampled until the lines are corrected.",
+     "setfile.iniの次の行は局番(0-255)とIPアドレス(0-255の数値4つ)ではないため、除外しました。\n"
+     "行を修正するまで、その局のセットアップとサンプリングはできません。"},
+    {IDS_SETFILE_LINE, "Line %1: %2", "%1行目: %2"},
     {IDS_SETUP_IN_OUTPUT_MODE, "The setup cannot be executed in the output data mode.",
      "出力データモードではセットアップを実行できません。"},
     {IDS_UNDER_OPERATION, "Under operation", "運転中"},

@@ -39,6 +39,10 @@ enum GleanorString : uint32_t {
     IDS_NO_SENSOR_FOUND = 2055,
     // The station or its address in the settings is not one a sensor can have.
     IDS_STATION_ADDRESS_REFUSED = 7010,
+    // The lines of setfile.ini left out at start-up, and one such line ("%1" its number, "%2"
+    // its text).
+    IDS_SETFILE_LINES_REFUSED = 7011,
+    IDS_SETFILE_LINE = 7012,
     IDS_SETUP_IN_OUTPUT_MODE = 2058,
     IDS_UNDER_OPERATION = 2060,
     IDS_UNDER_SUSPENSION = 2061,

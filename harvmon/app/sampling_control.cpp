@@ -78,6 +78,26 @@ int CGleanorDlg::SelectMethod()
     return ini.SetFileName(RDA410SP_INI_NAME) ? ini.GetEtherValue(ETHER_SELECT_METHOD_IP) : SELECT_METHOD_SEARCH;
 }
 
+void CGleanorDlg::LoadStationAddresses()
+{
+    std::vector<std::string> texts;
+    const std::vector<int> refused = view_->LoadStationAddresses(&texts);
+    if (refused.empty())
+        return;
+    // Each line by its number and text, so that the user finds it in the file.
+    QStringList list;
+    for (size_t i = 0; i < refused.size(); ++i)
+        list << app_.Strings().Text(IDS_SETFILE_LINE).arg(refused[i]).arg(Cp932ToScreen(texts[i]));
+    MessageBoxRequest box;
+    box.owner = this;
+    box.text = app_.Strings().Text(IDS_SETFILE_LINES_REFUSED);
+    box.list = list.join(QLatin1Char('\n'));
+    box.caption = app_.Caption();
+    box.type = MB_OK | MB_ICONEXCLAMATION;
+    box.textId = IDS_SETFILE_LINES_REFUSED;
+    app_.Host().MessageBox(box);
+}
+
 void CGleanorDlg::LoadSamplingSettings()
 {
     CHarvMonIni ini;
@@ -325,6 +345,10 @@ bool CGleanorDlg::ManualStation(StationAddress& address, int& station) const
 
 bool CGleanorDlg::SelectedStationAddress(int station, StationAddress& address) const
 {
+    // A station whose line setfile.ini holds but was refused is not one without a line: its
+    // sensor lies elsewhere than the default address.
+    if (app_.RefusedStations().contains(station))
+        return false;
     const auto known = app_.StationAddresses().find(Format("%d", station));
     if (known == app_.StationAddresses().end()) {
         address = kDefaultStationAddress;
@@ -350,8 +374,9 @@ void CGleanorDlg::StartSampling()
         WriterFailureBox(app_, this, IDS_RESULT_FOLDER_FAILED, failure);
         return;
     }
-    // The shown key of the settings folder, with its panes emptied.
-    LoadProgramSettings();
+    // The shown key of the settings folder, with its panes emptied. The key shown stays shown
+    // where the folder lists it: the station chosen (in the replay too) is the one started.
+    LoadProgramSettings(view_->ShownStation(), view_->ShownType());
     CheckShownType();
     ResetStatistics();
     RefreshDisplay(-1);
@@ -382,9 +407,7 @@ void CGleanorDlg::StartSampling()
     // A run whose results have no settings to be written by would be lost whole: the user is
     // told to run Setup first, and neither the run nor a sensor is started.
     const std::vector<WriterKey>& keys = writerTimer_->BuildKeyList();
-    if (keys.empty() || (method != SELECT_METHOD_SEARCH &&
-                         std::none_of(keys.begin(), keys.end(),
-                                      [station](const WriterKey& key) { return key.station == station; }))) {
+    if (keys.empty() || (method != SELECT_METHOD_SEARCH && !StationSetUp(station))) {
         app_.MessageBoxById(this, IDS_SETUP_NEEDED);
         return;
     }
@@ -422,8 +445,11 @@ void CGleanorDlg::StartSampling()
             AbortSamplingStart(0);
             return;
         }
-        if (!PostSendStarts(method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL))
+        if (const size_t started = PostSendStarts(method == SELECT_METHOD_SELECT ? STEP_SELECT : STEP_MANUAL);
+            started < static_cast<size_t>(stationCount_)) {
+            AbortSamplingStart(started);
             return;
+        }
     }
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_OPERATION));
     UpdateMenuState();
@@ -434,7 +460,13 @@ void CGleanorDlg::ArmStoreDrain()
     timers_->SetTimer(TIMER_STORE_DRAIN, kStoreDrainMs, CWindowTimers::Kind::OneShot);
 }
 
-bool CGleanorDlg::PostSendStarts(int step)
+bool CGleanorDlg::StationSetUp(int station) const
+{
+    const std::vector<WriterKey>& keys = writerTimer_->Writer().WriterKeyList();
+    return std::any_of(keys.begin(), keys.end(), [station](const WriterKey& key) { return key.station == station; });
+}
+
+size_t CGleanorDlg::PostSendStarts(int step)
 {
     const CNoticeHold::Step held(notices_);
     CHarvMonIni ini;
@@ -448,14 +480,12 @@ bool CGleanorDlg::PostSendStarts(int step)
         if (!PostWithRoom([&] {
                 return queue_.PostInt4(QUEUE_GUI, QUEUE_WORKER, WC_SEND_START, station, intervalSwitch, interval,
                                        step);
-            })) {
-            AbortSamplingStart(static_cast<size_t>(i));
-            return false;
-        }
+            }))
+            return static_cast<size_t>(i);
         if (step == STEP_FIRST_SEARCHED)
             step = STEP_FURTHER_SEARCHED;
     }
-    return true;
+    return static_cast<size_t>(stationCount_);
 }
 
 // The queue is shared with the link threads' notices, which only this thread takes: while a
@@ -598,7 +628,9 @@ void CGleanorDlg::ContinueSearchStart(int found)
                 notStarted_.push_back(station);
         startFailures_ = notStarted_;
         ShowStartFailures();
-        PostSendStarts(found == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
+        if (const size_t started = PostSendStarts(found == 1 ? STEP_ONLY_SEARCHED : STEP_FIRST_SEARCHED);
+            started < static_cast<size_t>(stationCount_))
+            AbortSamplingStart(started);
         return;
     }
     if (expected.empty()) {
@@ -668,20 +700,28 @@ int CGleanorDlg::SamplingState() const
 void CGleanorDlg::EndSampling()
 {
     const CNoticeHold::Step held(notices_);
+    // A sensor whose stop was lost may still push: the result server stores nothing now.
+    if (!StopSampling(false))
+        app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
+}
+
+bool CGleanorDlg::StopSampling(bool sensorsStopped)
+{
+    const CNoticeHold::Step held(notices_);
     // Stopped before the notices waiting are handled on the way: a count limit or a search's
     // end among them finds the run ended and neither ends nor starts it again.
     StopCollecting();
-    // The stations the run started; a search answer handled on the way does not change them.
-    const std::vector<StationListEntry> started(Stations().begin(), Stations().end());
     bool posted = true;
-    for (const StationListEntry& entry : started)
-        posted = PostWithRoom([this, &entry] {
-            return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
-        }) && posted;
+    if (!sensorsStopped) {
+        // The stations the run started; a search answer handled on the way does not change them.
+        const std::vector<StationListEntry> started(Stations().begin(), Stations().end());
+        for (const StationListEntry& entry : started)
+            posted = PostWithRoom([this, &entry] {
+                return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
+            }) && posted;
+    }
     FinishSampling();
-    // A sensor whose stop was lost may still push: the result server stores nothing now.
-    if (!posted)
-        app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
+    return posted;
 }
 
 void CGleanorDlg::FinishSampling()

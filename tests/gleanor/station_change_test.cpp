@@ -7,6 +7,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_timer.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
 #include "tests/gleanor/gleanor_fixture.h"
@@ -35,6 +36,13 @@ protected:
                         "harvmon_opt_sendinterval_onoff=1\r\nharvmon_opt_sendinterval_num=2\r\n");
     }
 
+    // Each station with a type file, so that a run keeps its results.
+    void WriteTypeFiles()
+    {
+        for (const char* name : {"sta005", "sta012"})
+            EXPECT_TRUE(WriteWholeFile(program_.Path() + "fileformat/" + name + "/0001.inf", ""));
+    }
+
     std::unique_ptr<CGleanorDlg> OpenDialog()
     {
         auto dialog = std::make_unique<CGleanorDlg>(*app_);
@@ -45,6 +53,7 @@ protected:
 
 TEST_F(StationChangeTest, WhileCollectingTheCollectionMovesToTheChosenStation)
 {
+    WriteTypeFiles();
     // The address is split by the conversion library.
     ASSERT_TRUE(app_->BindNewestLibrary());
     const auto dialog = OpenDialog();
@@ -60,6 +69,8 @@ TEST_F(StationChangeTest, WhileCollectingTheCollectionMovesToTheChosenStation)
     ASSERT_EQ(dialog->StationCount(), 1);
     EXPECT_TRUE(TakeWorkerMessages(queue).empty());
 
+    // Collecting, with the keys a sampling start gives the result writer.
+    dialog->WriterTimer().BuildKeyList();
     app_->Link().samplingState = SAMPLING_RESULTS;
     ChooseStation(*dialog, "012");
     EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{
@@ -85,10 +96,13 @@ TEST_F(StationChangeTest, WhileCollectingTheCollectionMovesToTheChosenStation)
 
 TEST_F(StationChangeTest, AStationWithoutAnAddressIsReachedAtTheDefaultOne)
 {
+    WriteTypeFiles();
     const auto dialog = OpenDialog();
     // The first station listed is shown from the start.
     ASSERT_EQ(dialog->ShownStation(), 5);
     CMsgQueue& queue = app_->Queue();
+    // Collecting, with the keys a sampling start gives the result writer.
+    dialog->WriterTimer().BuildKeyList();
     app_->Link().samplingState = SAMPLING_RESULTS;
     ChooseStation(*dialog, "012");
     EXPECT_EQ(TakeWorkerMessages(queue), (std::vector<Sent>{
