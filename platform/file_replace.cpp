@@ -315,12 +315,13 @@ bool ReplacementBatch::Commit(std::string* error)
     for (size_t i = 0; i < staged_.size(); ++i) {
         struct stat st {};
         before[i].stood = ::lstat(staged_[i].Target().c_str(), &st) == 0;
-        if (before[i].stood) {
+        if (!before[i].stood)
+            continue;
+        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+            before[i].aside = LinkBeside(staged_[i].Target());
+        else
             errno = NotRegularFileCause(st.st_mode, 0);
-            if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-                before[i].aside = LinkBeside(staged_[i].Target());
-            before[i].noAsideCause = errno;
-        }
+        before[i].noAsideCause = errno; // what it is worth where no second name was made
     }
     errno = err;
     size_t placed = 0;
@@ -356,9 +357,9 @@ bool ReplacementBatch::Commit(std::string* error)
             }
         }
     }
-    for (Before& kept : before)
-        if (!kept.aside.empty() && !kept.kept)
-            check(::unlink(kept.aside.c_str()) == 0, "cannot remove", kept.aside);
+    for (const Before& entry : before)
+        if (!entry.aside.empty() && !entry.kept)
+            check(::unlink(entry.aside.c_str()) == 0, "cannot remove", entry.aside);
     staged_.clear();
     if (!notTaken.empty()) {
         // Something of the batch stays beside the targets, or a target could not be put back:
