@@ -5,11 +5,14 @@
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
+#include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/path_error.h"
 
@@ -42,8 +45,39 @@ UniqueFd CreateTemporaryBeside(const std::string& path, mode_t mode, std::string
     return UniqueFd();
 }
 
-// A second name beside the file at path for the same file (a hard link), hidden as the
-// temporaries are; empty where the file system or the folder gives none.
+// Whether the process may act for any owner in a sticky folder (CAP_FOWNER in its effective
+// set), as root usually may.
+bool MayActForAnyOwner()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return ::geteuid() == 0;
+    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Whether the name at path may be taken from what stands there (renamed over or removed): in
+// a sticky folder only the owner of the entry, the owner of the folder and a process that may
+// act for any owner may. True where nothing stands there or the folder is not sticky (what
+// else refuses, the rename meets); false with errno EPERM, as the rename would be refused.
+bool StickyFolderLetsGo(const std::string& path)
+{
+    struct stat entry {}, folder {};
+    if (::lstat(path.c_str(), &entry) != 0)
+        return true;
+    const std::string folderPath = FolderOf(path);
+    if (::stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+        return true;
+    const uid_t self = ::geteuid();
+    if (entry.st_uid == self || folder.st_uid == self || MayActForAnyOwner())
+        return true;
+    errno = EPERM;
+    return false;
+}
+
+// A second name beside the entry at path for the same file or symbolic link (a hard link: link()
+// does not follow a symbolic link), hidden as the temporaries are; empty where the file system
+// or the folder gives none.
 std::string LinkBeside(const std::string& path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -166,8 +200,9 @@ bool FileReplacement::Begin(const std::string& path, std::string* error, LinkAtP
     // file's mode; a new file is made as a plain create makes it.
     struct stat st {};
     newFile_ = ::lstat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
-    // A file the process may not write is not taken over by one of its own under the name.
-    if (!newFile_ && !MayWriteFile(target_)) {
+    // A file the process may not write is not taken over by one of its own under the name,
+    // and nothing is begun that a sticky folder will not let the commit put in place.
+    if ((!newFile_ && !MayWriteFile(target_)) || !StickyFolderLetsGo(target_)) {
         SetPathError(error, "cannot replace", path, errno);
         return false;
     }
@@ -256,18 +291,37 @@ void FileReplacement::Abandon()
 bool ReplacementBatch::Commit(std::string* error)
 {
     const int err = errno;
-    // Each file that stands at a target keeps a second name beside it until the whole batch
-    // is in place, so that a rename refused half-way puts back what the batch had replaced.
+    // A target that a sticky folder now keeps from the process (one that came, or changed
+    // owner, since it was staged) refuses the batch before anything is moved.
+    for (const FileReplacement& file : staged_) {
+        if (!StickyFolderLetsGo(file.Target())) {
+            SetPathError(error, "cannot replace", file.Target(), errno);
+            const int cause = errno;
+            staged_.clear(); // each takes its temporary with it
+            errno = cause;
+            return false;
+        }
+    }
+    // Each file or symbolic link that stands at a target keeps a second name beside it until
+    // the whole batch is in place, so that a rename refused half-way puts back what the batch
+    // had replaced.
     struct Before {
         bool stood = false;
         std::string aside; // empty: no second name could be made, no way back for this one
+        int noAsideCause = 0;
+        bool kept = false; // the aside could not be put back: it holds what stood there
     };
     std::vector<Before> before(staged_.size());
     for (size_t i = 0; i < staged_.size(); ++i) {
         struct stat st {};
         before[i].stood = ::lstat(staged_[i].Target().c_str(), &st) == 0;
-        if (before[i].stood && S_ISREG(st.st_mode))
+        if (!before[i].stood)
+            continue;
+        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
             before[i].aside = LinkBeside(staged_[i].Target());
+        else
+            errno = NotRegularFileCause(st.st_mode, 0);
+        before[i].noAsideCause = errno; // what it is worth where no second name was made
     }
     errno = err;
     size_t placed = 0;
@@ -277,19 +331,44 @@ bool ReplacementBatch::Commit(std::string* error)
     const int cause = errno;
     for (size_t i = placed; i < staged_.size(); ++i)
         staged_[i].Abandon();
+    // Every step of the way back is checked: the first that fails is told.
+    std::string notTaken;
+    int notTakenCause = 0;
+    const auto check = [&](bool done, const char* what, const std::string& path) {
+        if (!done && notTaken.empty()) {
+            notTakenCause = errno;
+            notTaken = Format("%s '%s': %s", what, path.c_str(), SystemErrorText(notTakenCause));
+        }
+    };
     if (!committed) {
         for (size_t i = 0; i < placed; ++i) {
             const std::string& target = staged_[i].Target();
-            if (!before[i].aside.empty() && ::rename(before[i].aside.c_str(), target.c_str()) == 0)
-                before[i].aside.clear();
-            else if (!before[i].stood)
-                ::unlink(target.c_str());
+            if (!before[i].aside.empty()) {
+                if (::rename(before[i].aside.c_str(), target.c_str()) == 0)
+                    before[i].aside.clear();
+                else
+                    before[i].kept = true;
+                check(!before[i].kept, "cannot put back", target);
+            } else if (before[i].stood) {
+                errno = before[i].noAsideCause;
+                check(false, "cannot put back", target);
+            } else {
+                check(::unlink(target.c_str()) == 0, "cannot remove", target);
+            }
         }
     }
-    for (const Before& kept : before)
-        if (!kept.aside.empty())
-            ::unlink(kept.aside.c_str());
+    for (const Before& entry : before)
+        if (!entry.aside.empty() && !entry.kept)
+            check(::unlink(entry.aside.c_str()) == 0, "cannot remove", entry.aside);
     staged_.clear();
+    if (!notTaken.empty()) {
+        // Something of the batch stays beside the targets, or a target could not be put back:
+        // the commit fails, with the cause of the refusal when there was one.
+        if (error)
+            *error = committed ? notTaken : *error + "; " + notTaken;
+        errno = committed ? notTakenCause : cause;
+        return false;
+    }
     errno = committed ? err : cause;
     return committed;
 }

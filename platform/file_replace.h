@@ -53,9 +53,13 @@ public:
     // `links`: a link is followed or replaced, a named pipe, a device or a folder in its place
     // refused). The temporary is open for writing: where a file stands, nobody else may read
     // it until Finish gives it that file's mode; where none stands yet, it is made with
-    // `newFileMode` less the umask, the mode a plain create gives.
+    // `newFileMode` less the umask, by default the mode a plain create gives (0666 less the
+    // umask). Refused (EACCES) where a file stands that the process may not write, and
+    // (EPERM) where a sticky folder keeps what stands there from the process (a file or link
+    // of another owner, in a folder of another owner), since the commit could not put the
+    // new file in its place: nothing is made either way.
     bool Begin(const std::string& path, std::string* error = nullptr, LinkAtPath links = LinkAtPath::Follow,
-               mode_t newFileMode = 0644);
+               mode_t newFileMode = 0666);
     // The temporary, for writes of the caller's own (a stream on a copy of it, a copy of
     // another file); -1 before Begin and after Finish.
     int Fd() const { return fd_.Get(); }
@@ -91,12 +95,16 @@ class ReplacementBatch {
 public:
     // Takes a finished replacement into the batch.
     void Add(FileReplacement&& finished) { staged_.push_back(std::move(finished)); }
-    // Every staged file in its target's place, in the order added. A rename refused at this
-    // point (a sticky folder's file of another owner, the folder changed under the batch) ends
-    // the commit: the rest are dropped, and the files put in place before it are taken back,
-    // each target as it was (a file that stood there comes back through a second name kept
-    // beside it until the batch is whole; where the file system gives no second name, that
-    // file stays replaced). Nothing of the batch is left beside the targets either way.
+    // Every staged file in its target's place, in the order added. A target that a sticky
+    // folder keeps from the process by now (Begin) refuses the commit before anything moves.
+    // A rename refused later (the folder changed under the batch) ends the commit: the rest
+    // are dropped, and the files put in place before it are taken back, each target as it was
+    // (a file or a symbolic link that stood there comes back through a second name kept beside
+    // it until the batch is whole). Every step of that way back is checked: where one fails (a
+    // second name the file system would not give, or one that cannot be put back or removed),
+    // the commit fails and `error` tells it after the refusal, if any; a second name that
+    // cannot be put back is left, since it holds what stood at the target. Otherwise nothing
+    // of the batch is left beside the targets.
     bool Commit(std::string* error = nullptr);
     bool Empty() const { return staged_.empty(); }
 

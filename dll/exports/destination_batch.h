@@ -3,8 +3,11 @@
 // the place of the destination's file (platform/file_replace.h): a set that fails half-way (a
 // short file, a full disk, a source that cannot be read) leaves every file of the destination
 // as it was, in one byte order, and no scratch file stays behind. Each replaced file keeps its
-// mode, owner and group; a link standing at a destination name is replaced by the file, a
-// named pipe, a device or a folder there refused.
+// mode, owner and group; a new one takes the mode a plain create gives. A link standing at a
+// destination name is replaced by the file (and comes back if the set is refused half-way); a
+// named pipe, a device or a folder there is refused, as is a file or link that a sticky folder
+// keeps from the process (of another owner, in a folder of another owner): 3 before anything
+// is written.
 #include <cstddef>
 #include <string>
 #include <string_view>

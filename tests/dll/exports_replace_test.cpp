@@ -1,11 +1,14 @@
 // The files the folder exports write over a set: each replaced file keeps what it was (mode,
 // owner, group); a named pipe at a destination name is refused alike by every export; a set
 // converted by EndianConvert or VersionConvert's byte-order pass is converted whole or left as
-// it was, whatever fails (a full disk while the images are copied), as is a set that
-// VersionConvert migrates in place to another data version; and a set converted in place, by
-// whatever path to its folder, keeps its images untouched.
+// it was, whatever fails (a full disk while the images are copied, a sticky folder that keeps a
+// file from the converting user), as is a set that VersionConvert migrates in place to another
+// data version; and a set converted in place, by whatever path to its folder, keeps its images
+// untouched.
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <functional>
 #include <map>
@@ -19,6 +22,7 @@
 #include "tests/dll/setting_folder_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_type.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -159,6 +163,67 @@ TEST_F(ReplacedSet, APipeAtADestinationNameIsRefusedByEveryRoad)
             EXPECT_TRUE(Is(dest.Path() + pipeName, S_IFIFO));
             EXPECT_TRUE(ReadFolder(dest.Path()) == before);
         }
+    }
+}
+
+// A destination in a sticky folder (as /tmp is) that holds a file of another owner, writable by
+// anyone yet not the converting user's to replace, and a system.sys that is the user's link to
+// a file elsewhere: every road, run by that user, refuses it with 3 before anything is
+// written, so the set, the link and the file it names stay as they were and nothing hidden is
+// left beside them. Once the file is the user's own, the same road converts the set, the link
+// replaced by the new system.sys.
+TEST_F(ReplacedSet, AStickyDestinationWithAnotherOwnersFileIsLeftAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another owner are made with chown, which needs root";
+    constexpr uid_t kThirdUser = 6543;
+    const auto linkText = [](const std::string& path) {
+        std::string text(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return text;
+    };
+    for (const Road& road : Roads()) {
+        SCOPED_TRACE(road.name);
+        ScopedProgramFolder program; // its working folder made by the user
+        TempFolder source, dest, elsewhere;
+        ASSERT_EQ(::chmod(program.Path().c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(source.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(elsewhere.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(dest.Path().c_str(), 01777), 0);
+        BuildVersionedSet(source.Path(), {1, 2});
+        ASSERT_TRUE(BuildSettingFolder(dest.Path(), false, {1, 2})); // an older set of the PC's order
+        std::vector<FolderEntry> entries;
+        ASSERT_TRUE(ListFolder(dest.Path(), entries));
+        for (const FolderEntry& entry : entries)
+            ASSERT_EQ(::chown((dest.Path() + entry.name).c_str(), kOtherUser, kOtherUser), 0);
+        const std::string linked = elsewhere.Path() + "system.sys";
+        ASSERT_EQ(::rename((dest.Path() + "system.sys").c_str(), linked.c_str()), 0);
+        ASSERT_EQ(::symlink(linked.c_str(), (dest.Path() + "system.sys").c_str()), 0);
+        ASSERT_EQ(::lchown((dest.Path() + "system.sys").c_str(), kOtherUser, kOtherUser), 0);
+        const std::string foreign = dest.Path() + "0002.typ";
+        ASSERT_EQ(::chown(foreign.c_str(), kThirdUser, kThirdUser), 0);
+        ASSERT_EQ(::chmod(foreign.c_str(), 0666), 0);
+        const Files before = ReadFolder(dest.Path()); // every name, hidden ones too
+        std::string linkedBefore;
+        ASSERT_TRUE(ReadWholeFile(linked, linkedBefore));
+
+        const auto run = [&] { return road.run(source.Path(), dest.Path()); };
+        EXPECT_EQ(RunAsOtherUser({}, run), 3);
+        EXPECT_TRUE(ReadFolder(dest.Path()) == before) << "the set stays as it was, nothing beside it";
+        EXPECT_TRUE(Is(dest.Path() + "system.sys", S_IFLNK));
+        EXPECT_EQ(linkText(dest.Path() + "system.sys"), linked);
+        std::string linkedAfter;
+        ASSERT_TRUE(ReadWholeFile(linked, linkedAfter));
+        EXPECT_TRUE(linkedAfter == linkedBefore);
+
+        ASSERT_EQ(::chown(foreign.c_str(), kOtherUser, kOtherUser), 0);
+        EXPECT_EQ(RunAsOtherUser({}, run), 0);
+        EXPECT_TRUE(Is(dest.Path() + "system.sys", S_IFREG));
+        ASSERT_TRUE(ReadWholeFile(linked, linkedAfter));
+        EXPECT_TRUE(linkedAfter == linkedBefore);
+        for (const auto& [name, contents] : ReadFolder(dest.Path()))
+            EXPECT_NE(name.front(), '.') << name;
     }
 }
 

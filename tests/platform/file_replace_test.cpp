@@ -5,9 +5,7 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,13 +19,13 @@
 #include "platform/stdio_file.h"
 #include "tests/platform/folder_names.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 // Owners and groups that are not the test process's own (the tests run as root, who may
-// give a file any of them).
-constexpr uid_t kOtherUser = 4321;
+// give a file any of them), besides kOtherUser.
 constexpr gid_t kOtherGroup = 5432;
 constexpr gid_t kThirdGroup = 6543;
 
@@ -65,26 +63,17 @@ std::string Contents(const std::string& path)
     return bytes;
 }
 
-// Runs body in a forked child that has become kOtherUser, in its own group and in `groups`
-// besides; the child's exit code, or -1 with a failure added.
-int RunAsOtherUser(const std::vector<gid_t>& groups, const std::function<int()>& body)
+// Stages "new" in place of each path (a link at a path replaced) into the batch; false at the
+// first that is refused.
+bool StageNew(ReplacementBatch& batch, const std::vector<std::string>& paths)
 {
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "no child process";
-        return -1;
+    for (const std::string& path : paths) {
+        FileReplacement staged;
+        if (!staged.Begin(path, nullptr, LinkAtPath::Replace) || !staged.Write("new") || !staged.Finish())
+            return false;
+        batch.Add(std::move(staged));
     }
-    if (child == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
-            ::_exit(100);
-        ::_exit(body() & 0xFF);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        ADD_FAILURE() << "the child did not end by itself";
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return true;
 }
 
 class FileReplace : public ::testing::Test {
@@ -240,6 +229,47 @@ TEST_F(FileReplace, NothingChangesBeforeTheCommit)
     ExpectOwner(dir_.Path() + "new.csv", 0, ::getegid(), 0640);
 }
 
+// A new file takes the mode a plain create gives, 0666 less the umask, by every way of writing
+// it: under a group's umask (002) the group may write it too.
+TEST(FileReplaceNewFile, TakesThePlainCreatesMode)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& path)> write;
+    } ways[] = {
+        {"written whole", [](const std::string& path) { return WriteWholeFile(path, "new"); }},
+        {"a replacement",
+         [](const std::string& path) {
+             FileReplacement r;
+             return r.Begin(path) && r.Write("new") && r.Finish() && r.Commit();
+         }},
+        {"one of a batch",
+         [](const std::string& path) {
+             FileReplacement r;
+             if (!r.Begin(path, nullptr, LinkAtPath::Replace) || !r.Write("new") || !r.Finish())
+                 return false;
+             ReplacementBatch batch;
+             batch.Add(std::move(r));
+             return batch.Commit();
+         }},
+    };
+    TempFolder dir;
+    int round = 0;
+    for (const auto& way : ways) {
+        for (const mode_t mask : {mode_t{002}, mode_t{022}, mode_t{027}, mode_t{077}}) {
+            SCOPED_TRACE(std::string(way.name) + ", umask " + std::to_string(mask));
+            const std::string path = dir.Path() + "new" + std::to_string(++round) + ".csv";
+            const mode_t previous = ::umask(mask);
+            const bool written = way.write(path);
+            ::umask(previous);
+            ASSERT_TRUE(written);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+        }
+    }
+}
+
 // A named pipe or a folder at the path is refused when the replacement begins, and one that
 // comes while it is written is refused before the commit; either stays as it was.
 TEST_F(FileReplace, APipeOrAFolderInThePlaceIsRefused)
@@ -319,20 +349,26 @@ TEST_F(FileReplace, ABatchReplacesItsFilesTogether)
 
 // A rename refused half-way through a commit (here a folder made at the last target after its
 // file was staged) takes back what the batch had put in place: a file that stood there has its
-// old contents, inode and owner again, one that was new is gone, and nothing is left beside.
+// old contents, inode and owner again, a symbolic link replaced as a link is that link again,
+// one that was new is gone, and nothing is left beside.
 TEST_F(FileReplace, ACommitRefusedHalfWayPutsEveryTargetBack)
 {
     const std::string a = dir_.Path() + "a.sys";
+    const std::string link = dir_.Path() + "link.inf";
     const std::string b = dir_.Path() + "b.typ";
     const std::string c = dir_.Path() + "c.bmp";
     ASSERT_TRUE(WriteWholeFile(a, "old a"));
     Give(a, kOtherUser, kOtherGroup, 0600);
-    struct stat was {};
+    ASSERT_TRUE(CreateFolder(dir_.Path() + "elsewhere"));
+    ASSERT_TRUE(WriteWholeFile(dir_.Path() + "elsewhere/linked.inf", "linked"));
+    ASSERT_EQ(::symlink("elsewhere/linked.inf", link.c_str()), 0);
+    struct stat was {}, linkWas {};
     ASSERT_EQ(::stat(a.c_str(), &was), 0);
+    ASSERT_EQ(::lstat(link.c_str(), &linkWas), 0);
     ReplacementBatch batch;
-    for (const std::string& path : {a, b, c}) {
+    for (const std::string& path : {a, link, b, c}) {
         FileReplacement r;
-        ASSERT_TRUE(r.Begin(path) && r.Write("new") && r.Finish());
+        ASSERT_TRUE(r.Begin(path, nullptr, LinkAtPath::Replace) && r.Write("new") && r.Finish());
         batch.Add(std::move(r));
     }
     ASSERT_TRUE(CreateFolder(c));
@@ -346,9 +382,117 @@ TEST_F(FileReplace, ACommitRefusedHalfWayPutsEveryTargetBack)
     EXPECT_EQ(is.st_ino, was.st_ino);
     EXPECT_EQ(is.st_nlink, 1u);
     ExpectOwner(a, kOtherUser, kOtherGroup, 0600);
+    struct stat linkIs {};
+    ASSERT_EQ(::lstat(link.c_str(), &linkIs), 0);
+    EXPECT_TRUE(S_ISLNK(linkIs.st_mode));
+    EXPECT_EQ(linkIs.st_ino, linkWas.st_ino);
+    EXPECT_EQ(linkIs.st_nlink, 1u);
+    EXPECT_EQ(Contents(link), "linked");
     EXPECT_FALSE(FileExists(b));
     EXPECT_EQ(Contents(c + "/inside"), "kept");
-    EXPECT_EQ(NamesIn(dir_.Path()), "a.sys c.bmp ");
+    EXPECT_EQ(NamesIn(dir_.Path()), "a.sys c.bmp elsewhere link.inf ");
+    EXPECT_EQ(NamesIn(dir_.Path() + "elsewhere/"), "linked.inf ");
+}
+
+// In a sticky folder (as /tmp is) only the owner of an entry, the folder's owner and root may
+// take its name. What the commit could not put in place is refused before anything is made:
+// a file or link of another owner, there from the start or come (or given away) while the set
+// was staged. The folder keeps its names and no second name is left beside them; the process's
+// own files, and every file of a sticky folder of its own, are replaced.
+TEST_F(FileReplace, AStickyFolderRefusesAnotherOwnersFileBeforeAnythingIsMade)
+{
+    constexpr uid_t kThirdUser = kThirdGroup;
+    const std::string folder = dir_.Path() + "shared/";
+    ASSERT_TRUE(CreateFolder(folder));
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const std::string theirs = folder + "theirs.typ";
+    const std::string theirLink = folder + "their-link.sys";
+    const std::string mine = folder + "mine.inf";
+    const std::string myLink = folder + "my-link.sys";
+    const std::string later = folder + "later.bif";
+    ASSERT_TRUE(WriteWholeFile(folder + "linked.sys", "linked"));
+    Give(folder + "linked.sys", kThirdUser, kThirdGroup, 0666);
+    ASSERT_TRUE(WriteWholeFile(theirs, "theirs"));
+    Give(theirs, kThirdUser, kThirdGroup, 0666); // writable by anyone, yet not theirs to rename over
+    ASSERT_EQ(::symlink("linked.sys", theirLink.c_str()), 0);
+    ASSERT_EQ(::lchown(theirLink.c_str(), kThirdUser, kThirdGroup), 0);
+    ASSERT_TRUE(WriteWholeFile(mine, "mine"));
+    Give(mine, kOtherUser, kOtherUser, 0644);
+    ASSERT_EQ(::symlink("linked.sys", myLink.c_str()), 0);
+    ASSERT_EQ(::lchown(myLink.c_str(), kOtherUser, kOtherUser), 0);
+    const auto snapshot = [&] {
+        std::string all = NamesIn(folder);
+        for (const char* name : {"theirs.typ", "mine.inf", "linked.sys"})
+            all += "|" + Contents(folder + name);
+        for (const std::string& link : {theirLink, myLink}) {
+            struct stat st {};
+            all += ::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? "|link" : "|no link";
+        }
+        return all;
+    };
+    const std::string before = snapshot();
+
+    // Refused as it begins: the file, and the link where it is to be replaced; a batch that
+    // holds either is never committed.
+    enum Step { kBegunTheirs = 1, kWroteTheirs, kBegunTheirLink, kBatchBegun };
+    EXPECT_EQ(RunAsOtherUser({},
+                             [&] {
+                                 FileReplacement r;
+                                 if (r.Begin(theirs) || errno != EPERM)
+                                     return int{kBegunTheirs};
+                                 if (WriteWholeFile(theirs, "new") || errno != EPERM)
+                                     return int{kWroteTheirs};
+                                 if (r.Begin(theirLink, nullptr, LinkAtPath::Replace) || errno != EPERM)
+                                     return int{kBegunTheirLink};
+                                 ReplacementBatch batch;
+                                 if (!StageNew(batch, {myLink, mine, later}))
+                                     return int{kBatchBegun};
+                                 // The batch goes uncommitted.
+                                 return r.Begin(theirs, nullptr, LinkAtPath::Replace) ? int{kBegunTheirs} : 0;
+                             }),
+              0);
+    EXPECT_EQ(snapshot(), before);
+
+    // Given away while the set was staged (still writable by anyone, so a second name could be
+    // made for it that the folder would not let go again): the commit refuses it before any
+    // file moves.
+    int givenAway = -1;
+    EXPECT_EQ(RunAsOtherUser(
+                  {},
+                  [&](const PauseInChild& pause) {
+                      ReplacementBatch batch;
+                      if (!StageNew(batch, {myLink, later, mine}))
+                          return int{kBatchBegun};
+                      pause();
+                      std::string error;
+                      if (batch.Commit(&error) || errno != EPERM || error.find("mine.inf") == std::string::npos)
+                          return 1;
+                      return 0;
+                  },
+                  [&] {
+                      givenAway = ::chown(mine.c_str(), kThirdUser, kThirdGroup) == 0 && ::chmod(mine.c_str(), 0666) == 0;
+                  }),
+              0);
+    EXPECT_EQ(givenAway, 1);
+    EXPECT_EQ(snapshot(), before);
+    Give(mine, kOtherUser, kOtherUser, 0644);
+
+    // The process's own file and link are replaced, the link by a file; so is another owner's
+    // file in a sticky folder of the process's own.
+    EXPECT_EQ(RunAsOtherUser({},
+                             [&] {
+                                 ReplacementBatch batch;
+                                 return !StageNew(batch, {myLink, mine}) ? 1 : batch.Commit() ? 0 : 2;
+                             }),
+              0);
+    EXPECT_EQ(Contents(mine), "new");
+    EXPECT_TRUE(FileExists(myLink) && Contents(myLink) == "new");
+    EXPECT_EQ(Contents(folder + "linked.sys"), "linked");
+    ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(RunAsOtherUser({}, [&] { return WriteWholeFile(theirs, "new") ? 0 : 1; }), 0);
+    EXPECT_EQ(Contents(theirs), "new");
+    EXPECT_EQ(NamesIn(folder), "linked.sys mine.inf my-link.sys their-link.sys theirs.typ ");
 }
 
 // A replace puts a new file under the name: another hard link to the old file keeps the old

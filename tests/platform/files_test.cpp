@@ -336,13 +336,13 @@ TEST(Files, AWholeFileWriteKeepsThePermissionsOfTheFileItReplaces)
             EXPECT_EQ(st.st_mode & 07777, mode) << path;
         }
     }
-    // A new file takes the usual mode, less the umask.
+    // A new file takes the mode a plain create gives, less the umask.
     const mode_t mask = ::umask(022);
     ::umask(mask);
     ASSERT_TRUE(WriteWholeFile(dir.Path() + "new.ini", "new"));
     struct stat st {};
     ASSERT_EQ(::stat((dir.Path() + "new.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644 & ~mask);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
 }
 
 // After a failed CreateFolders, the folder that could not be made: the first of the path

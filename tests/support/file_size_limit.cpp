@@ -1,9 +1,8 @@
 #include "tests/support/file_size_limit.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include "tests/support/forked_child.h"
 
 ScopedFileSizeLimit::ScopedFileSizeLimit(size_t bytes)
 {
@@ -24,21 +23,10 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit()
 
 int RunWithFileSizeLimit(size_t bytes, const std::function<int()>& body)
 {
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "no child process for the file size limit";
-        return -1;
-    }
-    if (child == 0) {
+    return RunInForkedChild("under the file size limit", [&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, bytes};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(body() & 0xFF);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        ADD_FAILURE() << "the child under the file size limit did not end by itself";
-        return -1;
-    }
-    return WEXITSTATUS(status);
+        return body();
+    });
 }
