@@ -126,7 +126,7 @@ bool MakeFolder(const std::string& folder, bool& created)
 bool WriteNewFile(const std::string& path, std::string_view bytes, WriterStep& step)
 {
     step = WriterStep::CreateFile;
-    UniqueFd fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    UniqueFd fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (!fd)
         return false;
     const bool written = WriteAll(fd.Get(), bytes);
@@ -295,7 +295,7 @@ bool CResultWriter::WriteResultRecords(int station, int type)
             files.count = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
         // A count file gone since the last pass is made anew with the records its data file holds.
         if (!files.countFd) {
-            files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+            files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
             files.count = CountDataRecords(working_.dataPath);
         }
         if (!files.countFd)
@@ -407,7 +407,7 @@ bool CResultWriter::TurnOver(int station, int type, const SystemTime& time, cons
     // A pair of that name from an earlier run goes on where it ended, so its count keeps
     // counting the records of its data file.
     files.count = CountDataRecords(working_.dataPath);
-    files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    files.countFd = OpenRegularFile(working_.countPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
     if (!files.countFd)
         return Fail(WriterStep::CreateFile, working_.countPath);
     return true;
@@ -424,7 +424,7 @@ bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, Pai
 
     if (record.dataLength > 0) {
         if (!files.dataFd)
-            files.dataFd = OpenRegularFile(working_.dataPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
+            files.dataFd = OpenRegularFile(working_.dataPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
         if (!files.dataFd)
             return Fail(WriterStep::OpenFile, working_.dataPath);
         // The header and the data in one write, the data from where the store holds it.
@@ -655,7 +655,7 @@ bool CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
     if (runTaken_ == 0 || dayHistoryPath_.empty())
         return true;
     const std::string line = runStartText_ + "_" + runEndText_ + "\r\n";
-    const UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0644);
+    const UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
     if (!fd || !WriteAll(fd.Get(), line)) {
         if (error)
             *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));

@@ -150,7 +150,7 @@ bool ReceivedFile::Create(const std::string& path)
 {
     path_ = path;
     errno = 0;
-    fd_ = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    fd_ = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
     return fd_.IsOpen() || Failed();
 }
 

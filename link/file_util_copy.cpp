@@ -19,7 +19,7 @@ bool CopyNewFile(const std::string& source, const std::string& destination)
     if (!in)
         return false;
     // O_EXCL with O_NOFOLLOW: neither an existing file nor a link of that name is written.
-    UniqueFd out = OpenRegularFile(destination, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    UniqueFd out = OpenRegularFile(destination, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (!out)
         return errno == EEXIST && ::access(destination.c_str(), F_OK) == 0;
     std::vector<char> buffer(64 * 1024);

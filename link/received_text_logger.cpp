@@ -169,7 +169,7 @@ void CReceivedTextLogger::WaitForWriter()
 bool CReceivedTextLogger::OpenChosen(const CsvFileChoice& choice, CsvLogFile& file)
 {
     // Appended to, created when missing; the line ends are written as CR LF here.
-    file.fd = OpenRegularFile(choice.name, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    file.fd = OpenRegularFile(choice.name, O_WRONLY | O_CREAT | O_APPEND);
     if (!file.fd)
         return false;
     const off_t end = ::lseek(file.fd.Get(), 0, SEEK_END);

@@ -35,13 +35,14 @@ inline constexpr int kErrorNotRegularFile = 0x10000;
 const char* SystemErrorText(int error);
 
 // The one way every path is opened. `flags` are open(2)'s (O_RDONLY, O_WRONLY | O_CREAT |
-// O_EXCL, O_APPEND, O_NOFOLLOW, ...) and `mode` the mode of a file it creates. The open itself
+// O_EXCL, O_APPEND, O_NOFOLLOW, ...) and `mode` the mode of a file it creates, less the umask
+// (by default 0666, the mode a plain create gives). The open itself
 // never waits: a named pipe or a device in a file's place never holds the caller, and what is
 // not a regular file is refused (errno EISDIR for a folder, kErrorNotRegularFile for the rest), whatever
 // error the open itself met first (a pipe without a reader, an exclusive create over it). The
 // file is handed back for blocking reads and writes. On failure errno tells why, and `error`
 // where given names the path and the cause.
-UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode = 0644, std::string* error = nullptr);
+UniqueFd OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666, std::string* error = nullptr);
 // A folder, read-only, for its entries, a lock or calls relative to it; refused when the path
 // names no folder (a link to one is followed).
 UniqueFd OpenFolder(const std::string& path, std::string* error = nullptr);

@@ -1063,3 +1063,35 @@ TEST(ResultWriterRace, PassesAgainstConcurrentAdds)
 }
 
 } // namespace
+
+// Every file a run makes (the pair, its images and information, the day history) takes the
+// mode a plain create gives under the user's umask, so a group that shares the result folder
+// (umask 002) can go on writing it.
+TEST_F(ResultWriterTest, EveryFileOfARunTakesThePlainCreatesModeUnderTheUmask)
+{
+    const mode_t old = ::umask(002);
+    AddType(1, 5);
+    Start({1});
+    writer_.BeginDayHistory(At(5, 10, 15, 0));
+    TestRecord record;
+    record.data = DataOf(1, 5, 1);
+    record.images.push_back({{'a'}, "A.bmp"});
+    record.info = ImageInfoText("OK", "2024/03/05", "10:15:08", {"A.bmp"});
+    record.arrival = At(5, 10, 15, 8);
+    Add(1, 5, record);
+    Drain();
+    std::string error;
+    EXPECT_TRUE(writer_.EndDayHistory(At(5, 10, 16, 0), &error)) << error;
+    ::umask(old);
+
+    std::map<std::string, std::string> files;
+    Walk(Root(), "", files);
+    std::set<std::string> extensions;
+    for (const auto& [name, bytes] : files) {
+        struct stat st {};
+        ASSERT_EQ(::stat((Root() + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+        extensions.insert(name.substr(name.rfind('.')));
+    }
+    EXPECT_EQ(extensions, (std::set<std::string>{".bmp", ".cnt", ".dat", ".dsh", ".inf", ".ini"}));
+}
