@@ -150,8 +150,8 @@ void CSignalSetDlg::OnOK()
         if (failure.noFolder)
             MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, failure.path,
                                 app_.Strings().Text(IDS_CAUSE_NO_SETTINGS_FOLDER));
-        else
-            TellSaveFailed(failure.path, failure.error);
+        else // the store is replaced whole as a settings file is: told by the same rule
+            TellSaveRefused(failure.path, RefusalAfterFailure(failure.path, failure.error));
     }
     EndDialog(IDOK);
 }
@@ -181,26 +181,29 @@ void CSignalSetDlg::OnSaveSetting()
         return;
     StorePages();
     std::string text;
+    ReplaceRefusal refusal = CheckReplace(*path);
+    if (refusal.where == ReplaceRefusal::Where::none && (!manager_.WriteFile(text) || !WriteWholeFile(*path, text)))
+        refusal = RefusalAfterFailure(*path, errno);
+    TellSaveRefused(*path, refusal);
+}
+
+// Every save of the settings, to a settings file or to the store, is told by this one rule: the
+// folder named where it takes no new file, else the file with the cause.
+void CSignalSetDlg::TellSaveRefused(const std::string& path, const ReplaceRefusal& refusal)
+{
     const CStringTable& strings = app_.Strings();
-    switch (const ReplaceRefusal refusal = CheckReplace(*path); refusal.where) {
+    switch (refusal.where) {
     case ReplaceRefusal::Where::none:
-        if (!manager_.WriteFile(text) || !WriteWholeFile(*path, text))
-            TellSaveFailed(*path, errno);
         break;
     case ReplaceRefusal::Where::file:
-        TellSaveFailed(*path, refusal.error);
+        MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, path, FailureCause(refusal.error, strings.Language()));
         break;
     case ReplaceRefusal::Where::folder:
-        MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, *path,
+        MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, path,
                             strings.Text(IDS_CAUSE_FOLDER_TAKES_NO_FILE)
                                 .arg(FileNameToScreen(refusal.folder), FailureCause(refusal.error, strings.Language())));
         break;
     }
-}
-
-void CSignalSetDlg::TellSaveFailed(const std::string& path, int error)
-{
-    MessageBoxWithCause(app_, this, IDS_SAVE_FAILED, path, FailureCause(error, app_.Strings().Language()));
 }
 
 void CSignalSetDlg::OnLoadSetting()

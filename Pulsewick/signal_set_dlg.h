@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include "Pulsewick/signal_manager.h"
+#include "common/replace_check.h"
 #include "ui/dialog.h"
 
 class CComSettingDlg;
@@ -42,8 +43,9 @@ private:
     // The page of the checked radio button.
     void FollowSignalChoice();
     FileDialogRequest SettingFileRequest(bool save) const;
-    // Message 15 with the file and the cause (an errno value).
-    void TellSaveFailed(const std::string& path, int error);
+    // Message 15 with the file and why it could not be saved: its folder where that takes no
+    // new file, else the file's cause. Nothing for a save that nothing refused.
+    void TellSaveRefused(const std::string& path, const ReplaceRefusal& refusal);
 
     static const CommandEntry<CSignalSetDlg> kCommandMap[];
 

@@ -68,3 +68,10 @@ ReplaceRefusal CheckReplace(const std::string& path)
     }
     return {};
 }
+
+ReplaceRefusal RefusalAfterFailure(const std::string& path, int error)
+{
+    if (ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)
+        return refusal;
+    return {ReplaceRefusal::Where::file, error, {}};
+}

@@ -19,6 +19,11 @@ struct ReplaceRefusal {
 
 ReplaceRefusal CheckReplace(const std::string& path);
 
+// The same check asked after a write whole of the file at path failed with `error`: the folder
+// when it takes no new file (the write's temporary is what it refused), else the file with the
+// write's own cause. Never Where::none.
+ReplaceRefusal RefusalAfterFailure(const std::string& path, int error);
+
 // True when this process may make files in the folder, asked with the ids and rights it makes
 // them with (access() would ask with the real user's, and for root with every right it could
 // take). False with errno set otherwise.

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <dlfcn.h>
 #include <string_view>
 #include <utility>
 
 #include "platform/files.h"
-#include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/names.h"
 #include "platform/program_folder.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -48,19 +47,18 @@ bool EditionOfName(std::string_view name, uint32_t& number)
            EqualsNoCase(name, EditionFileName(number));
 }
 
-// The edition files of the folder in listing order, as the listing names them: on Linux, case
-// is part of the name. Only a regular file (a link followed) is one: a library is loaded by
-// opening it, and the open of a named pipe of that name would hold the start for good. matched
-// tells whether any file fitted the search pattern at all, proper edition name or not.
+// The edition files of the folder in listing order, as the listing names them (on Linux, case
+// is part of the name), found the one way every library is (FindLibraryFiles): only a regular
+// file, a link followed, since the open of a named pipe of that name would hold the start for
+// good. matched tells whether any file fitted the search pattern at all, proper edition name or
+// not.
 bool ListEditionFiles(const std::string& folder, std::vector<FolderEntry>& editions, bool& matched)
 {
     editions.clear();
     matched = false;
     if (folder.empty() || !FolderExists(folder))
         return false;
-    for (FolderEntry& entry : FindFiles(folder + kLibraryPrefix + "*" + kLibrarySuffix)) {
-        if (entry.isFolder || !FileExists(folder + entry.name))
-            continue;
+    for (FolderEntry& entry : FindLibraryFiles(folder, std::string(kLibraryPrefix) + "*" + kLibrarySuffix)) {
         matched = true;
         uint32_t number = 0;
         if (EditionOfName(entry.name, number))
@@ -72,7 +70,7 @@ bool ListEditionFiles(const std::string& folder, std::vector<FolderEntry>& editi
 template <typename Function>
 Function Lookup(void* handle, const char* name)
 {
-    return reinterpret_cast<Function>(::dlsym(handle, name));
+    return reinterpret_cast<Function>(LibrarySymbol(handle, name));
 }
 
 template <size_t... I>
@@ -122,21 +120,17 @@ bool CSetupDllBinder::LoadDll(uint32_t number)
 {
     UnloadDll();
     const std::string folder = ProgramFolder();
-    std::vector<FolderEntry> editions;
-    bool matched = false;
-    if (!ListEditionFiles(folder, editions, matched))
+    if (folder.empty() || !FolderExists(folder))
         return false;
-    // Two names that differ only in case are two files here: the edition's own spelling wins.
-    const FolderEntry* edition = FindListedEntry(editions, EditionFileName(number), EntryKind::File);
-    if (!edition)
-        return false;
-    void* handle = ::dlopen((folder + edition->name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // By the name the folder lists (two names that differ only in case are two files here: the
+    // edition's own spelling wins), and only a regular file.
+    void* handle = LoadListedLibrary(folder, EditionFileName(number));
     if (!handle)
         return false;
     LibraryFunctions functions = BindAll(handle, kAllFunctions);
     // A library that exports none of the names is not an edition of the conversion library.
     if (!AnyBound(functions, kAllFunctions)) {
-        ::dlclose(handle);
+        FreeLibrary(handle);
         return false;
     }
     handle_ = handle;
@@ -149,7 +143,7 @@ void CSetupDllBinder::UnloadDll()
 {
     if (!handle_)
         return;
-    ::dlclose(handle_);
+    FreeLibrary(handle_);
     Reset();
 }
 
@@ -167,6 +161,11 @@ void CSetupDllBinder::Reset()
     number_ = 0;
     handle_ = nullptr;
     functions_ = LibraryFunctions{};
+}
+
+void* CSetupDllBinder::LookupExport(const char* name) const
+{
+    return LibrarySymbol(handle_, name);
 }
 
 bool CSetupDllBinder::IsBound(LibraryFunction function) const

@@ -61,8 +61,8 @@ public:
     bool EnumDllNumbers(std::vector<uint32_t>& numbers) const;
 
     // Unloads any library, then loads the edition of that number by the name the folder
-    // listing found and binds the thirteen names. False, with everything empty, when the
-    // edition is missing, does not load, or binds none of the names.
+    // listing found (only a regular file) and binds the thirteen names. False, with everything
+    // empty, when the edition is missing, does not load, or binds none of the names.
     bool LoadDll(uint32_t number);
     void UnloadDll();
 
@@ -73,6 +73,10 @@ public:
 
     bool IsLoaded() const { return handle_ != nullptr; }
     uint32_t LibraryNumber() const { return number_; }
+    // An export beyond the thirteen (the receiver of the library's warnings), looked up in the
+    // edition held: a caller asks the binder rather than finding the library again by a name of
+    // its own. nullptr when nothing is held or the edition lacks the name.
+    void* LookupExport(const char* name) const;
 
     template <LibraryFunction F>
     auto Function() const

@@ -1,8 +1,6 @@
 // The loader's transfer commands: write, read, verify, initialize and version read-out through
 // the transfer dialog, the firmware upgrade from a folder the user picks, and the library's
 // data-version conversion that the write runs.
-#include <dlfcn.h>
-
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -80,14 +78,10 @@ FileFailure TellableFailure(const FileCopyFailure& copy)
 int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination,
                                    std::vector<std::string>& warnings)
 {
-    // The bound library, looked up once more by its file (already loaded, so only counted), for
-    // the receiver of its warning: the transfer dialog shows it in a box of its own.
+    // The receiver of the bound edition's warning, asked of the binder that holds it (under the
+    // name its folder lists): the transfer dialog shows the warning in a box of its own.
     using SinkSetter = void (*)(void (*)(const char*));
-    void* library = binder_.IsLoaded()
-                        ? ::dlopen((programFolder_ + EditionFileName(binder_.LibraryNumber())).c_str(),
-                                   RTLD_NOW | RTLD_NOLOAD)
-                        : nullptr;
-    const auto setSink = library ? reinterpret_cast<SinkSetter>(::dlsym(library, "SetVersionWarningSink")) : nullptr;
+    const auto setSink = reinterpret_cast<SinkSetter>(binder_.LookupExport("SetVersionWarningSink"));
     g_libraryWarnings = &warnings;
     if (setSink)
         setSink(&TakeLibraryWarning);
@@ -95,8 +89,6 @@ int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string&
     if (setSink)
         setSink(nullptr);
     g_libraryWarnings = nullptr;
-    if (library)
-        ::dlclose(library);
     return result;
 }
 

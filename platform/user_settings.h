@@ -17,8 +17,11 @@ inline constexpr const char* kUserSettingsFolderVariable = "RDA410_SETTINGS_DIR"
 std::string UserSettingsFolder();
 
 // Why a save of the store failed: the store's file (or the folder that could not be made)
-// and the cause (an errno value). With no settings folder at all, `noFolder` is set and
-// `path` names the store inside the folder it would have (<key>/<program>.ini).
+// and the cause (an errno value). The store is replaced whole as any file written whole is, so
+// a caller tells the failure by the same rule as every other save: a folder that takes no new
+// file is named for it, not a store that could be written. With no settings folder at all,
+// `noFolder` is set and `path` names the store inside the folder it would have
+// (<key>/<program>.ini).
 struct UserSettingsFailure {
     std::string path;
     int error = 0;

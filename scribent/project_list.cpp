@@ -90,6 +90,7 @@ bool ReadProjectFileList(const std::string& projectPath, const std::string& proj
         // may be one too, also in a name whose bytes read as UTF-8 as well ("陟ソ", E8 A0 83
         // 5C). The line is the project file's code page 932 text, its folders ASCII and its
         // name last, so a UTF-8 name on disk splits the same way.
+        const std::string written = line;
         line = ReplaceNameChar(line, '\\', '/', NameSource::wire);
         const bool absolute = IsAbsoluteLine(line);
         const ProjectLinePath path =
@@ -99,7 +100,7 @@ bool ReadProjectFileList(const std::string& projectPath, const std::string& proj
         if (!type && !system)
             continue;
         if (absolute) {
-            (type ? list.typeRefused : list.systemRefused) = true;
+            (type ? list.typeRefused : list.systemRefused).push_back(written);
             continue;
         }
         (type ? list.types : list.systems).push_back(FindBelowNoCase(path.folder, path.relative));

@@ -9,10 +9,10 @@
 struct ProjectFileList {
     std::vector<std::string> types; // paths the lines name from the project folder
     std::vector<std::string> systems;
-    // A listed file of that kind whose line is an absolute path or names a drive: it counts as
-    // missing.
-    bool typeRefused = false;
-    bool systemRefused = false;
+    // The lines of that kind (as the project writes them) that name their file by an absolute
+    // path or a drive: such a file counts as missing.
+    std::vector<std::string> typeRefused;
+    std::vector<std::string> systemRefused;
 };
 
 // True when the last component of the path ends with the extension (".typ"), without regard to

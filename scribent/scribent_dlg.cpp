@@ -25,7 +25,6 @@
 #include "ui/failure_cause.h"
 #include "ui/menu.h"
 #include "ui/screen_text.h"
-#include "ui/window_message_sink.h"
 
 namespace {
 
@@ -228,17 +227,20 @@ void CScribentDlg::OnFileOpen()
     ProjectFileList list;
     // The read refuses what is not there or is no regular file, and says why.
     if (!ReadProjectFileList(path, folder, list)) {
-        MessageBoxAfterFailure(app_, this, IDS_FILE_OPEN_FAILED, {IDS_FILE_READ, path, errno});
+        const QString cause = FailureCause(errno, app_.Strings().Language());
+        ShowCausesAbove({FillPlaces(app_.Strings().Text(IDS_PROJECT_NOT_READ), {FileNameToScreen(path), cause})},
+                        IDS_FILE_OPEN_FAILED);
         return;
     }
-    // A project with a file missing changes nothing: the open project and its copies stay.
-    if (list.typeRefused || !AllFilesExist(list.types)) {
-        app_.MessageBoxById(this, IDS_NO_TYPE_FILE);
+    // A project with a file missing changes nothing: the open project and its copies stay. The
+    // files missing are named above the text, as the object info files missing are.
+    if (const QStringList missing = MissingFiles(list.types, list.typeRefused); !missing.empty()) {
+        ShowCausesAbove(missing, IDS_NO_TYPE_FILE);
         update();
         return;
     }
-    if (list.systemRefused || !AllFilesExist(list.systems)) {
-        app_.MessageBoxById(this, IDS_NO_SYSTEM_FILE);
+    if (const QStringList missing = MissingFiles(list.systems, list.systemRefused); !missing.empty()) {
+        ShowCausesAbove(missing, IDS_NO_SYSTEM_FILE);
         update();
         return;
     }
@@ -405,6 +407,32 @@ void CScribentDlg::ShowPathMessage(uint32_t textId, const QStringList& arguments
     request.type = MB_ICONEXCLAMATION;
     request.textId = textId;
     app_.Host().MessageBox(request);
+}
+
+void CScribentDlg::ShowCausesAbove(const QStringList& causes, uint32_t textId)
+{
+    MessageBoxRequest request;
+    request.owner = this;
+    request.text = causes.join(QLatin1Char('\n')) + QLatin1Char('\n') + app_.Strings().Text(textId);
+    request.caption = app_.Caption();
+    request.textId = textId;
+    app_.Host().MessageBox(request);
+}
+
+QStringList CScribentDlg::MissingFiles(const std::vector<std::string>& paths,
+                                       const std::vector<std::string>& refused) const
+{
+    const CStringTable& strings = app_.Strings();
+    QStringList missing;
+    for (const std::string& path : paths) {
+        if (::access(path.c_str(), F_OK) != 0)
+            missing << FillPlaces(strings.Text(IDS_LISTED_FILE_MISSING),
+                                  {FileNameToScreen(path), FailureCause(errno, strings.Language())});
+    }
+    for (const std::string& line : refused)
+        missing << FillPlaces(strings.Text(IDS_LISTED_FILE_MISSING),
+                              {FileNameToScreen(line), strings.Text(IDS_CAUSE_LINE_NOT_FROM_PROJECT)});
+    return missing;
 }
 
 void CScribentDlg::RemoveCopies()

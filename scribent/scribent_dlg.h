@@ -83,6 +83,11 @@ private:
     void ShowFileError(const std::string& path, int error);
     // A message of the string table whose %1, %2 and %3 name files, folders or causes.
     void ShowPathMessage(uint32_t textId, const QStringList& arguments);
+    // The message `textId` with what caused it on lines of their own above its text.
+    void ShowCausesAbove(const QStringList& causes, uint32_t textId);
+    // Each file of the list that cannot be found, and each refused line, as a line that names it
+    // and why; empty when every file is there.
+    QStringList MissingFiles(const std::vector<std::string>& paths, const std::vector<std::string>& refused) const;
 
     static const CommandEntry<CScribentDlg> kCommandMap[];
 

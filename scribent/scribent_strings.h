@@ -59,8 +59,11 @@ enum ScribentString : uint32_t {
     IDS_CAUSE_NO_VERSION_LIBRARY = 2153,
     IDS_CAUSE_VERSION_LIBRARY_NOT_LOADABLE = 2154,
     IDS_CAUSE_VERSION_LIBRARY_WITHOUT_DOCUMENT = 2155,
-    // What could not be done to a file (%1), in front of the cause.
-    IDS_FILE_READ = 2149, // "cannot read %1"
+    // Why a project could not be opened, above the text that says so: the file (%1) and the
+    // cause (%2), each a sentence of its own.
+    IDS_PROJECT_NOT_READ = 2149,
+    IDS_LISTED_FILE_MISSING = 2156,
+    IDS_CAUSE_LINE_NOT_FROM_PROJECT = 2157,
     IDS_PROGRAM_NAME = 4601,
     IDS_ILLEGAL_FILE = 4602,
     IDS_EXECUTION_ERROR = 4603,

@@ -1,7 +1,5 @@
 #include "dll/exports/version_convert.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +16,7 @@
 #include "dll/system/system_conv.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -40,9 +39,9 @@ int RunInVersionLibrary(const char* version, const char* exportName, const std::
     void* library = nullptr;
     if (const int result = LoadVersionLibrary(version, &library); result != kResultOk)
         return result;
-    const auto function = reinterpret_cast<FolderExport>(::dlsym(library, exportName));
+    const auto function = reinterpret_cast<FolderExport>(LibrarySymbol(library, exportName));
     const int result = function ? function(folder.c_str(), mode) : kResultNoLibrary;
-    ::dlclose(library);
+    FreeLibrary(library);
     return result;
 }
 
@@ -102,9 +101,10 @@ int LoadVersionLibrary(const char* versionText, void** library)
         return kResultLibraryNotLoadable;
     char name[32];
     std::snprintf(name, sizeof name, number < 1000 ? "rda410sp_%03d.so" : "rda410sp_%d.so", number);
-    if (*library)
-        ::dlclose(*library);
-    *library = ::dlopen((program + name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    FreeLibrary(*library);
+    // Found as the folder lists it, whatever the case of its name, and only a regular file: a
+    // named pipe of the name would hold the conversion for good, a folder is no library.
+    *library = LoadListedLibrary(program, name);
     return *library ? kResultOk : kResultLibraryNotLoadable;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A setting-data set migrated to another data version: the library of the source's version
 // writes the texts, the library of the target's version reads them back. Libraries of other
-// versions lie in the program folder as "rda410sp_" + library number + ".so".
+// versions lie in the program folder as "rda410sp_" + library number + ".so", found as the
+// folder lists them without regard to case.
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,8 @@ int ReadDataVersions(const std::string& folder, char sourceVersion[9], char targ
                      int mode);
 
 // Loads the library of a data version into *library (unloading what it held): 0, 9 when no
-// library serves the version, 10 when it cannot be loaded.
+// library serves the version, 10 when it cannot be loaded (none there, or what stands under its
+// name is no regular file).
 int LoadVersionLibrary(const char* versionText, void** library);
 
 // Rewrites the "_bif.txt" texts of the working folder from the folder's .bif files in the

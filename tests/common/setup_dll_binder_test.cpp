@@ -120,6 +120,37 @@ TEST_F(Binder, TheEditionsOwnSpellingWinsOverANamesakeOfOtherCase)
     EXPECT_EQ(FileOf(binder_.Function<LibraryFunction::VersionConvert>()), "rda410sp_004.so");
 }
 
+// An export beyond the thirteen is asked of the binder, which finds it in the edition it holds
+// under the name its folder lists; an empty binder and an unknown name give none.
+TEST_F(Binder, AnotherExportIsFoundInTheEditionHeldUnderItsListedName)
+{
+    EXPECT_EQ(binder_.LookupExport("SetVersionWarningSink"), nullptr);
+    PlaceEdition("RDA410SP_003.so");
+    ASSERT_TRUE(binder_.LoadNewestDll());
+    void* sink = binder_.LookupExport("SetVersionWarningSink");
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(FileOf(reinterpret_cast<void (*)()>(sink)), "RDA410SP_003.so");
+    EXPECT_EQ(binder_.LookupExport("NoSuchExport"), nullptr);
+    binder_.UnloadDll();
+    EXPECT_EQ(binder_.LookupExport("SetVersionWarningSink"), nullptr);
+}
+
+// Of two files of an edition's name, the regular one is loaded, also where a named pipe or a
+// folder bears the edition's own spelling.
+TEST_F(Binder, ARegularFileOfOtherCaseIsLoadedBesideAPipeOrFolderOfTheOwnSpelling)
+{
+    PlaceEdition("RDA410SP_004.SO");
+    ASSERT_TRUE(CreateFolder(program_.Path() + "rda410sp_005.so"));
+    PlaceEdition("Rda410sp_005.so");
+    bool loaded = false;
+    EXPECT_TRUE(ReturnsOnNamedPipe(program_.Path() + "rda410sp_004.so", [&] { loaded = binder_.LoadDll(4); }));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(FileOf(binder_.Function<LibraryFunction::VersionConvert>()), "RDA410SP_004.SO");
+    ASSERT_TRUE(binder_.LoadNewestDll());
+    EXPECT_EQ(binder_.LibraryNumber(), 5u);
+    EXPECT_EQ(FileOf(binder_.Function<LibraryFunction::VersionConvert>()), "Rda410sp_005.so");
+}
+
 // A named pipe under an edition's name is no edition: the start goes on at once and binds the
 // highest real edition, also one below the pipe's number.
 TEST_F(Binder, ANamedPipeWithAnEditionsNameIsPassedOver)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "tests/dll/setting_folder_fixture.h"
 #include "tests/support/loaded_library.h"
+#include "tests/support/named_pipe_read.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -747,6 +749,59 @@ TEST_F(FolderConversion, VersionLibraryWithoutTheExportGivesNine)
     ASSERT_NE(versionConvert, nullptr);
     EXPECT_EQ(versionConvert(source_.Path().c_str(), dest_.Path().c_str(), 0), 9);
     EXPECT_TRUE(ReadFolder(dest_.Path()).empty());
+}
+
+// The library of another data version is found as the program folder lists it, without regard to
+// case, and only a regular file is loaded: a named pipe or a folder under its name gives 10 at
+// once, nothing written, and a library of another spelling beside it still serves the version.
+TEST_F(FolderConversion, AVersionLibraryIsLoadedOnlyFromARegularFileAsListed)
+{
+    std::string library;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
+    const std::string own = program_.Path() + "rda410sp_5000716.so";
+    const std::string other = program_.Path() + "RDA410SP_5000716.SO";
+    const struct {
+        const char* name;
+        bool pipe;                   // a named pipe of the version's own spelling
+        std::function<void()> place; // what else stands in the program folder
+        int result;
+    } cases[] = {
+        {"a named pipe of the name", true, [] {}, 10},
+        {"a folder of the name", false, [&] { ASSERT_TRUE(CreateFolder(own)); }, 10},
+        {"a library spelt in capitals", false, [&] { ASSERT_TRUE(WriteWholeFile(other, library)); }, 0},
+        {"a library spelt in capitals beside a pipe of the own spelling", true,
+         [&] { ASSERT_TRUE(WriteWholeFile(other, library)); }, 0},
+        {"a library spelt in capitals beside a folder of the own spelling", false,
+         [&] {
+             ASSERT_TRUE(CreateFolder(own));
+             ASSERT_TRUE(WriteWholeFile(other, library));
+         },
+         0},
+    };
+    auto versionConvert = lib_.Bind<decltype(&VersionConvert)>("VersionConvert");
+    ASSERT_NE(versionConvert, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(own);
+        std::filesystem::remove_all(other);
+        TempFolder source, dest;
+        ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1}));
+        ASSERT_TRUE(PutVersion(source.Path() + "system.sys", "5000716"));
+        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string("5000717") + '\0'));
+        c.place();
+        int result = -1;
+        const auto convert = [&] { result = versionConvert(source.Path().c_str(), dest.Path().c_str(), 0); };
+        if (c.pipe)
+            EXPECT_TRUE(ReturnsOnNamedPipe(own, convert));
+        else
+            convert();
+        EXPECT_EQ(result, c.result);
+        const Files written = ReadFolder(dest.Path());
+        EXPECT_EQ(Names(written).size(), c.result == 0 ? 4u : 0u) << ::testing::PrintToString(Names(written));
+        struct stat st {};
+        if (c.pipe)
+            EXPECT_TRUE(::lstat(own.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
 }
 
 // Data before 3000000 (Endian byte at 8, .bif files of 48 bytes) migrate with their .bif

@@ -1,5 +1,6 @@
 // The communication settings dialog with its COM and Ethernet pages, the settings text
 // file and the settings store.
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "tests/support/chooser_driving.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/keyboard_typing.h"
+#include "tests/support/read_only_folder.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 #include "ui/spin_button.h"
@@ -37,6 +39,14 @@ protected:
         CSignalSetDlg dialog(*app_);
         host_.QueueModal([&script](CDialog& d) { script(static_cast<CSignalSetDlg&>(d)); });
         return dialog.DoModal();
+    }
+
+    // The program started anew in that language, with the settings of its store.
+    void RestartIn(LanguageId language)
+    {
+        app_ = MakeApp(language);
+        app_->SetRegistryKey(kPulsewickRegistryKey);
+        app_->SignalManager().LoadFromRegistry(app_->Profile());
     }
 
     static QComboBox* Combo(CSignalSetDlg& d, int id) { return d.ComPage()->Item<QComboBox>(id); }
@@ -649,9 +659,7 @@ TEST_F(SettingsDialog, OkWritesTheStoreWholeOrNotAtAll)
     };
     for (const auto& c : cases) {
         host_.ClearMessages();
-        app_ = MakeApp(c.language);
-        app_->SetRegistryKey(kPulsewickRegistryKey);
-        app_->SignalManager().LoadFromRegistry(app_->Profile());
+        RestartIn(c.language);
         EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
                       // The port, the rate and the time-out change; the rate makes the file one
                       // byte longer, the time-out one more.
@@ -688,6 +696,46 @@ TEST_F(SettingsDialog, OkWritesTheStoreWholeOrNotAtAll)
                     "[ComSettingData]\r\nm_Comport=COM3\r\nm_Baudrate=19200\r\nm_Bitlength=8\r\n"
                     "m_Parity=1\r\nm_Stopbit=2\r\nm_Timeout=3000\r\n"
                     "[EthernetSettingData]\r\nm_Timeout=4500\r\n");
+}
+
+// OK replaces the store whole, as Setting Save replaces a settings file: where the store's folder
+// takes no new file, though the store itself could be written, the message names that folder,
+// not the store, in either language, and the store stays as it was.
+TEST_F(SettingsDialog, OkWithAReadOnlyStoreFolderNamesTheFolderAsSettingSaveDoes)
+{
+    const std::string old = "[SignalTypeSettingData]\r\nm_SelectType=0\r\n";
+    StoreText(old);
+    const std::string folder = settings_.Path() + kPulsewickRegistryKey + "/";
+    const struct {
+        LanguageId language;
+        const char* message;
+    } cases[] = {
+        {LanguageId::English,
+         "It failed in the preservation of the setting.\n%1: Its folder %2 does not take new files (Permission denied)."},
+        {LanguageId::Japanese, "設定の保存に失敗しました。\n%1: フォルダ %2 に新しいファイルを作成できません (アクセスが拒否されました)。"},
+    };
+    for (const auto& c : cases) {
+        host_.ClearMessages();
+        RestartIn(c.language);
+        EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
+                      Combo(d, IDC_BAUDRATE)->setCurrentIndex(0);
+                      ReadOnlyFolder readOnly(folder);
+                      ASSERT_TRUE(readOnly.RefusesNewFile());
+                      ASSERT_EQ(::faccessat(AT_FDCWD, Store().Path().c_str(), W_OK, AT_EACCESS), 0)
+                          << "the store itself can be written";
+                      d.Item<QPushButton>(IDOK)->click();
+                  }),
+                  IDOK);
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SAVE_FAILED});
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QString::fromUtf8(c.message).arg(FileNameToScreen(Store().Path()), FileNameToScreen(folder)));
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(Store().Path(), file));
+        EXPECT_EQ(file, old);
+        // The settings are in force all the same.
+        EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 1200);
+    }
 }
 
 // What a loaded file checks, the controls that depend on it follow as they do for a click:
@@ -988,9 +1036,7 @@ TEST_F(SettingsDialog, AStoredTimeOutOutsideTheEditIsToldOnceWhenTheDialogOpens)
         SCOPED_TRACE(c.stored);
         host_.ClearMessages();
         StoreText(std::string("[ComSettingData]\r\nm_Timeout=") + c.stored + "\r\n");
-        app_ = MakeApp(c.language);
-        app_->SetRegistryKey(kPulsewickRegistryKey);
-        app_->SignalManager().LoadFromRegistry(app_->Profile());
+        RestartIn(c.language);
         EXPECT_EQ(RunSettings([&](CSignalSetDlg& d) {
                       EXPECT_EQ(d.ComPage()->GetDlgItemText(IDC_TIMEOUT), QString::fromLatin1(c.shown));
                       d.Item<QPushButton>(IDCANCEL)->click();

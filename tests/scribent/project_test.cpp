@@ -254,8 +254,8 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
     ASSERT_FALSE(host_.Messages().empty());
 }
 
-// A project file that cannot be opened is named, as the file system holds it, with the cause on
-// a line in front of the text; nothing of the open project changes.
+// A project file that cannot be opened is named, as the file system holds it, with the cause in
+// a sentence of its own above the text, in either language; nothing of the open project changes.
 TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
 {
     const std::string path = MakeProject("first", {1});
@@ -265,28 +265,97 @@ TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
     ASSERT_EQ(::mkfifo((other + "pipe.apx").c_str(), 0644), 0);
     const struct {
         std::string chosen;
-        const char* cause;
+        const char* english;
+        const char* japanese;
     } cases[] = {
-        {other + "missing.apx", "No such file or directory"},
-        {other + "folder.apx", "Is a directory"},
-        {other + "plain/p.apx", "Not a directory"},
-        {other + "pipe.apx", "Not a regular file (a named pipe, a device or a socket)"},
+        {other + "missing.apx", "No such file or directory", "ファイルまたはフォルダがありません"},
+        {other + "folder.apx", "Is a directory", "フォルダです"},
+        {other + "plain/p.apx", "Not a directory", "フォルダではありません"},
+        {other + "pipe.apx", "Not a regular file (a named pipe, a device or a socket)",
+         "通常のファイルではありません(名前付きパイプ、デバイスまたはソケットです)"},
     };
-    RunProgram([&](CScribentDlg& dialog) {
-        Open(dialog, path);
-        ASSERT_TRUE(OutputEnabled(dialog));
-        for (const auto& c : cases) {
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        const bool japanese = language == LanguageId::Japanese;
+        CScribentApp app(host_, language);
+        RunProgram(app, [&](CScribentDlg& dialog) {
+            Open(dialog, path);
+            ASSERT_TRUE(OutputEnabled(dialog));
+            for (const auto& c : cases) {
+                host_.ClearMessages();
+                Open(dialog, c.chosen);
+                EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_OPEN_FAILED}) << c.chosen;
+                ASSERT_EQ(host_.Messages().size(), 1u);
+                const QString expected =
+                    japanese ? QStringLiteral("プロジェクトファイル %1 を読み込めません: %2。\nファイルのオープンに失敗しました。")
+                             : QStringLiteral("The project file %1 cannot be read: %2.\nFile opening went wrong.");
+                EXPECT_EQ(host_.Messages()[0].text,
+                          expected.arg(FileNameToScreen(c.chosen), QString::fromUtf8(japanese ? c.japanese : c.english)));
+                EXPECT_EQ(dialog.ProjectPath(), path);
+                EXPECT_TRUE(OutputEnabled(dialog));
+            }
+        });
+    }
+}
+
+// A project whose listed files are missing names each of them and why above the text of 2119 or
+// 2120, in either language: a file that is not there, a folder on its way that is not there, and
+// a line that names its file by a drive. Nothing of the open project changes.
+TEST_F(ScribentProject, AProjectWithAMissingFileNamesEachFileAboveTheText)
+{
+    const std::string path = MakeProject("first", {1});
+    const std::string other = projects_.Path() + "other/";
+    ASSERT_FALSE(WriteDemoProject(other, "other", {2}).empty());
+    ASSERT_TRUE(WriteWholeFile(other + "types.apx", "param\\0002.typ\nparam\\0009.typ\ngone\\0003.typ\n"
+                                                    "C:\\param\\0004.typ\nparam\\system.sys\n"));
+    ASSERT_TRUE(WriteWholeFile(other + "system.apx", "param\\0002.typ\nparam\\other.sys\n"));
+    const struct {
+        LanguageId language;
+        const char* line;
+        const char* notThere;
+        const char* notFromProject;
+        const char* types;
+        const char* systems;
+    } languages[] = {
+        {LanguageId::English, "The file %1 that the project lists cannot be found: %2.", "No such file or directory",
+         "its line names it by a drive or a full path, not from the project's folder",
+         "The object type condition file does not exist.", "The System condition file does not exist."},
+        {LanguageId::Japanese, "プロジェクトに記載されたファイル %1 が見つかりません: %2。",
+         "ファイルまたはフォルダがありません",
+         "行がドライブまたは完全なパスで指定されており、プロジェクトのフォルダからの相対パスではありません",
+         "品種条件ファイルが存在しません。", "システム条件ファイルが存在しません。"},
+    };
+    for (const auto& l : languages) {
+        const auto line = [&](const std::string& file, const char* cause) {
+            return QString::fromUtf8(l.line).arg(FileNameToScreen(file), QString::fromUtf8(cause));
+        };
+        CScribentApp app(host_, l.language);
+        RunProgram(app, [&](CScribentDlg& dialog) {
+            Open(dialog, path);
+            ASSERT_TRUE(OutputEnabled(dialog));
+            const std::string before = ListTree(WorkFolder());
+
             host_.ClearMessages();
-            Open(dialog, c.chosen);
-            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_OPEN_FAILED}) << c.chosen;
+            Open(dialog, other + "types.apx");
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TYPE_FILE});
             ASSERT_EQ(host_.Messages().size(), 1u);
-            EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot read ") + FileNameToScreen(c.chosen) +
-                                                    QStringLiteral(": ") + QString::fromUtf8(c.cause) +
-                                                    QStringLiteral("\nFile opening went wrong."));
+            EXPECT_EQ(host_.Messages()[0].text, QStringList({line(other + "param/0009.typ", l.notThere),
+                                                             line(other + "gone/0003.typ", l.notThere),
+                                                             line("C:\\param\\0004.typ", l.notFromProject),
+                                                             QString::fromUtf8(l.types)})
+                                                    .join(QLatin1Char('\n')));
+
+            host_.ClearMessages();
+            Open(dialog, other + "system.apx");
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_SYSTEM_FILE});
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_EQ(host_.Messages()[0].text,
+                      line(other + "param/other.sys", l.notThere) + QLatin1Char('\n') + QString::fromUtf8(l.systems));
+
             EXPECT_EQ(dialog.ProjectPath(), path);
             EXPECT_TRUE(OutputEnabled(dialog));
-        }
-    });
+            EXPECT_EQ(ListTree(WorkFolder()), before);
+        });
+    }
 }
 
 // Lines that climb with "..": each names the file that the project folder followed by the line
