@@ -656,6 +656,27 @@ INSTANTIATE_TEST_SUITE_P(EachButton, FolderTypedAndClicked,
                                            TypedFolderCase{"Open", false, false}),
                          [](const auto& info) { return std::string(info.param.button); });
 
+// A file's row double-clicked is the listed folder's file, though another folder was typed into
+// "Look in:" since: the field shows the listed folder again, and that file is opened.
+TEST_F(FileChooser, AFileRowDoubleClickedIsTheListedFoldersWhateverWasTyped)
+{
+    const std::string typed = folder_.Path() + "new";
+    ASSERT_TRUE(CreateFolder(typed));
+    ASSERT_TRUE(WriteWholeFile(typed + "/" + kCp932File, "new"));
+    std::optional<std::string> chosen;
+    QString fieldAfter;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.FolderField(), FileNameToScreen(typed));
+            ASSERT_TRUE(DoubleClickRow(chooser, kCp932File));
+            fieldAfter = chooser.FolderField()->text();
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(chosen, Cp932Folder() + kCp932File);
+    EXPECT_EQ(fieldAfter, FileNameToScreen(Cp932Folder()));
+}
+
 // Saving over a file in a folder typed and not entered asks about the file in that folder,
 // named with its folder; No keeps the chooser open there.
 TEST_F(FileChooser, TheReplaceQuestionNamesTheFolderTyped)
