@@ -150,7 +150,8 @@ void CFileChooser::Build(const QString& title, const QString& acceptText)
     up_->setToolTip(ChooserText("Parent Directory"));
     grid->addWidget(up_, 0, 2);
     connect(up_, &QToolButton::clicked, this, [this] {
-        const std::string parent = FolderPath(folder_ + "..");
+        // The folder above the one the folder field holds, as every button of the chooser takes it.
+        const std::string parent = FolderPath(FieldFolder() + "/..");
         GoToOrTell(parent, FileNameToScreen(parent));
     });
 

@@ -12,8 +12,9 @@
 // The folder field is the folder acted on: accepting, by the button or by Enter, first lists
 // the folder the field holds when that is not the one listed (so a folder typed and not yet
 // entered is the one chosen, saved into or opened from), and a folder that cannot be listed is
-// told as Enter in the field tells it, with the chooser left open. A file's row double-clicked
-// is the listed folder's, and the field shows that folder again.
+// told as Enter in the field tells it, with the chooser left open; the up button lists the
+// folder above the one the field holds. A file's row double-clicked is the listed folder's,
+// and the field shows that folder again.
 //
 // A chooser starts in the folder it is given (the one its kind of chooser last listed when it
 // was accepted), else in the working folder. A folder that cannot be listed, whether typed into

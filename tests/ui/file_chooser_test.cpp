@@ -677,6 +677,26 @@ TEST_F(FileChooser, AFileRowDoubleClickedIsTheListedFoldersWhateverWasTyped)
     EXPECT_EQ(fieldAfter, FileNameToScreen(Cp932Folder()));
 }
 
+// The up button goes above the folder typed into "Look in:", not above the one listed before.
+TEST_F(FileChooser, TheUpButtonGoesAboveTheFolderTyped)
+{
+    const std::string typed = folder_.Path() + "one/two";
+    ASSERT_TRUE(CreateFolders(typed));
+    std::string listed;
+    QString fieldAfter;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.FolderField(), FileNameToScreen(typed));
+            QTest::mouseClick(chooser.UpButton(), Qt::LeftButton);
+            listed = chooser.Folder();
+            fieldAfter = chooser.FolderField()->text();
+        },
+        [&] { screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(listed, folder_.Path() + "one/");
+    EXPECT_EQ(fieldAfter, FileNameToScreen(folder_.Path() + "one/"));
+}
+
 // Saving over a file in a folder typed and not entered asks about the file in that folder,
 // named with its folder; No keeps the chooser open there.
 TEST_F(FileChooser, TheReplaceQuestionNamesTheFolderTyped)
