@@ -150,7 +150,8 @@ void CFileChooser::Build(const QString& title, const QString& acceptText)
     up_->setToolTip(ChooserText("Parent Directory"));
     grid->addWidget(up_, 0, 2);
     connect(up_, &QToolButton::clicked, this, [this] {
-        const std::string parent = FolderPath(folder_ + "..");
+        // The folder above the one the folder field holds, as every button of the chooser takes it.
+        const std::string parent = FolderPath(FieldFolder() + "/..");
         GoToOrTell(parent, FileNameToScreen(parent));
     });
 
@@ -163,10 +164,14 @@ void CFileChooser::Build(const QString& title, const QString& acceptText)
         OnRowChanged(selected.isEmpty() ? nullptr : selected.front());
     });
     connect(entries_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* row) {
-        if (IsFolderRow(row))
+        if (IsFolderRow(row)) {
             OpenRow(row);
-        else if (!folderChooser_)
+        } else if (!folderChooser_) {
+            // The file is the listed folder's, whatever was typed into the folder field since:
+            // the field shows that folder again, as the one acted on.
+            SetPathText(folderField_, folder_);
             OnAccept();
+        }
     });
 
     int row = 2;
@@ -285,10 +290,21 @@ bool CFileChooser::GoToOrTell(const std::string& folder, const QString& shown)
     return false;
 }
 
-void CFileChooser::GoToTyped()
+std::string CFileChooser::FieldFolder() const
 {
     const std::string typed = PathText(folderField_);
-    GoToOrTell(IsAbsolutePath(typed) ? typed : folder_ + typed, folderField_->text());
+    return IsAbsolutePath(typed) ? typed : folder_ + typed;
+}
+
+void CFileChooser::GoToTyped()
+{
+    GoToOrTell(FieldFolder(), folderField_->text());
+}
+
+bool CFileChooser::GoToFieldFolder()
+{
+    const std::string folder = FieldFolder();
+    return FolderPath(folder) == folder_ || GoToOrTell(folder, folderField_->text());
 }
 
 void CFileChooser::keyPressEvent(QKeyEvent* event)
@@ -315,6 +331,11 @@ void CFileChooser::keyPressEvent(QKeyEvent* event)
 
 void CFileChooser::OnAccept()
 {
+    // The folder field holds the folder acted on: one typed there and not listed yet is listed
+    // first, and one that cannot be listed is told as Enter in the field tells it, the chooser
+    // left open. A row selected in the folder listed before is no longer listed then.
+    if (!GoToFieldFolder())
+        return;
     if (folderChooser_)
         AcceptFolder();
     else
@@ -369,7 +390,8 @@ void CFileChooser::AcceptFile()
     }
     if (file_.save && (file_.flags & OFN_OVERWRITEPROMPT) && FileExists(path)) {
         const QString question = ChooserText("%1 already exists.\nDo you want to replace it?");
-        if (QMessageBox::warning(this, windowTitle(), question.arg(FileNameToScreen(FileNameOf(path))),
+        // The whole path, so that the question shows which folder the file is replaced in.
+        if (QMessageBox::warning(this, windowTitle(), question.arg(FileNameToScreen(path)),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
     }

@@ -9,6 +9,13 @@
 // the close box cancel. A folder chooser accepts the selected folder, or the listed one when
 // none is selected; a double click opens a folder.
 //
+// The folder field is the folder acted on: accepting, by the button or by Enter, first lists
+// the folder the field holds when that is not the one listed (so a folder typed and not yet
+// entered is the one chosen, saved into or opened from), and a folder that cannot be listed is
+// told as Enter in the field tells it, with the chooser left open; the up button lists the
+// folder above the one the field holds. A file's row double-clicked is the listed folder's,
+// and the field shows that folder again.
+//
 // A chooser starts in the folder it is given (the one its kind of chooser last listed when it
 // was accepted), else in the working folder. A folder that cannot be listed, whether typed into
 // the folder field or the name field, opened from its row or from the up button, is told with
@@ -17,8 +24,8 @@
 // A row shows its entry's name through FileNameToScreen (a code page 932 name as its
 // characters) and keeps the entry's bytes: a row chosen gives those bytes. The folder field
 // and the name field are path fields (ui/path_field.h): the name a row put into the name
-// field, or the folder listed, gives its bytes while the field shows it, with what was typed
-// after it as UTF-8; a name typed otherwise is new and UTF-8, never looked up on disk.
+// field, or the folder listed, gives its bytes name by name, each name of its path that an
+// edit left as it was keeping its own; a name typed is new and UTF-8, never looked up on disk.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +88,12 @@ private:
     void Relist();
     // GoTo, telling the user why a folder cannot be listed; `shown` names it as the user knows it.
     bool GoToOrTell(const std::string& folder, const QString& shown);
+    // The folder the folder field holds, in the listed folder unless it starts at the root.
+    std::string FieldFolder() const;
     void GoToTyped();
+    // Lists the folder the folder field holds unless it is listed already; false, told as
+    // GoToOrTell tells it, when it cannot be listed.
+    bool GoToFieldFolder();
     void OnRowChanged(QListWidgetItem* row);
     void OpenRow(QListWidgetItem* row);
     void OnAccept();

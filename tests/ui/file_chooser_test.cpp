@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <type_traits>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -161,7 +164,8 @@ TEST_F(FileChooser, AJapaneseNameTypedIsSavedAndOpenedAgain)
             AnswerBox(QMessageBox::Yes, [&] { PressEnterIn(chooser.NameField()); });
         },
         [&] { chosen = screen_.ChooseFile(SettingsFileRequest(true)); });
-    EXPECT_TRUE(asked.startsWith(kJapaneseTitle + QStringLiteral(".ini already exists."))) << asked.toStdString();
+    // The question names the file with its folder.
+    EXPECT_TRUE(asked.startsWith(FileNameToScreen(made) + QStringLiteral(" already exists."))) << asked.toStdString();
     EXPECT_EQ(chosen, made);
 
     // The open chooser finds it again by the name typed, without the extension.
@@ -504,6 +508,278 @@ TEST_F(FileChooser, AFolderTypedIntoTheNameFieldThatCannotBeListedIsTold)
     EXPECT_EQ(warned, QStringLiteral("The folder %1 cannot be opened: Permission denied").arg(FileNameToScreen(locked)));
     EXPECT_EQ(fieldAfter, typed);
     EXPECT_EQ(chosen, std::nullopt);
+}
+
+// Clicks the chooser's accept button where no box should come up: a box that does all the same
+// is read and closed, so that the test goes on to fail instead of waiting; its text is given,
+// empty when none came up.
+QString ClickAcceptTellingAnyBox(CFileChooser& chooser)
+{
+    QString told;
+    QObject guard; // no look for a box once the click has returned
+    QTimer::singleShot(0, &guard, [&] {
+        QMessageBox* box = nullptr;
+        if (QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000)) {
+            told = box->text();
+            box->reject();
+        }
+    });
+    QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+    return told;
+}
+
+// A folder typed into "Look in:" and not entered is the folder each button acts on: Choose
+// chooses it, Save saves into it, Open opens from it, though the chooser lists another folder
+// (the one where it was last accepted) until the button is clicked; the field then shows the
+// folder taken and its listing is shown.
+struct TypedFolderCase {
+    const char* button;
+    bool folderChooser;
+    bool save;
+};
+
+void PrintTo(const TypedFolderCase& c, std::ostream* out)
+{
+    *out << c.button;
+}
+
+class FolderTypedAndClicked : public FileChooser, public ::testing::WithParamInterface<TypedFolderCase> {
+protected:
+    // The folder listed before and the folder typed.
+    std::string Listed() const { return folder_.Path() + "old/"; }
+    std::string Typed() const { return folder_.Path() + "new"; }
+
+    // Runs the chooser of the case from the folder listed before and drives it.
+    std::optional<std::string> Run(const std::function<void(CFileChooser&)>& drive)
+    {
+        if (!GetParam().folderChooser)
+            AcceptOnceInListed();
+        std::optional<std::string> chosen;
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                ASSERT_EQ(chooser.Folder(), Listed());
+                EXPECT_EQ(chooser.AcceptButton()->text().remove(QLatin1Char('&')), QString::fromUtf8(GetParam().button));
+                drive(chooser);
+            },
+            [&] {
+                if (GetParam().folderChooser) {
+                    FolderDialogRequest request;
+                    request.initialFolder = Listed();
+                    chosen = screen_.ChooseFolder(request);
+                } else {
+                    chosen = screen_.ChooseFile(SettingsFileRequest(GetParam().save));
+                }
+            });
+        return chosen;
+    }
+
+    // A file chooser starts where its kind was last accepted: there, the folder listed before.
+    void AcceptOnceInListed()
+    {
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                TypeFolder(chooser, Listed());
+                ASSERT_TRUE(ClickRow(chooser, "other.ini"));
+                QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton);
+            },
+            [&] { screen_.ChooseFile(SettingsFileRequest(false)); });
+    }
+
+    void SetUp() override
+    {
+        FileChooser::SetUp();
+        ASSERT_TRUE(CreateFolder(Listed()));
+        ASSERT_TRUE(CreateFolder(Typed()));
+        ASSERT_TRUE(WriteWholeFile(Listed() + "other.ini", "other"));
+        // Saving finds no file to replace in either folder; opening finds one in each.
+        if (!GetParam().save) {
+            ASSERT_TRUE(WriteWholeFile(Listed() + "Pulsewick.ini", "old"));
+            ASSERT_TRUE(WriteWholeFile(Typed() + "/Pulsewick.ini", "new"));
+        }
+    }
+};
+
+TEST_P(FolderTypedAndClicked, IsTheFolderActedOn)
+{
+    QString fieldAfter;
+    bool listsTyped = false;
+    const std::optional<std::string> chosen = Run([&](CFileChooser& chooser) {
+        TypeOver(chooser.FolderField(), FileNameToScreen(Typed()));
+        EXPECT_EQ(ClickAcceptTellingAnyBox(chooser), QString());
+        fieldAfter = chooser.FolderField()->text();
+        listsTyped = chooser.Folder() == Typed() + "/";
+    });
+    const std::string expected = GetParam().folderChooser ? Typed() : Typed() + "/Pulsewick.ini";
+    EXPECT_EQ(chosen, expected);
+    EXPECT_TRUE(listsTyped);
+    EXPECT_EQ(fieldAfter, FileNameToScreen(Typed() + "/"));
+}
+
+// A folder typed that cannot be listed is told as Enter in the field tells it, and the chooser
+// stays open on the folder listed before, which the field shows again; a folder that is not
+// there is told as not found.
+TEST_P(FolderTypedAndClicked, ThatCannotBeListedIsToldAndTheChooserStays)
+{
+    UnreadableFolder unreadable(Typed());
+    ASSERT_TRUE(unreadable.RefusesListing());
+    QStringList warned;
+    bool stillOpen = false;
+    QString fieldAfter;
+    std::string listedAfter;
+    const std::optional<std::string> chosen = Run([&](CFileChooser& chooser) {
+        TypeOver(chooser.FolderField(), FileNameToScreen(Typed()));
+        warned << AnswerBox(QMessageBox::Ok, [&] { QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton); });
+        stillOpen = chooser.isVisible();
+        fieldAfter = chooser.FolderField()->text();
+        listedAfter = chooser.Folder();
+        TypeOver(chooser.FolderField(), FileNameToScreen(folder_.Path() + "gone"));
+        warned << AnswerBox(QMessageBox::Ok, [&] { QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton); });
+        stillOpen = stillOpen && chooser.isVisible();
+        // Enter in the field tells the same.
+        TypeOver(chooser.FolderField(), FileNameToScreen(Typed()));
+        warned << AnswerBox(QMessageBox::Ok, [&] { PressEnterIn(chooser.FolderField()); });
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(fieldAfter, FileNameToScreen(Listed()));
+    EXPECT_EQ(listedAfter, Listed());
+    ASSERT_EQ(warned.size(), 3);
+    EXPECT_EQ(warned[0], QStringLiteral("The folder %1 cannot be opened: Permission denied").arg(FileNameToScreen(Typed())));
+    EXPECT_TRUE(warned[1].startsWith(FileNameToScreen(folder_.Path() + "gone") + QStringLiteral("\nDirectory not found.")))
+        << warned[1].toStdString();
+    EXPECT_EQ(warned[2], warned[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachButton, FolderTypedAndClicked,
+                         ::testing::Values(TypedFolderCase{"Choose", true, false},
+                                           TypedFolderCase{"Save", false, true},
+                                           TypedFolderCase{"Open", false, false}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// A file's row double-clicked is the listed folder's file, though another folder was typed into
+// "Look in:" since: the field shows the listed folder again, and that file is opened.
+TEST_F(FileChooser, AFileRowDoubleClickedIsTheListedFoldersWhateverWasTyped)
+{
+    const std::string typed = folder_.Path() + "new";
+    ASSERT_TRUE(CreateFolder(typed));
+    ASSERT_TRUE(WriteWholeFile(typed + "/" + kCp932File, "new"));
+    std::optional<std::string> chosen;
+    QString fieldAfter;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.FolderField(), FileNameToScreen(typed));
+            ASSERT_TRUE(DoubleClickRow(chooser, kCp932File));
+            fieldAfter = chooser.FolderField()->text();
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(chosen, Cp932Folder() + kCp932File);
+    EXPECT_EQ(fieldAfter, FileNameToScreen(Cp932Folder()));
+}
+
+// The up button goes above the folder typed into "Look in:", not above the one listed before.
+TEST_F(FileChooser, TheUpButtonGoesAboveTheFolderTyped)
+{
+    const std::string typed = folder_.Path() + "one/two";
+    ASSERT_TRUE(CreateFolders(typed));
+    std::string listed;
+    QString fieldAfter;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.FolderField(), FileNameToScreen(typed));
+            QTest::mouseClick(chooser.UpButton(), Qt::LeftButton);
+            listed = chooser.Folder();
+            fieldAfter = chooser.FolderField()->text();
+        },
+        [&] { screen_.ChooseFile(SettingsFileRequest(false)); });
+    EXPECT_EQ(listed, folder_.Path() + "one/");
+    EXPECT_EQ(fieldAfter, FileNameToScreen(folder_.Path() + "one/"));
+}
+
+// Saving over a file in a folder typed and not entered asks about the file in that folder,
+// named with its folder; No keeps the chooser open there.
+TEST_F(FileChooser, TheReplaceQuestionNamesTheFolderTyped)
+{
+    const std::string typed = folder_.Path() + "new";
+    ASSERT_TRUE(CreateFolder(typed));
+    ASSERT_TRUE(WriteWholeFile(typed + "/Pulsewick.ini", "new"));
+    QString asked;
+    bool stillOpen = false;
+    std::optional<std::string> chosen;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            EnterCp932Folder(chooser);
+            TypeOver(chooser.FolderField(), FileNameToScreen(typed));
+            asked = AnswerBox(QMessageBox::No, [&] { QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton); });
+            stillOpen = chooser.isVisible();
+            EXPECT_EQ(chooser.Folder(), typed + "/");
+            AnswerBox(QMessageBox::Yes, [&] { QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton); });
+        },
+        [&] { chosen = screen_.ChooseFile(SettingsFileRequest(true)); });
+    EXPECT_EQ(asked, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                         .arg(FileNameToScreen(typed + "/Pulsewick.ini")));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(chosen, typed + "/Pulsewick.ini");
+}
+
+// A code page 932 folder shown in "Look in:" and edited there, in the middle or at its end, as
+// a user edits it, then the button clicked: the names left as they were keep their bytes, so
+// the folder is found and acted on.
+TEST_F(FileChooser, ACodePage932FolderEditedInTheFieldIsFound)
+{
+    for (const char* parent : {"one/", "two/"})
+        ASSERT_TRUE(CreateFolders(folder_.Path() + parent + kCp932Folder));
+    ASSERT_TRUE(WriteWholeFile(folder_.Path() + "two/" + kCp932Folder + "/Pulsewick.ini", "two"));
+    const QString shownBase = FileNameToScreen(folder_.Path());
+    const QString shownProject = shownBase + QStringLiteral("one/") + QString::fromUtf8("プロジェクト/");
+    enum class Kind { folder, save, open };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool middle; // "one" typed over with "two"; else the closing '/' taken out
+        std::string chosen;
+    };
+    const std::vector<Case> cases = {
+        {"Choose, the middle edited", Kind::folder, true, folder_.Path() + "two/" + kCp932Folder},
+        {"Choose, the end edited", Kind::folder, false, folder_.Path() + "one/" + kCp932Folder},
+        {"Save, the end edited", Kind::save, false, folder_.Path() + "one/" + kCp932Folder + "/Pulsewick.ini"},
+        {"Open, the middle edited", Kind::open, true, folder_.Path() + "two/" + kCp932Folder + "/Pulsewick.ini"},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> chosen;
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                if (c.kind != Kind::folder) { // into the folder by its row, which no keyboard types
+                    TypeFolder(chooser, folder_.Path() + "one/");
+                    ASSERT_TRUE(DoubleClickRow(chooser, kCp932Folder));
+                }
+                QLineEdit* field = chooser.FolderField();
+                ASSERT_EQ(field->text(), shownProject);
+                QTest::mouseClick(field, Qt::LeftButton);
+                if (c.middle) {
+                    field->setCursorPosition(static_cast<int>(shownBase.size()));
+                    for (int i = 0; i < 3; ++i)
+                        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+                    ASSERT_EQ(field->selectedText(), QStringLiteral("one"));
+                    QTest::keyClicks(field, QStringLiteral("two"));
+                } else {
+                    field->end(false);
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                }
+                EXPECT_EQ(ClickAcceptTellingAnyBox(chooser), QString()) << c.what;
+            },
+            [&] {
+                if (c.kind == Kind::folder) {
+                    FolderDialogRequest request;
+                    request.initialFolder = folder_.Path() + "one/" + kCp932Folder;
+                    chosen = screen_.ChooseFolder(request);
+                } else {
+                    chosen = screen_.ChooseFile(SettingsFileRequest(c.kind == Kind::save));
+                }
+            });
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+    }
 }
 
 } // namespace

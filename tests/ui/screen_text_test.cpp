@@ -1,6 +1,7 @@
 // Code page 932 at the screen and back; file names at the screen and back, whatever bytes
 // they hold.
 #include <algorithm>
+#include <vector>
 
 #include <QLineEdit>
 
@@ -135,7 +136,7 @@ TEST(ScreenText, FileNamesComeBackAsTheirBytesWhateverTheyHold)
 }
 
 // A path field set from a code page 932 path shows its characters and reads back as its bytes,
-// with what was typed after them as UTF-8; an entry that shows the same as another (a UTF-8
+// with what was typed into it as UTF-8; an entry that shows the same as another (a UTF-8
 // name of the same characters, the other code of a character code page 932 holds twice) reads
 // back as its own. A text typed over the field, or a name shown from code page 932 in another
 // field, reads back as UTF-8: a name typed is new.
@@ -169,10 +170,10 @@ TEST(ScreenText, ACodePage932PathReadsBackAsItsBytes)
     EXPECT_EQ(PathText(&typed), folder.Path() + "\xe6\x96\xb0/\xe8\xa1\xa8");
     typed.setText(QString::fromUtf8("表"));
     EXPECT_EQ(PathText(&typed), "\xe8\xa1\xa8");
-    // The field's text changed elsewhere than at its end: the text typed.
+    // The field's last name changed: the name before it keeps its bytes, the new one is UTF-8.
     SetPathText(&field, folder.Path() + project + "/" + hyou);
     field.setText(FileNameToScreen(folder.Path()) + QString::fromUtf8("プロジェクト/新"));
-    EXPECT_EQ(PathText(&field), folder.Path() + "\xe3\x83\x97\xe3\x83\xad\xe3\x82\xb8\xe3\x82\xa7\xe3\x82\xaf\xe3\x83\x88/\xe6\x96\xb0");
+    EXPECT_EQ(PathText(&field), folder.Path() + project + "/\xe6\x96\xb0");
     // A text that is no name's set over it reads back as typed.
     SetPathText(&field, folder.Path() + project);
     SetFieldText(&field, FileNameToScreen(folder.Path() + project) + QStringLiteral("/x"));
@@ -188,6 +189,61 @@ TEST(ScreenText, ACodePage932PathReadsBackAsItsBytes)
         EXPECT_EQ(PathText(&field), entry);
     }
     EXPECT_EQ(FileNameToScreen("\xFA\x54"), FileNameToScreen("\x81\xCA"));
+}
+
+// A code page 932 path edited anywhere, not only at its end: every name the edit left as it was
+// keeps its bytes, and only a name typed or changed is UTF-8.
+TEST(ScreenText, APathFieldEditedAnywhereKeepsTheBytesOfTheNamesLeftAsTheyWere)
+{
+    const std::string base = "/work/rda/";
+    const std::string project = "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67"; // プロジェクト
+    const std::string hyou = "\x95\x5c";                                                     // 表
+    const std::string utf8New = "\xe6\x96\xb0";                                              // 新
+    const std::string set = base + project + "/" + hyou + "/";
+    const QString shownBase = FileNameToScreen(base);
+    struct Edit {
+        const char* what;
+        QString text; // the field's text after the edit
+        std::string path;
+    };
+    const std::vector<Edit> edits = {
+        {"unchanged", FileNameToScreen(set), set},
+        {"the closing '/' removed", shownBase + QString::fromUtf8("プロジェクト/表"), base + project + "/" + hyou},
+        {"the last name and its '/' removed", shownBase + QString::fromUtf8("プロジェクト/"), base + project + "/"},
+        {"a name in the middle changed", shownBase + QString::fromUtf8("新/表/"), base + utf8New + "/" + hyou + "/"},
+        {"a name in the middle taken out", shownBase + QString::fromUtf8("表/"), base + hyou + "/"},
+        {"a name put in the middle", shownBase + QString::fromUtf8("プロジェクト/sub/表/"),
+         base + project + "/sub/" + hyou + "/"},
+        {"a subfolder typed at the end", shownBase + QString::fromUtf8("プロジェクト/表/sub"),
+         base + project + "/" + hyou + "/sub"},
+        {"a name before them changed", QString::fromUtf8("/work/other/プロジェクト/表/"),
+         "/work/other/" + project + "/" + hyou + "/"},
+        {"one character added to a name", shownBase + QString::fromUtf8("プロジェクト2/表/"),
+         base + QString::fromUtf8("プロジェクト2").toStdString() + "/" + hyou + "/"},
+        {"the names swapped", shownBase + QString::fromUtf8("表/プロジェクト/"),
+         base + hyou + "/" + QString::fromUtf8("プロジェクト").toStdString() + "/"},
+        {"all of it replaced by a relative name", QString::fromUtf8("新"), utf8New},
+        {"emptied", QString(), ""},
+    };
+    for (const Edit& edit : edits) {
+        QLineEdit field;
+        SetPathText(&field, set);
+        field.setText(edit.text);
+        EXPECT_EQ(PathText(&field), edit.path) << edit.what;
+    }
+
+    // Typed as a user types: the middle name selected and typed over, then the closing '/'
+    // taken out with Backspace.
+    QLineEdit field;
+    SetPathText(&field, set);
+    const qsizetype middle = shownBase.size();
+    field.setSelection(static_cast<int>(middle), 6);
+    ASSERT_EQ(field.selectedText(), QString::fromUtf8("プロジェクト"));
+    field.insert(QStringLiteral("fw"));
+    EXPECT_EQ(PathText(&field), base + "fw/" + hyou + "/");
+    field.end(false);
+    field.backspace();
+    EXPECT_EQ(PathText(&field), base + "fw/" + hyou);
 }
 
 TEST(ScreenText, AFileNameAsAUrlKeepsItsBytes)
