@@ -14,16 +14,15 @@
 #include <unistd.h>
 
 #include "common/setup_dll_binder.h"
+#include "harvmon/display_settings.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/result_statistics.h"
 #include "link/file_util.h"
 #include "link/link_context.h"
 #include "link/result_store.h"
 #include "platform/files.h"
-#include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/names.h"
-#include "platform/numbers.h"
 #include "platform/unique_fd.h"
 
 namespace {
@@ -200,17 +199,9 @@ void CResultWriter::BuildWriterKeyList(const std::vector<int>& stations)
     std::string folder = settings_.settingsFolder;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    for (const int station : stations) {
-        for (const FolderEntry& entry : FindFiles(Format("%ssta%03d/*.inf", folder.c_str(), station))) {
-            if (entry.isFolder)
-                continue;
-            // The worker names the files after their type numbers; any other file is no type.
-            const std::string_view title = FileTitleOf(entry.name);
-            if (title.empty() || title.size() > 9 || title.find_first_not_of("0123456789") != std::string_view::npos)
-                continue;
-            keys_.push_back({station, ParseLong32(title)});
-        }
-    }
+    for (const int station : stations)
+        for (const TypeFile& file : ListTypeFiles(folder, station))
+            keys_.push_back({station, file.type});
 }
 
 void CResultWriter::StartRun()

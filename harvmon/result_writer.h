@@ -127,8 +127,8 @@ public:
     const WriterSettings& Settings() const { return settings_; }
     void SetFreeSpaceQuery(FreeSpaceQuery query) { freeSpace_ = std::move(query); }
 
-    // The keys: for each station in the given order, one per "*.inf" of its folder
-    // settingsFolder + "staNNN/", the type being the number of the file's title.
+    // The keys: for each station in the given order, one per type file of its folder
+    // settingsFolder + "staNNN/" (ListTypeFiles), in listing order.
     void BuildWriterKeyList(const std::vector<int>& stations);
     const std::vector<WriterKey>& WriterKeyList() const { return keys_; }
     // A new run: every key begins new pairs, the next record copies the settings folder. From
