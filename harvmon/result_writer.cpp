@@ -634,30 +634,31 @@ void CResultWriter::BeginDayHistory(const SystemTime& now)
         Format("%s/%04d%02d%02d.dsh", WithoutSlash(settings_.resultFolder).c_str(), now.year, now.month, now.day);
 }
 
-bool CResultWriter::EndDayHistory(std::string* error)
+DayHistoryEnd CResultWriter::EndDayHistory(std::string* error)
 {
     return EndDayHistory(LocalSystemTime(), error);
 }
 
-bool CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
+DayHistoryEnd CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
 {
+    DayHistoryEnd end;
     runEndText_ = TimeText(now);
     // A run that took no result leaves no line.
     if (runTaken_ == 0 || dayHistoryPath_.empty())
-        return true;
+        return end;
     const std::string line = runStartText_ + "_" + runEndText_ + "\r\n";
     const UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0644);
     if (!fd || !WriteAll(fd.Get(), line)) {
         if (error)
             *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));
-        return false;
+        end.lineWritten = false;
+        return end;
     }
     runTaken_ = 0;
-    CHarvMonIni ini;
-    if (!ini.SetFileName(HARVMON_INI_NAME) || !SetDayHistoryKey(ini, dayHistoryPath_)) {
-        if (error)
-            *error = "cannot write the day history path into " + std::string(HARVMON_INI_NAME);
-        return false;
-    }
-    return true;
+    end.keyWritten = WriteSettingsTogether<CHarvMonIni>(
+        HARVMON_INI_NAME, [this](CHarvMonIni& ini) { return SetDayHistoryKey(ini, dayHistoryPath_); },
+        &end.keyFailure);
+    if (!end.keyWritten && error)
+        *error = "cannot write the day history path into " + std::string(HARVMON_INI_NAME);
+    return end;
 }
