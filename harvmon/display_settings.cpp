@@ -1,5 +1,6 @@
 #include "harvmon/display_settings.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -194,13 +195,38 @@ std::vector<int> ListStationFolders(const std::string& folder)
     return stations;
 }
 
-std::vector<int> ListTypeFiles(const std::string& folder, int station)
+std::vector<TypeFile> ListTypeFiles(const std::string& folder, int station)
 {
-    std::vector<int> types;
-    for (const FolderEntry& entry : FindFiles(folder + Format("sta%03d/*.inf", station)))
-        if (!entry.isFolder)
-            types.push_back(ParseLong32(FileTitleOf(entry.name)));
-    return types;
+    std::vector<TypeFile> files;
+    const std::string stationFolder = FindListedName(folder, Format("sta%03d", station), EntryKind::Folder);
+    if (stationFolder.empty())
+        return files;
+    const std::string prefix = folder + stationFolder + "/";
+    for (const FolderEntry& entry : FindFiles(prefix + "*.inf")) {
+        if (entry.isFolder)
+            continue;
+        // The worker names the files after their type numbers; any other file is no type.
+        const std::string_view title = FileTitleOf(entry.name);
+        if (title.empty() || title.size() > 9 || title.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const int type = ParseLong32(title);
+        const bool workerName = entry.name == Format("%04d.inf", type);
+        const auto listed =
+            std::find_if(files.begin(), files.end(), [type](const TypeFile& file) { return file.type == type; });
+        if (listed == files.end())
+            files.push_back({type, prefix + entry.name});
+        else if (workerName)
+            listed->path = prefix + entry.name;
+    }
+    return files;
+}
+
+std::string FindTypeFile(const std::string& folder, int station, int type)
+{
+    for (TypeFile& file : ListTypeFiles(folder, station))
+        if (file.type == type)
+            return std::move(file.path);
+    return {};
 }
 
 StationAddresses ParseStationAddresses(const std::vector<std::string>& lines, const CSetupDllBinder& binder)

@@ -83,9 +83,21 @@ bool CopyDisplaySettings(const std::string& destination, const std::string& sour
 // kMaxStationFolders; a folder whose name does not end in a station number (0 to 255) is
 // not a station's.
 std::vector<int> ListStationFolders(const std::string& folder);
-// The types of the "*.inf" files (not folders) in the station's folder "staSSS/", in listing
-// order.
-std::vector<int> ListTypeFiles(const std::string& folder, int station);
+// A station's type file in a settings folder: its type and its path as the folder lists it.
+struct TypeFile {
+    int type = -1;
+    std::string path;
+    friend bool operator==(const TypeFile&, const TypeFile&) = default;
+};
+// The one rule of what a type file is, for every list of types (the type box, the writer's
+// keys) and every read of a type's items: a file (not a folder) of the station's folder
+// "staSSS" whose title is the type number in 1 to 9 digits and whose extension is ".inf", both
+// names without regard to case ("STA001/0012.INF", "sta001/5.inf"). One file per type, in
+// listing order; of several of one type, the one spelt "%04d.inf" as the worker names it,
+// else the first listed.
+std::vector<TypeFile> ListTypeFiles(const std::string& folder, int station);
+// The path of the station's file of that type by the same rule; empty when it has none.
+std::string FindTypeFile(const std::string& folder, int station, int type);
 
 // setfile.ini's lines as the station address table: key "%d" of the station, value the dotted
 // address. A line whose station is not a number 0 to 255 or whose address is not four numbers

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/setup_dll_binder.h"
+#include "harvmon/display_settings.h"
 #include "platform/format.h"
 
 std::string ModuleText(const ResultItemDef& item)
@@ -58,9 +59,12 @@ std::string ColumnDefinitionPath(const std::string& settingsFolder, int station,
 int AppendColumnDefinitions(CResultItemList& items, const CSetupDllBinder& binder, const std::string& settingsFolder,
                             int station, int type)
 {
+    const std::string path = FindTypeFile(settingsFolder, station, type);
+    if (path.empty())
+        return 0;
     ResultItemList read;
     // The result is of no interest: a missing file or header leaves the list empty.
-    binder.ReadSetupFile(ColumnDefinitionPath(settingsFolder, station, type).c_str(), &read);
+    binder.ReadSetupFile(path.c_str(), &read);
     int appended = 0;
     for (ResultItemDef& item : read) {
         item.type = type;

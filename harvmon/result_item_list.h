@@ -40,11 +40,12 @@ private:
 std::string ModuleText(const ResultItemDef& item);
 
 // The column-definition file of a station's type in a settings folder (with its trailing
-// '/'): "staSSS/TTTT.inf".
+// '/') as the worker writes it: "staSSS/TTTT.inf".
 std::string ColumnDefinitionPath(const std::string& settingsFolder, int station, int type);
 
-// Reads the type's column-definition file through the library's ReadSetupFile and appends
-// its records in file order, each stamped with the type: the number appended (0 when the
-// file, its header or the library is missing: a type without items).
+// Reads the type's column-definition file, the one its type list lists (ListTypeFiles),
+// through the library's ReadSetupFile and appends its records in file order, each stamped
+// with the type: the number appended (0 when the file, its header or the library is missing:
+// a type without items).
 int AppendColumnDefinitions(CResultItemList& items, const CSetupDllBinder& binder, const std::string& settingsFolder,
                             int station, int type);

@@ -14,16 +14,15 @@
 #include <unistd.h>
 
 #include "common/setup_dll_binder.h"
+#include "harvmon/display_settings.h"
 #include "harvmon/harvmon_ini.h"
 #include "harvmon/result_statistics.h"
 #include "link/file_util.h"
 #include "link/link_context.h"
 #include "link/result_store.h"
 #include "platform/files.h"
-#include "platform/find_files.h"
 #include "platform/format.h"
 #include "platform/names.h"
-#include "platform/numbers.h"
 #include "platform/unique_fd.h"
 
 namespace {
@@ -200,17 +199,9 @@ void CResultWriter::BuildWriterKeyList(const std::vector<int>& stations)
     std::string folder = settings_.settingsFolder;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    for (const int station : stations) {
-        for (const FolderEntry& entry : FindFiles(Format("%ssta%03d/*.inf", folder.c_str(), station))) {
-            if (entry.isFolder)
-                continue;
-            // The worker names the files after their type numbers; any other file is no type.
-            const std::string_view title = FileTitleOf(entry.name);
-            if (title.empty() || title.size() > 9 || title.find_first_not_of("0123456789") != std::string_view::npos)
-                continue;
-            keys_.push_back({station, ParseLong32(title)});
-        }
-    }
+    for (const int station : stations)
+        for (const TypeFile& file : ListTypeFiles(folder, station))
+            keys_.push_back({station, file.type});
 }
 
 void CResultWriter::StartRun()
@@ -643,30 +634,31 @@ void CResultWriter::BeginDayHistory(const SystemTime& now)
         Format("%s/%04d%02d%02d.dsh", WithoutSlash(settings_.resultFolder).c_str(), now.year, now.month, now.day);
 }
 
-bool CResultWriter::EndDayHistory(std::string* error)
+DayHistoryEnd CResultWriter::EndDayHistory(std::string* error)
 {
     return EndDayHistory(LocalSystemTime(), error);
 }
 
-bool CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
+DayHistoryEnd CResultWriter::EndDayHistory(const SystemTime& now, std::string* error)
 {
+    DayHistoryEnd end;
     runEndText_ = TimeText(now);
     // A run that took no result leaves no line.
     if (runTaken_ == 0 || dayHistoryPath_.empty())
-        return true;
+        return end;
     const std::string line = runStartText_ + "_" + runEndText_ + "\r\n";
     const UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
     if (!fd || !WriteAll(fd.Get(), line)) {
         if (error)
             *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));
-        return false;
+        end.lineWritten = false;
+        return end;
     }
     runTaken_ = 0;
-    CHarvMonIni ini;
-    if (!ini.SetFileName(HARVMON_INI_NAME) || !SetDayHistoryKey(ini, dayHistoryPath_)) {
-        if (error)
-            *error = "cannot write the day history path into " + std::string(HARVMON_INI_NAME);
-        return false;
-    }
-    return true;
+    end.keyWritten = WriteSettingsTogether<CHarvMonIni>(
+        HARVMON_INI_NAME, [this](CHarvMonIni& ini) { return SetDayHistoryKey(ini, dayHistoryPath_); },
+        &end.keyFailure);
+    if (!end.keyWritten && error)
+        *error = "cannot write the day history path into " + std::string(HARVMON_INI_NAME);
+    return end;
 }

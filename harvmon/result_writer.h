@@ -14,7 +14,8 @@
 //                    once, with r.lostRecords); post the sampling end when r.endSampling;
 //                    tell what was left out (Counts(), UnlistedKeys()) when r.leftOutNew;
 //                    arm the timer again (5 ms) when r.rearm
-//   sampling end:    writer.EndDayHistory(&error) (false: the line could not be written)
+//   sampling end:    DayHistoryEnd end = writer.EndDayHistory(&error) (false: the line or
+//                    key 9 could not be written; end.keyFailure tells the user why key 9 was not)
 //   settings copies: writer.SettingFolderList() (each with its trailing '/')
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "harvmon/writer_failure.h"
+#include "platform/settings_rewrite.h"
 #include "platform/system_time.h"
 
 class CResultStatistics;
@@ -30,6 +32,15 @@ class CResultStore;
 class CSetupDllBinder;
 struct LinkContext;
 struct ResultRecord;
+
+// What the end of a run's day history wrote: the line (or there was none to write), then key 9.
+struct DayHistoryEnd {
+    bool lineWritten = true;
+    bool keyWritten = true;
+    // Why key 9 was not written.
+    SettingsWriteFailure keyFailure;
+    explicit operator bool() const { return lineWritten && keyWritten; }
+};
 
 // A (station, type) key the pass visits.
 struct WriterKey {
@@ -127,8 +138,8 @@ public:
     const WriterSettings& Settings() const { return settings_; }
     void SetFreeSpaceQuery(FreeSpaceQuery query) { freeSpace_ = std::move(query); }
 
-    // The keys: for each station in the given order, one per "*.inf" of its folder
-    // settingsFolder + "staNNN/", the type being the number of the file's title.
+    // The keys: for each station in the given order, one per type file of its folder
+    // settingsFolder + "staNNN/" (ListTypeFiles), in listing order.
     void BuildWriterKeyList(const std::vector<int>& stations);
     const std::vector<WriterKey>& WriterKeyList() const { return keys_; }
     // A new run: every key begins new pairs, the next record copies the settings folder. From
@@ -146,12 +157,14 @@ public:
     // One pass over the key list; the store selector flips after a whole pass.
     WriterPassResult RunPass(bool saveErrShown);
 
-    // The day history of the current run: start, and the line at the end when results were
-    // taken. False when the line could not be written; `error` says why.
+    // The day history of the current run: start, and at the end, when results were taken, the
+    // line and then key 9 naming its file (SetDayHistoryKey), saved into harvmon.ini as every
+    // save of it is (WriteSettingsTogether). False when either could not be written; `error`
+    // says why in English for the log.
     void BeginDayHistory();
     void BeginDayHistory(const SystemTime& now);
-    bool EndDayHistory(std::string* error = nullptr);
-    bool EndDayHistory(const SystemTime& now, std::string* error = nullptr);
+    DayHistoryEnd EndDayHistory(std::string* error = nullptr);
+    DayHistoryEnd EndDayHistory(const SystemTime& now, std::string* error = nullptr);
     const std::string& DayHistoryPath() const { return dayHistoryPath_; }
 
     const std::vector<std::string>& SettingFolderList() const { return settingFolders_; }

@@ -192,11 +192,14 @@ void CDataReadDlg::OnRowSelected()
         SetRange(start, end);
 }
 
-void CDataReadDlg::SetHistoryPath(const std::string& path)
+void CDataReadDlg::ShowHistoryFile(const std::string& path)
 {
     historyPath_ = path;
     historyFolder_ = FolderPart(path);
     SetDlgItemPath(IDC_DATA_READ_PATH, path);
+    // What an OK before told of another range is no longer so.
+    SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_HISTORY));
+    LoadHistoryList(historyPath_);
 }
 
 void CDataReadDlg::OnBnClickedReference()
@@ -209,14 +212,8 @@ void CDataReadDlg::OnBnClickedReference()
     const std::optional<std::string> chosen = app_.Host().ChooseFile(request);
     if (!chosen)
         return;
-    // harvmon.ini keeps the file for the next opening.
-    if (const IniTextFit fit = CIniFile::Fit(*chosen); fit != IniTextFit::whole) {
-        app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    SetHistoryPath(*chosen);
-    SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_HISTORY));
-    LoadHistoryList(historyPath_);
+    // Any file is taken: what harvmon.ini keeps of it at OK is SetDayHistoryKey's to say.
+    ShowHistoryFile(*chosen);
 }
 
 void CDataReadDlg::OnBnClickedHistoryCreate()
@@ -225,11 +222,6 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
     if (ChooseFolder(app_, this, app_.Strings().Text(IDS_DATA_READ_HISTORY_CREATE), historyFolder_, folder) !=
         CHOOSE_FOLDER_CHOSEN)
         return;
-    // Its newest day history file becomes the one harvmon.ini keeps.
-    if (const IniTextFit fit = ResultFolderFit(folder); fit != IniTextFit::whole) {
-        app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     const HistoryCreateResult result = CreateHistoryFiles(app_.Binder(), folder);
     if (!result.failures.empty()) {
         // Each file by its name as the disk holds it, its cause in the user's language; months
@@ -248,8 +240,7 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
     }
     if (result.lastWritten.empty())
         return;
-    SetHistoryPath(result.lastWritten);
-    LoadHistoryList(historyPath_);
+    ShowHistoryFile(result.lastWritten);
 }
 
 void CDataReadDlg::OnOK()

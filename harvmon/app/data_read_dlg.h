@@ -54,7 +54,9 @@ public:
     SystemTime RangeEnd() const;
 
 private:
-    void SetHistoryPath(const std::string& path);
+    // The file becomes the history file: shown, the history status back in the status line
+    // and its ranges listed.
+    void ShowHistoryFile(const std::string& path);
     void AddRow(const QString& start, const QString& end);
     void OnRowSelected();
     QTreeWidget* List() const;

@@ -329,9 +329,9 @@ void CDisplaySettingsView::LoadTypeList(int station, const std::string& folder)
     firstIndex_.clear();
     types_.clear();
     ResetCurrentItem();
-    for (const int type : ListTypeFiles(folder, station)) {
-        firstIndex_[type] = -1;
-        types_.push_back(type);
+    for (const TypeFile& file : ListTypeFiles(folder, station)) {
+        firstIndex_[file.type] = -1;
+        types_.push_back(file.type);
     }
     dialog_.EnableDlgItem(IDC_TYPE, true);
     if (!combo)

@@ -115,13 +115,6 @@ int Number(const CDialog& dialog, int control)
     return ParseScreenLong32(dialog.GetDlgItemText(control));
 }
 
-// How the folder of a path edit comes back from harvmon.ini (the result folder with its day
-// history files).
-IniTextFit FolderFit(int control, const std::string& folder)
-{
-    return control == IDC_SAMPLING_RESULT_PATH ? ResultFolderFit(folder) : CIniFile::Fit(folder);
-}
-
 } // namespace
 
 const DialogTemplate& OptSamplingDialogTemplate()
@@ -297,7 +290,7 @@ bool CDlgOptSampling::CheckSettings()
             app_.MessageBoxById(this, IDS_OPT_PATH_CHARACTERS);
             return false;
         }
-        if (const IniTextFit fit = FolderFit(id, GetDlgItemPath(id)); fit != IniTextFit::whole) {
+        if (const IniTextFit fit = CIniFile::Fit(GetDlgItemPath(id)); fit != IniTextFit::whole) {
             app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
@@ -367,7 +360,7 @@ void CDlgOptSampling::OnReference(int edit, uint32_t title)
     const std::string start = GetDlgItemPath(edit);
     if (ChooseFolder(app_, this, app_.Strings().Text(title), start, folder) != CHOOSE_FOLDER_CHOSEN)
         return;
-    if (const IniTextFit fit = FolderFit(edit, folder); fit != IniTextFit::whole) {
+    if (const IniTextFit fit = CIniFile::Fit(folder); fit != IniTextFit::whole) {
         app_.MessageBoxById(this, PathRefusal(fit), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -2,14 +2,12 @@
 // Folders that harvmon.ini keeps must come back whole when read (CIniFile::Fit): a longer
 // text comes back cut, one with blanks at an end trimmed, one with a line end not at all,
 // each as another folder. A dialog refuses, where the folder is entered, one that would not.
+// The day history file of key 9 is no folder entered: SetDayHistoryKey keeps the empty text
+// for one that would not come back whole, and Data Read then opens on the result folder.
 #include <cstdint>
 #include <string>
 
 #include "link/ini_file.h"
-
-// How a result folder's path comes back, and the paths of the day history files the result
-// writer names in it, which harvmon.ini keeps too: whole only when all of them do.
-IniTextFit ResultFolderFit(const std::string& folder);
 
 // The message that refuses a path that would not come back whole.
 uint32_t PathRefusal(IniTextFit fit);
@@ -25,8 +23,8 @@ struct MadeFolder {
     // folder fails as a folder that cannot be made does.
     std::string path;
     // What its key keeps and the settings dialog shows: the path when harvmon.ini gives it back
-    // whole (the result folder with its day history files); else the empty text, which stands
-    // for the same folder, rather than a cut text that names another.
+    // whole; else the empty text, which stands for the same folder, rather than a cut text that
+    // names another.
     std::string keyText;
 };
 MadeFolder FolderUnderCurrent(MadeFolderKind kind);

@@ -6,11 +6,13 @@
 
 #include <QComboBox>
 
+#include "harvmon/app/choose_folder.h"
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/harvmon_ini.h"
 #include "ui/screen_text.h"
 #include "ui/window_timers.h"
 
@@ -88,11 +90,16 @@ void CWriterTimer::OnTimer()
 
 void CWriterTimer::EndRun()
 {
+    std::string error;
+    const DayHistoryEnd end = writer_.EndDayHistory(&error);
     // The results are on disk whatever becomes of the line, and the day history can be made
     // again from them (Data Read, History Create): nothing stops the user for it.
-    std::string error;
-    if (!writer_.EndDayHistory(&error))
+    if (!end.lineWritten)
         std::fprintf(stderr, "gleanor: the day history line of the run was not written: %s\n", error.c_str());
+    // harvmon.ini refused the day history file the next Data Read opens on: told as every
+    // refused save of the file is.
+    if (!end.keyWritten)
+        ReportSettingsNotWritten(app_, &dialog_, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE, end.keyFailure);
 }
 
 bool CWriterTimer::Drain(int passes)

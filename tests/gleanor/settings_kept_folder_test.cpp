@@ -2,6 +2,8 @@
 // entered, typed or chosen, with a message of its own, and nothing is saved: the file trims
 // blanks and tabs at both ends of a value (the result folder "/data/other " would come back
 // as "/data/other", and the results would go there without a word) and cannot hold a line end.
+// The day history file Data Read opens on is no folder entered: key 9 keeps the empty text for
+// one the file would not give back.
 #include <unistd.h>
 
 #include <climits>
@@ -145,21 +147,22 @@ TEST_F(SettingsKeptFolder, AChosenFolderTheFileWouldNotKeepIsRefusedAndTheEditKe
     EXPECT_EQ(KeptFolders(), kKept);
 }
 
-// The replay source keeps its day history file in harvmon.ini: a file, or a result folder to
-// rebuild the history of, that the file would not give back is refused, and the source shown
-// stays as it was.
-TEST_F(SettingsKeptFolder, TheReplaySourceRefusesAHistoryTheFileWouldNotKeep)
+// The replay source takes a day history file, or a result folder to rebuild the history of,
+// that harvmon.ini would not give back: what the file keeps of it is key 9's own rule, at OK;
+// a Cancel keeps nothing.
+TEST_F(SettingsKeptFolder, TheReplaySourceTakesAHistoryTheFileWouldNotKeepAndACancelKeepsNothing)
 {
     host_.QueueFile(std::string("/data/other/20240305.dsh "));
     host_.QueueFolder(std::string("/data/other "));
     RunCommand(ID_FILE_DATA_READ, [&](CDialog& dialog) {
         Click(dialog, IDC_DATA_READ_REFERENCE);
-        EXPECT_EQ(dialog.GetDlgItemText(IDC_DATA_READ_PATH), QStringLiteral("/data/result/20240305.dsh"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_DATA_READ_PATH), QStringLiteral("/data/other/20240305.dsh "));
+        // Nothing to rebuild there: the file chosen stays.
         Click(dialog, IDC_DATA_READ_HISTORY_CREATE);
-        EXPECT_EQ(dialog.GetDlgItemText(IDC_DATA_READ_PATH), QStringLiteral("/data/result/20240305.dsh"));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_DATA_READ_PATH), QStringLiteral("/data/other/20240305.dsh "));
         Click(dialog, IDCANCEL);
     });
-    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_PATH_NOT_KEPT, IDS_OPT_PATH_NOT_KEPT}));
+    EXPECT_TRUE(host_.MessageIds().empty());
     EXPECT_EQ(KeptFolders(), kKept);
 }
 

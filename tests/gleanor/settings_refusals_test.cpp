@@ -126,10 +126,13 @@ TEST_F(SettingsRefusals, AFolderTheSettingsFileCannotGiveBackWholeIsRefusedWhere
         {"output, 100 Japanese characters", IDC_SAMPLING_OUTPUT_PATH, HARVMON_OUTPUT_SAVEPATH, LongJapanesePath(), true},
         {"output, 255 bytes", IDC_SAMPLING_OUTPUT_PATH, HARVMON_OUTPUT_SAVEPATH, PathOfBytes(255), false},
         {"output, 256 bytes", IDC_SAMPLING_OUTPUT_PATH, HARVMON_OUTPUT_SAVEPATH, PathOfBytes(256), true},
-        // The day history files named in it ("/yyyymmdd.dsh") are kept in the file too.
+        // The day history files named in it ("/yyyymmdd.dsh") need no room of their own: key 9
+        // keeps the empty text for one the file cannot give back, which opens Data Read on it.
         {"result, room for its day history files", IDC_SAMPLING_RESULT_PATH, HARVMON_RESULT_SAVEPATH,
          PathOfBytes(242), false},
-        {"result, no room for them", IDC_SAMPLING_RESULT_PATH, HARVMON_RESULT_SAVEPATH, PathOfBytes(243), true},
+        {"result, no room for them", IDC_SAMPLING_RESULT_PATH, HARVMON_RESULT_SAVEPATH, PathOfBytes(243), false},
+        {"result, 255 bytes", IDC_SAMPLING_RESULT_PATH, HARVMON_RESULT_SAVEPATH, PathOfBytes(255), false},
+        {"result, 256 bytes", IDC_SAMPLING_RESULT_PATH, HARVMON_RESULT_SAVEPATH, PathOfBytes(256), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,22 +183,19 @@ TEST_F(SettingsRefusals, AChosenFolderTooLongIsRefusedAndTheEditKeepsItsFolder)
     }
 }
 
-// The replay source: the day history file chosen, or the result folder whose day history
-// files are rebuilt, is what harvmon.ini keeps for the next opening.
-TEST_F(SettingsRefusals, TheReplaySourceRefusesAHistoryPathTooLong)
+// The replay source: a day history file harvmon.ini could not give back whole is taken all the
+// same (what the file keeps of it is key 9's own rule, at OK); a Cancel writes nothing.
+TEST_F(SettingsRefusals, TheReplaySourceTakesAHistoryPathTooLongAndCancelWritesNothing)
 {
     WriteHarvMonIni("harvmon_opt_result_roadpath=/data/result/20240305.dsh\r\n");
     const std::string before = File(HARVMON_INI_NAME);
     host_.QueueFile(LongJapanesePath() + "/20240305.dsh");
-    host_.QueueFolder(PathOfBytes(243));
     CDataReadDlg dialog(*app_);
     Run(dialog, [&](CDialog& d) {
         Click(d, IDC_DATA_READ_REFERENCE);
-        EXPECT_EQ(Text(d, IDC_DATA_READ_PATH), "/data/result/20240305.dsh");
-        Click(d, IDC_DATA_READ_HISTORY_CREATE);
-        EXPECT_EQ(Text(d, IDC_DATA_READ_PATH), "/data/result/20240305.dsh");
+        EXPECT_EQ(Text(d, IDC_DATA_READ_PATH), LongJapanesePath() + "/20240305.dsh");
     });
-    EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_PATH_TOO_LONG, IDS_OPT_PATH_TOO_LONG}));
+    EXPECT_TRUE(host_.MessageIds().empty());
     EXPECT_EQ(File(HARVMON_INI_NAME), before);
 }
 

@@ -284,8 +284,45 @@ TEST_F(DisplaySettingsFiles, TypesAreTheInfFilesOfTheStationFolder)
     Write("sta002/0003.typ", "");
     MakeFolder("sta003");
     Write("sta003/0001.inf", "");
-    EXPECT_EQ(ListTypeFiles(folder_.Path(), 2), (std::vector<int>{5, 12}));
+    const std::string station = folder_.Path() + "sta002/";
+    EXPECT_EQ(ListTypeFiles(folder_.Path(), 2),
+              (std::vector<TypeFile>{{5, station + "0005.inf"}, {12, station + "0012.INF"}}));
     EXPECT_TRUE(ListTypeFiles(folder_.Path(), 4).empty());
+}
+
+TEST_F(DisplaySettingsFiles, ATypeFileIsFoundByOneRuleAndReadUnderTheNameListed)
+{
+    // Names and cases a copied or hand-made settings folder may hold.
+    MakeFolder("STA004");
+    Write("STA004/5.inf", "");
+    Write("STA004/0012.INF", "");
+    Write("STA004/abc.inf", "");
+    Write("STA004/0012x.inf", "");
+    Write("STA004/1234567890.inf", "");
+    Write("STA004/0003.typ", "");
+    MakeFolder("sta006");
+    Write("sta006/12.inf", "");
+    Write("sta006/0012.inf", "");
+    Write("sta006/0012.INF", "");
+    Write("sta006/007.INF", "");
+    Write("sta006/0007.Inf", "");
+
+    const std::string upper = folder_.Path() + "STA004/";
+    const std::string lower = folder_.Path() + "sta006/";
+    EXPECT_EQ(ListTypeFiles(folder_.Path(), 4), (std::vector<TypeFile>{{12, upper + "0012.INF"}, {5, upper + "5.inf"}}))
+        << "a station folder and type files in any case; a title that is no number names no type";
+    EXPECT_EQ(ListTypeFiles(folder_.Path(), 6),
+              (std::vector<TypeFile>{{7, lower + "0007.Inf"}, {12, lower + "0012.inf"}}))
+        << "one file per type: the one the worker names, else the first listed";
+
+    struct Case {
+        int station;
+        int type;
+        std::string path;
+    };
+    for (const Case& c : {Case{4, 12, upper + "0012.INF"}, Case{4, 5, upper + "5.inf"}, Case{4, 3, ""},
+                          Case{6, 12, lower + "0012.inf"}, Case{6, 7, lower + "0007.Inf"}, Case{5, 12, ""}})
+        EXPECT_EQ(FindTypeFile(folder_.Path(), c.station, c.type), c.path) << c.station << " " << c.type;
 }
 
 TEST(StationAddresses, LinesThatNameNoStationOrNoAddressAreRefused)

@@ -115,6 +115,27 @@ TEST_F(ColumnDefinitions, ItemsAreReadInFileOrderAndStampedWithTheType)
     }
 }
 
+TEST_F(ColumnDefinitions, ItemsAreReadFromTheTypeFileAsItsFolderListsIt)
+{
+    const std::string text = ";TYPE,MODULENO,MODULENAME,MODELNO,NAME,SIZE,COLUMN\r\n"
+                             "99,3,Area,-1,Size,4,8:3\r\n";
+    struct Case {
+        const char* name;
+        int station;
+        int type;
+    };
+    for (const Case& c : {Case{"sta001/0012.INF", 1, 12}, Case{"sta002/5.inf", 2, 5}, Case{"STA003/0007.Inf", 3, 7}}) {
+        const std::string path = folder_.Path() + c.name;
+        ASSERT_TRUE(CreateFolders(FolderOf(path)));
+        ASSERT_TRUE(WriteWholeFile(path, text));
+        CResultItemList list;
+        EXPECT_EQ(AppendColumnDefinitions(list, LibraryBinder(), folder_.Path(), c.station, c.type), 1) << c.name;
+        ASSERT_EQ(list.GetCount(), 1) << c.name;
+        EXPECT_EQ(list.Items()[0].type, c.type) << c.name;
+        EXPECT_STREQ(list.Items()[0].name, "Size") << c.name;
+    }
+}
+
 TEST_F(ColumnDefinitions, MissingFileOrHeaderGivesNoItems)
 {
     WriteDefinition(1, 2, "99,3,Area,-1,Size,4,8:3\r\n");

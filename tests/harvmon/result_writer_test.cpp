@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
+#include "platform/saving_copy.h"
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/file_size_limit.h"
@@ -943,6 +944,32 @@ TEST_F(ResultWriterTest, TheDayHistoryHasOneLinePerRunThatTookResults)
     std::string error;
     EXPECT_FALSE(writer_.EndDayHistory(At(7, 9, 5, 0), &error));
     EXPECT_NE(error.find("20240307.dsh"), std::string::npos) << error;
+}
+
+// Key 9 is saved into harvmon.ini as every save of it is: a file that cannot be saved is left
+// as it was, and the end tells the line written and why the key was not.
+TEST_F(ResultWriterTest, AKeyNineTheSettingsFileRefusesLeavesItAsItWasAndSaysWhy)
+{
+    const std::string ini = program_.Path() + HARVMON_INI_NAME;
+    const std::string before = "; the user's note\r\n[HarvMon]\r\nharvmon_opt_result_roadpath=/an/earlier/20240304.dsh\r\n";
+    ASSERT_TRUE(WriteWholeFile(ini, before));
+    ASSERT_TRUE(CreateFolders(SavingCopyPath(ini) + "/in the way"));
+    AddType(1, 5);
+    Start({1});
+    writer_.BeginDayHistory(At(5, 10, 0, 0));
+    AddData(1, 5, At(5, 10, 0, 1), "taken");
+    Drain();
+    std::string error;
+    const DayHistoryEnd end = writer_.EndDayHistory(At(5, 10, 5, 0), &error);
+    EXPECT_FALSE(end);
+    EXPECT_TRUE(end.lineWritten);
+    EXPECT_FALSE(end.keyWritten);
+    EXPECT_EQ(end.keyFailure.path, ini);
+    EXPECT_EQ(end.keyFailure.error, EISDIR);
+    EXPECT_FALSE(end.keyFailure.read);
+    EXPECT_NE(error.find(HARVMON_INI_NAME), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(Root() + "20240305.dsh"), "2024/03/05 10:00:00_2024/03/05 10:05:00\r\n");
+    EXPECT_EQ(ReadFile(ini), before);
 }
 
 // Results the result server answered while the run's collection was stopped (a station

@@ -1,5 +1,6 @@
 #include "tests/support/result_tree.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -38,4 +39,19 @@ int CountPairRecords(const std::string& folder)
         total += static_cast<int>(records);
     }
     return total;
+}
+
+std::string DatRecord(const SystemTime& time, const std::string& data)
+{
+    std::string bytes;
+    const uint16_t words[8] = {time.year, time.month, time.dayOfWeek, time.day,
+                               time.hour, time.minute, time.second, time.milliseconds};
+    for (const uint16_t word : words) {
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((length >> shift) & 0xFF);
+    return bytes + data;
 }
