@@ -27,9 +27,10 @@ bool KeptFailure(bool done, WriterStep step, const std::string& path, std::vecto
 WriterFailure WholeFileFailure(const std::string& path, int error)
 {
     // The temporary beside the file is what the folder refuses: the folder is named.
-    if (const ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)
+    const ReplaceRefusal refusal = RefusalAfterFailure(path, error);
+    if (refusal.where == ReplaceRefusal::Where::folder)
         return WriterFailure{WriterStep::MakeInFolder, refusal.folder, refusal.error};
-    return WriterFailure{WriterStep::WriteFile, path, error};
+    return WriterFailure{WriterStep::WriteFile, path, refusal.error};
 }
 
 bool WriteWholeFileKept(const std::string& path, std::string_view contents, std::vector<WriterFailure>* failures)
