@@ -498,7 +498,10 @@ void CDlgParamup::RequestWrite(int station, int kind, const std::string& name)
 bool CDlgParamup::IsSameModel() const
 {
     const std::string folder = TempParamFolder();
-    return CLoaderApp::ReadModelName(folder + "system.sys") == CLoaderApp::ReadModelName(folder + "system.tmp");
+    // The project's files keep the spelling they were listed with; the write finds them
+    // without regard to case, and so does every step before it.
+    return CLoaderApp::ReadModelName(ListedFile(folder, "system.sys")) ==
+           CLoaderApp::ReadModelName(folder + "system.tmp");
 }
 
 void CDlgParamup::PrepareImageInfo() const
@@ -511,10 +514,9 @@ void CDlgParamup::PrepareImageInfo() const
     std::fclose(file);
     if (read < 8 || ParseLong32(text) < 5000000)
         return;
-    std::string info;
-    CFileUtil().GetWorkFolder(info, WORK_FOLDER_IMAGE);
-    info += "REC00000/image.inf";
-    if (CFileUtil().FileExists(info))
+    std::string images;
+    CFileUtil().GetWorkFolder(images, WORK_FOLDER_IMAGE);
+    if (const std::string info = ListedFile(images + "REC00000/", "image.inf"); !info.empty())
         WidenObjectTypes(info);
 }
 
@@ -573,7 +575,7 @@ int CDlgParamup::StepWrite()
         }
         // Setting data are written from the project's system file on: a project without it
         // (a new, empty one) has none to write, whatever the sensor holds.
-        noSettingData = writeParameters_ && !FileExists(TempParamFolder() + "system.sys");
+        noSettingData = writeParameters_ && ListedFile(TempParamFolder(), "system.sys").empty();
     }
     // The switch back to the sensor's own object type still follows the setting files, so
     // a pending multisend step keeps the sensor going (else it would stay switched).

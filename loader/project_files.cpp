@@ -833,6 +833,12 @@ std::vector<std::string> CProjectFiles::ListedImages(const std::vector<std::stri
     return taken;
 }
 
+std::string ListedFile(const std::string& folder, std::string_view name)
+{
+    const std::string listed = FindListedName(folder, name, EntryKind::File);
+    return listed.empty() ? std::string() : folder + listed;
+}
+
 FileFailure ReplaceFailure(const std::string& path, int error)
 {
     if (const ReplaceRefusal refusal = CheckReplace(path); refusal.where == ReplaceRefusal::Where::folder)

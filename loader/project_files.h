@@ -56,6 +56,10 @@ std::span<const ProjectMessageText> ProjectFilesTexts();
 // refused it, else the file (IDS_FILE_WRITE).
 FileFailure ReplaceFailure(const std::string& path, int error);
 
+// The path of the file of that name in the folder (which ends in '/'), found as listed, without
+// regard to case, as the write finds what it sends; empty when the folder holds none.
+std::string ListedFile(const std::string& folder, std::string_view name);
+
 class CProjectFiles {
 public:
     // The program folder (with '/'), and the application's project name and folder, which
