@@ -161,6 +161,9 @@ public:
     // when it failed. After a failed exchange the station socket is opened afresh, so a late
     // reply never answers a later request.
     int Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply);
+    // The setting-data write (kind 0) sends a file of that name (by its extension, without
+    // regard to case).
+    static bool IsParameterFile(std::string_view name);
     // Transact with the fields written as the requests carry them: each behind a comma, a
     // comma after the last; no fields, no data.
     int TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,
