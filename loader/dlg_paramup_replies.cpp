@@ -812,6 +812,9 @@ FileFailure CDlgParamup::ReceivedFileFailureOf(int code, const std::string& name
     const std::optional<ReceivedFileFailure> file = ReadReceivedFileFailure(name);
     if (!file)
         return {};
+    // A sensor that could not be reached is named by its address and tool port.
+    if (file->sensor)
+        return FileFailure{IDS_SENSOR_NO_ANSWER, file->path, file->error};
     // A folder that could not be made (its path ends in '/') is told as such, a file that could
     // not be created by its folder, one not written whole by itself.
     const std::string path = loaderApp_.ProgramFolderPath() + file->path;
