@@ -86,7 +86,7 @@ bool CClientWorker::ReportEnd(int32_t code, int error)
         break;
     default: // WC_WRITE_ERROR
         modeChange_.reset();
-        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, error, currentStation_, writeName_);
+        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, error, currentStation_, NameOrSensor(writeName_));
         break;
     }
     currentStation_ = 0;
@@ -150,7 +150,7 @@ std::string CClientWorker::FailureName(int error) const
 {
     const bool folder = !failedFile_.empty() && failedFile_.back() == '/';
     if (failedCause_ == 0 || (!folder && error != TE_FILE_CREATE && error != TE_FILE_WRITE))
-        return readName_;
+        return NameOrSensor(readName_);
     const std::string failure = FormatReceivedFileFailure({failedCause_, failedFile_});
     return failure.empty() ? readName_ : failure;
 }
@@ -308,6 +308,8 @@ void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
     queuedEnd_ = queuedError_ = 0;
     failedFile_.clear();
     failedCause_ = 0;
+    unreachable_.reset();
+    lastUnreachable_ = false;
     modeChange_.reset();
     setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
     currentStation_ = ArgInt(args, 0) & 0xff;

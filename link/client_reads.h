@@ -59,7 +59,9 @@ struct PartsRead {
     bool postProgress = false; // a WN_READ_FILE_DONE after each part
 };
 
-enum class PartsEnd { done, cancelled, failed, zeroTotal, shortWrite };
+// unreachable: a request went out on a fresh connection and got nothing back (the sensor is
+// gone), so none that follows would fare better.
+enum class PartsEnd { done, cancelled, failed, unreachable, zeroTotal, shortWrite };
 
 // The two files of each type that a list run of kind 0 reads; the first may come in parts.
 struct TypeFilePair {

@@ -167,6 +167,8 @@ int CClientWorker::ReadGroupImages()
             if (end == PartsEnd::cancelled)
                 return -1;
             // An image the sensor cannot serve ends the run; one not written whole only itself.
+            if (end == PartsEnd::unreachable)
+                return EndListRun(TE_REPLY);
             if (end == PartsEnd::failed || end == PartsEnd::zeroTotal)
                 return EndListRun(failures.Error(TE_REPLY));
             const bool arrived = failures.Take(end);

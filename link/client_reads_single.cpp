@@ -43,6 +43,7 @@ StepEnd EndOf(PartsEnd end)
     case PartsEnd::shortWrite:
         return {TE_FILE_WRITE, -6};
     case PartsEnd::failed:
+    case PartsEnd::unreachable:
     case PartsEnd::zeroTotal:
         break;
     }
@@ -69,6 +70,7 @@ int CClientWorker::ReadVersion(std::string* model, int32_t* version)
 void CClientWorker::OnReadVersion(int station)
 {
     currentStation_ = station;
+    unreachable_.reset();
     int32_t version = 0;
     // Without a socket for the station (unknown number, no address) nothing is asked: the
     // client would still hold the address of an earlier station.
@@ -78,7 +80,7 @@ void CClientWorker::OnReadVersion(int station)
     if (read)
         Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_VERSION, station, version);
     else if (!WaitGivenUp())
-        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, TE_UNKNOWN_STATION, station, "");
+        Queue().PostInt2Str(kOwnChannel, QUEUE_GUI, WN_OP_FAILED, TE_UNKNOWN_STATION, station, NameOrSensor(""));
     // A request that a cancel gave up ends with the cancel's own notice when it is
     // dispatched; one that the shut-down gave up, with nothing.
     CloseStation();
@@ -160,6 +162,9 @@ PartsEnd CClientWorker::ReadFileParts(CommandWord command, std::span<const std::
         LinkStatus status = 0;
         TransactFields(command, requestFields, status, *reply_);
         ReplyFile reply;
+        // A sensor that cannot be reached would not serve the part when asked again either.
+        if (status != LINK_STATUS_OK && Unreachable())
+            return PartsEnd::unreachable;
         const ReplyShape shape =
             status == LINK_STATUS_OK ? TakeFileReply(ReplyData(*reply_), how.parted, reply) : ReplyShape::malformed;
         if (shape == ReplyShape::zeroTotal)

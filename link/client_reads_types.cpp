@@ -150,6 +150,10 @@ int CClientWorker::ReadTypeFilePairs(const TypeFilePair& pair)
                 return -1;
             if (end == PartsEnd::zeroTotal)
                 return EndListRun(failures.Error(TE_REPLY));
+            // A sensor that cannot be reached ends the run, named in its failure: each type
+            // after it would wait for its connection in vain.
+            if (end == PartsEnd::unreachable)
+                return EndListRun(TE_REPLY);
             if (!(arrived = failures.Take(end))) {
                 // A file the disk did not take whole ends the run: the next would fare no
                 // better, and each would cost the sensor all its parts for nothing.
@@ -199,6 +203,8 @@ int CClientWorker::ReadReferenceImages()
         PartsEnd end = ReadFileParts("P23", type, info, {.parted = false, .retries = 0});
         if (end == PartsEnd::cancelled)
             return -1;
+        if (end == PartsEnd::unreachable)
+            return EndListRun(TE_REPLY);
         if (!failures.Take(end))
             return EndListRun(failures.Error());
 
@@ -210,6 +216,8 @@ int CClientWorker::ReadReferenceImages()
         end = ReadFileParts(imageCommand, type, image, {.retries = 0});
         if (end == PartsEnd::cancelled)
             return -1;
+        if (end == PartsEnd::unreachable)
+            return EndListRun(TE_REPLY);
         if (end == PartsEnd::zeroTotal)
             return EndListRun(failures.Error(TE_REPLY));
         const bool arrived = failures.Take(end);

@@ -1,4 +1,5 @@
 // The station socket and the request/reply transaction with its busy repetition.
+#include <cerrno>
 #include <sys/socket.h>
 
 #include "link/client_worker.h"
@@ -58,19 +59,51 @@ void CClientWorker::ReopenStation()
 int CClientWorker::SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply,
                                   bool connectFirst)
 {
+    lastUnreachable_ = false;
     const WaitGiveUp giveUp = GiveUpOn(&CClientWorker::WaitGivenUp);
-    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst, giveUp)
-             .Ok())
+    int connectCause = 0;
+    if (!link_.SendRequest(stationSocket_.Get(), currentStation_ & 0xff, command, data, length, connectFirst, giveUp,
+                           &connectCause)
+             .Ok()) {
+        // A connection refused, timed out or ended before the request went out.
+        if (connectFirst && !WaitGivenUp())
+            NoteUnreachable(connectCause != 0 ? connectCause : ECONNRESET);
         return -2;
+    }
+    // Nothing of a reply yet: a frame begins with ':'.
+    reply[0] = '\0';
     for (int attempt = 0; attempt < kReplyTries; ++attempt) {
         const LinkResult received = link_.ReceiveReply(stationSocket_.Get(), reply, giveUp);
-        if (received.Ok())
+        if (received.Ok()) {
+            unreachable_.reset();
             return received.value; // the zero behind it is in place
+        }
         // A wait that was given up is not begun again.
-        if (received.error != LINK_ERR_RECEIVE_WAIT || WaitGivenUp())
+        if (WaitGivenUp())
             return -1;
+        if (received.error != LINK_ERR_RECEIVE_WAIT) {
+            if (connectFirst && received.error == LINK_ERR_RECEIVE && reply[0] == '\0')
+                NoteUnreachable(ECONNRESET);
+            return -1;
+        }
     }
+    if (connectFirst && reply[0] == '\0')
+        NoteUnreachable(ETIMEDOUT);
     return -1;
+}
+
+void CClientWorker::NoteUnreachable(int cause)
+{
+    lastUnreachable_ = true;
+    unreachable_ = ReceivedFileFailure{cause, Format("%s:%d", link_.PeerText().c_str(), link_.Port()), true};
+}
+
+std::string CClientWorker::NameOrSensor(const std::string& name) const
+{
+    if (!unreachable_)
+        return name;
+    const std::string sensor = FormatReceivedFileFailure(*unreachable_);
+    return sensor.empty() ? name : sensor;
 }
 
 int CClientWorker::Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply)

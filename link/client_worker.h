@@ -20,6 +20,7 @@
 #include "link/host_address.h"
 #include "link/link_client.h"
 #include "link/link_context.h"
+#include "link/received_file_failure.h"
 #include "platform/unique_fd.h"
 
 // The second argument of WC_READ_START, WC_IMAGE_START and WC_WRITE_START; the values match
@@ -155,12 +156,18 @@ public:
     // Closes the station socket if one is open. Returns 0.
     int CloseStation();
     // One request and its reply: the reply's length, -1 (no valid reply) or -2 (not sent).
+    // A request that goes out on a fresh connection (the first of a transfer, or the first
+    // after a failed one) and gets nothing back, its connect failing or the connection ending
+    // or staying silent before a byte of a reply, finds the sensor unreachable (Unreachable).
     int SendAndReceive(CommandWord command, const char* data, int length, LinkBuffer& reply, bool connectFirst);
     // One transaction with the busy repetition. `status` gets the reply's status, or
     // LINK_STATUS_NO_REPLY when the transaction failed without a refusing status. 0, or -1
     // when it failed. After a failed exchange the station socket is opened afresh, so a late
     // reply never answers a later request.
     int Transact(CommandWord command, const char* data, int length, LinkStatus& status, LinkBuffer& reply);
+    // The setting-data write (kind 0) sends a file of that name (by its extension, without
+    // regard to case).
+    static bool IsParameterFile(std::string_view name);
     // Transact with the fields written as the requests carry them: each behind a comma, a
     // comma after the last; no fields, no data.
     int TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,
@@ -223,6 +230,13 @@ private:
     void DeleteTempFolder();
     // Closes the station socket and opens it again, unconnected, for the current station.
     void ReopenStation();
+    // The sensor of the station socket could not be reached, for the cause (errno).
+    void NoteUnreachable(int cause);
+    // The latest transaction found the sensor unreachable (a fresh connection got nothing).
+    bool Unreachable() const { return lastUnreachable_; }
+    // The name of a failure notice: the unreachable sensor, as the failure notices carry it,
+    // else `name`.
+    std::string NameOrSensor(const std::string& name) const;
     void OnVersionCode(const QueueMessage& message, Args args);
 
     // The write machine (codes 2090 to 2095). WC_WRITE_START sets up, WC_WRITE_CONNECTED runs
@@ -401,6 +415,11 @@ private:
     // The received file the request could not make or write, with the cause (errno).
     std::string failedFile_;
     int failedCause_ = 0;
+    // The sensor that the latest request could not reach, with the cause (errno): kept until
+    // a reply comes, so that the request's failure notice names it.
+    std::optional<ReceivedFileFailure> unreachable_;
+    // The latest transaction found the sensor unreachable.
+    bool lastUnreachable_ = false;
     // From the set-up of a mode change until its end notice: how far it came, for the
     // notice of its cancel.
     std::optional<ModeChangeProgress> modeChange_;

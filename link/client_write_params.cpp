@@ -69,6 +69,11 @@ constexpr int kStopped = 2;
 
 } // namespace
 
+bool CClientWorker::IsParameterFile(std::string_view name)
+{
+    return FindParamFile(name) != nullptr;
+}
+
 uint32_t CClientWorker::BlockCount(uint64_t size)
 {
     // An empty file still goes as one frame, so the sensor receives every listed file.

@@ -50,41 +50,59 @@ bool SetNonBlocking(int socket, bool on)
 
 } // namespace
 
-LinkResult CLinkClient::Connect(int socket, const GiveUp& giveUp) const
+LinkResult CLinkClient::Connect(int socket, const GiveUp& giveUp, int* cause) const
 {
+    int reason = 0;
+    LinkResult connected = LinkResult::Failed(LINK_ERR_CONNECT);
     if (!SetNonBlocking(socket, true))
-        return LinkResult::Failed(LINK_ERR_CONNECT);
-    const LinkResult connected = ConnectWithin(socket, giveUp);
+        reason = errno;
+    else
+        connected = ConnectWithin(socket, giveUp, reason);
     // Every send and receive waits for its socket first and then expects the call to block.
-    if (!SetNonBlocking(socket, false))
-        return LinkResult::Failed(LINK_ERR_CONNECT);
+    if (!SetNonBlocking(socket, false) && connected.Ok()) {
+        reason = errno;
+        connected = LinkResult::Failed(LINK_ERR_CONNECT);
+    }
+    if (cause != nullptr)
+        *cause = connected.Ok() ? 0 : reason;
     return connected;
 }
 
-LinkResult CLinkClient::ConnectWithin(int socket, const GiveUp& giveUp) const
+LinkResult CLinkClient::ConnectWithin(int socket, const GiveUp& giveUp, int& cause) const
 {
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0)
         return LinkResult::Done();
     // The connect goes on by itself: wait for its end and take its result.
-    if (errno != EINPROGRESS && errno != EINTR)
+    if (errno != EINPROGRESS && errno != EINTR) {
+        cause = errno;
         return LinkResult::Failed(LINK_ERR_CONNECT);
+    }
     const SocketWait waited = WaitForSocket(socket, POLLOUT, LinkWait(replyWait_), giveUp);
-    if (waited != SocketWait::ready)
+    if (waited != SocketWait::ready) {
+        // A wait given up has no cause of the sensor's.
+        cause = waited == SocketWait::timedOut ? ETIMEDOUT : waited == SocketWait::failed ? errno : 0;
         return LinkResult::Failed(LINK_ERR_CONNECT);
+    }
     int result = 0;
     socklen_t size = sizeof result;
-    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &result, &size) != 0 || result != 0)
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &result, &size) != 0) {
+        cause = errno;
         return LinkResult::Failed(LINK_ERR_CONNECT);
+    }
+    if (result != 0) {
+        cause = result;
+        return LinkResult::Failed(LINK_ERR_CONNECT);
+    }
     return LinkResult::Done();
 }
 
 LinkResult CLinkClient::SendRequest(int socket, int station, CommandWord command, const char* data, int length,
-                                    bool connectFirst, const GiveUp& giveUp) const
+                                    bool connectFirst, const GiveUp& giveUp, int* connectCause) const
 {
     if (length < 0 || length > LINK_MAX_REQUEST_DATA)
         return LinkResult::Failed(LINK_ERR_FRAME_SIZE);
     if (connectFirst) {
-        const LinkResult connected = Connect(socket, giveUp);
+        const LinkResult connected = Connect(socket, giveUp, connectCause);
         if (!connected.Ok())
             return connected;
     }

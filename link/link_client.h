@@ -30,15 +30,17 @@ public:
     // otherwise hold the caller for the system's whole retry time (minutes). `giveUp`, when
     // given, is asked as WaitForSocket asks it (when its wake descriptor becomes readable, and
     // after each kGiveUpCheck that passes without the answer); true ends the wait. A sensor
-    // that has answered before it is asked is never given up. -1 with LinkError 13. The
-    // socket stays blocking for the calls that follow.
-    LinkResult Connect(int socket, const GiveUp& giveUp = {}) const;
+    // that has answered before it is asked is never given up. -1 with LinkError 13, and in
+    // `cause` (where given) the system's reason (an errno value: ETIMEDOUT when the wait ran
+    // out; 0 when it was given up). The socket stays blocking for the calls that follow.
+    LinkResult Connect(int socket, const GiveUp& giveUp = {}, int* cause = nullptr) const;
 
     // Sends one request frame, connecting first (with `giveUp`) when asked to. More data than
     // a request can carry (248,047 bytes) fails with LinkError 7 and sends nothing. The bytes
-    // sent, or -1; `giveUp` ends the send's waits as it ends the connect's.
+    // sent, or -1; `giveUp` ends the send's waits as it ends the connect's. A connect that
+    // fails leaves its cause in `connectCause` (where given), as Connect does.
     LinkResult SendRequest(int socket, int station, CommandWord command, const char* data, int length,
-                           bool connectFirst, const GiveUp& giveUp = {}) const;
+                           bool connectFirst, const GiveUp& giveUp = {}, int* connectCause = nullptr) const;
 
     // Receives one reply frame, each wait limited to the reply wait. A sensor that accepted
     // the request and stays silent holds each wait for all of it; `giveUp` is asked as the
@@ -57,7 +59,7 @@ public:
 
 private:
     // The connect itself on a non-blocking socket, and the wait for its end.
-    LinkResult ConnectWithin(int socket, const GiveUp& giveUp) const;
+    LinkResult ConnectWithin(int socket, const GiveUp& giveUp, int& cause) const;
 
     std::string peerText_;
     std::chrono::microseconds replyWait_{kReplyWait};

@@ -104,6 +104,12 @@ int CDlgCommonProg::Finish(int result)
     return 0;
 }
 
+void CDlgCommonProg::EndThroughFinish(int result)
+{
+    if (Finish(result) != 0 && !IsEnded())
+        EndDialog(result);
+}
+
 int CDlgCommonProg::CopyWithProgress(const std::string& source, const std::string& destinationName)
 {
     failure_ = {};

@@ -24,6 +24,10 @@ public:
     int RunCopy(const std::string& source, const std::string& destinationName);
 
     bool OnInitDialog() override;
+    // Enter, Escape and the close box end the dialog as the work step does, through Finish:
+    // a copy ended before its timer came is not run by that timer's late notice.
+    void OnOK() override { EndThroughFinish(IDOK); }
+    void OnCancel() override { EndThroughFinish(IDCANCEL); }
     // The work step on WN_PROGRESS_TIMER: 0 on success, -1 on failure or when no copy runs.
     int OnWorkTimer();
     // 0, or -1 (nothing changes) while no copy runs.
@@ -39,6 +43,9 @@ public:
     bool IsRunning() const { return running_; }
 
 private:
+    // Finish, or for a dialog shown with no copy to run, the plain end.
+    void EndThroughFinish(int result);
+
     CMsgQueue& queue_;
     bool running_ = false;
     std::string source_;

@@ -20,6 +20,7 @@
 #include "loader/loader_strings.h"
 #include "loader/project_files.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/numbers.h"
 #include "platform/stdio_file.h"
 #include "ui/screen_text.h"
@@ -48,6 +49,17 @@ constexpr ModeRow kModes[] = {
     {IDS_TRANSFER_VERIFY, IDS_TRANSFER_HINT},     {IDS_TRANSFER_INITIALIZE, IDS_TRANSFER_HINT},
     {IDS_TRANSFER_VERSION_READ, IDS_TRANSFER_HINT}, {IDS_UPGRADE_VERSION, IDS_UPGRADE_HINT},
 };
+
+// The files of the folder that the setting-data write sends.
+int CountParameterFiles(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return 0;
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const FolderEntry& entry) {
+        return !entry.isFolder && CClientWorker::IsParameterFile(entry.name);
+    }));
+}
 
 bool IsTModel(const std::string& model)
 {
@@ -120,6 +132,7 @@ void CDlgParamup::ResetForOpening()
     leftSwitched_.clear();
     // The write command opens the dialog only on a staging that went through.
     stagingFailed_ = false;
+    sentFiles_ = {};
     deferred_.clear();
 
     resize(kTransferTemplate.width, kTransferTemplate.height);
@@ -498,7 +511,10 @@ void CDlgParamup::RequestWrite(int station, int kind, const std::string& name)
 bool CDlgParamup::IsSameModel() const
 {
     const std::string folder = TempParamFolder();
-    return CLoaderApp::ReadModelName(folder + "system.sys") == CLoaderApp::ReadModelName(folder + "system.tmp");
+    // The project's files keep the spelling they were listed with; the write finds them
+    // without regard to case, and so does every step before it.
+    return CLoaderApp::ReadModelName(ListedFile(folder, "system.sys")) ==
+           CLoaderApp::ReadModelName(folder + "system.tmp");
 }
 
 void CDlgParamup::PrepareImageInfo() const
@@ -511,10 +527,9 @@ void CDlgParamup::PrepareImageInfo() const
     std::fclose(file);
     if (read < 8 || ParseLong32(text) < 5000000)
         return;
-    std::string info;
-    CFileUtil().GetWorkFolder(info, WORK_FOLDER_IMAGE);
-    info += "REC00000/image.inf";
-    if (CFileUtil().FileExists(info))
+    std::string images;
+    CFileUtil().GetWorkFolder(images, WORK_FOLDER_IMAGE);
+    if (const std::string info = ListedFile(images + "REC00000/", "image.inf"); !info.empty())
         WidenObjectTypes(info);
 }
 
@@ -554,6 +569,7 @@ int CDlgParamup::StepWrite()
         rowResult_ = 0;
         rowFailure_.clear();
         typeSwitched_ = rowWritten_ = false;
+        sentFiles_ = {};
         writeParameters_ = writeParameters_ || ini.GetWriteValue(WRITE_PARAMETER) != 0;
         // Pictures go only with a chosen group; without one the write goes on without them.
         writePictures_ =
@@ -573,7 +589,7 @@ int CDlgParamup::StepWrite()
         }
         // Setting data are written from the project's system file on: a project without it
         // (a new, empty one) has none to write, whatever the sensor holds.
-        noSettingData = writeParameters_ && !FileExists(TempParamFolder() + "system.sys");
+        noSettingData = writeParameters_ && ListedFile(TempParamFolder(), "system.sys").empty();
     }
     // The switch back to the sensor's own object type still follows the setting files, so
     // a pending multisend step keeps the sensor going (else it would stay switched).
@@ -632,11 +648,13 @@ int CDlgParamup::StepWrite()
         if (converted != 0 && converted != 1)
             return fail(45);
         run_ = TransferRun::Writing;
+        sentFiles_ = SentFiles{true, CountParameterFiles(folder), {}, {}};
         RequestWrite(station, TRANSFER_PARAMETERS, "system.sys");
         return 0;
     }
     if (writePictures_) {
         writePictures_ = false;
+        sentFiles_ = {};
         PrepareImageInfo();
         run_ = TransferRun::Writing;
         RequestWrite(station, TRANSFER_IMAGES, kPlaceholderName);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,20 @@ private:
     bool rowWritten_ = false;
     // The last staging of the project failed: temp/ holds nothing to send.
     bool stagingFailed_ = false;
+    // The setting-data write under way (or cut): the files it is to send, the file the worker
+    // announced last, and the files it sent whole, which the sensor keeps when the write is
+    // cancelled (as it is closed, not undone).
+    struct SentFiles {
+        bool counting = false;
+        int total = 0;
+        std::string going;
+        std::set<std::string> sent;
+    };
+    SentFiles sentFiles_;
+    // Notes what a notice of the setting-data write says of its files.
+    void CountSentFile(const TransferReply& reply);
+    // The cancel's box: above its text, the setting files sent before it, when there are any.
+    void ShowCancelledBox();
     // Program-wide: the points of the busy text keep counting across transfers.
     int busyCount_ = 0;
     bool active_ = false;

@@ -1,5 +1,6 @@
 // The transfer dialog's side of the worker's notices: the operations, the end of each mode
 // with its boxes, the messages of the transfer errors, and the multisend list.
+#include <algorithm>
 #include <cstdio>
 
 #include <QComboBox>
@@ -147,6 +148,8 @@ void CDlgParamup::Dispatch(const TransferReply& reply)
     // step already over, or one nobody asked for.
     if (mode_ == TRANSFER_MODE_WRITE && !TransferRunTakes(run_, reply.operation))
         return;
+    if (mode_ == TRANSFER_MODE_WRITE)
+        CountSentFile(reply);
     if (mode_ == TRANSFER_MODE_WRITE && run_ == TransferRun::Cancelling) {
         switch (reply.operation) {
         case OP_WRITE_CANCELLED:
@@ -660,7 +663,7 @@ void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
     if (mode_ != TRANSFER_MODE_WRITE || !listShown_) {
         run_ = TransferRun::Ending;
         EnableButtons(true, true, true);
-        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        ShowCancelledBox();
         End(-1);
         return;
     }
@@ -684,7 +687,7 @@ void CDlgParamup::EndAfterCancel()
     if (!listShown_) {
         run_ = TransferRun::Ending;
         EnableButtons(true, true, true);
-        ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+        ShowCancelledBox();
         End(-1);
         return;
     }
@@ -697,6 +700,33 @@ void CDlgParamup::EndAfterCancel()
             return;
     }
     FinishCancel();
+}
+
+void CDlgParamup::CountSentFile(const TransferReply& reply)
+{
+    if (!sentFiles_.counting)
+        return;
+    if (reply.operation == OP_FILE_WRITING)
+        sentFiles_.going = reply.text;
+    else if (reply.operation == OP_PROGRESS && reply.number1 == 100 && !sentFiles_.going.empty())
+        sentFiles_.sent.insert(sentFiles_.going); // system.sys that went first is announced twice
+}
+
+void CDlgParamup::ShowCancelledBox()
+{
+    MessageBoxRequest request;
+    request.textId = IDS_TRANSFER_CANCELLED;
+    request.text = App().Strings().Text(IDS_TRANSFER_CANCELLED);
+    request.caption = QStringLiteral("SendStop");
+    const int sent = static_cast<int>(sentFiles_.sent.size());
+    if (sentFiles_.counting && sent > 0) {
+        const std::string format =
+            ScreenToCp932(App().Strings().Text(IDS_FILES_SENT_BEFORE_CANCEL)).value_or(std::string());
+        request.text = Cp932ToScreen(Format(format.c_str(), sent, std::max(sentFiles_.total, sent))) +
+                       QLatin1Char('\n') + request.text;
+    }
+    sentFiles_ = {};
+    ShowRequest(request);
 }
 
 void CDlgParamup::StopWaiting()
@@ -734,7 +764,7 @@ void CDlgParamup::FinishCancel()
     ClearWriteFlags();
     rowWritten_ = false;
     running_ = 0;
-    ShowBox(IDS_TRANSFER_CANCELLED, QStringLiteral("SendStop"));
+    ShowCancelledBox();
     ShowLeftSwitched();
     run_ = TransferRun::Idle;
 }
@@ -782,6 +812,9 @@ FileFailure CDlgParamup::ReceivedFileFailureOf(int code, const std::string& name
     const std::optional<ReceivedFileFailure> file = ReadReceivedFileFailure(name);
     if (!file)
         return {};
+    // A sensor that could not be reached is named by its address and tool port.
+    if (file->sensor)
+        return FileFailure{IDS_SENSOR_NO_ANSWER, file->path, file->error};
     // A folder that could not be made (its path ends in '/') is told as such, a file that could
     // not be created by its folder, one not written whole by itself.
     const std::string path = loaderApp_.ProgramFolderPath() + file->path;

@@ -346,7 +346,7 @@ void CLoaderApp::ShowModelName()
 {
     if (mainFrame_)
         mainFrame_->ToolBar()->SetModelText(
-            Cp932ToScreen(ReadModelName(programFolder_ + "project/param/system.sys")));
+            Cp932ToScreen(ReadModelName(ListedFile(programFolder_ + "project/param/", "system.sys"))));
 }
 
 void CLoaderApp::ResetImageBrowser(int firstKind, bool toFirstList)

@@ -127,6 +127,10 @@ constexpr StringEntry kStrings[] = {
      "back)",
      "局番(%d) %s: 品種%sまたは元の品種%s(品種を戻す最後の要求に応答がありませんでした)"},
     {IDS_MULTISEND_LEFT_CAPTION, "The notice of objtype", "品種の通知"},
+    {IDS_FILES_SENT_BEFORE_CANCEL,
+     "%d of the %d setting files had been sent before the cancel: they stay on the sensor beside the files it "
+     "held before.",
+     "中止までに %d / %d 個の設定ファイルを送信しました。これらのファイルは、センサが以前から持つファイルと共にセンサに残ります。"},
     {IDS_CANCEL_AWAITS_STEP,
      "The transmission is being canceled: the cancel for station number(%d) has not been confirmed yet.\n"
      "Press \"Cancel\" again to stop waiting and leave it on objtype %s.",

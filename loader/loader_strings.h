@@ -93,6 +93,9 @@ enum LoaderStringId : uint32_t {
     IDS_MULTISEND_UNSURE_LINE = 61125,
     // A cancel whose confirmation is awaited: station "%d", the transfer's type "%s".
     IDS_CANCEL_AWAITS_STEP = 61126,
+    // A setting-data write cancelled after files went out: "%d" files sent of "%d", which the
+    // sensor keeps.
+    IDS_FILES_SENT_BEFORE_CANCEL = 61127,
     // The write's data version check: no library edition for the sensor's data version, and
     // a conversion that failed.
     IDS_UNKNOWN_DATA_VERSION = 4109,

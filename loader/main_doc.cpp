@@ -119,7 +119,7 @@ int CMainDoc::SaveBmp(const std::string& source, const std::string& destination,
                                              useQuality ? kTrailerBayer : kTrailerCameraOther, method, fresh))
             bytes = BmpFileBytes(fresh);
         if (bytes && !WriteWholeFile(destination, *bytes))
-            file = {IDS_FILE_WRITE, destination, errno};
+            file = ReplaceFailure(destination, errno);
         if (!bytes || file.actionId != 0)
             failure = IDS_FILE_OPEN_FAILED;
     }

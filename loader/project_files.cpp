@@ -67,6 +67,7 @@ constexpr ProjectMessageText kMessages[] = {
     {IDS_FILE_MOVE, "cannot move %1 into place", "%1 を所定の場所へ移動できません"},
     {IDS_FILE_MOVE_ASIDE, "cannot move %1 aside", "%1 を退避できません"},
     {IDS_FILE_EMPTY_FOLDER, "cannot empty the folder %1", "フォルダ %1 を空にできません"},
+    {IDS_SENSOR_NO_ANSWER, "no answer from the sensor at %1", "%1 のセンサから応答がありません"},
     {IDS_PROJECT_NOT_REGULAR,
      "is not a project file: it is not a regular file (a folder, a pipe or a device). Nothing was opened.",
      "はプロジェクトファイルではありません(通常のファイルではなく、フォルダ、パイプまたはデバイスです)。何も開いていません。"},
@@ -831,6 +832,12 @@ std::vector<std::string> CProjectFiles::ListedImages(const std::vector<std::stri
             taken.push_back(entry.name);
     }
     return taken;
+}
+
+std::string ListedFile(const std::string& folder, std::string_view name)
+{
+    const std::string listed = FindListedName(folder, name, EntryKind::File);
+    return listed.empty() ? std::string() : folder + listed;
 }
 
 FileFailure ReplaceFailure(const std::string& path, int error)

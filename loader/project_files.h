@@ -40,6 +40,7 @@ enum ProjectFilesText : uint32_t {
     IDS_PROJECT_OPEN_LEFT_PART = 61140, // the work area could not be put back whole
     IDS_FILE_MOVE_ASIDE = 61141,        // "cannot move %1 aside"
     IDS_FILE_EMPTY_FOLDER = 61142,      // "cannot empty the folder %1"
+    IDS_SENSOR_NO_ANSWER = 61143,       // "no answer from the sensor at %1" (address:port)
 };
 
 // One message of the project files in both languages. They are part of the loader's string
@@ -55,6 +56,10 @@ std::span<const ProjectMessageText> ProjectFilesTexts();
 // failed with error: the folder (IDS_FILE_CREATE_IN_FOLDER) where the folder, not the file,
 // refused it, else the file (IDS_FILE_WRITE).
 FileFailure ReplaceFailure(const std::string& path, int error);
+
+// The path of the file of that name in the folder (which ends in '/'), found as listed, without
+// regard to case, as the write finds what it sends; empty when the folder holds none.
+std::string ListedFile(const std::string& folder, std::string_view name);
 
 class CProjectFiles {
 public:

@@ -11,10 +11,12 @@ bool SaveLoaderSettings(const CWinApp& app, QWidget* owner, const std::function<
     SettingsWriteFailure failure;
     if (WriteSettingsTogether<CRda410spIni>(RDA410SP_INI_NAME, write, &failure))
         return true;
-    // A key the file refuses has no file cause: the text is told alone.
-    const FileFailure told = failure.error == 0
-                                 ? FileFailure{}
-                                 : FileFailure{failure.read ? IDS_FILE_READ : IDS_FILE_WRITE, failure.path, failure.error};
+    // A key the file refuses has no file cause: the text is told alone. A write is told as
+    // every replace of a file is: the folder, where it takes no new file, else the file.
+    FileFailure told;
+    if (failure.error != 0)
+        told = failure.read ? FileFailure{IDS_FILE_READ, failure.path, failure.error}
+                            : ReplaceFailure(failure.path, failure.error);
     MessageBoxAfterFailure(app, owner, IDS_OPT_SAVE_FAILED, told, MB_ICONEXCLAMATION);
     return false;
 }

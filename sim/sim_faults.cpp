@@ -47,6 +47,7 @@ constexpr FaultName kFaultNames[] = {
     {SimFault::shortlist, "shortlist", Scope::reply},
     {SimFault::hostile, "hostile", Scope::reply},
     {SimFault::noclose, "noclose", Scope::reply},
+    {SimFault::gone, "gone", Scope::reply},
     {SimFault::dupsearch, "dupsearch", Scope::run},
     {SimFault::searchdelay, "searchdelay", Scope::run},
     {SimFault::pushdrop, "pushdrop", Scope::run},

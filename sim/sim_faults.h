@@ -35,6 +35,7 @@ enum class SimFault {
     shortlist,   // a list's count says one more than the names that follow it
     hostile,     // groups "..", "a\\b" and 300 x's; image.inf ends in "image = ../../x" and "image = "
     noclose,     // the data ends without its closing comma
+    gone,        // the sensor is lost: no reply, the connection closes, and every later one too
     // Faults of the search answers:
     dupsearch,   // every station answers twice
     searchdelay, // the answers go out after --late-ms

@@ -12,7 +12,8 @@
 // does), left out when the request has none; for a request that carries a file's bytes, BYTES
 // counts those and FIELDS holds only the text fields in front of them. REASON is "peer" (the PC ended the
 // connection), "bad-frame" (a request that breaks the frame format), "drop" (the fault),
-// "send" (a reply could not be sent) or "stop" (the simulator ends).
+// "send" (a reply could not be sent), "gone" (the fault: the sensor is lost, this connection
+// and every later one close before a reply) or "stop" (the simulator ends).
 #include <cstdio>
 #include <mutex>
 #include <string>

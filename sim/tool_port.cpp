@@ -126,6 +126,12 @@ void SimToolPort::Accept(const Endpoint& endpoint)
     ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
     connection->peer = address;
     journal_.Opened(connection->number, connection->station, Format("%s:%d", address, ntohs(peer.sin_port)));
+    if (gone_) {
+        // A lost sensor answers nothing: the PC meets the connection's end before a reply.
+        ::shutdown(connection->socket.Get(), SHUT_RDWR);
+        journal_.Closed(connection->number, connection->station, "gone");
+        return;
+    }
     Connection& c = *connection;
     const std::lock_guard lock(mutex_);
     connections_.push_back(std::move(connection));
@@ -265,6 +271,11 @@ const char* SimToolPort::Reply(Connection& connection, const SimRequest& request
     if (faults.Has(SimFault::silent)) {
         Journal(connection, request, "-", 0);
         return nullptr;
+    }
+    if (faults.Has(SimFault::gone)) {
+        gone_ = true;
+        Journal(connection, request, "-", 0);
+        return "gone";
     }
     SimAnswer& answer = connection.answer;
     answer.Clear();

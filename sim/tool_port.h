@@ -93,6 +93,8 @@ private:
     int port_ = 0;
     long accepted_ = 0;
     std::atomic<bool> stopping_{false};
+    // The gone fault has struck: every connection accepted from then on closes at once.
+    std::atomic<bool> gone_{false};
     std::mutex mutex_;
     // The releases of held replies so far.
     std::mutex holdMutex_;

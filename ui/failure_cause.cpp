@@ -37,6 +37,12 @@ constexpr FailureCauseEntry kCauses[] = {
     {EMFILE, "Too many open files", "開いているファイルが多すぎます"},
     {ENFILE, "Too many open files in system", "システム全体で開いているファイルが多すぎます"},
     {ENOMEM, "Cannot allocate memory", "メモリが足りません"},
+    // The causes a connection to a sensor meets.
+    {ECONNREFUSED, "Connection refused", "接続が拒否されました"},
+    {ETIMEDOUT, "Connection timed out", "接続がタイムアウトしました"},
+    {ECONNRESET, "Connection reset by peer", "接続が相手側からリセットされました"},
+    {EHOSTUNREACH, "No route to host", "ホストへの経路がありません"},
+    {ENETUNREACH, "Network is unreachable", "ネットワークに到達できません"},
 };
 
 constexpr FailureCauseEntry kNumberedCause = {0, "The system reported error %1.",

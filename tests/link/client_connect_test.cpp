@@ -2,6 +2,7 @@
 // drops it): each transfer, the version request and the online start end by themselves after
 // the reply wait; a cancel or the shut-down ends the wait at once, and nothing of the
 // connection is left behind.
+#include <cerrno>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -27,23 +28,23 @@ struct ConnectCase {
     std::string text;
     int32_t cancel;          // the GUI's cancel of it
     std::vector<Notice> begun; // the notices before the connection request
-    Notice failed;           // the end notice when the reply wait runs out
+    Notice failed;           // the end notice when the reply wait runs out ({sensor}: the sensor named)
     Notice cancelled;        // the end notice of the cancel
 };
 void PrintTo(const ConnectCase& c, std::ostream* out) { *out << c.name; }
 
 const ConnectCase kCases[] = {
     {"version_file", WC_READ_START, "1 0 D00", WC_READ_CANCEL, {{WN_READ_FILE, "1 version.ver"}},
-     {WN_READ_FAILED, "41 38 1 D00"}, {WN_READ_CANCELLED, ""}},
+     {WN_READ_FAILED, "41 38 1 {sensor}"}, {WN_READ_CANCELLED, ""}},
     {"snapshot", WC_READ_START, "1 3 snap.bmp", WC_READ_CANCEL, {{WN_READ_FILE, "1 snap.bmp"}},
-     {WN_READ_FAILED, "41 38 1 snap.bmp"}, {WN_READ_CANCELLED, ""}},
+     {WN_READ_FAILED, "41 38 1 {sensor}"}, {WN_READ_CANCELLED, ""}},
     {"file_formats", WC_READ_START, "1 6 formats", WC_READ_CANCEL,
-     {{WN_READ_FILE, "1 formats"}, {WN_READ_FILE_DONE, "0"}}, {WN_READ_FAILED, "41 38 1 formats"},
+     {{WN_READ_FILE, "1 formats"}, {WN_READ_FILE_DONE, "0"}}, {WN_READ_FAILED, "41 38 1 {sensor}"},
      {WN_READ_CANCELLED, ""}},
-    {"image_groups", WC_IMAGE_START, "1 2 0", WC_READ_CANCEL, {}, {WN_IMAGE_FAILED, "41 1 0"},
+    {"image_groups", WC_IMAGE_START, "1 2 0", WC_READ_CANCEL, {}, {WN_IMAGE_FAILED, "41 1 {sensor}"},
      {WN_READ_CANCELLED, ""}},
     {"parameter_write", WC_WRITE_START, "1 0 write", WC_WRITE_CANCEL, {{WN_WRITE_FILE, "1 write"}},
-     {WN_OP_FAILED, "22 1 write"}, {WN_WRITE_CANCELLED, ""}},
+     {WN_OP_FAILED, "22 1 {sensor}"}, {WN_WRITE_CANCELLED, ""}},
 };
 
 class ClientWorkerConnectTest : public WorkerTest, public ::testing::WithParamInterface<ConnectCase> {
@@ -62,6 +63,16 @@ protected:
     bool Connecting() { return WaitUntilConnectsPending(silent_.Port(), 1); }
     // The worker has given the connection up, not left it trying.
     bool NoneLeft() { return WaitUntilConnectsPending(silent_.Port(), 0); }
+    // A failure notice's text with the sensor whose connection timed out named in it, as the
+    // failure notices carry it in place of the name.
+    std::string NamingTheSensor(std::string text) const
+    {
+        const std::string sensor = "\"" + std::to_string(ETIMEDOUT) + " @127.0.0.1:" + std::to_string(silent_.Port()) + "\"";
+        const size_t at = text.find("{sensor}");
+        if (at != std::string::npos)
+            text.replace(at, 8, sensor);
+        return text;
+    }
     // A read that is done at once: everything the transfer left queued has been dispatched
     // when its notice comes.
     void Fence()
@@ -81,7 +92,7 @@ TEST_P(ClientWorkerConnectTest, TheReplyWaitEndsIt)
     ASSERT_TRUE(WaitFor(c.failed.code));
     Fence();
     std::vector<Notice> expected = c.begun;
-    expected.push_back(c.failed);
+    expected.push_back({c.failed.code, NamingTheSensor(c.failed.text)});
     expected.push_back({WN_READ_DONE, "5 fence"});
     EXPECT_EQ(Notices({WN_SEARCH_HIT, WN_TIMER_REQUEST, WN_PART_FILE}), expected);
     EXPECT_TRUE(NoneLeft());
@@ -124,7 +135,7 @@ TEST_F(ClientWorkerConnectTest, TheVersionRequest)
     StartAgainstSilentPort(kShortReplyWait);
     PostText(WC_READ_VERSION, "1 0");
     ASSERT_TRUE(WaitFor(WN_OP_FAILED));
-    EXPECT_EQ(Texts(WN_OP_FAILED), std::vector<std::string>{"9 1 "});
+    EXPECT_EQ(Texts(WN_OP_FAILED), std::vector<std::string>{NamingTheSensor("9 1 {sensor}")});
     EXPECT_TRUE(NoneLeft());
 }
 

@@ -1,6 +1,7 @@
 // Image Save from the menu onto a path where a symbolic link or a named pipe stands: through
 // the link the file it names gets the image and the link stays; a named pipe is refused as no
-// file, named with that cause, and stays a pipe.
+// file, named with that cause, and stays a pipe. A folder that takes no new file is named
+// itself, not the file it holds, which could be written.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "tests/common/bitmap_files.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/file_type.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/temp_folder.h"
 #include "ui/screen_text.h"
 
@@ -86,6 +88,26 @@ TEST_F(ImageSaveTarget, ANamedPipeIsRefusedAndStays)
                                      "File opening went wrong."));
     EXPECT_TRUE(Is(pipe, S_IFIFO));
     EXPECT_TRUE(Is(link, S_IFLNK));
+}
+
+TEST_F(ImageSaveTarget, AFolderThatTakesNoNewFileIsNamedAndTheOlderImageStays)
+{
+    const std::string folder = folder_.Path() + "shut";
+    const std::string saved = folder + "/saved.bmp";
+    ASSERT_TRUE(CreateFolders(folder));
+    ASSERT_TRUE(WriteWholeFile(saved, "an older image"));
+    {
+        const ReadOnlyFolder shut(folder);
+        ASSERT_TRUE(shut.RefusesNewFile());
+        SaveFromTheMenu(saved);
+    }
+    ASSERT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_FILE_OPEN_FAILED}));
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot create a file in the folder ") +
+                                            FileNameToScreen(folder) +
+                                            QStringLiteral(": Permission denied\nFile opening went wrong."));
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(saved, kept));
+    EXPECT_EQ(kept, "an older image");
 }
 
 } // namespace

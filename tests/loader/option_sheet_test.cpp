@@ -73,11 +73,15 @@ protected:
         return ReadWholeFile(IniPath(), text) ? text : std::string("<missing>");
     }
     void SetIni(const std::string& text) const { ASSERT_TRUE(WriteWholeFile(IniPath(), "[Rda410sp]\r\n" + text)); }
-    // The box of a failed save: the file's full path and the cause on a line in front of the text.
-    QString SaveFailedText(const char* cause) const
+    // The box of a failed save: the file's full path, or the folder's where the folder takes no
+    // new file, and the cause on a line in front of the text.
+    QString SaveFailedText(const char* cause, bool folder = false) const
     {
-        return QStringLiteral("cannot write ") + FileNameToScreen(IniPath()) + QStringLiteral(": ") +
-               QString::fromUtf8(cause) + QStringLiteral("\nThe settings could not be written to rda410sp.ini.");
+        const QString failed = folder ? QStringLiteral("cannot create a file in the folder ") +
+                                            FileNameToScreen(program_.Path().substr(0, program_.Path().size() - 1))
+                                      : QStringLiteral("cannot write ") + FileNameToScreen(IniPath());
+        return failed + QStringLiteral(": ") + QString::fromUtf8(cause) +
+               QStringLiteral("\nThe settings could not be written to rda410sp.ini.");
     }
 
     // Runs the sheet at the page with the script; the modal result.
@@ -422,8 +426,9 @@ TEST_F(OptionSheetTest, AFailedSaveLeavesTheSettingsFileAsItWasAndIsTold)
             sheet.OnCommand(IDCANCEL);
         });
         EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_OPT_SAVE_FAILED, IDS_OPT_SAVE_FAILED}));
+        // The file could be written: a folder that takes no new file is the one named.
         for (const MessageBoxRequest& box : host_.Messages())
-            EXPECT_EQ(box.text, SaveFailedText(c.cause)) << "the file's full path and the cause";
+            EXPECT_EQ(box.text, SaveFailedText(c.cause, c.readOnlyFolder)) << "the path that refused, and the cause";
         EXPECT_EQ(IniText(), before);
     }
 }

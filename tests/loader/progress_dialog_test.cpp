@@ -4,14 +4,17 @@
 // result. A copy over a file keeps that file's mode; a link at the destination is followed and
 // stays; a named pipe there is refused and stays. The folder chooser hands over the chosen path
 // whole.
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include "link/msg_queue.h"
 #include "loader/dlg_common_prog.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
@@ -327,3 +330,43 @@ TEST_F(LoaderTest, TheFolderChooserHandsOverTheWholePath)
 }
 
 } // namespace
+
+// Enter, Escape and the close box before the work's timer end the dialog as the work step
+// would: the timer's notice, which still comes, finds no copy to run, and nothing is copied.
+TEST_F(ProgressDialog, AnEndBeforeTheTimerLeavesNoCopyForItsLateNotice)
+{
+    ASSERT_TRUE(WriteWholeFile(source_, Bytes(10)));
+    struct Case {
+        const char* label;
+        std::function<void(CDialog&)> end;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter", [](CDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); }, IDOK},
+        {"Escape", [](CDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, IDCANCEL},
+        {"close box", [](CDialog& dialog) { EXPECT_TRUE(dialog.close()); }, IDCANCEL},
+    };
+    CMsgQueue& queue = app_->Link().queue;
+    constexpr int32_t kMarker = 7777;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CDlgCommonProg& dialog = app_->ProgressDialog();
+        host_.QueueModal([&](CDialog& shown) {
+            c.end(shown);
+            EXPECT_TRUE(shown.IsEnded());
+        });
+        EXPECT_EQ(dialog.RunCopy(source_, "late.mot"), c.result);
+        EXPECT_FALSE(dialog.IsRunning());
+        // A timer asked after the dialog's, with a longer period, on a channel nobody takes:
+        // once its message is there, the dialog's timer has fired and its notice is queued.
+        ASSERT_GE(queue.RequestTimer(QUEUE_SERVER, kMarker, CDlgCommonProg::kWorkDelay + 200), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return queue.HasMessage(QUEUE_SERVER, kMarker) == 1; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return queue.CountMessages(QUEUE_GUI) == 0; }, kWait));
+        QCoreApplication::processEvents();
+        QueueMessage marker;
+        ASSERT_EQ(queue.Receive(QUEUE_SERVER, marker), 0);
+        EXPECT_FALSE(PathExists(versionUp_ + "late.mot")) << "the late notice copied";
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PROGRESS_TEXT), QStringLiteral("Initializing."));
+        EXPECT_TRUE(host_.Messages().empty());
+    }
+}

@@ -271,8 +271,8 @@ TEST_F(ProjectCommandsTest, AProjectOpenedAsUpperCaseApxIsSavedToTheFileThatWasO
 }
 
 // The place a new project is given is kept in rda410sp.ini for the next one: a program folder
-// the user may not write is told with the file's full path and the cause, and the project is
-// made all the same.
+// the user may not write is told by its full path and the cause, and the project is made all
+// the same.
 TEST_F(ProjectCommandsTest, APlaceThatCannotBeKeptNamesTheSettingsFileAndTheCause)
 {
     host_.QueueModal([&](CDialog& dialog) {
@@ -285,8 +285,8 @@ TEST_F(ProjectCommandsTest, APlaceThatCannotBeKeptNamesTheSettingsFileAndTheCaus
     TriggerMenuItem(ID_FILE_NEW);
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SAVE_FAILED});
     ASSERT_EQ(host_.Messages().size(), 1u);
-    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot write ") +
-                                            FileNameToScreen(program_.Path() + RDA410SP_INI_NAME) +
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot create a file in the folder ") +
+                                            FileNameToScreen(program_.Path().substr(0, program_.Path().size() - 1)) +
                                             QStringLiteral(": Permission denied\nThe settings could not be written "
                                                            "to rda410sp.ini."));
     EXPECT_EQ(app_->ProjectName(), "p1");
@@ -690,11 +690,11 @@ TEST_F(ProjectCommandsTest, TheUnitTypeIsReadAndWrittenInTheSettings)
         }
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OPT_SAVE_FAILED});
         ASSERT_EQ(host_.Messages().size(), 1u);
-        EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot write ") +
-                                                FileNameToScreen(program_.Path() + RDA410SP_INI_NAME) +
-                                                QStringLiteral(": Permission denied\nThe settings could not be "
-                                                               "written to rda410sp.ini."))
-            << "the file's full path and the cause";
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QStringLiteral("cannot create a file in the folder ") +
+                      FileNameToScreen(program_.Path().substr(0, program_.Path().size() - 1)) +
+                      QStringLiteral(": Permission denied\nThe settings could not be written to rda410sp.ini."))
+            << "the folder that takes no new file, and the cause";
         EXPECT_FALSE(dialog.IsEnded());
         std::string after;
         ASSERT_TRUE(ReadWholeFile(program_.Path() + RDA410SP_INI_NAME, after));

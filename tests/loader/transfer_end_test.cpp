@@ -98,16 +98,18 @@ TEST_F(TransferEndTest, AVersionReadOutOfAFailingSensorEndsWithItsMessageAndTheP
         const char* label;
         std::vector<std::string> arguments;
         bool stopped;
+        const char* cause; // the sensor that gave no answer is named, with this cause
     };
     const Case cases[] = {
-        {"a stopped sensor", {}, true},
-        {"a sensor that refuses D00", {"--fault", "refuse:D00"}, false},
-        {"a sensor that never answers D00", {"--fault", "silent:D00"}, false},
+        {"a stopped sensor", {}, true, "Connection refused"},
+        {"a sensor that refuses D00", {"--fault", "refuse:D00"}, false, nullptr},
+        {"a sensor that never answers D00", {"--fault", "silent:D00"}, false, "Connection timed out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         SimProcess sensor;
         ASSERT_TRUE(StartSim(sensor, sensor_.Path(), c.arguments));
+        const int port = sensor.ToolPort();
         if (c.stopped)
             sensor.Stop();
         host_.ClearMessages();
@@ -122,7 +124,11 @@ TEST_F(TransferEndTest, AVersionReadOutOfAFailingSensorEndsWithItsMessageAndTheP
         CDlgParamup& dialog = app_->TransferDialog();
         EXPECT_EQ(dialog.Result(), -1);
         ASSERT_EQ(host_.Messages().size(), 1u);
-        EXPECT_EQ(host_.Messages()[0].text, kUnknownStation);
+        const QString named = c.cause ? QStringLiteral("no answer from the sensor at 127.0.0.1:%1: %2\n")
+                                            .arg(port)
+                                            .arg(QString::fromUtf8(c.cause))
+                                      : QString();
+        EXPECT_EQ(host_.Messages()[0].text, named + kUnknownStation);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(app_->TransferState(), 0);
     }

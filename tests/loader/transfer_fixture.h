@@ -21,6 +21,8 @@
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "loader/dlg_paramup.h"
+#include "loader/loader_resources.h"
+#include "loader/loader_strings.h"
 #include "loader/main_frame.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
@@ -144,6 +146,26 @@ protected:
         Put(folder, "image/REC00000001/000001.bmp", Bytes(4000, seed++ * 11));
         Put(folder, "image/REC00000002/image.inf", "objtype = 0001\r\njudgement = NG\r\nimage = 000002\r\n");
         Put(folder, "image/REC00000002/000002.bmp", Bytes(3000, seed++ * 11));
+    }
+
+    // The work area filled as a user fills it: the first sensor (PutSensor) read from the menu
+    // with its setting data and every image group, Start clicked; the sensor is stopped again.
+    void ReadSensorIntoWorkArea()
+    {
+        PutSensor(sensor_.Path());
+        SetRead(READ_PARAMETER, 1);
+        SetRead(READ_NEWPICTURE, 1);
+        SetRead(READ_ALLPICTURE, 1);
+        ASSERT_TRUE(StartSim(sim_, sensor_.Path()));
+        ASSERT_TRUE(StartLoader());
+        host_.QueueModal([](CDialog& dialog) {
+            ClickButton(dialog, IDOK);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.IsEnded(); }, kWait));
+        });
+        TriggerMenuItem(ID_TRANSFER_READ);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
+        host_.ClearMessages();
+        ASSERT_EQ(sim_.Stop(), 0);
     }
 
     // Starts the simulator on its folder and names it in rda410sp.ini.

@@ -31,17 +31,7 @@ protected:
     // second sensor, journaling, is the one written to.
     void ReadProjectAndStartTarget()
     {
-        PutSensor(sensor_.Path());
-        SetRead(READ_PARAMETER, 1);
-        SetRead(READ_NEWPICTURE, 1);
-        SetRead(READ_ALLPICTURE, 1);
-        ASSERT_TRUE(StartSim(sim_, sensor_.Path()));
-        ASSERT_TRUE(StartLoader());
-        Script();
-        app_->OnTransferRead();
-        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
-        host_.ClearMessages();
-        ASSERT_EQ(sim_.Stop(), 0);
+        ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
         Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
         ASSERT_TRUE(StartSim(second_, sensor2_.Path(), {"--journal", "-"}));
         SetWrite(WRITE_PARAMETER, 1);

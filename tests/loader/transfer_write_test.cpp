@@ -20,20 +20,10 @@ protected:
     // The work area filled by a read of the first sensor, then one byte of it changed.
     void ReadProject()
     {
-        PutSensor(sensor_.Path());
-        SetRead(READ_PARAMETER, 1);
-        SetRead(READ_NEWPICTURE, 1);
-        SetRead(READ_ALLPICTURE, 1);
-        ASSERT_TRUE(StartSim(sim_, sensor_.Path()));
-        ASSERT_TRUE(StartLoader());
-        Script();
-        app_->OnTransferRead();
-        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_COMPLETED});
-        host_.ClearMessages();
+        ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
         std::string inf = FileBytes(WorkArea() + "param/0012.inf");
         inf[3] = static_cast<char>(inf[3] ^ 0x5a);
         ASSERT_TRUE(WriteWholeFile(WorkArea() + "param/0012.inf", inf));
-        ASSERT_EQ(sim_.Stop(), 0);
     }
 
     // The setting files the project holds (what a parameter write sends).

@@ -31,9 +31,12 @@ TEST(FailureCause, TellsTheCauseInTheInterfacesLanguage)
         // Met where a file-size limit or a file system's largest file is reached.
         {EFBIG, "File too large", "ファイルが大きすぎます"},
         {EXDEV, "Invalid cross-device link", "別のデバイスへは移動できません"},
+        // Met where a sensor cannot be reached.
+        {ECONNREFUSED, "Connection refused", "接続が拒否されました"},
+        {ETIMEDOUT, "Connection timed out", "接続がタイムアウトしました"},
         // Outside the table: the number, in the language of the interface.
         {ENOEXEC, "The system reported error 8.", "システムがエラー 8 を報告しました。"},
-        {ECONNREFUSED, "The system reported error 111.", "システムがエラー 111 を報告しました。"},
+        {EPROTO, "The system reported error 71.", "システムがエラー 71 を報告しました。"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FailureCause(c.error, LanguageId::English), QString::fromUtf8(c.english)) << c.error;

@@ -1,0 +1,244 @@
+// Transfers from the menu against a simulated sensor that cannot be reached or is lost, a Write
+// cancelled part way, and a project whose fixed names are spelled in capitals:
+// - a tool port where nothing listens: Read, Write and Version read-out name the sensor's address
+//   and the refused connection above their message;
+// - a sensor lost during a read of many types: the read ends at the first type that finds it
+//   gone, with one connection tried after the loss, not one per type;
+// - a Write cancelled during a late P12 in system-first mode: the box says how many of the
+//   setting files went out before the cancel, and the sensor keeps them (the write is closed);
+// - "SYSTEM.SYS" and "IMAGE.INF" in the project: the parameter write and the widening of the
+//   image information find them as the write does.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "loader/dlg_file_view.h"
+#include "loader/loader_resources.h"
+#include "loader/loader_strings.h"
+#include "platform/format.h"
+#include "platform/unique_fd.h"
+#include "tests/loader/transfer_fixture.h"
+#include "tests/support/sim_process.h"
+
+namespace {
+
+class SensorReachTest : public TransferTest {
+protected:
+    // A loopback port that refuses every connection: bound, never listening, kept for the test.
+    int RefusingPort()
+    {
+        refusing_.Reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        EXPECT_TRUE(refusing_.IsOpen());
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(refusing_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(::getsockname(refusing_.Get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+        return ntohs(address.sin_port);
+    }
+
+    // The sensor named by hand at 127.0.0.1 and that tool port.
+    void NameSensorAt(int port)
+    {
+        SetEther(ETHER_TOOLPORT, port);
+        SetEther(ETHER_SELECT_METHOD_IP, SELECT_METHOD_MANUAL);
+        SetEther(ETHER_RD_IPADDRESS, PackIpAddress({127, 0, 0, 1}));
+        SetCommon(COMMON_TERM, kStation);
+    }
+
+    // The next transfer dialog: Start clicked, then `during` each turn until it returns true,
+    // then the event loop until the dialog ends.
+    void ClickStart(std::function<bool(CDlgParamup&)> during = {})
+    {
+        host_.QueueModal([during](CDialog& dialog) {
+            auto& transfer = dynamic_cast<CDlgParamup&>(dialog);
+            ClickButton(transfer, IDOK);
+            if (during)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.IsEnded() || during(transfer); }, kWait));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return transfer.IsEnded(); }, kWait));
+        });
+    }
+
+    // The journal lines of a simulator that wrote them to a file, once it has ended.
+    static std::vector<std::string> JournalLines(const std::string& path)
+    {
+        std::vector<std::string> lines;
+        std::string text;
+        if (!ReadWholeFile(path, text))
+            return lines;
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
+
+    static QString SensorLine(int port, const char* cause)
+    {
+        return QStringLiteral("no answer from the sensor at 127.0.0.1:%1: %2").arg(port).arg(QString::fromUtf8(cause));
+    }
+
+    UniqueFd refusing_;
+};
+
+// Nothing listens at the tool port: each mode names the sensor's address and the refused
+// connection above the message it always gave.
+TEST_F(SensorReachTest, ARefusedConnectionIsNamedAtReadWriteAndVersion)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    const int port = RefusingPort();
+    NameSensorAt(port);
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 0);
+    struct Case {
+        const char* label;
+        int menuItem;
+        uint32_t textId;
+    };
+    const Case cases[] = {
+        {"Read", ID_TRANSFER_READ, 3241},
+        {"Write", ID_TRANSFER_WRITE, 3241},
+        {"Version information read-out", ID_TRANSFER_VERSION, 3220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        ClickStart();
+        TriggerMenuItem(c.menuItem);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.textId});
+        EXPECT_EQ(host_.Messages()[0].text, SensorLine(port, "Connection refused") + QLatin1Char('\n') +
+                                                app_->Strings().Text(c.textId));
+        EXPECT_EQ(app_->TransferState(), 0);
+    }
+}
+
+// The sensor is lost at the second type's request: the next type's connection finds it gone,
+// and the read ends there, naming the sensor; no type after it is tried.
+TEST_F(SensorReachTest, ASensorLostDuringAReadOfManyTypesEndsTheReadAtOnce)
+{
+    Put(sensor_.Path(), "system.sys", SystemFile("5000717", "RDA410K "));
+    for (int type = 1; type <= 8; ++type) {
+        const std::string name = Format("%04d", type);
+        Put(sensor_.Path(), name + ".typ", Bytes(3000, static_cast<unsigned>(type)));
+        Put(sensor_.Path(), name + ".inf", Bytes(34, static_cast<unsigned>(type) + 50));
+    }
+    SetRead(READ_PARAMETER, 1);
+    SetRead(READ_NEWPICTURE, 0);
+    SetRead(READ_ALLPICTURE, 0);
+    SetRead(READ_COPY, 0);
+    TempFolder journal;
+    const std::string journalFile = journal.Path() + "journal.txt";
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--journal", journalFile, "--fault", "gone:P11:2"}));
+    ASSERT_TRUE(StartLoader());
+    ClickStart();
+    TriggerMenuItem(ID_TRANSFER_READ);
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{3241});
+    EXPECT_EQ(host_.Messages()[0].text,
+              SensorLine(sim_.ToolPort(), "Connection reset by peer") + QStringLiteral("\n") + app_->Strings().Text(3241));
+    EXPECT_FALSE(std::filesystem::exists(WorkArea() + "param/0001.typ")) << "a failed read stores nothing";
+    ASSERT_EQ(sim_.Stop(), 0);
+
+    const std::vector<std::string> lines = JournalLines(journalFile);
+    const auto gone = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("request ", 0) == 0 && line.find(" P11 - ") != std::string::npos;
+    });
+    ASSERT_NE(gone, lines.end());
+    std::vector<std::string> after;
+    for (auto it = gone + 1; it != lines.end(); ++it)
+        if (it->rfind("open ", 0) == 0 || it->rfind("request ", 0) == 0)
+            after.push_back(*it);
+    ASSERT_EQ(after.size(), 1u) << "one connection after the loss, not one per type";
+    EXPECT_EQ(after[0].rfind("open ", 0), 0u);
+}
+
+// A Write to a sensor of data version 5,000,717 (system file first, closed with D41) cancelled
+// while the last type file's first block waits for its answer: eight of the nine setting
+// files went out whole before it; the box says so above the cancel's text, and the sensor,
+// its write closed, keeps them beside the file it held before.
+TEST_F(SensorReachTest, AWriteCancelledDuringALateBlockSaysHowManyFilesStayOnTheSensor)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    const std::string older = Bytes(34, 99);
+    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+    Put(sensor2_.Path(), "0099.inf", older);
+    // The P12 requests: 0001.typ in two blocks, then 0012.typ's first block, held.
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path(), {"--journal", "-", "--fault", "hold:P12:3"}));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 0);
+    int typeBlocks = 0;
+    bool cancelled = false;
+    ClickStart([&](CDlgParamup& dialog) {
+        const std::string line = second_.ReadLine(std::chrono::milliseconds(1));
+        if (line.rfind("request ", 0) != 0 || line.find(" P12 ") == std::string::npos || ++typeBlocks < 3)
+            return false;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetDlgItem(IDCANCEL)->isEnabled(); }, kWait));
+        ClickButton(dialog, IDCANCEL);
+        EXPECT_EQ(::kill(second_.Pid(), SIGUSR1), 0);
+        cancelled = true;
+        return true;
+    });
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    ASSERT_TRUE(cancelled);
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+    EXPECT_EQ(host_.Messages()[0].text,
+              QStringLiteral("8 of the 9 setting files had been sent before the cancel: they stay on the sensor beside "
+                             "the files it held before.\nTransmission and reception are canceled."));
+    EXPECT_EQ(host_.Messages()[0].caption, QStringLiteral("SendStop"));
+    // The write was closed: the sensor has taken what went whole.
+    bool closed = false;
+    while (!closed) {
+        const std::string line = second_.ReadLine();
+        if (line.empty())
+            break;
+        closed = line.rfind("request ", 0) == 0 && line.find(" D41 ") != std::string::npos;
+    }
+    ASSERT_TRUE(closed);
+    const std::vector<std::string> expected = {"0001.bif", "0001.bmp", "0001.inf", "0001.typ", "0012.bif",
+                                               "0012.bmp", "0012.inf", "0099.inf", "system.sys"};
+    EXPECT_EQ(Tree(sensor2_.Path()), expected);
+    for (const std::string& name : expected)
+        if (name != "0099.inf")
+            EXPECT_TRUE(FileBytes(sensor2_.Path() + name) == FileBytes(WorkArea() + "param/" + name)) << name;
+    EXPECT_TRUE(FileBytes(sensor2_.Path() + "0099.inf") == older) << "the file the sensor held before";
+}
+
+// The project holds its system file and its groups' image information under capital names:
+// the write offers and sends the setting data, and widens the three-digit object numbers.
+TEST_F(SensorReachTest, AProjectWithSystemSysAndImageInfInCapitalsIsWrittenAndWidened)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    const std::string param = WorkArea() + "param/";
+    std::filesystem::rename(param + "system.sys", param + "SYSTEM.SYS");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(WorkArea() + "image/"))
+        if (entry.path().filename() == "image.inf")
+            std::filesystem::rename(entry.path(), entry.path().parent_path() / "IMAGE.INF");
+    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path()));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 1);
+    SetWrite(WRITE_MULTISEND, 0);
+    CDlgFileView* browser = app_->MainFrame()->ImageBrowser();
+    app_->ResetImageBrowser(kCapturedGroups, true);
+    ASSERT_GT(browser->InfoList()->topLevelItemCount(), 0);
+    browser->InfoList()->setCurrentItem(browser->InfoList()->topLevelItem(0));
+    ClickStart();
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+    EXPECT_TRUE(FileBytes(sensor2_.Path() + "system.sys") == FileBytes(param + "SYSTEM.SYS"))
+        << "the sensor's system file is the project's SYSTEM.SYS";
+    std::vector<std::string> infos;
+    for (const std::string& name : Tree(sensor2_.Path()))
+        if (name.find("image.inf") != std::string::npos)
+            infos.push_back(name);
+    ASSERT_EQ(infos.size(), 1u);
+    const std::string info = FileBytes(sensor2_.Path() + infos[0]);
+    EXPECT_EQ(info.substr(0, info.find_first_of("\r\n")), "objtype = 0012");
+}
+
+} // namespace
