@@ -118,7 +118,8 @@ TEST_F(ProjectNamesOnScreenTest, TheProjectDialogTakesEveryAwkwardNameCharacter)
 // field, and the field read back is the folder's bytes: OK makes the project there and keeps
 // the place, which the next opening shows the same way. A project name is typed, so it is new
 // and UTF-8, though a folder of code page 932 bytes in the place shows the same text; a folder
-// typed after the place shown lies in the place.
+// typed after the place shown lies in the place, and the place typed over as it shows is that
+// place still.
 TEST_F(ProjectNamesOnScreenTest, APlaceOfACodePage932NameShowsItsCharactersAndKeepsItsBytes)
 {
     const std::string place = projects_.Path() + "\x83\x76\x83\x8d\x83\x57\x83\x46\x83\x4e\x83\x67/"; // プロジェクト
@@ -152,12 +153,23 @@ TEST_F(ProjectNamesOnScreenTest, APlaceOfACodePage932NameShowsItsCharactersAndKe
         again.Item<QPushButton>(IDOK)->click();
     }
     EXPECT_EQ(app_->ProjectFolder(), place + "sub/a/");
-    // The place typed over as it shows: a new folder in UTF-8, which is not there.
-    CDlgProject typed(*app_);
-    typed.InitDialog();
-    typed.Item<QLineEdit>(IDC_PROJECT_PLACE)->setText(shown);
-    typed.SetDlgItemText(IDC_PROJECT_NAME, QStringLiteral("a"));
-    EXPECT_FALSE(typed.GetDlgItem(IDOK)->isEnabled());
+    // The place typed over as it shows, every name where it stood: the folder it shows, whose
+    // bytes the field still holds. A name typed in its place that differs becomes UTF-8, a
+    // folder which is not there.
+    {
+        CDlgProject typed(*app_);
+        typed.InitDialog();
+        typed.Item<QLineEdit>(IDC_PROJECT_PLACE)->setText(shown);
+        typed.SetDlgItemText(IDC_PROJECT_NAME, QStringLiteral("b"));
+        ASSERT_TRUE(typed.GetDlgItem(IDOK)->isEnabled());
+        typed.Item<QPushButton>(IDOK)->click();
+    }
+    EXPECT_EQ(app_->ProjectFolder(), place + "b/");
+    CDlgProject other(*app_);
+    other.InitDialog();
+    other.Item<QLineEdit>(IDC_PROJECT_PLACE)->setText(FileNameToScreen(projects_.Path()) + QString::fromUtf8("プロジェクタ/"));
+    other.SetDlgItemText(IDC_PROJECT_NAME, QStringLiteral("a"));
+    EXPECT_FALSE(other.GetDlgItem(IDOK)->isEnabled());
 }
 
 // Every message of the loader has an English text of its own and a Japanese one: no id is in
