@@ -159,11 +159,13 @@ public:
     // the ceiling divided among the connections that hold room, itself included. A
     // connection whose own room reaches its share (a sensor that sends images and no result)
     // is held there while the others go on, and sensors that all send images and no result
-    // hold the ceiling between them, not a ceiling each. When the answer is no, `wake` (an
-    // eventfd; -1 for none) is signalled once the answer may have changed: the room in use
-    // has fallen well below the ceiling (WakeBelow), the stores have come to hold nothing, a
-    // connection has stopped holding room while they hold nothing (the shares have grown), or
-    // the ceiling was set; a yes or EndWait (the wait given up) takes it off again.
+    // hold the ceiling between them and a frame each, not a ceiling each (one that begins to
+    // hold room once the others fill the ceiling still has its share, beyond it, so that its
+    // results get through). When the answer is no, `wake` (an eventfd; -1 for none) is
+    // signalled once the answer may have changed: the room in use has fallen well below the
+    // ceiling (WakeBelow), the stores have come to hold nothing, a connection has stopped
+    // holding room while they hold nothing (the shares have grown), or the ceiling was set; a
+    // yes or EndWait (the wait given up) takes it off again.
     bool MayTake(Share& share, size_t own, int wake);
     void EndWait(int wake);
 
