@@ -477,6 +477,14 @@ double PeakResidentMb()
     return static_cast<double>(ParseLong32(std::string_view(status).substr(status.find_first_not_of(" \t", at + 6)))) / 1024;
 }
 
+// Writes out every file the system holds unwritten, before a phase, so that each phase's
+// writes meet the disk alike: without it the sink's writer, which comes second, would write
+// behind the drain's gigabytes still unwritten and be held back by their writing-out.
+void SettleDisk()
+{
+    ::sync();
+}
+
 // Sets the system's peak resident memory of this process back to what it holds now.
 bool SetBackPeak()
 {
@@ -617,24 +625,44 @@ private:
 
 // The bytes of every drained result, read back from its files before the sink's phase (the
 // read is no part of it): what the sink's writer writes, from memory as the drain writes.
+// Each station's bytes lie in one mapping of their own, given back to the system whole when
+// they go, so that the phases after the sink's begin without them.
 struct DrainedBytes {
+    std::array<ResultBytes, kStations> stations;
     // Per station, per result, its files' bytes in the drain's order.
-    std::array<std::vector<std::vector<std::string>>, kStations> results;
+    std::array<std::vector<std::vector<std::string_view>>, kStations> results;
     bool failed = false;
 };
 
 std::unique_ptr<DrainedBytes> ReadDrained(const DrainPass& drain)
 {
     auto read = std::make_unique<DrainedBytes>();
+    std::vector<std::string> files;
+    std::vector<size_t> counts; // files per result
     for (int station = 0; station < kStations; ++station) {
-        auto& results = read->results[static_cast<size_t>(station)];
-        results.resize(drain.Results(station));
-        for (size_t number = 0; number < results.size(); ++number)
-            for (const std::string& path : drain.Files(station, number)) {
-                std::string bytes;
-                read->failed |= !ReadWholeFile(path, bytes);
-                results[number].push_back(std::move(bytes));
+        files.clear();
+        counts.clear();
+        size_t total = 0;
+        for (size_t number = 0; number < drain.Results(station); ++number) {
+            const std::vector<std::string> paths = drain.Files(station, number);
+            for (const std::string& path : paths) {
+                read->failed |= !ReadWholeFile(path, files.emplace_back());
+                total += files.back().size();
             }
+            counts.push_back(paths.size());
+        }
+        const auto s = static_cast<size_t>(station);
+        ResultBytes& bytes = read->stations[s];
+        bytes.resize(total);
+        char* at = bytes.data();
+        size_t file = 0;
+        for (const size_t count : counts) {
+            std::vector<std::string_view>& result = read->results[s].emplace_back();
+            for (size_t i = 0; i < count; ++i, ++file) {
+                at = std::copy(files[file].begin(), files[file].end(), at);
+                result.emplace_back(at - files[file].size(), files[file].size());
+            }
+        }
     }
     return read;
 }
@@ -675,7 +703,7 @@ private:
                 }
                 // Named as the drain names them, in the order of their bytes.
                 const DrainedShape& shape = drain_.Shape(station, number);
-                const std::vector<std::string>& files = bytes_.results[s][number];
+                const std::vector<std::string_view>& files = bytes_.results[s][number];
                 size_t file = 0;
                 if (shape.imageInfo) {
                     DrainedName(path, folder_, station, number, "image.inf");
@@ -800,6 +828,7 @@ struct DrainAlone {
 DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder)
 {
     DrainAlone measured;
+    SettleDisk();
     SetBackPeak();
     CResultBuffers buffers;
     if (g_ceilingMb > 0)
@@ -855,6 +884,7 @@ void ResultPush(benchmark::State& state)
         }
 
         // The result server with the drain.
+        SettleDisk();
         SetBackPeak();
         auto context = std::make_unique<LinkContext>();
         if (g_ceilingMb > 0)
@@ -903,6 +933,7 @@ void ResultPush(benchmark::State& state)
             state.SkipWithError("cannot make the sink's folder");
             return;
         }
+        SettleDisk();
         SetBackPeak();
         PlainSink::Answered sinkAnswered{};
         FirstFrame sinkFirst;
@@ -1006,7 +1037,7 @@ void ResultPush(benchmark::State& state)
         state.counters["plain_alone_MBps"] = alone.plainRate / 1e6;
         state.counters["drain_vs_plain_writes"] = drainRatio;
         // The peak resident memory of the bench's process in each phase, against the ceiling
-        // of the server's result room.
+        // of the server's result room (the sink's holds the drained bytes its writer writes).
         state.counters["ceiling_MB"] = ceilingMb;
         state.counters["server_phase_peak_MB"] = serverPeakMb;
         state.counters["sink_phase_peak_MB"] = sinkPeakMb;
