@@ -277,11 +277,47 @@ void CResultBuffers::WakeWaiters()
     waiters_.clear();
 }
 
-bool CResultBuffers::MayTake(size_t own, int wake)
+CResultBuffers::Share::~Share()
 {
+    if (counted_)
+        buffers_.Unhold(*this);
+}
+
+void CResultBuffers::Hold(Share& share, size_t own)
+{
+    if (own > 0 && !share.counted_) {
+        share.counted_ = true;
+        ++holding_;
+    } else if (own == 0 && share.counted_) {
+        Unhold(share);
+    }
+}
+
+void CResultBuffers::Unhold(Share& share)
+{
+    std::lock_guard lock(mutex_);
+    share.counted_ = false;
+    --holding_;
+    // A waiter held at its share registered under the mutex, so it is among those woken here.
+    if (stored_ == 0)
+        WakeWaiters();
+}
+
+bool CResultBuffers::MayTake(Share& share, size_t own, int wake)
+{
+    Hold(share, own);
     // Without a wake to take off, a yes needs no lock: a frame let in on a value a moment
-    // old passes the ceiling by no more than a frame, as any frame read at it does.
-    const auto mayRead = [&] { return held_ < ceiling_ || (stored_ == 0 && own < ceiling_); };
+    // old passes the ceiling or the share by no more than a frame, as any frame read at it
+    // does.
+    const auto mayRead = [&] {
+        if (held_ < ceiling_)
+            return true;
+        if (stored_ != 0)
+            return false;
+        // Its share, counted among the holders before its first frame too.
+        const size_t holders = std::max<size_t>(1, holding_ + (share.counted_ ? 0 : 1));
+        return own < ceiling_ / holders;
+    };
     if (wake < 0 && mayRead())
         return true;
     std::lock_guard lock(mutex_);
@@ -335,4 +371,10 @@ int CResultBuffers::Waiting()
 {
     std::lock_guard lock(mutex_);
     return static_cast<int>(waiters_.size());
+}
+
+int CResultBuffers::Holding()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(holding_);
 }

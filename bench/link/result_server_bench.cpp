@@ -2,15 +2,22 @@
 // push results of two images each on loopback at once, first into the result server with a
 // drain thread that empties the non-filling store into files every 5 ms and then flips the
 // selector, then, with the same switches (so the same bytes), into a plain socket sink that
-// reads frames by their length field, answers last parts and discards them, while a plain
-// loop writes the drained files' bytes again. Counters: records lost and out of order
-// (answered 00 against drained, with the simulator's hashes, checked from the files once the
-// pushes are over), MB/s and results/s of both, their ratio, and the processor time of each
-// phase (the bench's process, the part of it in its own code, the simulator's) with the pages
-// the bench's process was given afresh (its minor faults: counted alike whether a page comes
-// in the middle of a copy or with the mapping it belongs to; on a virtual machine a page
-// written for the first time costs many times a page written again), and how much of its
-// writing each phase had done when its push ended (neither push waits for its writes).
+// reads frames by their length field, answers last parts and discards them, with a writer
+// beside it like the drain: one thread that every 5 ms writes the results the sink has
+// answered into the same files, in the same layout, from memory (the drained bytes, read back
+// before its phase).
+//
+// Each phase is timed end to end, from its first frame until its last result is written
+// (server_vs_sink, server_MBps, sink_MBps), and by its push alone, from the simulator's start
+// until its last end line (push_server_vs_sink and push_*_MBps; neither push waits for its
+// writes). Counters besides: records lost and out of order (answered 00 against drained,
+// with the simulator's hashes, checked from the files once the pushes are over), results/s,
+// and the processor time of each phase (the bench's process, the part of it in its own code,
+// the simulator's) with the pages the bench's process was given afresh (its minor faults:
+// counted alike whether a page comes in the middle of a copy or with the mapping it belongs
+// to; on a virtual machine a page written for the first time costs many times a page written
+// again), and how much of its writing each phase had done when its push ended. The figures a
+// run is read by are printed on a line of their own as well.
 //
 // The drain's own work is measured apart, on a quiet machine of its own making: the drained
 // results are read back into memory, written once as plain files and once by a drain pass
@@ -25,12 +32,15 @@
 // --ceiling_mb=N.
 //
 // The total pushed per phase is --total_mb=N (default 512; about 4096 for the full figure).
+// --sim_cpus=LIST (such as 0-3) runs the simulator on the processors listed and the bench on
+// the others, as sensors on machines of their own would leave the server its processors.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <climits>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -42,6 +52,7 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -117,16 +128,30 @@ PushLine ParsePushLine(const std::string& line)
     return PushLine{parsed.StationNumber(), parsed.results, parsed.HashValue()};
 }
 
-// Runs the simulator's push at the port and returns its end lines (fewer when it fails) and
-// how long the push took, from its start to the last end line.
-std::vector<PushLine> Push(int port, Clock::duration& took)
+// With --sim_cpus, the processors the simulator runs on, and those the bench's threads run on
+// (the others it was given); empty sets otherwise.
+cpu_set_t g_simCpus{};
+cpu_set_t g_benchCpus{};
+bool g_pinned = false;
+
+// Runs the simulator's push at the port and returns its end lines (fewer when it fails), how
+// long the push took, from its start to the last end line, and when that came. With
+// --sim_cpus, the simulator starts on its own processors (a child takes the affinity of the
+// thread that starts it).
+std::vector<PushLine> Push(int port, Clock::duration& took, Clock::time_point& ended)
 {
     SimProcess sim;
     std::vector<PushLine> lines;
     const Clock::time_point start = Clock::now();
-    if (!sim.Start({"--result-host", "127.0.0.1", "--result-port", std::to_string(port), "--stations", "00-ff",
-                    "--push", std::to_string(ResultsPerStation()), "--images", std::to_string(kImages),
-                    "--image-size", std::to_string(kImageSize), "--data-size", std::to_string(kDataSize)}))
+    if (g_pinned)
+        ::pthread_setaffinity_np(::pthread_self(), sizeof g_simCpus, &g_simCpus);
+    const bool started = sim.Start({"--result-host", "127.0.0.1", "--result-port", std::to_string(port), "--stations",
+                                    "00-ff", "--push", std::to_string(ResultsPerStation()), "--images",
+                                    std::to_string(kImages), "--image-size", std::to_string(kImageSize),
+                                    "--data-size", std::to_string(kDataSize)});
+    if (g_pinned)
+        ::pthread_setaffinity_np(::pthread_self(), sizeof g_benchCpus, &g_benchCpus);
+    if (!started)
         return lines;
     for (int i = 0; i < kStations; ++i) {
         const PushLine line = ParsePushLine(sim.ReadLine(i == 0 ? kPushWait : SimProcess::kLineWait));
@@ -134,7 +159,8 @@ std::vector<PushLine> Push(int port, Clock::duration& took)
             break;
         lines.push_back(line);
     }
-    took = Clock::now() - start;
+    ended = Clock::now();
+    took = ended - start;
     sim.Stop();
     return lines;
 }
@@ -170,12 +196,15 @@ struct WriteTally {
     Clock::duration writing{};
     bool failed = false;
     std::atomic<int64_t>* written = nullptr;
+    // When the last write ended.
+    Clock::time_point last{};
 
     void Write(const char* path, std::string_view bytes_)
     {
         const Clock::time_point start = Clock::now();
         failed |= !WriteBytes(path, bytes_);
-        writing += Clock::now() - start;
+        last = Clock::now();
+        writing += last - start;
         bytes += static_cast<int64_t>(bytes_.size());
         if (written)
             written->fetch_add(static_cast<int64_t>(bytes_.size()), std::memory_order_relaxed);
@@ -275,6 +304,7 @@ public:
         return DrainedFiles(folder_, station, number, drained_[static_cast<size_t>(station)][number]);
     }
     size_t Results(int station) const { return drained_[static_cast<size_t>(station)].size(); }
+    const DrainedShape& Shape(int station, size_t number) const { return drained_[static_cast<size_t>(station)][number]; }
 
 private:
     void Write(int station, const ResultRecord& record)
@@ -305,29 +335,46 @@ private:
     Clock::duration removing_{};
 };
 
-// The writer pass as gleanor runs it beside the server: every period a pass over the store
-// that is not filling, then the flip; on Finish, two more passes take both stores.
-class DrainThread {
+// A writer's thread, as gleanor's writer timer runs it: a pass every period, and `lastPasses`
+// more once Finish is asked. Named for a profile of the phase. The last member of its owner,
+// so that it starts once the rest is made and ends before the rest goes.
+class PassThread {
 public:
-    DrainThread(LinkContext& context, std::string folder) : context_(context), pass_(std::move(folder), ResultsPerStation())
+    PassThread(const char* name, int lastPasses, std::function<void()> pass)
+        : thread_([this, name, lastPasses, pass = std::move(pass)] {
+              ::pthread_setname_np(::pthread_self(), name);
+              while (!stop_.load()) {
+                  std::this_thread::sleep_for(kDrainPeriod);
+                  pass();
+              }
+              for (int i = 0; i < lastPasses; ++i)
+                  pass();
+          })
     {
-        thread_ = std::thread([this] {
-            ::pthread_setname_np(::pthread_self(), "drain"); // for a profile of the phase
-            while (!stop_.load()) {
-                std::this_thread::sleep_for(kDrainPeriod);
-                Pass();
-            }
-            Pass();
-            Pass();
-        });
     }
-    ~DrainThread() { Finish(); }
+    ~PassThread() { Finish(); }
+    PassThread(const PassThread&) = delete;
+    PassThread& operator=(const PassThread&) = delete;
     void Finish()
     {
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
     }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The writer pass as gleanor runs it beside the server: every period a pass over the store
+// that is not filling, then the flip; on Finish, two more passes take both stores.
+class DrainThread {
+public:
+    DrainThread(LinkContext& context, std::string folder) : context_(context), pass_(std::move(folder), ResultsPerStation())
+    {
+    }
+    void Finish() { thread_.Finish(); }
 
     const DrainPass& Drain() const { return pass_; }
     // The time spent in passes (the rest the thread sleeps between them).
@@ -345,8 +392,7 @@ private:
     LinkContext& context_;
     DrainPass pass_;
     Clock::duration passing_{};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    PassThread thread_{"drain", 2, [this] { Pass(); }};
 };
 
 // What the files of the drained results say against the simulator's end lines, read back
@@ -431,6 +477,14 @@ double PeakResidentMb()
     return static_cast<double>(ParseLong32(std::string_view(status).substr(status.find_first_not_of(" \t", at + 6)))) / 1024;
 }
 
+// Writes out every file the system holds unwritten, before a phase, so that each phase's
+// writes meet the disk alike: without it the sink's writer, which comes second, would write
+// behind the drain's gigabytes still unwritten and be held back by their writing-out.
+void SettleDisk()
+{
+    ::sync();
+}
+
 // Sets the system's peak resident memory of this process back to what it holds now.
 bool SetBackPeak()
 {
@@ -438,15 +492,37 @@ bool SetBackPeak()
     return fd && WriteAll(fd.Get(), "5");
 }
 
+// When a phase's first frame came in (its first connection's first frame), set once by
+// whichever thread sees it first; the phase's time runs from there.
+class FirstFrame {
+public:
+    void Mark()
+    {
+        if (at_.load(std::memory_order_relaxed) != 0)
+            return;
+        Clock::rep none = 0;
+        at_.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+    }
+    bool Seen() const { return at_.load() != 0; }
+    Clock::time_point At() const { return Clock::time_point(Clock::duration(at_.load())); }
+
+private:
+    std::atomic<Clock::rep> at_{0};
+};
+
 // The main window's side of the queue, as small as it can be: every notice is taken on the
-// posting thread as soon as it is queued (so the queue never fills), and the listening
-// socket is kept from WN_SERVER_LISTENING.
-void TakeNotices(CMsgQueue& queue, std::atomic<int>& listener)
+// posting thread as soon as it is queued (so the queue never fills), the listening socket is
+// kept from WN_SERVER_LISTENING, and the first WN_FRAME_RECEIVED marks the first frame.
+void TakeNotices(CMsgQueue& queue, std::atomic<int>& listener, FirstFrame& first)
 {
-    queue.SetNotifyWindow([&queue, &listener] {
+    queue.SetNotifyWindow([&queue, &listener, &first] {
         QueueMessage message;
-        if (queue.Receive(QUEUE_GUI, message) == 0 && message.code == WN_SERVER_LISTENING)
+        if (queue.Receive(QUEUE_GUI, message) != 0)
+            return;
+        if (message.code == WN_SERVER_LISTENING)
             listener = std::atoi(message.text);
+        else if (message.code == WN_FRAME_RECEIVED)
+            first.Mark();
     });
 }
 
@@ -473,10 +549,14 @@ bool ReadExactly(int socket, char* into, size_t count)
 }
 
 // The plain sink: one thread per connection reading frames by their length field and
-// answering the last part of every message 00.
+// answering the last part of every message 00. It marks its first frame and counts the
+// results it has answered per station (a result ends with the last part of its data), for
+// the writer beside it.
 class PlainSink {
 public:
-    PlainSink() : link_(0)
+    using Answered = std::array<std::atomic<long>, kStations>;
+
+    PlainSink(FirstFrame& first, Answered& answered) : link_(0), first_(first), answered_(answered)
     {
         if (!link_.OpenListenSocket(listener_).Ok())
             return;
@@ -509,6 +589,7 @@ private:
         auto frame = std::make_unique_for_overwrite<LinkBuffer>();
         char* bytes = frame->data();
         while (ReadExactly(socket, bytes, LINK_HEADER_SIZE)) {
+            first_.Mark();
             const uint32_t length = CLinkSocket::ParseHex(std::string_view(bytes + 1, 8));
             // The frame is ':', the counted bytes and CR.
             if (length < LINK_MIN_LENGTH_FIELD || length + 2 > LINK_BUFFER_SIZE
@@ -527,10 +608,14 @@ private:
             }
             if (last && !link_.SendReply(socket, station, command, 0, nullptr, 0).Ok())
                 return;
+            if (last && command == "N00" && station >= 0 && station < kStations)
+                answered_[static_cast<size_t>(station)].fetch_add(1, std::memory_order_release);
         }
     }
 
     CLinkServer link_;
+    FirstFrame& first_;
+    Answered& answered_;
     UniqueFd listener_;
     int port_ = 0;
     std::thread acceptor_;
@@ -538,26 +623,112 @@ private:
     std::vector<std::thread> connections_;
 };
 
-// The plain writes beside the sink: every file the drain wrote is read back (not timed) and
-// its bytes written again as a new file, timed as the drain's writes were. Both copies stay
-// until the run ends, so that the plain writes meet as much unwritten page cache as the
-// drain's did. `written` counts the bytes written as they go.
-WriteTally PlainWrites(const DrainPass& drain, std::atomic<int64_t>& written)
+// The bytes of every drained result, read back from its files before the sink's phase (the
+// read is no part of it): what the sink's writer writes, from memory as the drain writes.
+// Each station's bytes lie in one mapping of their own, given back to the system whole when
+// they go, so that the phases after the sink's begin without them.
+struct DrainedBytes {
+    std::array<ResultBytes, kStations> stations;
+    // Per station, per result, its files' bytes in the drain's order.
+    std::array<std::vector<std::vector<std::string_view>>, kStations> results;
+    bool failed = false;
+};
+
+std::unique_ptr<DrainedBytes> ReadDrained(const DrainPass& drain)
 {
-    WriteTally tally;
-    tally.written = &written;
-    std::string bytes;
-    for (int station = 0; station < kStations; ++station)
-        for (size_t number = 0; number < drain.Results(station); ++number)
-            for (const std::string& path : drain.Files(station, number)) {
-                if (!ReadWholeFile(path, bytes)) {
-                    tally.failed = true;
+    auto read = std::make_unique<DrainedBytes>();
+    std::vector<std::string> files;
+    std::vector<size_t> counts; // files per result
+    for (int station = 0; station < kStations; ++station) {
+        files.clear();
+        counts.clear();
+        size_t total = 0;
+        for (size_t number = 0; number < drain.Results(station); ++number) {
+            const std::vector<std::string> paths = drain.Files(station, number);
+            for (const std::string& path : paths) {
+                read->failed |= !ReadWholeFile(path, files.emplace_back());
+                total += files.back().size();
+            }
+            counts.push_back(paths.size());
+        }
+        const auto s = static_cast<size_t>(station);
+        ResultBytes& bytes = read->stations[s];
+        bytes.resize(total);
+        char* at = bytes.data();
+        size_t file = 0;
+        for (const size_t count : counts) {
+            std::vector<std::string_view>& result = read->results[s].emplace_back();
+            for (size_t i = 0; i < count; ++i, ++file) {
+                at = std::copy(files[file].begin(), files[file].end(), at);
+                result.emplace_back(at - files[file].size(), files[file].size());
+            }
+        }
+    }
+    return read;
+}
+
+// The writer beside the sink, as the drain beside the server: one thread that every 5 ms
+// writes the results the sink has answered since its last pass, station by station, into
+// the same files in the same layout as the drain's (a folder of its own), from memory. On
+// Finish (the push over), one more pass writes what is left.
+class SinkWriter {
+public:
+    SinkWriter(const DrainPass& drain, const DrainedBytes& bytes, const PlainSink::Answered& answered,
+               std::string folder)
+        : drain_(drain), bytes_(bytes), answered_(answered), folder_(std::move(folder))
+    {
+        tally_.written = &written_;
+    }
+    void Finish() { thread_.Finish(); }
+
+    // Read once Finish has returned.
+    const WriteTally& Tally() const { return tally_; }
+    // The bytes written so far, read while the writer runs.
+    int64_t Written() const { return written_.load(std::memory_order_relaxed); }
+    // Results answered that no drained result matches (the sink took more than the server).
+    long Unmatched() const { return unmatched_; }
+
+private:
+    void Pass()
+    {
+        char path[PATH_MAX];
+        for (int station = 0; station < kStations; ++station) {
+            const auto s = static_cast<size_t>(station);
+            const auto answered = static_cast<size_t>(answered_[s].load(std::memory_order_acquire));
+            for (; done_[s] < answered; ++done_[s]) {
+                const size_t number = done_[s];
+                if (number >= bytes_.results[s].size()) {
+                    ++unmatched_;
                     continue;
                 }
-                tally.Write((path + ".plain").c_str(), bytes);
+                // Named as the drain names them, in the order of their bytes.
+                const DrainedShape& shape = drain_.Shape(station, number);
+                const std::vector<std::string_view>& files = bytes_.results[s][number];
+                size_t file = 0;
+                if (shape.imageInfo) {
+                    DrainedName(path, folder_, station, number, "image.inf");
+                    tally_.Write(path, files[file++]);
+                }
+                for (int index = 1; index <= shape.images; ++index) {
+                    DrainedName(path, folder_, station, number, ImagePart(index).data());
+                    tally_.Write(path, files[file++]);
+                }
+                DrainedName(path, folder_, station, number, "result.dat");
+                tally_.Write(path, files[file]);
             }
-    return tally;
-}
+        }
+    }
+
+    const DrainPass& drain_;
+    const DrainedBytes& bytes_;
+    const PlainSink::Answered& answered_;
+    const std::string folder_;
+    std::array<size_t, kStations> done_{};
+    WriteTally tally_;
+    std::atomic<int64_t> written_{0};
+    long unmatched_ = 0;
+    PassThread thread_{"sink writer", 1, [this] { Pass(); }};
+};
 
 // The drained results read back from their files, in the drain's order.
 struct HeldResults {
@@ -657,6 +828,7 @@ struct DrainAlone {
 DrainAlone MeasureDrainAlone(const DrainPass& drained, const std::string& folder)
 {
     DrainAlone measured;
+    SettleDisk();
     SetBackPeak();
     CResultBuffers buffers;
     if (g_ceilingMb > 0)
@@ -712,6 +884,7 @@ void ResultPush(benchmark::State& state)
         }
 
         // The result server with the drain.
+        SettleDisk();
         SetBackPeak();
         auto context = std::make_unique<LinkContext>();
         if (g_ceilingMb > 0)
@@ -719,53 +892,76 @@ void ResultPush(benchmark::State& state)
         const double ceilingMb = static_cast<double>(context->resultBuffers.Ceiling()) / (1 << 20);
         context->samplingState = SAMPLING_RESULTS_AND_IMAGES;
         std::atomic<int> listener{-1};
-        TakeNotices(context->queue, listener);
+        FirstFrame serverFirst;
+        TakeNotices(context->queue, listener, serverFirst);
         std::thread server = StartResultServer(*context);
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
         while (listener.load() < 0 && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const int serverPort = listener.load() < 0 ? 0 : LocalPort(listener.load());
         Clock::duration serverTook{};
+        Clock::time_point serverPushEnd{};
         std::vector<PushLine> served;
         const ProcessorTime serverStart = ProcessorTime::Now();
         auto drain = std::make_unique<DrainThread>(*context, files.Path());
         if (serverPort > 0)
-            served = Push(serverPort, serverTook);
+            served = Push(serverPort, serverTook, serverPushEnd);
         const int64_t drainedInPush = drain->Drain().Written();
         const bool stopped = StopResultServer(*context, server) == 0;
         drain->Finish();
         const ProcessorTime serverCpu = ProcessorTime::Now() - serverStart;
         const double serverPeakMb = PeakResidentMb();
         context->queue.SetNotifyWindow({});
-        if (!stopped || served.size() != kStations) {
+        if (!stopped || served.size() != kStations || !serverFirst.Seen()) {
             state.SkipWithError("the push into the result server did not complete");
             return;
         }
+        // From the first frame until the drain has written the last result.
+        const Clock::duration serverEndToEnd = std::max(drain->Drain().Tally().last, serverPushEnd) - serverFirst.At();
         // Its kept room goes with it: the next phases begin without it.
         context.reset();
 
-        // The plain sink, with the plain writes beside it.
+        // The plain sink, with its writer beside it: the drained results' bytes are read back
+        // first, so that it writes them from memory.
+        std::unique_ptr<DrainedBytes> drainedBytes = ReadDrained(drain->Drain());
+        if (drainedBytes->failed) {
+            state.SkipWithError("the drained files could not be read back");
+            return;
+        }
+        const std::string sinkFolder = files.Path() + "sink/";
+        if (!CreateFolder(sinkFolder)) {
+            state.SkipWithError("cannot make the sink's folder");
+            return;
+        }
+        SettleDisk();
         SetBackPeak();
-        WriteTally plain;
-        std::atomic<int64_t> plainWritten{0};
+        PlainSink::Answered sinkAnswered{};
+        FirstFrame sinkFirst;
         const ProcessorTime sinkStart = ProcessorTime::Now();
-        std::thread writer([&] { plain = PlainWrites(drain->Drain(), plainWritten); });
+        auto writer = std::make_unique<SinkWriter>(drain->Drain(), *drainedBytes, sinkAnswered, sinkFolder);
         Clock::duration sinkTook{};
+        Clock::time_point sinkPushEnd{};
         std::vector<PushLine> sunk;
         int64_t plainInPush = 0;
         {
-            PlainSink sink;
+            PlainSink sink(sinkFirst, sinkAnswered);
             if (sink.Port() > 0)
-                sunk = Push(sink.Port(), sinkTook);
-            plainInPush = plainWritten.load();
+                sunk = Push(sink.Port(), sinkTook, sinkPushEnd);
+            plainInPush = writer->Written();
         }
-        writer.join();
+        writer->Finish();
+        const WriteTally plain = writer->Tally();
         const ProcessorTime sinkCpu = ProcessorTime::Now() - sinkStart;
         const double sinkPeakMb = PeakResidentMb();
-        if (sunk.size() != kStations || drain->Drain().Tally().failed || plain.failed) {
+        if (sunk.size() != kStations || !sinkFirst.Seen() || drain->Drain().Tally().failed || plain.failed
+            || writer->Unmatched() != 0) {
             state.SkipWithError("the push into the sink or a file write failed");
             return;
         }
+        // From the first frame until the writer has written the last result.
+        const Clock::duration sinkEndToEnd = std::max(plain.last, sinkPushEnd) - sinkFirst.At();
+        writer.reset();
+        drainedBytes.reset();
 
         // Checked and measured once the pushes are over, so that neither weighs on them.
         const DrainCheck check = CheckDrained(drain->Drain());
@@ -783,8 +979,15 @@ void ResultPush(benchmark::State& state)
         }
         const long serverResults = Answered(served);
         const long sinkResults = Answered(sunk);
-        const double serverRate = Rate(serverResults * kResultBytes, serverTook);
-        const double sinkRate = Rate(sinkResults * kResultBytes, sinkTook);
+        // End to end: from the first frame until the last result is written.
+        const double serverRate = Rate(serverResults * kResultBytes, serverEndToEnd);
+        const double sinkRate = Rate(sinkResults * kResultBytes, sinkEndToEnd);
+        const double serverRatio = sinkRate > 0 ? serverRate / sinkRate : 0;
+        // The pushes alone: from the simulator's start until its last end line.
+        const double serverPushRate = Rate(serverResults * kResultBytes, serverTook);
+        const double sinkPushRate = Rate(sinkResults * kResultBytes, sinkTook);
+        const double pushRatio = sinkPushRate > 0 ? serverPushRate / sinkPushRate : 0;
+        const double drainRatio = alone.plainRate > 0 ? alone.drainRate / alone.plainRate : 0;
         const double drainWriteRate = Rate(drain->Drain().Tally().bytes, drain->Drain().Tally().writing);
         const double plainWriteRate = Rate(plain.bytes, plain.writing);
 
@@ -796,11 +999,14 @@ void ResultPush(benchmark::State& state)
         state.counters["drained_out_of_order"] = static_cast<double>(check.outOfOrder);
         state.counters["server_MBps"] = serverRate / 1e6;
         state.counters["sink_MBps"] = sinkRate / 1e6;
-        state.counters["server_results_per_s"] = serverResults / Seconds(serverTook);
-        state.counters["sink_results_per_s"] = sinkResults / Seconds(sinkTook);
-        state.counters["server_vs_sink"] = sinkRate > 0 ? serverRate / sinkRate : 0;
+        state.counters["server_results_per_s"] = serverResults / Seconds(serverEndToEnd);
+        state.counters["sink_results_per_s"] = sinkResults / Seconds(sinkEndToEnd);
+        state.counters["server_vs_sink"] = serverRatio;
+        state.counters["push_server_MBps"] = serverPushRate / 1e6;
+        state.counters["push_sink_MBps"] = sinkPushRate / 1e6;
+        state.counters["push_server_vs_sink"] = pushRatio;
         // The processor time of the two phases: the server, its connections and the drain
-        // against the sink and the plain writes beside it, and the simulator's in each.
+        // against the sink and its writer, and the simulator's in each.
         state.counters["server_phase_cpu_s"] = serverCpu.self;
         state.counters["sink_phase_cpu_s"] = sinkCpu.self;
         state.counters["server_phase_user_s"] = serverCpu.user;
@@ -818,8 +1024,8 @@ void ResultPush(benchmark::State& state)
         state.counters["drain_remove_share"] = Seconds(drain->Drain().Removing()) / Seconds(drain->Passing());
         state.counters["plain_write_MBps"] = plainWriteRate / 1e6;
         // How much of its writing each phase had done when its push ended (the rest comes
-        // after, outside the time of the push): the drain's share of what it wrote, and the
-        // plain writes' share of theirs.
+        // after, inside the end-to-end time but outside the push's): the drain's share of what
+        // it wrote, and the sink's writer's share of its own.
         const auto share = [](int64_t part, int64_t whole) {
             return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0;
         };
@@ -829,29 +1035,92 @@ void ResultPush(benchmark::State& state)
         state.counters["drain_alone_MBps"] = alone.drainRate / 1e6;
         state.counters["drain_alone_write_MBps"] = alone.drainWriteRate / 1e6;
         state.counters["plain_alone_MBps"] = alone.plainRate / 1e6;
-        state.counters["drain_vs_plain_writes"] = alone.plainRate > 0 ? alone.drainRate / alone.plainRate : 0;
+        state.counters["drain_vs_plain_writes"] = drainRatio;
         // The peak resident memory of the bench's process in each phase, against the ceiling
-        // of the server's result room.
+        // of the server's result room (the sink's holds the drained bytes its writer writes).
         state.counters["ceiling_MB"] = ceilingMb;
         state.counters["server_phase_peak_MB"] = serverPeakMb;
         state.counters["sink_phase_peak_MB"] = sinkPeakMb;
         state.counters["drain_alone_peak_MB"] = alone.peakMb;
+
+        // The figures a run is read by, on a line of their own.
+        std::printf("server_vs_sink %.2f (end to end: server %.0f MB/s, sink %.0f MB/s)  push_server_vs_sink %.2f  "
+                    "drain_vs_plain_writes %.2f  server_phase_peak_MB %.0f (ceiling %.0f + 256)  records_lost %ld  "
+                    "hash_mismatches %ld%s\n",
+                    serverRatio, serverRate / 1e6, sinkRate / 1e6, pushRatio, g_drainAlone ? drainRatio : 0.0,
+                    serverPeakMb, ceilingMb, lost, hashMismatches, g_pinned ? "  (simulator on processors of its own)" : "");
+        std::fflush(stdout);
     }
 }
 
 BENCHMARK(ResultPush)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Takes --total_mb=N, --ceiling_mb=N and --drain_alone=0 out of the arguments before the
-// benchmark library reads them.
+// A list of processors such as "0-3" or "0,2,4-5" into the set; false when it is no such
+// list or names a processor the bench was not given.
+bool ParseCpus(std::string_view list, const cpu_set_t& allowed, cpu_set_t& cpus)
+{
+    CPU_ZERO(&cpus);
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string item(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        char* end = nullptr;
+        const long first = std::strtol(item.c_str(), &end, 10);
+        long last = first;
+        if (end == item.c_str())
+            return false;
+        if (*end == '-')
+            last = std::strtol(end + 1, &end, 10);
+        if (*end != '\0' || first < 0 || last < first || last >= CPU_SETSIZE)
+            return false;
+        for (long cpu = first; cpu <= last; ++cpu) {
+            if (!CPU_ISSET(static_cast<int>(cpu), &allowed))
+                return false;
+            CPU_SET(static_cast<int>(cpu), &cpus);
+        }
+    }
+    return CPU_COUNT(&cpus) > 0;
+}
+
+// --sim_cpus=LIST: the simulator runs on the processors listed, the bench's threads on the
+// others it was given. Set on the main thread before any other thread starts, so that every
+// thread of the bench takes it.
+bool PinSimulator(std::string_view list)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !ParseCpus(list, allowed, g_simCpus)) {
+        std::fprintf(stderr, "--sim_cpus needs a list of processors this process may use, such as 0-3\n");
+        return false;
+    }
+    CPU_XOR(&g_benchCpus, &allowed, &g_simCpus);
+    if (CPU_COUNT(&g_benchCpus) == 0) {
+        std::fprintf(stderr, "--sim_cpus leaves the bench no processor of its own\n");
+        return false;
+    }
+    if (::pthread_setaffinity_np(::pthread_self(), sizeof g_benchCpus, &g_benchCpus) != 0) {
+        std::fprintf(stderr, "cannot keep the bench to the processors --sim_cpus leaves\n");
+        return false;
+    }
+    g_pinned = true;
+    return true;
+}
+
+// Takes --total_mb=N, --ceiling_mb=N, --drain_alone=0 and --sim_cpus=LIST out of the
+// arguments before the benchmark library reads them.
 bool TakeTotal(int& argc, char** argv)
 {
     constexpr std::string_view option = "--total_mb=";
     constexpr std::string_view ceiling = "--ceiling_mb=";
+    constexpr std::string_view simCpus = "--sim_cpus=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--drain_alone=0") {
             g_drainAlone = false;
+        } else if (arg.substr(0, simCpus.size()) == simCpus) {
+            if (!PinSimulator(arg.substr(simCpus.size())))
+                return false;
         } else if (arg.substr(0, ceiling.size()) == ceiling) {
             g_ceilingMb = std::strtol(argv[i] + ceiling.size(), nullptr, 10);
             if (g_ceilingMb <= 0) {
