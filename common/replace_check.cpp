@@ -61,6 +61,10 @@ ReplaceRefusal CheckReplace(const std::string& path)
     char* real = ::realpath(path.c_str(), nullptr);
     const std::string target = real ? real : path;
     std::free(real);
+    // A sticky folder keeps another owner's file from the process, however writable: the
+    // replace would be refused (EPERM) for that file, while the folder takes new files.
+    if (!StickyFolderLetsGo(target))
+        return {ReplaceRefusal::Where::file, errno, {}};
     const std::string folder = FolderOf(target);
     if (!FolderTakesNewFiles(folder)) {
         const int error = errno;

@@ -139,8 +139,9 @@ bool CFileUtil::CopyToVersionUp(std::string& path, FileCopyFailure* failure)
             *failure = {FileCopyFailure::Step::CreateFolder, "versionup", ENOENT};
         return false;
     }
+    // A new copy is a plain create's (0666 less the umask): the source's rights are not carried
+    // over, so a read-only source gives a writable copy.
     const bool copied = CopyFileMakePath(path, copy, failure);
-    ::chmod(copy.c_str(), 0644); // a normal, writable file whatever the source's rights
     path = copy;
     return copied;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -56,28 +57,10 @@ bool MayActForAnyOwner()
     return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
 }
 
-// Whether the name at path may be taken from what stands there (renamed over or removed): in
-// a sticky folder only the owner of the entry, the owner of the folder and a process that may
-// act for any owner may. True where nothing stands there or the folder is not sticky (what
-// else refuses, the rename meets); false with errno EPERM, as the rename would be refused.
-bool StickyFolderLetsGo(const std::string& path)
-{
-    struct stat entry {}, folder {};
-    if (::lstat(path.c_str(), &entry) != 0)
-        return true;
-    const std::string folderPath = FolderOf(path);
-    if (::stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
-        return true;
-    const uid_t self = ::geteuid();
-    if (entry.st_uid == self || folder.st_uid == self || MayActForAnyOwner())
-        return true;
-    errno = EPERM;
-    return false;
-}
-
 // A second name beside the entry at path for the same file or symbolic link (a hard link: link()
-// does not follow a symbolic link), hidden as the temporaries are; empty where the file system
-// or the folder gives none.
+// does not follow a symbolic link), hidden as the temporaries are; empty with errno where the
+// file system or the folder gives none (protected_hardlinks refuses a link to another owner's
+// symbolic link, or to a file the process may not both read and write).
 std::string LinkBeside(const std::string& path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -85,9 +68,51 @@ std::string LinkBeside(const std::string& path)
         if (::link(path.c_str(), aside.c_str()) == 0)
             return aside;
         if (errno != EEXIST)
-            break;
+            return {};
     }
+    errno = EEXIST;
     return {};
+}
+
+// The text of the symbolic link at path; nothing with errno where it cannot be read whole.
+std::optional<std::string> LinkText(const std::string& path)
+{
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0)
+        return std::nullopt;
+    if (n == 0 || static_cast<size_t>(n) >= text.size()) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+// A symbolic link holding `text` made again at path, in place of what stands there (made beside
+// it and renamed over it, so the name never goes missing), with the owner and group it had as
+// far as the process may give them. False with errno where it cannot be made or put in place.
+bool PutLinkBack(const std::string& path, const std::string& text, const struct stat& was)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string beside = TemporaryNameBeside(path);
+        if (::symlink(text.c_str(), beside.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        // A refused owner keeps the link the process's own, as a replaced file's does.
+        static_cast<void>(::lchown(beside.c_str(), was.st_uid, was.st_gid) == 0 ||
+                          ::lchown(beside.c_str(), static_cast<uid_t>(-1), was.st_gid) == 0);
+        if (::rename(beside.c_str(), path.c_str()) == 0)
+            return true;
+        const int err = errno;
+        ::unlink(beside.c_str());
+        errno = err;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 // The owner and group of the replaced file given to the new one, as far as the process may:
@@ -111,6 +136,21 @@ bool KeepOwner(int fd, const struct stat& replaced)
 }
 
 } // namespace
+
+bool StickyFolderLetsGo(const std::string& path)
+{
+    struct stat entry {}, folder {};
+    if (::lstat(path.c_str(), &entry) != 0)
+        return true;
+    const std::string folderPath = FolderOf(path);
+    if (::stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+        return true;
+    const uid_t self = ::geteuid();
+    if (entry.st_uid == self || folder.st_uid == self || MayActForAnyOwner())
+        return true;
+    errno = EPERM;
+    return false;
+}
 
 bool GiveReplacedAttributes(int fd, const struct stat& replaced)
 {
@@ -304,24 +344,47 @@ bool ReplacementBatch::Commit(std::string* error)
     }
     // Each file or symbolic link that stands at a target keeps a second name beside it until
     // the whole batch is in place, so that a rename refused half-way puts back what the batch
-    // had replaced.
+    // had replaced; a symbolic link that may have none keeps its text and is made again from
+    // it. A regular file that may have no second name refuses the batch here, before anything
+    // is moved, since it could not come back.
     struct Before {
         bool stood = false;
-        std::string aside; // empty: no second name could be made, no way back for this one
-        int noAsideCause = 0;
+        struct stat was {};
+        std::string aside;                   // the second name, where one was made
+        std::optional<std::string> linkText; // a symbolic link without a second name
+        int noWayBackCause = 0;              // neither: what it is worth where one was needed
         bool kept = false; // the aside could not be put back: it holds what stood there
     };
     std::vector<Before> before(staged_.size());
+    const auto dropBatch = [&](const std::string& target, int cause) {
+        for (const Before& entry : before)
+            if (!entry.aside.empty())
+                ::unlink(entry.aside.c_str());
+        SetPathError(error, "cannot keep a way back for", target, cause);
+        staged_.clear(); // each takes its temporary with it
+        errno = cause;
+        return false;
+    };
     for (size_t i = 0; i < staged_.size(); ++i) {
-        struct stat st {};
-        before[i].stood = ::lstat(staged_[i].Target().c_str(), &st) == 0;
-        if (!before[i].stood)
+        const std::string& target = staged_[i].Target();
+        Before& entry = before[i];
+        entry.stood = ::lstat(target.c_str(), &entry.was) == 0;
+        if (!entry.stood)
             continue;
-        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-            before[i].aside = LinkBeside(staged_[i].Target());
-        else
-            errno = NotRegularFileCause(st.st_mode, 0);
-        before[i].noAsideCause = errno; // what it is worth where no second name was made
+        if (!S_ISREG(entry.was.st_mode) && !S_ISLNK(entry.was.st_mode)) {
+            // The rename refuses a folder or a pipe in the place itself: nothing to take back.
+            entry.noWayBackCause = NotRegularFileCause(entry.was.st_mode, 0);
+            continue;
+        }
+        entry.aside = LinkBeside(target);
+        if (!entry.aside.empty())
+            continue;
+        const int cause = errno;
+        if (!S_ISLNK(entry.was.st_mode))
+            return dropBatch(target, cause);
+        entry.linkText = LinkText(target);
+        if (!entry.linkText)
+            return dropBatch(target, errno);
     }
     errno = err;
     size_t placed = 0;
@@ -349,8 +412,10 @@ bool ReplacementBatch::Commit(std::string* error)
                 else
                     before[i].kept = true;
                 check(!before[i].kept, "cannot put back", target);
+            } else if (before[i].linkText) {
+                check(PutLinkBack(target, *before[i].linkText, before[i].was), "cannot put back", target);
             } else if (before[i].stood) {
-                errno = before[i].noAsideCause;
+                errno = before[i].noWayBackCause;
                 check(false, "cannot put back", target);
             } else {
                 check(::unlink(target.c_str()) == 0, "cannot remove", target);

@@ -98,13 +98,16 @@ public:
     // Every staged file in its target's place, in the order added. A target that a sticky
     // folder keeps from the process by now (Begin) refuses the commit before anything moves.
     // A rename refused later (the folder changed under the batch) ends the commit: the rest
-    // are dropped, and the files put in place before it are taken back, each target as it was
-    // (a file or a symbolic link that stood there comes back through a second name kept beside
-    // it until the batch is whole). Every step of that way back is checked: where one fails (a
-    // second name the file system would not give, or one that cannot be put back or removed),
-    // the commit fails and `error` tells it after the refusal, if any; a second name that
-    // cannot be put back is left, since it holds what stood at the target. Otherwise nothing
-    // of the batch is left beside the targets.
+    // are dropped, and the files put in place before it are taken back, each target as it was.
+    // A file or a symbolic link that stood there comes back through a second name kept beside
+    // it until the batch is whole; a symbolic link that may not have one (another owner's, where
+    // the system protects hard links) comes back made again from its text. A regular file that
+    // stands at a target and may not have a second name (another owner's file the process may
+    // not read, a file system without hard links) would have no way back: the commit is refused
+    // before anything moves. Every step of the way back is checked: where one fails (a link or a
+    // second name that cannot be put back or removed), the commit fails and `error` tells it
+    // after the refusal; a second name that cannot be put back is left, since it holds what
+    // stood at the target. Otherwise nothing of the batch is left beside the targets.
     bool Commit(std::string* error = nullptr);
     bool Empty() const { return staged_.empty(); }
 

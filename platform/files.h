@@ -81,6 +81,14 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
 // cause, or EISDIR or kErrorNotRegularFile where no regular file stands there.
 bool MayWriteFile(const std::string& path);
 
+// Whether the process may take the name at path from what stands there (rename over it, or
+// remove it): in a sticky folder (as /tmp is) only the owner of the entry, the owner of the
+// folder and a process that may act for any owner (CAP_FOWNER, as root usually has) may. The
+// entry itself is asked about, a symbolic link not followed. True where nothing stands there or
+// the folder is not sticky (what else refuses, the rename itself meets); false with errno EPERM,
+// the cause the rename would be refused with. Every replace asks it before anything is made.
+bool StickyFolderLetsGo(const std::string& path);
+
 bool FileExists(const std::string& path);   // a regular file (links followed)
 bool FolderExists(const std::string& path); // a folder (links followed)
 bool RemoveFile(const std::string& path, std::string* error = nullptr);

@@ -30,6 +30,7 @@
 #include "platform/format.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
+#include "platform/shared_library.h"
 #include "platform/utf8_chars.h"
 
 namespace {
@@ -98,7 +99,7 @@ HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPat
         cause = loaded == kResultNoLibrary ? kCauseNoVersionLibrary : kCauseVersionLibraryNotLoadable;
         return HandOver::Refused;
     }
-    void* symbol = ::dlsym(library, "OutPutCSV");
+    void* symbol = LibrarySymbol(library, "OutPutCSV");
     HandOver result = HandOver::Refused;
     cause = kCauseVersionLibraryWithoutDocument;
     if (symbol && IsOwnCode(symbol)) {
@@ -109,7 +110,7 @@ HandOver HandOverToVersionLibrary(const char* version, const std::string& csvPat
         cause = errno;
         result = HandOver::Done;
     }
-    ::dlclose(library);
+    FreeLibrary(library);
     return result;
 }
 

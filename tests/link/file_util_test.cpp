@@ -411,6 +411,30 @@ TEST_F(FileUtilTest, CopyUpgradeFilesIntoVersionUp)
     EXPECT_EQ(failure.error, kErrorNotRegularFile);
 }
 
+// The copy in versionup is a new file by the plain create's rule (0666 less the umask), whatever
+// the source's rights; a link standing at the copy's name is written through, and the file it
+// names keeps its rights.
+TEST_F(FileUtilTest, AVersionUpCopyTakesThePlainCreatesMode)
+{
+    CFileUtil util;
+    Put("up/UPGRADE.INF", "fpga\nsystem\n");
+    PutAll({"up/fpga.mot", "up/RDA410K.MOT"});
+    ASSERT_EQ(::chmod(P("up/fpga.mot").c_str(), 0400), 0);
+    Put("outside/kept.mot", "old");
+    ASSERT_EQ(::chmod(P("outside/kept.mot").c_str(), 0400), 0);
+    ASSERT_TRUE(util.CreateFolderPath(P("versionup/")));
+    ASSERT_EQ(::symlink(P("outside/kept.mot").c_str(), P("versionup/RDA410K.MOT").c_str()), 0);
+    const mode_t was = ::umask(027);
+    const bool copied = util.CopyUpgradeFiles(P("up"));
+    ::umask(was);
+    EXPECT_TRUE(copied);
+    struct stat st {};
+    ASSERT_EQ(::lstat(P("versionup/fpga.mot").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat(P("outside/kept.mot").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u);
+}
+
 TEST_F(FileUtilTest, ClearVersionUpKeepsSubFolders)
 {
     CFileUtil util;

@@ -33,6 +33,7 @@ inline int Fd(const char* p) { return ::open(p, 0); }'
 plant ui/w.cpp 'void F() { std::ifstream in("x"); }'
 plant dll/exports/v.cpp 'int n = std::stoi(s); int m = sscanf(s, "%d", &n);'
 plant scribent/u.cpp 'bool Put(int fd) { return ::write(fd, "x", 1) == 1; }'
+plant dll/document/t.cpp 'void* Bind(void* l) { void* s = ::dlsym(l, "OutPutCSV"); dlclose(l); return s; }'
 
 # Uses that must pass.
 mkdir -p "$scratch/loader"
@@ -49,6 +50,7 @@ void Each() { write(row); }
 int ParseLong32Like(const char* t);
 END
 plant platform/own.cpp 'int Fd(const char* p) { return ::open(p, 0) + ::write(1, p, 1); }
+void* Sym(void* l) { return ::dlsym(l, "x"); }
 double D(const char* t) { return strtod(t, nullptr); }'
 plant tests/loader/t.cpp 'int n = std::atoi(x);'
 plant sim/s.cpp 'FILE* f = fopen(p, "r");'
@@ -67,12 +69,14 @@ expect "ui/w.cpp:1: ifstream is not used here: use ReadWholeFile"
 expect "dll/exports/v.cpp:1: stoi is not used here: use ParseLong32"
 expect "dll/exports/v.cpp:1: sscanf is not used here: use the parsers of platform/numbers.h"
 expect "scribent/u.cpp:1: ::write is not used here: use WriteAll"
+expect "dll/document/t.cpp:1: dlsym is not used here: use LibrarySymbol and FreeLibrary"
+expect "dll/document/t.cpp:1: dlclose is not used here: use LibrarySymbol and FreeLibrary"
 lines=$(grep -c . <<<"$out")
-[ "$lines" = 8 ] || fail "the check printed $lines lines, not the 8 planted uses"
+[ "$lines" = 10 ] || fail "the check printed $lines lines, not the 10 planted uses"
 
 # Without the planted uses the same tree passes, quietly.
 rm "$scratch/loader/x.cpp" "$scratch/link/y.cpp" "$scratch/harvmon/z.h" "$scratch/ui/w.cpp" "$scratch/dll/exports/v.cpp" \
-  "$scratch/scribent/u.cpp"
+  "$scratch/scribent/u.cpp" "$scratch/dll/document/t.cpp"
 out2=$("$check" "$scratch" 2>&1)
 status=$?
 [ "$status" = 0 ] || fail "the check exited with $status on a tree without banned calls: $out2"

@@ -394,6 +394,82 @@ TEST_F(FileReplace, ACommitRefusedHalfWayPutsEveryTargetBack)
     EXPECT_EQ(NamesIn(dir_.Path() + "elsewhere/"), "linked.inf ");
 }
 
+// Where the system protects hard links (fs.protected_hardlinks), a process may not give a
+// second name to another owner's symbolic link, nor to another owner's file it may not both
+// read and write. Such a link replaced by a batch refused half-way (a folder made at the last
+// target) comes back as the same link, made again from its text; such a file is refused before
+// anything moves, since it could not come back. Either way the folder is as it was.
+TEST_F(FileReplace, ABatchKeepsAWayBackForWhatMayHaveNoSecondName)
+{
+    std::string protectedLinks;
+    if (!ReadWholeFile("/proc/sys/fs/protected_hardlinks", protectedLinks) || protectedLinks.rfind('1', 0) != 0)
+        GTEST_SKIP() << "hard links are not protected here";
+    constexpr uid_t kThirdUser = kThirdGroup;
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0); // anyone's, not sticky
+    const std::string a = dir_.Path() + "a.inf";
+    const std::string link = dir_.Path() + "l.sys";
+    const std::string theirs = dir_.Path() + "theirs.typ";
+    const std::string c = dir_.Path() + "c.bmp";
+    ASSERT_TRUE(WriteWholeFile(a, "old a"));
+    Give(a, kOtherUser, kOtherUser, 0644);
+    ASSERT_TRUE(WriteWholeFile(dir_.Path() + "linked.sys", "linked"));
+    ASSERT_EQ(::symlink("linked.sys", link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), kThirdUser, kThirdGroup), 0);
+    ASSERT_TRUE(WriteWholeFile(theirs, "theirs"));
+    Give(theirs, kThirdUser, kThirdGroup, 0622); // anyone may write it, nobody else read it
+    const auto linkText = [&] {
+        char text[64] = {};
+        const ssize_t n = ::readlink(link.c_str(), text, sizeof text - 1);
+        return n < 0 ? std::string("no link") : std::string(text, static_cast<size_t>(n));
+    };
+
+    enum Step { kStaged = 1, kCommitted, kNoCause };
+    int folderMade = -1;
+    EXPECT_EQ(RunAsOtherUser(
+                  {},
+                  [&](const PauseInChild& pause) {
+                      ReplacementBatch batch;
+                      if (!StageNew(batch, {a, link, c}))
+                          return int{kStaged};
+                      pause();
+                      errno = 0;
+                      if (batch.Commit())
+                          return int{kCommitted};
+                      return errno == 0 ? int{kNoCause} : 0;
+                  },
+                  [&] { folderMade = CreateFolder(c) && WriteWholeFile(c + "/inside", "kept"); }),
+              0);
+    EXPECT_EQ(folderMade, 1);
+    EXPECT_EQ(Contents(a), "old a");
+    ExpectOwner(a, kOtherUser, kOtherUser, 0644);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(linkText(), "linked.sys");
+    EXPECT_EQ(Contents(link), "linked");
+    EXPECT_EQ(Contents(c + "/inside"), "kept");
+    EXPECT_EQ(NamesIn(dir_.Path()), "a.inf c.bmp l.sys linked.sys theirs.typ ");
+
+    // The file that could have no second name refuses the batch before the first target moves.
+    EXPECT_EQ(RunAsOtherUser({},
+                             [&] {
+                                 ReplacementBatch batch;
+                                 if (!StageNew(batch, {a, theirs}))
+                                     return int{kStaged};
+                                 std::string error;
+                                 errno = 0;
+                                 if (batch.Commit(&error))
+                                     return int{kCommitted};
+                                 return errno == EPERM && error.find("theirs.typ") != std::string::npos ? 0
+                                                                                                        : int{kNoCause};
+                             }),
+              0);
+    EXPECT_EQ(Contents(a), "old a");
+    EXPECT_EQ(Contents(theirs), "theirs");
+    ExpectOwner(theirs, kThirdUser, kThirdGroup, 0622);
+    EXPECT_EQ(NamesIn(dir_.Path()), "a.inf c.bmp l.sys linked.sys theirs.typ ");
+}
+
 // In a sticky folder (as /tmp is) only the owner of an entry, the folder's owner and root may
 // take its name. What the commit could not put in place is refused before anything is made:
 // a file or link of another owner, there from the start or come (or given away) while the set
