@@ -6,6 +6,7 @@
 #include "Pulsewick/pulsewick_dlg.h"
 #include "Pulsewick/pulsewick_resources.h"
 #include "Pulsewick/pulsewick_strings.h"
+#include "ui/program_start.h"
 #include "ui/window_message_sink.h"
 
 CPulsewickApp::CPulsewickApp(IDialogHost& host, ISerialLine* line, ILinkClock* clock, LanguageId language)
@@ -30,8 +31,9 @@ bool CPulsewickApp::InitInstance()
     if (!checker_->Check(noOwner, ProgramSlot::Pulsewick))
         return false;
 
-    // Without a library the program ends without a message.
-    if (!binder_.LoadNewestDll())
+    // Without a library the program ends without a message; a newest edition that does not
+    // load is told by its file and cause before the end.
+    if (!BindNewestLibrary(*this, binder_, nullptr))
         return false;
     libraryNumber_ = EditionText(binder_.LibraryNumber());
 

@@ -119,20 +119,31 @@ bool CSetupDllBinder::EnumDllNumbers(std::vector<uint32_t>& numbers) const
 bool CSetupDllBinder::LoadDll(uint32_t number)
 {
     UnloadDll();
+    failure_ = {LibraryLoadFailure::Cause::Missing, EditionFileName(number), {}};
     const std::string folder = ProgramFolder();
     if (folder.empty() || !FolderExists(folder))
         return false;
+    failure_.path = folder + failure_.path;
     // By the name the folder lists (two names that differ only in case are two files here: the
     // edition's own spelling wins), and only a regular file.
-    void* handle = LoadListedLibrary(folder, EditionFileName(number));
-    if (!handle)
+    std::string listedName;
+    void* handle = LoadListedLibrary(folder, EditionFileName(number), &listedName, &failure_.loaderText);
+    if (!listedName.empty())
+        failure_.path = folder + listedName;
+    if (!handle) {
+        // A file that is listed but did not load; none listed stays Missing.
+        if (!listedName.empty())
+            failure_.cause = LibraryLoadFailure::Cause::NotLoaded;
         return false;
+    }
     LibraryFunctions functions = BindAll(handle, kAllFunctions);
     // A library that exports none of the names is not an edition of the conversion library.
     if (!AnyBound(functions, kAllFunctions)) {
         FreeLibrary(handle);
+        failure_.cause = LibraryLoadFailure::Cause::NoFunctions;
         return false;
     }
+    failure_ = {};
     handle_ = handle;
     number_ = number;
     functions_ = functions;
@@ -150,6 +161,7 @@ void CSetupDllBinder::UnloadDll()
 bool CSetupDllBinder::LoadNewestDll()
 {
     UnloadDll();
+    failure_ = {};
     std::vector<uint32_t> numbers;
     if (!EnumDllNumbers(numbers) || numbers.empty() || numbers.back() == 0)
         return false;

@@ -48,6 +48,20 @@ std::string EditionText(uint32_t number);
 // "rda410sp_001.so", "rda410sp_1234.so".
 std::string EditionFileName(uint32_t number);
 
+// Why the last edition asked for is not held. The binder shows no message: a program tells the
+// user from this which file did not load and why.
+struct LibraryLoadFailure {
+    enum class Cause {
+        None,        // loaded, or nothing asked for yet
+        Missing,     // no file of the edition's name in the program folder (or no program folder)
+        NotLoaded,   // the file is there but the system does not load it: `loaderText` says why
+        NoFunctions, // it loads but holds none of the library's functions
+    };
+    Cause cause = Cause::None;
+    std::string path;       // the file as the folder lists it (the edition's own name when missing)
+    std::string loaderText; // the system loader's words ("file too short"); may be empty
+};
+
 class CSetupDllBinder {
 public:
     CSetupDllBinder() = default;
@@ -62,14 +76,20 @@ public:
 
     // Unloads any library, then loads the edition of that number by the name the folder
     // listing found (only a regular file) and binds the thirteen names. False, with everything
-    // empty, when the edition is missing, does not load, or binds none of the names.
+    // empty, when the edition is missing, does not load, or binds none of the names; LoadFailure
+    // then says which file and why.
     bool LoadDll(uint32_t number);
     void UnloadDll();
 
-    // The programs' start-up choice: the highest edition. False, with the binder empty, when
-    // there is none, the highest is 0, or it does not load; the program then runs as without
-    // a library.
+    // The programs' start-up choice: the highest edition, and only that one: an older edition
+    // is never taken in its place, since the broken newest one would stay unnoticed (and the
+    // library turns to it by number for data of its version). False, with the binder empty,
+    // when there is none, the highest is 0, or it does not load; in the last case LoadFailure
+    // names the file and the cause, in the others its cause is None.
     bool LoadNewestDll();
+    // Why the edition of the last LoadDll or LoadNewestDll is not held (cause None when it is,
+    // or when LoadNewestDll found no edition to load).
+    const LibraryLoadFailure& LoadFailure() const { return failure_; }
 
     bool IsLoaded() const { return handle_ != nullptr; }
     uint32_t LibraryNumber() const { return number_; }
@@ -100,4 +120,5 @@ private:
     uint32_t number_ = 0;
     void* handle_ = nullptr;
     LibraryFunctions functions_{};
+    LibraryLoadFailure failure_;
 };

@@ -636,16 +636,19 @@ int CDlgParamup::StepWrite()
             return fail(47);
         const std::string folder = TempParamFolder();
         std::vector<std::string> warnings;
-        const int converted = loaderApp_.ConvertDataVersion(folder, folder, warnings);
+        const std::optional<int> converted = loaderApp_.ConvertDataVersion(folder, folder, warnings);
         for (const std::string& warning : warnings) {
             MessageBoxRequest request;
             request.text = Cp932ToScreen(warning);
             request.caption = windowTitle();
             ShowRequest(request);
         }
-        if (converted == 9)
+        // Data that could not be brought to the sensor's version are never sent as they are.
+        if (!converted)
+            return fail(kNoConversionError);
+        if (*converted == 9)
             return fail(44);
-        if (converted != 0 && converted != 1)
+        if (*converted != 0 && *converted != 1)
             return fail(45);
         run_ = TransferRun::Writing;
         sentFiles_ = SentFiles{true, CountParameterFiles(folder), {}, {}};

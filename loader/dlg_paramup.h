@@ -70,6 +70,9 @@ public:
     // The dialog's own TransferError: setting data to be written, but the staged project holds
     // no system file.
     static constexpr int kNoSettingDataError = 48;
+    // And setting data that the bound library cannot bring to the sensor's data version, as it
+    // holds no VersionConvert: they are not written.
+    static constexpr int kNoConversionError = 49;
     // How long the end of the session waits for a multisend run to switch its sensor back:
     // the switch back itself takes about 10 s.
     static constexpr std::chrono::milliseconds kCloseWait{20000};

@@ -39,6 +39,7 @@ constexpr ErrorText kErrorTexts[] = {
     {28, 3309}, {29, 3271}, {30, 3272}, {31, 3273}, {32, 3274}, {33, 3275}, {34, 3234}, {35, 3235},
     {36, 3236}, {37, 3237}, {38, 3238}, {39, 3239}, {40, 3240}, {41, 3241}, {42, 3250}, {43, 3293},
     {44, 4109}, {45, 4110}, {46, 3233}, {47, 3246}, {CDlgParamup::kNoSettingDataError, IDS_WRITE_NO_SETTING_DATA},
+    {CDlgParamup::kNoConversionError, IDS_WRITE_NO_CONVERSION},
 };
 
 // The text without the blanks (spaces and tabs) around it.

@@ -84,12 +84,11 @@ bool CLoaderApp::InitInstance()
     // A later start now brings this window forward (requests made meanwhile included).
     new CComeForwardListener(instance_, [frame = mainFrame_.get()] { return frame; }, mainFrame_.get());
 
-    std::vector<uint32_t> numbers;
-    binder_.EnumDllNumbers(numbers);
-    if (numbers.empty() || numbers.back() == 0)
+    // Without a library the program ends without a message; a newest edition that does not
+    // load is told by its file and cause, and the program ends rather than run unconverted.
+    if (!BindNewestLibrary(*this, binder_, mainFrame_.get()))
         return false;
-    binder_.LoadDll(numbers.back());
-    dllNumberText_ = EditionText(numbers.back());
+    dllNumberText_ = EditionText(binder_.LibraryNumber());
 
     modified_ = false;
     mainFrame_->ToolBar()->SetModelText(QString());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,10 +133,11 @@ public:
     void OnVersionUp();
     bool OnUpdateTransfer() const;
     // The bound library's VersionConvert in mode 0: the folder's setting files brought to
-    // the sensor's data version.
+    // the sensor's data version; its result code. nullopt when the library holds no
+    // VersionConvert: nothing was converted (the wrapper's 0 would read as "ready").
     // Its warning comes back in `warnings` instead of a box of the library's own.
-    int ConvertDataVersion(const std::string& source, const std::string& destination,
-                           std::vector<std::string>& warnings);
+    std::optional<int> ConvertDataVersion(const std::string& source, const std::string& destination,
+                                          std::vector<std::string>& warnings);
 
     // The open project: its name without extension and the folder of its file (with '/');
     // both empty when none is open.

@@ -75,9 +75,11 @@ FileFailure TellableFailure(const FileCopyFailure& copy)
 
 } // namespace
 
-int CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination,
-                                   std::vector<std::string>& warnings)
+std::optional<int> CLoaderApp::ConvertDataVersion(const std::string& source, const std::string& destination,
+                                                  std::vector<std::string>& warnings)
 {
+    if (!binder_.IsBound(LibraryFunction::VersionConvert))
+        return std::nullopt;
     // The receiver of the bound edition's warning, asked of the binder that holds it (under the
     // name its folder lists): the transfer dialog shows the warning in a box of its own.
     using SinkSetter = void (*)(void (*)(const char*));

@@ -109,6 +109,11 @@ constexpr StringEntry kStrings[] = {
      "書き込みに失敗したセンサが%d台あります(リストの%d台中、「失敗」の行)。"},
     {IDS_WRITE_NO_SETTING_DATA, "The project holds no setting data (system.sys) to write.",
      "プロジェクトに書き込む設定データ(system.sys)がありません。"},
+    {IDS_WRITE_NO_CONVERSION,
+     "The setting data were not written: the conversion library loaded has no VersionConvert, so they cannot be "
+     "brought to the sensor's data version.",
+     "設定データは書き込んでいません。読み込んだ変換ライブラリに VersionConvert がないため、センサのデータバージョンに"
+     "変換できません。"},
     {IDS_MULTISEND_ROWS_FAILED_CAPTION, "The notice of write-in failure", "書き込み失敗の通知"},
     {IDS_SWITCH_BACK_BEFORE_END,
      "Station number(%d) is being switched back to its objtype %s...\nThe transmission is canceled after that.\n"

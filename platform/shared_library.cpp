@@ -18,10 +18,13 @@ std::vector<FolderEntry> FindLibraryFiles(const std::string& folder, std::string
     return libraries;
 }
 
-void* LoadListedLibrary(const std::string& folder, std::string_view name, std::string* listedName)
+void* LoadListedLibrary(const std::string& folder, std::string_view name, std::string* listedName,
+                        std::string* loadError)
 {
     if (listedName)
         listedName->clear();
+    if (loadError)
+        loadError->clear();
     // The name is matched as a pattern of its own: a name holding no wildcard matches itself
     // without regard to case.
     if (name.find_first_of("*?") != std::string_view::npos)
@@ -30,9 +33,22 @@ void* LoadListedLibrary(const std::string& folder, std::string_view name, std::s
     const FolderEntry* listed = FindListedEntry(libraries, name, EntryKind::File);
     if (!listed)
         return nullptr;
-    void* library = ::dlopen((folder + listed->name).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library && listedName)
+    if (listedName)
         *listedName = listed->name;
+    const std::string path = folder + listed->name;
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        // Taken at once: the text is the thread's last and the next call replaces it. The loader
+        // puts the path in front ("<path>: file too short"); the caller names the file itself.
+        const char* text = ::dlerror();
+        if (loadError && text) {
+            std::string_view words(text);
+            if (words.starts_with(path) && words.substr(path.size()).starts_with(": "))
+                words.remove_prefix(path.size() + 2);
+            *loadError = words;
+        }
+        return nullptr;
+    }
     return library;
 }
 

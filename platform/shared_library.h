@@ -19,9 +19,12 @@ std::vector<FolderEntry> FindLibraryFiles(const std::string& folder, std::string
 
 // The library of the folder that the name finds among those files without regard to case (the
 // one spelt exactly as the name when there is one, else the first listed), loaded with its
-// symbols kept to itself. nullptr when none is there or it does not load; `listedName`, where
-// given, then is empty, else the name as the folder lists it.
-void* LoadListedLibrary(const std::string& folder, std::string_view name, std::string* listedName = nullptr);
+// symbols kept to itself. nullptr when none is there or it does not load. `listedName`, where
+// given, receives the name as the folder lists it, also when that file does not load, and is
+// empty when none is listed. `loadError`, where given, receives the system loader's own words
+// when a listed file does not load ("file too short"), and is empty otherwise.
+void* LoadListedLibrary(const std::string& folder, std::string_view name, std::string* listedName = nullptr,
+                        std::string* loadError = nullptr);
 
 // Releases a library that LoadListedLibrary gave; nullptr is nothing to release.
 void FreeLibrary(void* library);

@@ -24,6 +24,7 @@
 #include "scribent/scribent_strings.h"
 #include "ui/failure_cause.h"
 #include "ui/menu.h"
+#include "ui/program_start.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -161,10 +162,13 @@ bool CScribentDlg::OnInitDialog()
     CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, IDC_RADIO_NO_OUTPUT);
 
     // The highest edition, or 0 when there is none; the program also runs without a library.
+    // An edition that is there but does not load is told by its file and cause: no document is
+    // written without it.
     std::vector<uint32_t> numbers;
     binder_.EnumDllNumbers(numbers);
     const uint32_t number = numbers.empty() ? 0 : numbers.back();
-    binder_.LoadDll(number);
+    if (!binder_.LoadDll(number) && !numbers.empty())
+        TellLibraryNotLoaded(app_, nullptr, binder_.LoadFailure());
     libraryNumber_ = EditionText(number);
 
     Menu()->Item(ID_OUTPUT)->setEnabled(false);

@@ -31,7 +31,8 @@ bool CGleanorApp::InitInstance()
     if (!StartSingleProgram(*this, instance_, kGleanorInstanceName, checker_, ProgramSlot::Gleanor))
         return false;
 
-    // Without a library, or with only number 0, the program ends without a message.
+    // Without a library, or with only number 0, the program ends without a message; a newest
+    // edition that does not load is told by its file and cause before the end.
     if (!BindNewestLibrary())
         return false;
 
@@ -57,7 +58,7 @@ bool CGleanorApp::InitInstance()
 
 bool CGleanorApp::BindNewestLibrary()
 {
-    if (!binder_.LoadNewestDll())
+    if (!::BindNewestLibrary(*this, binder_, nullptr))
         return false;
     libraryNumber_ = EditionText(binder_.LibraryNumber());
     return true;

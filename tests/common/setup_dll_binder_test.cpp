@@ -226,6 +226,48 @@ TEST_F(Binder, HighestEditionThatDoesNotLoadIsAFailure)
     EXPECT_EQ(binder_.Function<LibraryFunction::ReadSetupFile>(), nullptr);
 }
 
+// What a program tells of an edition it could not load: the file as listed and the cause. An
+// empty file beside a good older edition is the newest and is not passed over for the older.
+TEST_F(Binder, AnEditionThatDoesNotLoadIsNamedWithItsCause)
+{
+    using Cause = LibraryLoadFailure::Cause;
+    PlaceEdition("rda410sp_003.so");
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "Rda410sp_004.so", ""));
+    Place(LIBRARY_WITHOUT_EXPORTS_PATH, "rda410sp_005.so");
+    const struct {
+        uint32_t number;
+        Cause cause;
+        const char* file;
+        bool loaderWords;
+    } cases[] = {
+        {4, Cause::NotLoaded, "Rda410sp_004.so", true},
+        {5, Cause::NoFunctions, "rda410sp_005.so", false},
+        {6, Cause::Missing, "rda410sp_006.so", false},
+        {3, Cause::None, "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(binder_.LoadDll(c.number), c.cause == Cause::None) << c.number;
+        const LibraryLoadFailure& failure = binder_.LoadFailure();
+        EXPECT_EQ(failure.cause, c.cause) << c.number;
+        EXPECT_EQ(failure.path, *c.file ? program_.Path() + c.file : std::string()) << c.number;
+        EXPECT_EQ(!failure.loaderText.empty(), c.loaderWords) << c.number << " " << failure.loaderText;
+        // The loader's words do not repeat the path the program names anyway.
+        EXPECT_EQ(failure.loaderText.find(program_.Path()), std::string::npos) << failure.loaderText;
+    }
+
+    // Only the newest is taken, and its failure is told; edition 3 is not bound behind it.
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_006.so", ""));
+    EXPECT_FALSE(binder_.LoadNewestDll());
+    EXPECT_FALSE(binder_.IsLoaded());
+    EXPECT_EQ(binder_.LoadFailure().cause, Cause::NotLoaded);
+    EXPECT_EQ(binder_.LoadFailure().path, program_.Path() + "rda410sp_006.so");
+
+    // No edition at all is no load failure: there is no file to name.
+    ScopedProgramFolder empty;
+    EXPECT_FALSE(binder_.LoadNewestDll());
+    EXPECT_EQ(binder_.LoadFailure().cause, Cause::None);
+}
+
 TEST_F(Binder, LibraryWithoutTheNamesIsNoEdition)
 {
     PlaceEdition("rda410sp_001.so");

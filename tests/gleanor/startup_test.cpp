@@ -39,6 +39,32 @@ TEST_F(GleanorTest, WithoutAUsableLibraryTheProgramEndsWithoutAWord)
     }
 }
 
+// An empty newest edition beside a good older one: the start tells which file did not load and
+// why, and ends rather than run on the older edition or on none.
+TEST_F(GleanorTest, ANewestEditionThatDoesNotLoadIsToldBeforeTheEnd)
+{
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        ScopedProgramFolder folder;
+        std::string good;
+        ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, good));
+        ASSERT_TRUE(WriteWholeFile(folder.Path() + "rda410sp_003.so", good));
+        ASSERT_TRUE(WriteWholeFile(folder.Path() + "rda410sp_004.so", ""));
+        host_.ClearMessages();
+        CGleanorApp app(host_, language);
+        EXPECT_FALSE(app.InitInstance());
+        app.ExitInstance();
+        EXPECT_TRUE(host_.ModalDialogs().empty());
+        ASSERT_EQ(host_.Messages().size(), 1u);
+        const QString text = host_.Messages()[0].text;
+        const QString lead = language == LanguageId::English
+                                 ? QStringLiteral("The conversion library %1 cannot be loaded: ")
+                                 : QStringLiteral("変換ライブラリ %1 を読み込めません: ");
+        const QString named = lead.arg(QString::fromStdString(folder.Path() + "rda410sp_004.so"));
+        EXPECT_TRUE(text.startsWith(named)) << text.toStdString();
+        EXPECT_GT(text.size(), named.size()) << "the loader's words on the cause";
+    }
+}
+
 TEST_F(GleanorTest, RefusesToRunBesideTheLoader)
 {
     CRunningProgramChecker loader;

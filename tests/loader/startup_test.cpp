@@ -60,6 +60,27 @@ TEST_F(LoaderTest, TheHighestEditionIsBoundAndShownWithThreeDigits)
     }
 }
 
+// An empty newest edition beside a good older one: the loader tells which file did not load and
+// why, and ends rather than run with nothing to convert the setting data it writes.
+TEST_F(LoaderTest, ANewestEditionThatDoesNotLoadIsToldBeforeTheEnd)
+{
+    ScopedProgramFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + "rda410sp.ini", "[Rda410sp]\r\nrda_opt_harvmon=0\r\n"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, bytes));
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + "rda410sp_003.so", bytes));
+    ASSERT_TRUE(WriteWholeFile(folder.Path() + "rda410sp_004.so", ""));
+    CLoaderApp& app = MakeApp();
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    const QString named = QStringLiteral("The conversion library %1 cannot be loaded: ")
+                              .arg(QString::fromStdString(folder.Path() + "rda410sp_004.so"));
+    EXPECT_TRUE(host_.Messages()[0].text.startsWith(named)) << host_.Messages()[0].text.toStdString();
+    EXPECT_GT(host_.Messages()[0].text.size(), named.size()) << "the loader's words on the cause";
+    EXPECT_EQ(app.DllNumberText(), "");
+    Stop();
+}
+
 TEST_F(LoaderTest, TheAboutBoxShowsTheLibraryNumber)
 {
     ASSERT_TRUE(Start());

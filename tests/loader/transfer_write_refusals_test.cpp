@@ -32,6 +32,12 @@ protected:
     void ReadProjectAndStartTarget()
     {
         ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+        ASSERT_NO_FATAL_FAILURE(StartTarget());
+    }
+
+    // The second sensor, journaling, and the options of a write of the setting data alone.
+    void StartTarget()
+    {
         Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
         ASSERT_TRUE(StartSim(second_, sensor2_.Path(), {"--journal", "-"}));
         SetWrite(WRITE_PARAMETER, 1);
@@ -187,16 +193,39 @@ TEST_F(TransferRefusalsTest, ANewEmptyProjectHasNoSettingDataToWriteAndNothingIs
     EXPECT_EQ(Tree(sensor2_.Path()), std::vector<std::string>{"system.sys"});
 }
 
+// The bound edition cannot convert data versions (it holds no VersionConvert): the setting data
+// are not sent unconverted to the sensor, and the write is not told as done but refused with
+// its cause.
+TEST_F(TransferRefusalsTest, SettingDataThatTheLibraryCannotConvertAreNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTarget());
+    std::string edition;
+    ASSERT_TRUE(ReadWholeFile(EDITION_WITHOUT_VERSION_CONVERT_PATH, edition));
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_002.so", edition));
+    ASSERT_TRUE(StartLoader());
+    ASSERT_EQ(app_->Binder().LibraryNumber(), 2u);
+    Put(WorkArea(), "param/system.sys", SystemFile("4000000", "RDA410K ", 5));
+    app_->SetWorkAreaLoaded(true);
+    Script();
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    const std::vector<uint32_t> ids = host_.MessageIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), IDS_WRITE_COMPLETED), 0);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.back(), IDS_WRITE_NO_CONVERSION);
+    EXPECT_EQ(host_.Messages().back().text,
+              QStringLiteral("The setting data were not written: the conversion library loaded has no VersionConvert, "
+                             "so they cannot be brought to the sensor's data version."));
+    const std::vector<std::string> commands = JournalRequests(second_, kQuiet);
+    EXPECT_FALSE(Contains(commands, "P01"));
+    EXPECT_EQ(Tree(sensor2_.Path()), std::vector<std::string>{"system.sys"});
+}
+
 // The project's setting data are of a data version that no edition of the conversion library
 // serves: the write stops before any setting file goes, with the message of an unknown data
 // version (in English, not the Japanese text), not the one of a failed conversion.
 TEST_F(TransferRefusalsTest, SettingDataOfAVersionWithoutALibraryEditionStopBeforeAnyFileGoes)
 {
-    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
-    ASSERT_TRUE(StartSim(second_, sensor2_.Path(), {"--journal", "-"}));
-    SetWrite(WRITE_PARAMETER, 1);
-    SetWrite(WRITE_PICTURE, 0);
-    SetWrite(WRITE_MULTISEND, 0);
+    ASSERT_NO_FATAL_FAILURE(StartTarget());
     ASSERT_TRUE(StartLoader());
     Put(WorkArea(), "param/system.sys", SystemFile("0000500", "RDA410K ", 5));
     app_->SetWorkAreaLoaded(true);

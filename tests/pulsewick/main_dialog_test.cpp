@@ -164,11 +164,24 @@ TEST_F(MainDialog, WithoutALibraryTheProgramEndsWithoutAMessage)
     // Only the edition 000 counts as none.
     PlaceLibrary("rda410sp_000.so");
     EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
-    // An edition that does not load counts as none.
-    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_002.so", "not a library"));
-    EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
     EXPECT_TRUE(host_.Messages().empty());
     EXPECT_TRUE(host_.ModalDialogs().empty());
+}
+
+// A newest edition that does not load ends the program too, but not without a word: the box
+// names the file and the loader's cause, and the older edition beside it is not taken instead.
+TEST_F(MainDialog, ANewestEditionThatDoesNotLoadIsToldBeforeTheEnd)
+{
+    PlaceLibrary("rda410sp_003.so");
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_004.so", ""));
+    EXPECT_FALSE(RunProgram([](CPulsewickDlg&) { ADD_FAILURE() << "the dialog ran"; }));
+    EXPECT_TRUE(host_.ModalDialogs().empty());
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    const QString named = QStringLiteral("The conversion library %1 cannot be loaded: ")
+                              .arg(QString::fromStdString(program_.Path() + "rda410sp_004.so"));
+    EXPECT_TRUE(host_.Messages()[0].text.startsWith(named)) << host_.Messages()[0].text.toStdString();
+    EXPECT_GT(host_.Messages()[0].text.size(), named.size()) << "the loader's words on the cause";
+    EXPECT_FALSE(app_->Binder().IsLoaded());
 }
 
 TEST_F(MainDialog, SeveralCopiesRunAtOnce)

@@ -71,6 +71,22 @@ TEST_F(ScribentProject, BindsTheHighestEditionAndStartsWithoutAny)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
+// scribent runs without a library, but a newest edition that is there and does not load is told
+// at the start by its file and the loader's cause; the older edition is not taken instead.
+TEST_F(ScribentProject, ANewestEditionThatDoesNotLoadIsToldAtTheStart)
+{
+    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_004.so", ""));
+    EXPECT_TRUE(RunProgram([](CScribentDlg& dialog) {
+        EXPECT_FALSE(dialog.Binder().IsLoaded());
+        EXPECT_EQ(dialog.LibraryNumberText(), "004");
+    }));
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    const QString named = QStringLiteral("The conversion library %1 cannot be loaded: ")
+                              .arg(QString::fromStdString(program_.Path() + "rda410sp_004.so"));
+    EXPECT_TRUE(host_.Messages()[0].text.startsWith(named)) << host_.Messages()[0].text.toStdString();
+    EXPECT_GT(host_.Messages()[0].text.size(), named.size()) << "the loader's words on the cause";
+}
+
 TEST_F(ScribentProject, OpensAProjectAndCopiesItsSettingFiles)
 {
     const std::string path = MakeProject("line A", {1, 2});
