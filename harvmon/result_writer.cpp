@@ -107,7 +107,9 @@ uint32_t CountDataRecords(const std::string& path)
 
 bool MakeFolder(const std::string& folder, bool& created)
 {
-    created = ::mkdir(folder.c_str(), 0755) == 0;
+    // 0777 less the umask, as a plain mkdir gives: the umask that decides the files' mode decides
+    // the folders' too.
+    created = ::mkdir(folder.c_str(), 0777) == 0;
     if (created)
         return true;
     // The cause is the creation's (a read-only file system, a full disk), not the look that

@@ -389,7 +389,8 @@ const ResultItemDef* CDisplaySettingsView::FindItem(int type, const std::string&
     return nullptr;
 }
 
-std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::string>* refusedTexts)
+std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::string>* refusedTexts,
+                                                            FileReadFailure* unread)
 {
     std::map<std::string, std::string>& table = app_.StationAddresses();
     table.clear();
@@ -398,7 +399,12 @@ std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::str
         refusedTexts->clear();
     CFileUtil files;
     std::vector<std::string> lines;
-    if (!files.ReadSetFile(&lines))
+    FileReadFailure failure;
+    const bool there = files.ReadSetFile(&lines, &failure);
+    app_.StationFileUnread() = failure.error != 0;
+    if (unread)
+        *unread = failure;
+    if (!there || failure.error != 0)
         return {};
     StationAddresses read = ParseStationAddresses(lines, app_.Binder());
     table = std::move(read.entries);

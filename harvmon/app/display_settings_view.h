@@ -14,6 +14,8 @@
 #include "harvmon/display_settings.h"
 #include "harvmon/result_item_list.h"
 
+struct FileReadFailure;
+
 class CDialog;
 class CGleanorApp;
 struct StationListEntry;
@@ -97,8 +99,10 @@ public:
                                   const std::string& label) const;
 
     // The application's station address table from setfile.ini, and its stations refused; the
-    // lines refused (1-based), their texts into `refusedTexts` where given.
-    std::vector<int> LoadStationAddresses(std::vector<std::string>* refusedTexts = nullptr);
+    // lines refused (1-based), their texts into `refusedTexts` where given. A file there that
+    // could not be read gives an empty table, refuses every station and is told in `unread`.
+    std::vector<int> LoadStationAddresses(std::vector<std::string>* refusedTexts = nullptr,
+                                          FileReadFailure* unread = nullptr);
 
     // The rows of the item list as the file holds them (the module by its number), and the
     // rows put into it.

@@ -26,6 +26,7 @@
 #include "harvmon/app/writer_failure_text.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
+#include "link/file_util.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -81,7 +82,13 @@ int CGleanorDlg::SelectMethod()
 void CGleanorDlg::LoadStationAddresses()
 {
     std::vector<std::string> texts;
-    const std::vector<int> refused = view_->LoadStationAddresses(&texts);
+    FileReadFailure unread;
+    const std::vector<int> refused = view_->LoadStationAddresses(&texts, &unread);
+    if (unread.error != 0) {
+        WriterFailureBox(app_, this, IDS_SETFILE_UNREAD, WriterFailure{WriterStep::ReadFile, unread.path, unread.error},
+                         MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (refused.empty())
         return;
     // Each line by its number and text, so that the user finds it in the file.
@@ -347,7 +354,7 @@ bool CGleanorDlg::SelectedStationAddress(int station, StationAddress& address) c
 {
     // A station whose line setfile.ini holds but was refused is not one without a line: its
     // sensor lies elsewhere than the default address.
-    if (app_.RefusedStations().contains(station))
+    if (app_.RefusedStations().contains(station) || app_.StationFileUnread())
         return false;
     const auto known = app_.StationAddresses().find(Format("%d", station));
     if (known == app_.StationAddresses().end()) {

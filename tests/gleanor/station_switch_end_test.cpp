@@ -5,7 +5,11 @@
 // start from the replay drives the station chosen there. The dialog runs without the link
 // threads: what it asks of the worker is read from channel 1, and the worker's answers are
 // posted as the worker posts them.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +149,37 @@ TEST_F(StationSwitchEndTest, ASetfileLineThatIsNoAddressIsToldAtStartUpAndItsSta
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED});
     EXPECT_TRUE(SentToWorker().empty());
     EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    dialog->OnDestroy();
+}
+
+TEST_F(StationSwitchEndTest, ASetfileThatCannotBeReadIsToldAtStartUpAndNoStationIsDrivenAtTheDefault)
+{
+    // setfile.ini is there but no file to read: a named pipe takes its place.
+    const std::string setfile = program_.Path() + "setfile.ini";
+    ASSERT_TRUE(std::filesystem::remove(setfile));
+    ASSERT_EQ(::mkfifo(setfile.c_str(), 0600), 0);
+    const auto dialog = OpenDialog();
+    // Told once, naming the file with the cause of the failed read.
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETFILE_UNREAD});
+    EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(setfile)), -1)
+        << host_.Messages()[0].text.toStdString();
+    EXPECT_TRUE(app_->StationAddresses().empty());
+
+    // Neither a start nor an output-data start drives station 1 at 192.168.1.20.
+    const std::pair<const char*, int> starts[] = {{"sampling start", ID_MODE_GRAPH},
+                                                  {"output-data start", ID_MODE_OUTPUT}};
+    for (const auto& [what, mode] : starts) {
+        SCOPED_TRACE(what);
+        host_.ClearMessages();
+        TakeWorkerMessages(app_->Queue());
+        Choose(*dialog, IDC_STATION, "001");
+        ASSERT_NO_FATAL_FAILURE(WaitForReplay(*dialog));
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, mode));
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED});
+        EXPECT_TRUE(SentToWorker().empty());
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    }
     dialog->OnDestroy();
 }
 

@@ -1121,4 +1121,27 @@ TEST_F(ResultWriterTest, EveryFileOfARunTakesThePlainCreatesModeUnderTheUmask)
         extensions.insert(name.substr(name.rfind('.')));
     }
     EXPECT_EQ(extensions, (std::set<std::string>{".bmp", ".cnt", ".dat", ".dsh", ".inf", ".ini"}));
+
+    // Their folders alike take 0777 less the umask, as a plain mkdir gives: the day and hour
+    // folders and the settings copy with its station folders.
+    std::vector<std::string> folders;
+    const std::function<void(const std::string&)> walkFolders = [&](const std::string& prefix) {
+        std::vector<FolderEntry> entries;
+        ListFolder(Root() + prefix, entries);
+        for (const FolderEntry& entry : entries)
+            if (entry.isFolder) {
+                folders.push_back(prefix + entry.name);
+                walkFolders(prefix + entry.name + "/");
+            }
+    };
+    walkFolders("");
+    EXPECT_GE(folders.size(), 3u);
+    EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
+                            [](const std::string& name) { return name.find("sta001") != std::string::npos; }))
+        << "the settings copy's station folder";
+    for (const std::string& name : folders) {
+        struct stat st {};
+        ASSERT_EQ(::stat((Root() + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0775u) << name;
+    }
 }
