@@ -195,14 +195,17 @@ bool CDisplaySettingsView::CopyDisplaySettings(const std::string& destination, c
     return ::CopyDisplaySettings(destination, source, &failures_);
 }
 
-bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source)
+bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source,
+                                                 int station)
 {
     failures_.clear();
+    if (station < 0)
+        station = shownStation_;
     bool copied = true;
     for (const std::string& copy : copies) {
         copied = CopyDisplaySettings(copy, source) && copied;
-        if (shownStation_ >= 0)
-            copied = WriteTermSetting(shownStation_, copy) && copied;
+        if (station >= 0)
+            copied = WriteTermSetting(station, copy) && copied;
     }
     if (!copied)
         std::fprintf(stderr, "gleanor: the display settings were not copied into every settings copy: %s\n",

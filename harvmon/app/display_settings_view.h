@@ -80,10 +80,10 @@ public:
     int ReadTermSetting(const std::string& folder) const { return ::ReadTermSetting(folder); }
     bool WriteTermSetting(int station, const std::string& folder);
     bool CopyDisplaySettings(const std::string& destination, const std::string& source);
-    // The display settings of the source copied into each settings copy, and the shown
-    // station written into each as the station shown last. The copies are the writer's own,
-    // not the user's: what failed is left on standard error.
-    bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source);
+    // The display settings of the source copied into each settings copy, and the station
+    // given (else the shown one) written into each as the station shown last. The copies are
+    // the writer's own, not the user's: what failed is left on standard error.
+    bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source, int station = -1);
 
     // Fills the station combo box from the folder's station folders and puts their numbers
     // into the station list (its count and addresses stay); the number listed.
