@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "harvmon/display_settings.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
@@ -66,14 +67,14 @@ std::string HourEndText(const SystemTime& time)
 
 SettingSnapshot ReadSettingFolder(const std::string& folder)
 {
+    // The stations and their types by the one rule of what a type file is, keyed as the worker
+    // names them: copies that hold the same types compare equal however their files are spelt,
+    // and a file beside them that is no type is none of the settings.
+    const std::string slashed = folder + "/";
     SettingSnapshot snapshot;
-    for (const FolderEntry& station : FindFiles(folder + "/sta*.*")) {
-        if (!station.isFolder)
-            continue;
-        for (const FolderEntry& file : FindFiles(folder + "/" + station.name + "/*.inf"))
-            if (!file.isFolder)
-                snapshot[station.name + "/" + file.name] = JoinedLines(folder + "/" + station.name + "/" + file.name);
-    }
+    for (const int station : ListStationFolders(slashed))
+        for (const TypeFile& file : ListTypeFiles(slashed, station))
+            snapshot[Format("sta%03d/%04d.inf", station, file.type)] = JoinedLines(file.path);
     return snapshot;
 }
 

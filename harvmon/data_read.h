@@ -9,8 +9,8 @@
 
 #include "harvmon/replay_time.h"
 
-// A settings folder's station files: "staNNN/TTTT.inf" to the file's lines joined without
-// their line ends (an unreadable file gives an empty text).
+// A settings folder's type files (ListTypeFiles): "staNNN/TTTT.inf" to the file's lines joined
+// without their line ends (an unreadable file gives an empty text).
 using SettingSnapshot = std::map<std::string, std::string>;
 SettingSnapshot ReadSettingFolder(const std::string& folder);
 

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,9 +107,28 @@ uint32_t CountDataRecords(const std::string& path)
     return count;
 }
 
+// Appends the pieces whole at the end of the file. A write that fails is taken back (the file
+// cut to its length before it), so that the file never holds part of them; errno tells the
+// write's cause. `before`, where given, receives that length (-1 when it could not be had).
+bool AppendWhole(int fd, std::initializer_list<std::string_view> pieces, off_t* before = nullptr)
+{
+    const off_t length = ::lseek(fd, 0, SEEK_END);
+    if (before)
+        *before = length;
+    if (length >= 0 && WriteAll(fd, pieces))
+        return true;
+    const int writeError = errno;
+    if (length >= 0)
+        static_cast<void>(::ftruncate(fd, length));
+    errno = writeError;
+    return false;
+}
+
 bool MakeFolder(const std::string& folder, bool& created)
 {
-    created = ::mkdir(folder.c_str(), 0755) == 0;
+    // 0777 less the umask, as a plain mkdir gives: the umask that decides the files' mode decides
+    // the folders' too.
+    created = ::mkdir(folder.c_str(), 0777) == 0;
     if (created)
         return true;
     // The cause is the creation's (a read-only file system, a full disk), not the look that
@@ -420,15 +441,9 @@ bool CResultWriter::WriteRecord(int station, int type, ResultRecord& record, Pai
             return Fail(WriterStep::OpenFile, working_.dataPath);
         // The header and the data in one write, the data from where the store holds it.
         const std::string header = RecordHeader(time, record.dataLength);
-        const off_t before = ::lseek(files.dataFd.Get(), 0, SEEK_END);
-        if (before < 0 || !WriteAll(files.dataFd.Get(), {header, std::string_view(record.data, record.dataLength)})) {
-            // A record written in part is taken back, so the file stays a run of whole records.
-            const int writeError = errno;
-            if (before >= 0 && ::ftruncate(files.dataFd.Get(), before) != 0)
-                errno = writeError;
-            errno = writeError;
+        // A record written in part is taken back, so the file stays a run of whole records.
+        if (!AppendWhole(files.dataFd.Get(), {header, std::string_view(record.data, record.dataLength)}))
             return Fail(WriterStep::WriteFile, working_.dataPath);
-        }
         ++files.count;
     }
     return WriteRecordFiles(station, type, record, hourFolder, files.count);
@@ -647,8 +662,20 @@ DayHistoryEnd CResultWriter::EndDayHistory(const SystemTime& now, std::string* e
     if (runTaken_ == 0 || dayHistoryPath_.empty())
         return end;
     const std::string line = runStartText_ + "_" + runEndText_ + "\r\n";
-    const UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
-    if (!fd || !WriteAll(fd.Get(), line)) {
+    // A line written in part, or one whose close fails, is taken back: the file stays a run of
+    // whole lines, and the next run's line does not go on from half of this one.
+    UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+    off_t before = -1;
+    bool written = fd && AppendWhole(fd.Get(), {line}, &before);
+    if (written && ::close(fd.Release()) != 0) {
+        const int closeError = errno;
+        if (before >= 0)
+            if (const UniqueFd again = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_NOFOLLOW))
+                static_cast<void>(::ftruncate(again.Get(), before));
+        errno = closeError;
+        written = false;
+    }
+    if (!written) {
         if (error)
             *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));
         end.lineWritten = false;

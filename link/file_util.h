@@ -32,6 +32,12 @@ struct FileCopyFailure {
     int error = 0;
 };
 
+// A file there that could not be read: its path and the cause (an errno value).
+struct FileReadFailure {
+    std::string path;
+    int error = 0;
+};
+
 // What upgrade.inf asks for.
 enum UpgradeFlags { UPGRADE_FPGA = 1, UPGRADE_BOOT = 2, UPGRADE_SYSTEM = 4 };
 
@@ -94,8 +100,10 @@ public:
     // to open for a title chosen, since two files may differ only in case.
     std::vector<std::string> ListMultisendFiles();
     // True when the program folder holds setfile.ini; then, given a list that the file can
-    // be read into, the list becomes the file's lines (without their line ends).
-    bool ReadSetFile(std::vector<std::string>* lines);
+    // be read into, the list becomes the file's lines (without their line ends). A file there
+    // that cannot be opened or read whole leaves the list empty and, given a failure, names the
+    // file with its cause (its error stays 0 when the file was read or is not there).
+    bool ReadSetFile(std::vector<std::string>* lines, FileReadFailure* unread = nullptr);
 
     // The folder of an upgrade from what the user chose: a folder gives itself, an upgrade
     // file (.inf, .mot, .enc) its folder without the trailing '/'. False, writing nothing,

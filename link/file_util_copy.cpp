@@ -43,7 +43,8 @@ bool CopyNewFile(const std::string& source, const std::string& destination)
 // The destination folder exists as a real folder afterwards (a link of its name does not count).
 bool MakeRealFolder(const std::string& folder)
 {
-    if (::mkdir(folder.c_str(), 0755) == 0)
+    // 0777 less the umask, as a plain mkdir gives it, as the files copied take 0666 less it.
+    if (::mkdir(folder.c_str(), 0777) == 0)
         return true;
     struct stat st {};
     return errno == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -217,7 +217,8 @@ bool RemoveFile(const std::string& path, std::string* error)
 
 bool CreateFolder(const std::string& path, std::string* error)
 {
-    if (::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && FolderExists(path)))
+    // 0777 less the umask, as a plain mkdir gives it: the umask decides, as it does for files.
+    if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && FolderExists(path)))
         return true;
     SetPathError(error, "cannot create folder", path, errno);
     return false;

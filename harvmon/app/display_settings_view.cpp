@@ -195,14 +195,17 @@ bool CDisplaySettingsView::CopyDisplaySettings(const std::string& destination, c
     return ::CopyDisplaySettings(destination, source, &failures_);
 }
 
-bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source)
+bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source,
+                                                 int station)
 {
     failures_.clear();
+    if (station < 0)
+        station = shownStation_;
     bool copied = true;
     for (const std::string& copy : copies) {
         copied = CopyDisplaySettings(copy, source) && copied;
-        if (shownStation_ >= 0)
-            copied = WriteTermSetting(shownStation_, copy) && copied;
+        if (station >= 0)
+            copied = WriteTermSetting(station, copy) && copied;
     }
     if (!copied)
         std::fprintf(stderr, "gleanor: the display settings were not copied into every settings copy: %s\n",
@@ -389,7 +392,8 @@ const ResultItemDef* CDisplaySettingsView::FindItem(int type, const std::string&
     return nullptr;
 }
 
-std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::string>* refusedTexts)
+std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::string>* refusedTexts,
+                                                            FileReadFailure* unread)
 {
     std::map<std::string, std::string>& table = app_.StationAddresses();
     table.clear();
@@ -398,7 +402,12 @@ std::vector<int> CDisplaySettingsView::LoadStationAddresses(std::vector<std::str
         refusedTexts->clear();
     CFileUtil files;
     std::vector<std::string> lines;
-    if (!files.ReadSetFile(&lines))
+    FileReadFailure failure;
+    const bool there = files.ReadSetFile(&lines, &failure);
+    app_.StationFileUnread() = failure.error != 0;
+    if (unread)
+        *unread = failure;
+    if (!there || failure.error != 0)
         return {};
     StationAddresses read = ParseStationAddresses(lines, app_.Binder());
     table = std::move(read.entries);

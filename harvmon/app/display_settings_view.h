@@ -14,6 +14,8 @@
 #include "harvmon/display_settings.h"
 #include "harvmon/result_item_list.h"
 
+struct FileReadFailure;
+
 class CDialog;
 class CGleanorApp;
 struct StationListEntry;
@@ -78,10 +80,10 @@ public:
     int ReadTermSetting(const std::string& folder) const { return ::ReadTermSetting(folder); }
     bool WriteTermSetting(int station, const std::string& folder);
     bool CopyDisplaySettings(const std::string& destination, const std::string& source);
-    // The display settings of the source copied into each settings copy, and the shown
-    // station written into each as the station shown last. The copies are the writer's own,
-    // not the user's: what failed is left on standard error.
-    bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source);
+    // The display settings of the source copied into each settings copy, and the station
+    // given (else the shown one) written into each as the station shown last. The copies are
+    // the writer's own, not the user's: what failed is left on standard error.
+    bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source, int station = -1);
 
     // Fills the station combo box from the folder's station folders and puts their numbers
     // into the station list (its count and addresses stay); the number listed.
@@ -97,8 +99,10 @@ public:
                                   const std::string& label) const;
 
     // The application's station address table from setfile.ini, and its stations refused; the
-    // lines refused (1-based), their texts into `refusedTexts` where given.
-    std::vector<int> LoadStationAddresses(std::vector<std::string>* refusedTexts = nullptr);
+    // lines refused (1-based), their texts into `refusedTexts` where given. A file there that
+    // could not be read gives an empty table, refuses every station and is told in `unread`.
+    std::vector<int> LoadStationAddresses(std::vector<std::string>* refusedTexts = nullptr,
+                                          FileReadFailure* unread = nullptr);
 
     // The rows of the item list as the file holds them (the module by its number), and the
     // rows put into it.

@@ -80,6 +80,9 @@ public:
     std::map<std::string, std::string>& StationAddresses() { return stationAddresses_; }
     // The stations whose setfile.ini line was refused: no address of theirs is ever used.
     std::set<int>& RefusedStations() { return refusedStations_; }
+    // True when setfile.ini is there but could not be read: it may name any station, so none is
+    // driven at the default address.
+    bool& StationFileUnread() { return stationFileUnread_; }
 
 private:
     void WatchComeForward();
@@ -93,6 +96,7 @@ private:
     CResultStore replayStore_;
     std::map<std::string, std::string> stationAddresses_;
     std::set<int> refusedStations_;
+    bool stationFileUnread_ = false;
     // Slot 0 stays empty; 1 the client worker, 2 the result server.
     std::array<std::thread, 3> threads_;
     bool threadsLeftRunning_ = false;

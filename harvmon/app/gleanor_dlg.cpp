@@ -1082,7 +1082,7 @@ void CGleanorDlg::OnSamplingEnd()
     EndRunToReplay(marked == COLLECT_OUTPUT_DATA, false);
 }
 
-void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped, uint32_t why)
+void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped, uint32_t why, int runStation)
 {
     const CNoticeHold::Step held(notices_);
     bool stopsTaken = true;
@@ -1094,7 +1094,7 @@ void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped, uint32_t why)
             PostWithRoom([this] { return queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP); });
         UpdateMenuState();
     } else {
-        stopsTaken = StopSampling(sensorsStopped);
+        stopsTaken = StopSampling(sensorsStopped, runStation);
     }
     // Told once the run has ended: why it ended here, else a stop the worker did not take.
     if (why != 0 || !stopsTaken)
@@ -1159,7 +1159,9 @@ void CGleanorDlg::OnStationChange()
     if (!combo || combo->currentIndex() < 0)
         return;
     const int station = ParseScreenLong32(combo->currentText());
-    if (station == view_->ShownStation())
+    // The station the run takes results from until the switch.
+    const int previous = view_->ShownStation();
+    if (station == previous)
         return;
     LinkContext& link = app_.Link();
     // In SELECT mode, choosing another station while collecting moves the collection to it.
@@ -1205,12 +1207,12 @@ void CGleanorDlg::OnStationChange()
     else if (!SelectedStationAddress(station, address))
         refusal = IDS_STATION_ADDRESS_REFUSED;
     else if (!output && !StationSetUp(station))
-        refusal = IDS_SETUP_NEEDED;
+        refusal = IDS_SWITCH_SETUP_NEEDED;
     if (refusal != 0) {
         if (output && !stopped)
             AbortOutputStart();
         else
-            EndRunToReplay(output, stopped, refusal);
+            EndRunToReplay(output, stopped, refusal, previous);
         return;
     }
     const bool posted = PostStationAddress(address, station);
@@ -1236,7 +1238,7 @@ void CGleanorDlg::OnStationChange()
         return;
     }
     if (!posted) {
-        EndRunToReplay(false, true, IDS_WORKER_POST_FAILED);
+        EndRunToReplay(false, true, IDS_WORKER_POST_FAILED, previous);
         return;
     }
     EnableDlgItem(IDC_STATION, false);
@@ -1249,7 +1251,7 @@ void CGleanorDlg::OnStationChange()
     ArmStoreDrain();
     // The one station of the switch is not started when its start is refused: none to stop.
     if (PostSendStarts(kLastStartStep) < static_cast<size_t>(stationCount_)) {
-        EndRunToReplay(false, true, IDS_WORKER_POST_FAILED);
+        EndRunToReplay(false, true, IDS_WORKER_POST_FAILED, previous);
         return;
     }
     // Told once the new station collects: the message waits for the user, the results do not.

@@ -378,14 +378,18 @@ private:
     // The end of a run, as the Sampling End button gives it, then its replay: the one way every
     // run that has begun ends. A switch of station that stopped the sensors already
     // (`sensorsStopped`) and cannot go on ends so, and tells the user why (`why`, a string id);
-    // a stop the worker does not take is told when nothing else is.
-    void EndRunToReplay(bool output, bool sensorsStopped, uint32_t why = 0);
+    // a stop the worker does not take is told when nothing else is. `runStation`, where given,
+    // is the station the run took results from when the window shows another already (a switch
+    // that could not go on): the settings copies name it as the station shown last, so that the
+    // replay opens on it.
+    void EndRunToReplay(bool output, bool sensorsStopped, uint32_t why = 0, int runStation = -1);
     // The sampling run stopped: the stations stopped unless they are (`sensorsStopped`), then
     // FinishSampling. False when the worker did not take every stop.
-    bool StopSampling(bool sensorsStopped);
+    bool StopSampling(bool sensorsStopped, int runStation = -1);
     // The end of a sampling run whose sensors are stopped: the status, what is still queued
-    // written, the day history line and the settings copies.
-    void FinishSampling();
+    // written, the day history line and the settings copies (naming `runStation` where given,
+    // else the station shown).
+    void FinishSampling(int runStation = -1);
     // A run begins to collect in `state`: the notices held before it are of the run before.
     void BeginCollecting(int state);
     // The state a sampling run collects in, by what the sampling settings collect.

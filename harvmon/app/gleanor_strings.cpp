@@ -58,6 +58,16 @@ constexpr StringEntry kStrings[] = {
      "setfile.iniの次の行は局番(0-255)とIPアドレス(0-255の数値4つ)ではないため、除外しました。\n"
      "行を修正するまで、その局のセットアップとサンプリングはできません。"},
     {IDS_SETFILE_LINE, "Line %1: %2", "%1行目: %2"},
+    {IDS_SETFILE_UNREAD,
+     "setfile.ini could not be read, so no station can be set up or sampled by its address until the file can be "
+     "read and the program is started again.",
+     "setfile.iniを読み込めなかったため、ファイルを読み込めるようにしてプログラムを再起動するまで、"
+     "そのアドレスで局のセットアップとサンプリングはできません。"},
+    {IDS_SWITCH_SETUP_NEEDED,
+     "The settings folder holds no settings of the station chosen: its results could not be saved, so sampling "
+     "was ended.\nRun Setup for the station first.",
+     "選択した局番の設定が設定フォルダにないため、結果を保存できません。サンプリングを終了しました。\n"
+     "先にその局番のセットアップを実行してください。"},
     {IDS_SETUP_IN_OUTPUT_MODE, "The setup cannot be executed in the output data mode.",
      "出力データモードではセットアップを実行できません。"},
     {IDS_UNDER_OPERATION, "Under operation", "運転中"},

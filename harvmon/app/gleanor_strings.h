@@ -43,6 +43,11 @@ enum GleanorString : uint32_t {
     // its text).
     IDS_SETFILE_LINES_REFUSED = 7011,
     IDS_SETFILE_LINE = 7012,
+    // setfile.ini is there but could not be read (its path and cause follow).
+    IDS_SETFILE_UNREAD = 7013,
+    // A switch of the station shown, under a run, to one the settings folder holds no settings
+    // of: the run has been ended.
+    IDS_SWITCH_SETUP_NEEDED = 7014,
     IDS_SETUP_IN_OUTPUT_MODE = 2058,
     IDS_UNDER_OPERATION = 2060,
     IDS_UNDER_SUSPENSION = 2061,

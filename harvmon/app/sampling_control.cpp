@@ -26,6 +26,7 @@
 #include "harvmon/app/writer_failure_text.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/harvmon_ini.h"
+#include "link/file_util.h"
 #include "link/rda410sp_ini.h"
 #include "link/worker_code.h"
 #include "platform/files.h"
@@ -81,7 +82,13 @@ int CGleanorDlg::SelectMethod()
 void CGleanorDlg::LoadStationAddresses()
 {
     std::vector<std::string> texts;
-    const std::vector<int> refused = view_->LoadStationAddresses(&texts);
+    FileReadFailure unread;
+    const std::vector<int> refused = view_->LoadStationAddresses(&texts, &unread);
+    if (unread.error != 0) {
+        WriterFailureBox(app_, this, IDS_SETFILE_UNREAD, WriterFailure{WriterStep::ReadFile, unread.path, unread.error},
+                         MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (refused.empty())
         return;
     // Each line by its number and text, so that the user finds it in the file.
@@ -347,7 +354,7 @@ bool CGleanorDlg::SelectedStationAddress(int station, StationAddress& address) c
 {
     // A station whose line setfile.ini holds but was refused is not one without a line: its
     // sensor lies elsewhere than the default address.
-    if (app_.RefusedStations().contains(station))
+    if (app_.RefusedStations().contains(station) || app_.StationFileUnread())
         return false;
     const auto known = app_.StationAddresses().find(Format("%d", station));
     if (known == app_.StationAddresses().end()) {
@@ -521,7 +528,8 @@ bool CGleanorDlg::PostStationAddress(const StationAddress& address, int station)
 }
 
 // A start the worker did not take, or one without a station: the stations started so far are
-// stopped again and the run ends before it began.
+// stopped again and the run ends before it began. A run that has taken results by then (a
+// search start collects from the search on) ends as the Sampling End button ends it.
 void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
 {
     const CNoticeHold::Step held(notices_);
@@ -529,9 +537,18 @@ void CGleanorDlg::AbortSamplingStart(size_t started, uint32_t message)
     writerTimer_->Writer().CloseRun();
     app_.Link().samplingState = SAMPLING_STOPPED;
     const std::vector<StationListEntry> stop(stationList_.begin(), stationList_.begin() + static_cast<ptrdiff_t>(started));
+    bool stopped = true;
     for (const StationListEntry& entry : stop)
-        PostWithRoom([this, &entry] { return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station); });
+        stopped = PostWithRoom([this, &entry] {
+            return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
+        }) && stopped;
     EnableDlgItem(IDC_STATION, true);
+    if (writerTimer_->TookResults()) {
+        EndWaitAnimation();
+        EndWaitCursor();
+        EndRunToReplay(false, true, message != 0 ? message : stopped ? 0 : IDS_WORKER_POST_FAILED);
+        return;
+    }
     EndWaitAnimation();
     EndWaitCursor();
     if (message != 0)
@@ -705,7 +722,7 @@ void CGleanorDlg::EndSampling()
         app_.MessageBoxById(this, IDS_WORKER_POST_FAILED);
 }
 
-bool CGleanorDlg::StopSampling(bool sensorsStopped)
+bool CGleanorDlg::StopSampling(bool sensorsStopped, int runStation)
 {
     const CNoticeHold::Step held(notices_);
     // Stopped before the notices waiting are handled on the way: a count limit or a search's
@@ -720,11 +737,11 @@ bool CGleanorDlg::StopSampling(bool sensorsStopped)
                 return queue_.PostInt(QUEUE_GUI, QUEUE_WORKER, WC_SEND_STOP, entry.station);
             }) && posted;
     }
-    FinishSampling();
+    FinishSampling(runStation);
     return posted;
 }
 
-void CGleanorDlg::FinishSampling()
+void CGleanorDlg::FinishSampling(int runStation)
 {
     SetDlgItemText(IDC_STATUS, app_.Strings().Text(IDS_UNDER_SUSPENSION));
     UpdateMenuState();
@@ -735,7 +752,7 @@ void CGleanorDlg::FinishSampling()
     // Each settings copy of the run carries the display settings in force at its end, so
     // that its replay shows the key shown now.
     SaveShownSettings();
-    view_->CopyIntoSettingCopies(writerTimer_->Writer().SettingFolderList(), ShownSettingsFolder());
+    view_->CopyIntoSettingCopies(writerTimer_->Writer().SettingFolderList(), ShownSettingsFolder(), runStation);
 }
 
 // Folder operations.

@@ -102,21 +102,38 @@ void CWriterTimer::EndRun()
         ReportSettingsNotWritten(app_, &dialog_, HARVMON_INI_NAME, IDS_SAVE_ERROR_TITLE, end.keyFailure);
 }
 
-bool CWriterTimer::Drain(int passes)
+void CWriterTimer::WaitForStoring()
 {
     LinkContext& link = app_.Link();
-    // A result that a connection was storing as the collection stopped lands before the
-    // passes (storing one is a matter of microseconds).
-    if (link.samplingState.load() == SAMPLING_STOPPED) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (link.resultsBeingStored.load() > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-    }
-    const auto empty = [&link] { return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1); };
+    if (link.samplingState.load() != SAMPLING_STOPPED)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (link.resultsBeingStored.load() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+}
+
+bool CWriterTimer::StoresEmpty()
+{
+    LinkContext& link = app_.Link();
+    return !link.stores[0].HasRecords(-1, -1) && !link.stores[1].HasRecords(-1, -1);
+}
+
+bool CWriterTimer::TookResults()
+{
+    if (!writer_.SettingFolderList().empty())
+        return true;
+    WaitForStoring();
+    return !StoresEmpty();
+}
+
+bool CWriterTimer::Drain(int passes)
+{
+    // What was being stored as the collection stopped lands before the passes.
+    WaitForStoring();
     // Each pass writes what one store holds and turns to the other.
-    for (int pass = 0; pass < passes && !empty(); ++pass) {
+    for (int pass = 0; pass < passes && !StoresEmpty(); ++pass) {
         OnTimer();
         PumpWaitAnimation();
     }
-    return empty();
+    return StoresEmpty();
 }

@@ -35,12 +35,19 @@ public:
     // The replay of a run that just ended shows every result it took, and its day history
     // line counts them.
     bool Drain(int passes = kEndPasses);
+    // True when the run has taken results: the writer wrote some (the run has a settings copy)
+    // or the stores hold some still, a result being stored as the collection stopped waited for.
+    bool TookResults();
     // Writer passes a run's end waits for; each empties one store.
     static constexpr int kEndPasses = 8;
 
 private:
     // The key the statistics follow, from the station and type combo boxes.
     void TakeShownKey();
+    // Once the collection has stopped, a result that a connection was storing as it stopped
+    // lands (storing one is a matter of microseconds).
+    void WaitForStoring();
+    bool StoresEmpty();
 
     CGleanorDlg& dialog_;
     CGleanorApp& app_;

@@ -5,7 +5,11 @@
 // start from the replay drives the station chosen there. The dialog runs without the link
 // threads: what it asks of the worker is read from channel 1, and the worker's answers are
 // posted as the worker posts them.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "platform/find_files.h"
 #include "platform/system_time.h"
 #include "tests/gleanor/gleanor_fixture.h"
+#include "ui/string_table.h"
 
 namespace {
 
@@ -148,6 +153,37 @@ TEST_F(StationSwitchEndTest, ASetfileLineThatIsNoAddressIsToldAtStartUpAndItsSta
     dialog->OnDestroy();
 }
 
+TEST_F(StationSwitchEndTest, ASetfileThatCannotBeReadIsToldAtStartUpAndNoStationIsDrivenAtTheDefault)
+{
+    // setfile.ini is there but no file to read: a named pipe takes its place.
+    const std::string setfile = program_.Path() + "setfile.ini";
+    ASSERT_TRUE(std::filesystem::remove(setfile));
+    ASSERT_EQ(::mkfifo(setfile.c_str(), 0600), 0);
+    const auto dialog = OpenDialog();
+    // Told once, naming the file with the cause of the failed read.
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_SETFILE_UNREAD});
+    EXPECT_NE(host_.Messages()[0].text.indexOf(QString::fromStdString(setfile)), -1)
+        << host_.Messages()[0].text.toStdString();
+    EXPECT_TRUE(app_->StationAddresses().empty());
+
+    // Neither a start nor an output-data start drives station 1 at 192.168.1.20.
+    const std::pair<const char*, int> starts[] = {{"sampling start", ID_MODE_GRAPH},
+                                                  {"output-data start", ID_MODE_OUTPUT}};
+    for (const auto& [what, mode] : starts) {
+        SCOPED_TRACE(what);
+        host_.ClearMessages();
+        TakeWorkerMessages(app_->Queue());
+        Choose(*dialog, IDC_STATION, "001");
+        ASSERT_NO_FATAL_FAILURE(WaitForReplay(*dialog));
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, mode));
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED});
+        EXPECT_TRUE(SentToWorker().empty());
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+    }
+    dialog->OnDestroy();
+}
+
 TEST_F(StationSwitchEndTest, ASwitchThatCannotGoOnEndsTheRunAsSamplingEndDoesAndDrivesNothingElse)
 {
     struct Case {
@@ -164,7 +200,8 @@ TEST_F(StationSwitchEndTest, ASwitchThatCannotGoOnEndsTheRunAsSamplingEndDoesAnd
          {{WC_SEND_STOP, "1"}, {WC_SET_STATION_IP, "127 0 1 3 3"}}},
         {"setfile.ini's line of the station was refused", "025", CMsgQueue::kMaxMessages,
          IDS_STATION_ADDRESS_REFUSED, {{WC_SEND_STOP, "1"}}},
-        {"the station has no type file", "004", CMsgQueue::kMaxMessages, IDS_SETUP_NEEDED, {{WC_SEND_STOP, "1"}}},
+        {"the station has no type file", "004", CMsgQueue::kMaxMessages, IDS_SWITCH_SETUP_NEEDED,
+         {{WC_SEND_STOP, "1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,11 +227,76 @@ TEST_F(StationSwitchEndTest, ASwitchThatCannotGoOnEndsTheRunAsSamplingEndDoesAnd
         EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
         EXPECT_EQ(dialog->View().SettingsFolderInForce().rfind(Results(), 0), 0u)
             << dialog->View().SettingsFolderInForce();
+        // The copy names the station the run took results from, not the one refused, and the
+        // replay opens on it.
+        EXPECT_EQ(ReadTermSetting(dialog->View().SettingsFolderInForce()), 1);
+        EXPECT_EQ(dialog->ShownStation(), 1);
         EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), 1);
         EXPECT_EQ(DayHistoryLines().size(), 1u);
         EXPECT_TRUE(dialog->Menu()->Item(ID_OPERATION_SAMPLING_START)->isEnabled());
         EXPECT_FALSE(dialog->Menu()->Item(ID_OPERATION_SAMPLING_END)->isEnabled());
         EXPECT_TRUE(dialog->GetDlgItem(IDC_STATION)->isEnabled());
+        EXPECT_EQ(WaitAnimation(), nullptr);
+        dialog->OnDestroy();
+    }
+}
+
+TEST_F(StationSwitchEndTest, TheSwitchToAStationWithoutSettingsSaysTheRunEndedNotThatItWasNotStarted)
+{
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        const CStringTable strings(GleanorStrings(), japanese ? LanguageId::Japanese : LanguageId::English);
+        const QString text = strings.Text(IDS_SWITCH_SETUP_NEEDED);
+        EXPECT_NE(text, strings.Text(IDS_SETUP_NEEDED));
+        EXPECT_TRUE(text.contains(japanese ? QStringLiteral("終了しました") : QStringLiteral("was ended"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(japanese ? QStringLiteral("開始しませんでした") : QStringLiteral("not started")))
+            << text.toStdString();
+    }
+}
+
+// A search start collects from the search on: a start that fails once the run has taken a
+// result ends the run as the Sampling End button ends it.
+TEST_F(StationSwitchEndTest, ASearchStartThatFailsAfterAResultWasTakenEndsTheRunAsSamplingEndDoes)
+{
+    WriteLinkSettings(SELECT_METHOD_SEARCH);
+    struct Case {
+        const char* what;
+        int32_t notice; // the worker's answer to the search
+        std::vector<uint32_t> told;
+    };
+    const Case cases[] = {
+        {"a station answered twice", WN_SEARCH_DUPLICATE, {IDS_DUPLICATE_STATION}},
+        // The stations the run was to start are listed in the start-error notice instead.
+        {"no station answered", WN_SEARCH_DONE_OPTION, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Results());
+        ASSERT_TRUE(WriteWholeFile(program_.Path() + "fileformat/" + kTermSettingName, "001\r\n"));
+        const auto dialog = OpenDialog();
+        TakeWorkerMessages(app_->Queue());
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_MODE_GRAPH));
+        ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_NE(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+        const std::vector<Sent> sent = SentToWorker();
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0].code, WC_SEARCH);
+        ASSERT_NO_FATAL_FAILURE(ResultTaken());
+        host_.ClearMessages();
+
+        ASSERT_EQ(app_->Queue().PostInt(QUEUE_WORKER, QUEUE_GUI, c.notice, 0), 0);
+        WaitTaken(*app_);
+        ASSERT_NO_FATAL_FAILURE(WaitForReplay(*dialog));
+        EXPECT_EQ(host_.MessageIds(), c.told);
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_STATUS), app_->Strings().Text(IDS_UNDER_SUSPENSION));
+        EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+        EXPECT_EQ(dialog->View().SettingsFolderInForce().rfind(Results(), 0), 0u)
+            << dialog->View().SettingsFolderInForce();
+        EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), 1);
+        EXPECT_EQ(DayHistoryLines().size(), 1u);
+        EXPECT_TRUE(dialog->Menu()->Item(ID_OPERATION_SAMPLING_START)->isEnabled());
+        EXPECT_FALSE(dialog->Menu()->Item(ID_OPERATION_SAMPLING_END)->isEnabled());
         EXPECT_EQ(WaitAnimation(), nullptr);
         dialog->OnDestroy();
     }

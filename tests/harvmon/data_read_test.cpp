@@ -1,6 +1,7 @@
 // The replay source's range selection over result trees built in code: the settings folder in
 // force over a range, the differing stretches, and the .dat files of the range in time order.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,47 @@ TEST_F(DataReadTest, AnExtraStationFileMakesTheSettingsDiffer)
                                                                    {"2024/03/05 10:20:00", "2024/03/05 10:59:59"}}));
     EXPECT_EQ(ReadSettingFolder(Root() + "/20240305/1000/fileformat_102000"),
               (SettingSnapshot {{"sta001/0005.inf", "a=1"}, {"sta001/0006.inf", ""}}));
+}
+
+// The copies are compared by their types as the one type-file rule finds them: what is no type
+// file, or a type file spelt otherwise, does not make two copies of the same types differ.
+TEST_F(DataReadTest, CopiesOfTheSameTypesAreOneSettingsWhateverElseTheyHold)
+{
+    struct Case {
+        const char* what;
+        const char* file; // put into the second copy only, beside its 0005.inf
+        bool folder;      // the name is a folder's
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an .inf that is no type", "sta001/notes.inf", false, "x"},
+        {"a title of more than nine digits", "sta001/0123456789.inf", false, "x"},
+        {"a folder named as a type file", "sta001/0007.inf", true, ""},
+        {"a folder that is no station's", "stax/0005.inf", false, "x"},
+        {"a station folder spelt otherwise with its type spelt otherwise", "STA001/5.INF", false, "a=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Root());
+        Settings("20240305/1000", "fileformat_100000", "a=1");
+        const std::string second = Root() + "/20240305/1000/fileformat_102000/";
+        if (std::string(c.file).starts_with("STA001")) {
+            // The second copy's only station folder and type file in another spelling.
+            ASSERT_TRUE(CreateFolders(second + "STA001"));
+            ASSERT_TRUE(WriteWholeFile(second + c.file, c.text));
+        } else {
+            Settings("20240305/1000", "fileformat_102000", "a=1");
+            const std::string path = second + c.file;
+            ASSERT_TRUE(CreateFolders(path.substr(0, path.rfind('/'))));
+            ASSERT_TRUE(c.folder ? CreateFolders(path) : WriteWholeFile(path, c.text));
+        }
+        Data("20240305/1000", "001_0005_101000.dat");
+
+        const DataReadSelection selection = SelectReplayData(Root(), At(10, 0, 0), At(10, 40, 0));
+        EXPECT_EQ(selection.outcome, DataReadSelection::SELECTED);
+        EXPECT_EQ(ReadSettingFolder(second.substr(0, second.size() - 1)),
+                  (SettingSnapshot {{"sta001/0005.inf", "a=1"}}));
+    }
 }
 
 } // namespace

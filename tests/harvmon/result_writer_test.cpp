@@ -946,6 +946,33 @@ TEST_F(ResultWriterTest, TheDayHistoryHasOneLinePerRunThatTookResults)
     EXPECT_NE(error.find("20240307.dsh"), std::string::npos) << error;
 }
 
+// A day history line that a full disk cuts short is taken back: the file keeps its whole lines,
+// and the line written after it starts a line of its own.
+TEST_F(ResultWriterTest, ADayHistoryLineThatFailsHalfWayIsTakenBack)
+{
+    const std::string path = Root() + "20240305.dsh";
+    const std::string earlier = "2024/03/05 09:00:00_2024/03/05 09:05:00\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, earlier));
+    AddType(1, 5);
+    Start({1});
+    writer_.BeginDayHistory(At(5, 10, 0, 0));
+    AddData(1, 5, At(5, 10, 0, 1), "taken");
+    Drain();
+    // The disk takes half of the line.
+    EXPECT_EQ(RunWithFileSizeLimit(earlier.size() + 20,
+                                   [&] {
+                                       std::string error;
+                                       const DayHistoryEnd end = writer_.EndDayHistory(At(5, 10, 5, 0), &error);
+                                       return !end.lineWritten && error.find("20240305.dsh") != std::string::npos ? 0
+                                                                                                                   : 1;
+                                   }),
+              0);
+    EXPECT_EQ(ReadFile(path), earlier);
+    // With room again, the run's line follows the earlier one whole.
+    ASSERT_TRUE(writer_.EndDayHistory(At(5, 10, 6, 0)).lineWritten);
+    EXPECT_EQ(ReadFile(path), earlier + "2024/03/05 10:00:00_2024/03/05 10:06:00\r\n");
+}
+
 // Key 9 is saved into harvmon.ini as every save of it is: a file that cannot be saved is left
 // as it was, and the end tells the line written and why the key was not.
 TEST_F(ResultWriterTest, AKeyNineTheSettingsFileRefusesLeavesItAsItWasAndSaysWhy)
@@ -1121,4 +1148,27 @@ TEST_F(ResultWriterTest, EveryFileOfARunTakesThePlainCreatesModeUnderTheUmask)
         extensions.insert(name.substr(name.rfind('.')));
     }
     EXPECT_EQ(extensions, (std::set<std::string>{".bmp", ".cnt", ".dat", ".dsh", ".inf", ".ini"}));
+
+    // Their folders alike take 0777 less the umask, as a plain mkdir gives: the day and hour
+    // folders and the settings copy with its station folders.
+    std::vector<std::string> folders;
+    const std::function<void(const std::string&)> walkFolders = [&](const std::string& prefix) {
+        std::vector<FolderEntry> entries;
+        ListFolder(Root() + prefix, entries);
+        for (const FolderEntry& entry : entries)
+            if (entry.isFolder) {
+                folders.push_back(prefix + entry.name);
+                walkFolders(prefix + entry.name + "/");
+            }
+    };
+    walkFolders("");
+    EXPECT_GE(folders.size(), 3u);
+    EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
+                            [](const std::string& name) { return name.find("sta001") != std::string::npos; }))
+        << "the settings copy's station folder";
+    for (const std::string& name : folders) {
+        struct stat st {};
+        ASSERT_EQ(::stat((Root() + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0775u) << name;
+    }
 }

@@ -356,6 +356,31 @@ TEST_F(FileUtilTest, NamesakesOfOtherCaseAreListedAndReadAsListed)
     EXPECT_EQ(lines, std::vector<std::string>{"own"});
 }
 
+// setfile.ini that is there but cannot be read is told apart from one that is not there: the
+// caller names it with its cause, and none of its lines is taken.
+TEST_F(FileUtilTest, ASetfileThatCannotBeReadIsToldWithItsCause)
+{
+    CFileUtil util;
+    FileReadFailure unread{"stale", 1};
+    std::vector<std::string> lines{"kept"};
+    EXPECT_FALSE(util.ReadSetFile(&lines, &unread)) << "not there";
+    EXPECT_EQ(unread.error, 0);
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+
+    Put("setfile.ini", "1,127.0.0.1\n");
+    ASSERT_TRUE(util.ReadSetFile(&lines, &unread));
+    EXPECT_EQ(unread.error, 0);
+    EXPECT_EQ(lines, std::vector<std::string>{"1,127.0.0.1"});
+
+    ASSERT_EQ(::unlink(P("setfile.ini").c_str()), 0);
+    ASSERT_EQ(::mkfifo(P("setfile.ini").c_str(), 0600), 0);
+    ASSERT_TRUE(util.ReadSetFile(&lines, &unread)) << "there, though unreadable";
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(unread.path, P("setfile.ini"));
+    EXPECT_NE(unread.error, 0);
+    EXPECT_TRUE(util.ReadSetFile(nullptr)) << "its presence alone";
+}
+
 TEST_F(FileUtilTest, FindUpgradeSource)
 {
     CFileUtil util;
