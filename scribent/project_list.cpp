@@ -100,7 +100,7 @@ bool ReadProjectFileList(const std::string& projectPath, const std::string& proj
         if (!type && !system)
             continue;
         if (absolute) {
-            (type ? list.typeRefused : list.systemRefused).push_back(written);
+            (type ? list.typeRefused : list.systemRefused).push_back({(type ? list.types : list.systems).size(), written});
             continue;
         }
         (type ? list.types : list.systems).push_back(FindBelowNoCase(path.folder, path.relative));

@@ -9,10 +9,15 @@
 struct ProjectFileList {
     std::vector<std::string> types; // paths the lines name from the project folder
     std::vector<std::string> systems;
-    // The lines of that kind (as the project writes them) that name their file by an absolute
-    // path or a drive: such a file counts as missing.
-    std::vector<std::string> typeRefused;
-    std::vector<std::string> systemRefused;
+    // A line of that kind (as the project writes it) that names its file by an absolute path or
+    // a drive: such a file counts as missing. `before` counts the files of its kind that the
+    // project lists ahead of it, so that it is told in the project's order.
+    struct Refused {
+        size_t before = 0;
+        std::string written;
+    };
+    std::vector<Refused> typeRefused;
+    std::vector<Refused> systemRefused;
 };
 
 // True when the last component of the path ends with the extension (".typ"), without regard to

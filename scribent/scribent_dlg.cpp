@@ -237,14 +237,14 @@ void CScribentDlg::OnFileOpen()
         return;
     }
     // A project with a file missing changes nothing: the open project and its copies stay. The
-    // files missing are named above the text, as the object info files missing are.
+    // files missing are listed beneath the text, in a list that scrolls however many they are.
     if (const QStringList missing = MissingFiles(list.types, list.typeRefused); !missing.empty()) {
-        ShowCausesAbove(missing, IDS_NO_TYPE_FILE);
+        app_.MessageBoxWithList(this, IDS_NO_TYPE_FILE, missing);
         update();
         return;
     }
     if (const QStringList missing = MissingFiles(list.systems, list.systemRefused); !missing.empty()) {
-        ShowCausesAbove(missing, IDS_NO_SYSTEM_FILE);
+        app_.MessageBoxWithList(this, IDS_NO_SYSTEM_FILE, missing);
         update();
         return;
     }
@@ -423,19 +423,42 @@ void CScribentDlg::ShowCausesAbove(const QStringList& causes, uint32_t textId)
     app_.Host().MessageBox(request);
 }
 
+namespace {
+
+// A listed file that is not there, as the user knows it: the folders of its path that stand on
+// disk by their names there, the rest as the project's line writes it (code page 932 text). A
+// '/' byte is never part of a character in either, so it always separates.
+QString MissingPathToScreen(const std::string& path)
+{
+    for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0; slash = path.rfind('/', slash - 1)) {
+        const std::string folder = path.substr(0, slash + 1);
+        if (FolderExists(folder))
+            return FileNameToScreen(folder) + Cp932ToScreen(std::string_view(path).substr(slash + 1));
+    }
+    return Cp932ToScreen(path);
+}
+
+} // namespace
+
 QStringList CScribentDlg::MissingFiles(const std::vector<std::string>& paths,
-                                       const std::vector<std::string>& refused) const
+                                       const std::vector<ProjectFileList::Refused>& refused) const
 {
     const CStringTable& strings = app_.Strings();
     QStringList missing;
-    for (const std::string& path : paths) {
-        if (::access(path.c_str(), F_OK) != 0)
+    // In the project's order: a refused line where the project writes it among the others.
+    auto nextRefused = refused.begin();
+    const auto refusedUpTo = [&](size_t listed) {
+        for (; nextRefused != refused.end() && nextRefused->before <= listed; ++nextRefused)
             missing << FillPlaces(strings.Text(IDS_LISTED_FILE_MISSING),
-                                  {FileNameToScreen(path), FailureCause(errno, strings.Language())});
+                                  {Cp932ToScreen(nextRefused->written), strings.Text(IDS_CAUSE_LINE_NOT_FROM_PROJECT)});
+    };
+    for (size_t i = 0; i < paths.size(); ++i) {
+        refusedUpTo(i);
+        if (::access(paths[i].c_str(), F_OK) != 0)
+            missing << FillPlaces(strings.Text(IDS_LISTED_FILE_MISSING),
+                                  {MissingPathToScreen(paths[i]), FailureCause(errno, strings.Language())});
     }
-    for (const std::string& line : refused)
-        missing << FillPlaces(strings.Text(IDS_LISTED_FILE_MISSING),
-                              {FileNameToScreen(line), strings.Text(IDS_CAUSE_LINE_NOT_FROM_PROJECT)});
+    refusedUpTo(paths.size());
     return missing;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "common/setup_dll_binder.h"
+#include "scribent/project_list.h"
 #include "scribent/work_folder_lock.h"
 #include "ui/dialog.h"
 
@@ -86,8 +87,9 @@ private:
     // The message `textId` with what caused it on lines of their own above its text.
     void ShowCausesAbove(const QStringList& causes, uint32_t textId);
     // Each file of the list that cannot be found, and each refused line, as a line that names it
-    // and why; empty when every file is there.
-    QStringList MissingFiles(const std::vector<std::string>& paths, const std::vector<std::string>& refused) const;
+    // and why, in the project's order; empty when every file is there.
+    QStringList MissingFiles(const std::vector<std::string>& paths,
+                             const std::vector<ProjectFileList::Refused>& refused) const;
 
     static const CommandEntry<CScribentDlg> kCommandMap[];
 

@@ -45,8 +45,10 @@ constexpr FailureCauseEntry kCauses[] = {
     {ENETUNREACH, "Network is unreachable", "ネットワークに到達できません"},
 };
 
-constexpr FailureCauseEntry kNumberedCause = {0, "The system reported error %1.",
-                                              "システムがエラー %1 を報告しました。"};
+// Worded as the table's causes are, without a full stop of its own: the texts that tell a cause
+// end their sentence themselves.
+constexpr FailureCauseEntry kNumberedCause = {0, "The system reported error %1",
+                                              "システムがエラー %1 を報告しました"};
 
 QString InLanguage(const FailureCauseEntry& entry, LanguageId language)
 {

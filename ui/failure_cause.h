@@ -11,7 +11,8 @@
 #include "ui/string_table.h"
 
 // The cause of a system error number (an errno value): "No space left on device", or for a
-// cause the table does not hold, "The system reported error 140.".
+// cause the table does not hold, "The system reported error 140"; like every cause, without a
+// full stop, so that the text that tells it ends its sentence once.
 QString FailureCause(int error, LanguageId language);
 
 // What could not be done to which file, and why: the text of `actionId`, which takes the name

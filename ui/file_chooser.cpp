@@ -164,14 +164,11 @@ void CFileChooser::Build(const QString& title, const QString& acceptText)
         OnRowChanged(selected.isEmpty() ? nullptr : selected.front());
     });
     connect(entries_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* row) {
-        if (IsFolderRow(row)) {
+        // A folder chooser takes a folder by Enter or its button; a double click opens it.
+        if (IsFolderRow(row))
             OpenRow(row);
-        } else if (!folderChooser_) {
-            // The file is the listed folder's, whatever was typed into the folder field since:
-            // the field shows that folder again, as the one acted on.
-            SetPathText(folderField_, folder_);
-            OnAccept();
-        }
+        else if (!folderChooser_)
+            ActOnRow(row);
     });
 
     int row = 2;
@@ -213,6 +210,10 @@ bool CFileChooser::GoTo(const std::string& folder)
     std::vector<FolderEntry> listed;
     if (!ListFolder(path, listed))
         return false; // errno as ListFolder left it
+    // The bytes a row put into the name field are that listing's: in another folder the name
+    // is the text it shows, as a name typed.
+    if (nameField_ && path != folder_)
+        SetFieldText(nameField_, nameField_->text());
     folder_ = path;
     SetPathText(folderField_, folder_);
     Relist();
@@ -270,6 +271,17 @@ void CFileChooser::OnRowChanged(QListWidgetItem* row)
         SetPathText(nameField_, RowName(row));
 }
 
+void CFileChooser::ActOnRow(QListWidgetItem* row)
+{
+    // The row is the listed folder's entry, whatever was typed into the fields since: the
+    // folder field shows that folder again and, for a file, the name field the row's name, as
+    // the ones acted on.
+    SetPathText(folderField_, folder_);
+    if (nameField_ && !IsFolderRow(row))
+        SetPathText(nameField_, RowName(row));
+    OnAccept();
+}
+
 void CFileChooser::OpenRow(QListWidgetItem* row)
 {
     const std::string folder = folder_ + RowName(row);
@@ -321,9 +333,14 @@ void CFileChooser::keyPressEvent(QKeyEvent* event)
         GoToTyped();
         return;
     }
+    // Enter on the list with a row selected acts on that row, as a double click does, but that
+    // a folder chooser takes the folder where a file chooser opens it.
     QListWidgetItem* row = entries_->currentItem();
-    if (focus == entries_ && row && row->isSelected() && IsFolderRow(row) && !folderChooser_) {
-        OpenRow(row);
+    if (focus == entries_ && row && row->isSelected()) {
+        if (IsFolderRow(row) && !folderChooser_)
+            OpenRow(row);
+        else
+            ActOnRow(row);
         return;
     }
     OnAccept();

@@ -9,12 +9,14 @@
 // the close box cancel. A folder chooser accepts the selected folder, or the listed one when
 // none is selected; a double click opens a folder.
 //
-// The folder field is the folder acted on: accepting, by the button or by Enter, first lists
-// the folder the field holds when that is not the one listed (so a folder typed and not yet
-// entered is the one chosen, saved into or opened from), and a folder that cannot be listed is
-// told as Enter in the field tells it, with the chooser left open; the up button lists the
-// folder above the one the field holds. A file's row double-clicked is the listed folder's,
-// and the field shows that folder again.
+// A row acted on, by a double click or by Enter on the list with the row selected, is the
+// listed folder's entry, whatever was typed into the fields since: the folder field shows
+// that folder again and the name field the row's name, and that entry is accepted.
+// Otherwise the folder field is the folder acted on: accepting, by the button or by Enter,
+// first lists the folder the field holds when that is not the one listed (so a folder typed
+// and not yet entered is the one chosen, saved into or opened from), and a folder that cannot
+// be listed is told as Enter in the field tells it, with the chooser left open; the up button
+// lists the folder above the one the field holds.
 //
 // A chooser starts in the folder it is given (the one its kind of chooser last listed when it
 // was accepted), else in the working folder. A folder that cannot be listed, whether typed into
@@ -22,7 +24,8 @@
 // its name and the cause.
 //
 // A row shows its entry's name through FileNameToScreen (a code page 932 name as its
-// characters) and keeps the entry's bytes: a row chosen gives those bytes. The folder field
+// characters) and keeps the entry's bytes: a row chosen gives those bytes, and the name field
+// keeps them as long as that folder is listed (in another folder the name is its text). The folder field
 // and the name field are path fields (ui/path_field.h): the name a row put into the name
 // field, or the folder listed, gives its bytes name by name, each name of its path that an
 // edit left as it was keeping its own; a name typed is new and UTF-8, never looked up on disk.
@@ -96,6 +99,9 @@ private:
     bool GoToFieldFolder();
     void OnRowChanged(QListWidgetItem* row);
     void OpenRow(QListWidgetItem* row);
+    // Accepts the row's entry (a double click or Enter on it): the listed folder's, whatever the
+    // fields were given since.
+    void ActOnRow(QListWidgetItem* row);
     void OnAccept();
     void AcceptFile();
     void AcceptFolder();

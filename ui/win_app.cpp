@@ -46,6 +46,18 @@ int CWinApp::MessageBoxById(QWidget* owner, uint32_t textId, const QString& capt
     return host_.MessageBox(request);
 }
 
+int CWinApp::MessageBoxWithList(QWidget* owner, uint32_t textId, const QStringList& list, unsigned type) const
+{
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = strings_.Text(textId);
+    request.list = list.join(QLatin1Char('\n'));
+    request.caption = caption_;
+    request.type = type;
+    request.textId = textId;
+    return host_.MessageBox(request);
+}
+
 int CWinApp::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) const
 {
     MessageBoxRequest request;

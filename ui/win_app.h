@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <QString>
+#include <QStringList>
 
 #include "ui/dialog_host.h"
 #include "ui/string_table.h"
@@ -49,6 +50,9 @@ public:
     // The same with a caption of its own.
     int MessageBoxById(QWidget* owner, uint32_t textId, const QString& caption, unsigned type = MB_OK) const;
     int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type = MB_OK) const;
+    // A message box of a string-table text with the program's caption and, beneath the text, a
+    // list that may run longer than the screen, one line per entry, in a field that scrolls.
+    int MessageBoxWithList(QWidget* owner, uint32_t textId, const QStringList& list, unsigned type = MB_OK) const;
 
     // The profile: the program's values under the key, in the per-user settings store.
     void SetRegistryKey(std::string_view key);

@@ -229,14 +229,7 @@ void CDataReadDlg::OnBnClickedHistoryCreate()
         QStringList list;
         for (const WriterFailure& failure : result.failures)
             list << WriterFailureText(app_.Strings(), failure);
-        MessageBoxRequest box;
-        box.owner = this;
-        box.text = app_.Strings().Text(IDS_HISTORY_CREATE_FAILED);
-        box.list = list.join(QLatin1Char('\n'));
-        box.caption = app_.Caption();
-        box.type = MB_OK | MB_ICONEXCLAMATION;
-        box.textId = IDS_HISTORY_CREATE_FAILED;
-        app_.Host().MessageBox(box);
+        app_.MessageBoxWithList(this, IDS_HISTORY_CREATE_FAILED, list, MB_OK | MB_ICONEXCLAMATION);
     }
     if (result.lastWritten.empty())
         return;

@@ -95,14 +95,7 @@ void CGleanorDlg::LoadStationAddresses()
     QStringList list;
     for (size_t i = 0; i < refused.size(); ++i)
         list << app_.Strings().Text(IDS_SETFILE_LINE).arg(refused[i]).arg(Cp932ToScreen(texts[i]));
-    MessageBoxRequest box;
-    box.owner = this;
-    box.text = app_.Strings().Text(IDS_SETFILE_LINES_REFUSED);
-    box.list = list.join(QLatin1Char('\n'));
-    box.caption = app_.Caption();
-    box.type = MB_OK | MB_ICONEXCLAMATION;
-    box.textId = IDS_SETFILE_LINES_REFUSED;
-    app_.Host().MessageBox(box);
+    app_.MessageBoxWithList(this, IDS_SETFILE_LINES_REFUSED, list, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CGleanorDlg::LoadSamplingSettings()

@@ -313,16 +313,22 @@ TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
     }
 }
 
-// A project whose listed files are missing names each of them and why above the text of 2119 or
-// 2120, in either language: a file that is not there, a folder on its way that is not there, and
-// a line that names its file by a drive. Nothing of the open project changes.
-TEST_F(ScribentProject, AProjectWithAMissingFileNamesEachFileAboveTheText)
+// A project whose listed files are missing names each of them and why in a list beneath the
+// text of 2119 or 2120, in either language, in the project's order: a file that is not there, a
+// folder on its way that is not there, and a line that names its file by a drive. What the
+// project writes is its code page 932 text, shown as such also where its bytes read as UTF-8
+// as well; the folders found on disk show as the disk names them. Nothing of the open project
+// changes.
+TEST_F(ScribentProject, AProjectWithAMissingFileListsEachFileBeneathTheText)
 {
     const std::string path = MakeProject("first", {1});
     const std::string other = projects_.Path() + "other/";
     ASSERT_FALSE(WriteDemoProject(other, "other", {2}).empty());
-    ASSERT_TRUE(WriteWholeFile(other + "types.apx", "param\\0002.typ\nparam\\0009.typ\ngone\\0003.typ\n"
-                                                    "C:\\param\\0004.typ\nparam\\system.sys\n"));
+    // E8 A0 83 5C: "陟ソ" in code page 932, and as UTF-8 "蠃\" as well.
+    const std::string both = "\xE8\xA0\x83\x5C";
+    ASSERT_TRUE(WriteWholeFile(other + "types.apx", "param\\0002.typ\nC:\\param\\0004.typ\nparam\\0009.typ\n"
+                                                    "param\\" + both + ".typ\ngone\\0003.typ\nC:\\" + both +
+                                                        "\\0005.typ\nparam\\system.sys\n"));
     ASSERT_TRUE(WriteWholeFile(other + "system.apx", "param\\0002.typ\nparam\\other.sys\n"));
     const struct {
         LanguageId language;
@@ -341,9 +347,10 @@ TEST_F(ScribentProject, AProjectWithAMissingFileNamesEachFileAboveTheText)
          "品種条件ファイルが存在しません。", "システム条件ファイルが存在しません。"},
     };
     for (const auto& l : languages) {
-        const auto line = [&](const std::string& file, const char* cause) {
-            return QString::fromUtf8(l.line).arg(FileNameToScreen(file), QString::fromUtf8(cause));
+        const auto line = [&](const QString& file, const char* cause) {
+            return QString::fromUtf8(l.line).arg(file, QString::fromUtf8(cause));
         };
+        const QString shownOther = FileNameToScreen(other);
         CScribentApp app(host_, l.language);
         RunProgram(app, [&](CScribentDlg& dialog) {
             Open(dialog, path);
@@ -354,18 +361,20 @@ TEST_F(ScribentProject, AProjectWithAMissingFileNamesEachFileAboveTheText)
             Open(dialog, other + "types.apx");
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_TYPE_FILE});
             ASSERT_EQ(host_.Messages().size(), 1u);
-            EXPECT_EQ(host_.Messages()[0].text, QStringList({line(other + "param/0009.typ", l.notThere),
-                                                             line(other + "gone/0003.typ", l.notThere),
-                                                             line("C:\\param\\0004.typ", l.notFromProject),
-                                                             QString::fromUtf8(l.types)})
-                                                    .join(QLatin1Char('\n')));
+            EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8(l.types));
+            EXPECT_EQ(host_.Messages()[0].list.split(QLatin1Char('\n')),
+                      QStringList({line(QStringLiteral("C:\\param\\0004.typ"), l.notFromProject),
+                                   line(shownOther + QStringLiteral("param/0009.typ"), l.notThere),
+                                   line(shownOther + QString::fromUtf8("param/陟ソ.typ"), l.notThere),
+                                   line(shownOther + QStringLiteral("gone/0003.typ"), l.notThere),
+                                   line(QString::fromUtf8("C:\\陟ソ\\0005.typ"), l.notFromProject)}));
 
             host_.ClearMessages();
             Open(dialog, other + "system.apx");
             EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_NO_SYSTEM_FILE});
             ASSERT_EQ(host_.Messages().size(), 1u);
-            EXPECT_EQ(host_.Messages()[0].text,
-                      line(other + "param/other.sys", l.notThere) + QLatin1Char('\n') + QString::fromUtf8(l.systems));
+            EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8(l.systems));
+            EXPECT_EQ(host_.Messages()[0].list, line(shownOther + QStringLiteral("param/other.sys"), l.notThere));
 
             EXPECT_EQ(dialog.ProjectPath(), path);
             EXPECT_TRUE(OutputEnabled(dialog));

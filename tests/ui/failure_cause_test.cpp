@@ -35,12 +35,26 @@ TEST(FailureCause, TellsTheCauseInTheInterfacesLanguage)
         {ECONNREFUSED, "Connection refused", "接続が拒否されました"},
         {ETIMEDOUT, "Connection timed out", "接続がタイムアウトしました"},
         // Outside the table: the number, in the language of the interface.
-        {ENOEXEC, "The system reported error 8.", "システムがエラー 8 を報告しました。"},
-        {EPROTO, "The system reported error 71.", "システムがエラー 71 を報告しました。"},
+        {ENOEXEC, "The system reported error 8", "システムがエラー 8 を報告しました"},
+        {EPROTO, "The system reported error 71", "システムがエラー 71 を報告しました"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FailureCause(c.error, LanguageId::English), QString::fromUtf8(c.english)) << c.error;
         EXPECT_EQ(FailureCause(c.error, LanguageId::Japanese), QString::fromUtf8(c.japanese)) << c.error;
+    }
+}
+
+// A cause ends no sentence of its own, whether the table words it or only its number is known:
+// a text that tells a cause and ends with a full stop ("... cannot be read: %2.") shows one.
+TEST(FailureCause, NoCauseEndsWithAFullStopOfItsOwn)
+{
+    for (int error = 1; error < 200; ++error) {
+        for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+            const QString cause = FailureCause(error, language);
+            ASSERT_FALSE(cause.isEmpty()) << error;
+            EXPECT_NE(cause.back(), QLatin1Char('.')) << error;
+            EXPECT_NE(cause.back(), QChar(0x3002)) << error; // 。
+        }
     }
 }
 
@@ -80,9 +94,9 @@ TEST(FailureCause, NamesTheFileAsItIsOnDisk)
     EXPECT_EQ(FileFailureText(japanese, kWriteAction, path, EFBIG),
               QString::fromUtf8("/tmp/ローダー/temp/param/0001.bif に書き込めません: ファイルが大きすぎます"));
     EXPECT_EQ(FileFailureText(japanese, kWriteAction, "/tmp/\x83\x8d/a", 140),
-              QString::fromUtf8("/tmp/ロ/a に書き込めません: システムがエラー 140 を報告しました。"));
+              QString::fromUtf8("/tmp/ロ/a に書き込めません: システムがエラー 140 を報告しました"));
     EXPECT_EQ(FileFailureText(english, kWriteAction, "/tmp/\x83\x8d\xff/a", 140),
-              QString::fromUtf8("cannot write /tmp/ロ") + QChar(0xDCFF) + QStringLiteral("/a: The system reported error 140."));
+              QString::fromUtf8("cannot write /tmp/ロ") + QChar(0xDCFF) + QStringLiteral("/a: The system reported error 140"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // they should.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <type_traits>
 
 #include <QApplication>
@@ -675,6 +676,127 @@ TEST_F(FileChooser, AFileRowDoubleClickedIsTheListedFoldersWhateverWasTyped)
         [&] { chosen = screen_.ChooseFile(SettingsFileRequest(false)); });
     EXPECT_EQ(chosen, Cp932Folder() + kCp932File);
     EXPECT_EQ(fieldAfter, FileNameToScreen(Cp932Folder()));
+}
+
+// Runs `raise`; a box that comes up is answered with that button when it has one, else closed,
+// so that a box the test does not expect fails the test instead of waiting; its text is given,
+// empty when none came up.
+QString AnswerAnyBox(QMessageBox::StandardButton answer, const std::function<void()>& raise)
+{
+    QString told;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        QMessageBox* box = nullptr;
+        if (QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000)) {
+            told = box->text();
+            if (box->button(answer))
+                box->button(answer)->click();
+            else
+                box->reject();
+        }
+    });
+    raise();
+    return told;
+}
+
+// A row acted on, by a double click or by Enter on the list with the row selected, is the
+// listed folder's entry though another folder, which holds no such entry, was typed into
+// "Look in:" and not entered: Open opens that file, Save asks whether to replace it there, and
+// Choose takes the listed folder's folder. The field shows the listed folder again.
+struct RowActedOnCase {
+    const char* way;
+    bool enter; // else a double click
+    bool folderChooser;
+    bool save;
+};
+
+void PrintTo(const RowActedOnCase& c, std::ostream* out)
+{
+    *out << c.way;
+}
+
+class RowActedOn : public FileChooser, public ::testing::WithParamInterface<RowActedOnCase> {};
+
+TEST_P(RowActedOn, IsTheListedFoldersWhateverWasTyped)
+{
+    const RowActedOnCase& c = GetParam();
+    const std::string typed = folder_.Path() + "typed";
+    ASSERT_TRUE(CreateFolder(typed));
+    // The row: the chosen settings file, or in a folder chooser the folder below.
+    const std::string row = c.folderChooser ? kCp932Folder : kCp932File;
+    std::optional<std::string> chosen;
+    QString asked;
+    QString fieldAfter;
+    DriveChooser(
+        [&](CFileChooser& chooser) {
+            if (c.folderChooser) { // where Enter on a folder's row chooses it, a double click opens it
+                TypeFolder(chooser, folder_.Path());
+                ASSERT_TRUE(DoubleClickRow(chooser, kCp932Folder));
+                ASSERT_EQ(chooser.Folder(), Cp932Folder());
+            } else {
+                EnterCp932Folder(chooser);
+            }
+            TypeOver(chooser.FolderField(), FileNameToScreen(typed));
+            if (c.enter)
+                ASSERT_TRUE(ClickRow(chooser, row));
+            asked = AnswerAnyBox(QMessageBox::Yes, [&] {
+                if (c.enter)
+                    PressEnterIn(chooser.Entries());
+                else
+                    DoubleClickRow(chooser, row);
+            });
+            fieldAfter = chooser.FolderField()->text();
+        },
+        [&] {
+            if (c.folderChooser)
+                chosen = screen_.ChooseFolder(FolderDialogRequest{});
+            else
+                chosen = screen_.ChooseFile(SettingsFileRequest(c.save));
+        });
+    EXPECT_EQ(chosen, Cp932Folder() + row);
+    EXPECT_EQ(asked, c.save ? QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                  .arg(FileNameToScreen(Cp932Folder() + kCp932File))
+                            : QString());
+    EXPECT_EQ(fieldAfter, FileNameToScreen(Cp932Folder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, RowActedOn,
+                         ::testing::Values(RowActedOnCase{"OpenDoubleClick", false, false, false},
+                                           RowActedOnCase{"OpenEnter", true, false, false},
+                                           RowActedOnCase{"SaveDoubleClick", false, false, true},
+                                           RowActedOnCase{"SaveEnter", true, false, true},
+                                           RowActedOnCase{"ChooseEnter", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.way); });
+
+// The name a row put into the name field is that listing's: once another folder is listed, the
+// name is the text it shows, so the file of that name there, a UTF-8 "設定.ini", is opened, or
+// asked about and saved over, not the code page 932 bytes of the row clicked before.
+TEST_F(FileChooser, ARowsNameIsTheTextItShowsOnceAnotherFolderIsListed)
+{
+    const std::string other = folder_.Path() + "other/";
+    const std::string utf8File = "\xE8\xA8\xAD\xE5\xAE\x9A.ini"; // 設定.ini
+    ASSERT_TRUE(CreateFolder(other));
+    ASSERT_TRUE(WriteWholeFile(other + utf8File, "utf-8"));
+    for (const bool save : {false, true}) {
+        std::optional<std::string> chosen;
+        QString told;
+        DriveChooser(
+            [&](CFileChooser& chooser) {
+                EnterCp932Folder(chooser);
+                ASSERT_TRUE(ClickRow(chooser, kCp932File));
+                TypeFolder(chooser, other);
+                ASSERT_EQ(chooser.Folder(), other);
+                ASSERT_EQ(chooser.NameField()->text(), FileNameToScreen(utf8File));
+                told = AnswerAnyBox(QMessageBox::Yes,
+                                    [&] { QTest::mouseClick(chooser.AcceptButton(), Qt::LeftButton); });
+            },
+            [&] { chosen = screen_.ChooseFile(SettingsFileRequest(save)); });
+        EXPECT_EQ(chosen, other + utf8File) << save;
+        EXPECT_EQ(told, save ? QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                   .arg(FileNameToScreen(other + utf8File))
+                             : QString())
+            << save;
+    }
 }
 
 // The up button goes above the folder typed into "Look in:", not above the one listed before.
