@@ -126,12 +126,16 @@ void CClientWorker::OnCancel(int32_t cancel)
         return;
     }
     // A mode change tells how far it came, so that the GUI knows the type the sensor is left on.
+    // A setting-data write whose closing went unanswered tells so in the same place.
     if (modeChange_)
         Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED, modeChange_->accepted,
                          modeChange_->unanswered ? 1 : 0);
+    else if (writeUnclosed_)
+        Queue().PostInt2(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED, 0, 1);
     else
         Queue().Post(kOwnChannel, QUEUE_GUI, WN_WRITE_CANCELLED);
     modeChange_.reset();
+    writeUnclosed_ = false;
 }
 
 void CClientWorker::QueueEnd(int32_t code, int error)
@@ -311,6 +315,7 @@ void CClientWorker::BeginSetup(int32_t start, Args args, std::string& name)
     unreachable_.reset();
     lastUnreachable_ = false;
     modeChange_.reset();
+    writeUnclosed_ = false;
     setupNumber_ = setupNumber_ == INT32_MAX ? 1 : setupNumber_ + 1;
     currentStation_ = ArgInt(args, 0) & 0xff;
     kind_ = ArgInt(args, 1);

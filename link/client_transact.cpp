@@ -1,5 +1,7 @@
 // The station socket and the request/reply transaction with its busy repetition.
 #include <cerrno>
+#include <chrono>
+#include <string_view>
 #include <sys/socket.h>
 
 #include "link/client_worker.h"
@@ -74,6 +76,11 @@ int CClientWorker::SendAndReceive(CommandWord command, const char* data, int len
     reply[0] = '\0';
     for (int attempt = 0; attempt < kReplyTries; ++attempt) {
         const LinkResult received = link_.ReceiveReply(stationSocket_.Get(), reply, giveUp);
+        // The request that closes a cancelled write passes over the late reply of the request
+        // the cancel cut, which may come first on the same connection.
+        if (received.Ok() && closeUntil_ && received.value >= LINK_REPLY_OVERHEAD &&
+            std::string_view(reply.data() + LINK_COMMAND_OFFSET, 3) != command)
+            continue;
         if (received.Ok()) {
             unreachable_.reset();
             return received.value; // the zero behind it is in place
@@ -139,7 +146,8 @@ int CClientWorker::Transact(CommandWord command, const char* data, int length, L
             break;
         PauseUnlessGivenUp(kBusyPause, giveUp);
         Queue().Post(kOwnChannel, QUEUE_GUI, WN_BUSY);
-        if (WaitGivenUp()) {
+        // A cancel ends the busy repetitions, those of a write's closing request as well.
+        if (ShutDownQueued() || TransferCancelQueued()) {
             failed = true;
             break;
         }
@@ -165,7 +173,10 @@ bool CClientWorker::ShutDownQueued()
 
 bool CClientWorker::WaitGivenUp()
 {
-    return ShutDownQueued() || TransferCancelQueued();
+    // The request that closes a cancelled write waits a while for its answer: only that tells
+    // whether the sensor kept what went before the cancel.
+    const bool closing = closeUntil_ && std::chrono::steady_clock::now() < *closeUntil_;
+    return ShutDownQueued() || (!closing && TransferCancelQueued());
 }
 
 int CClientWorker::TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,

@@ -21,6 +21,7 @@
 #include "link/link_client.h"
 #include "link/link_context.h"
 #include "link/received_file_failure.h"
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 
 // The second argument of WC_READ_START, WC_IMAGE_START and WC_WRITE_START; the values match
@@ -168,6 +169,11 @@ public:
     // The setting-data write (kind 0) sends a file of that name (by its extension, without
     // regard to case).
     static bool IsParameterFile(std::string_view name);
+    // Of a listing of temp/param/, the names of the files that the setting-data write to a
+    // sensor of that data version sends, in listing order: not those it refuses unsent (a
+    // title that names no type, a whole file larger than a frame), nor, in system-first mode,
+    // a .sys file other than the system file that went first.
+    static std::vector<std::string> ParameterFilesToSend(const std::vector<FolderEntry>& entries, int32_t version);
     // Transact with the fields written as the requests carry them: each behind a comma, a
     // comma after the last; no fields, no data.
     int TransactFields(CommandWord command, std::span<const std::string_view> fields, LinkStatus& status,
@@ -256,6 +262,10 @@ private:
     // A write step's failure, dispatched after the step returns. Nothing is posted while a
     // cancel, stop or error of the write waits: the transfer gets exactly one end notice.
     void PostWriteError(int error);
+    // A write request found the sensor unreachable: the write ends there (error 22, the
+    // failure notice naming the sensor), as every later file would only wait for the same
+    // silence on a connection of its own.
+    void EndWriteLost();
     // write steps (client_write*.cpp): 0, -1 (failed before the listing, or cancelled) or -2
     // (a file failed, or the closing D41).
     int WriteParameters(); // kind 0: the files of temp/param/
@@ -269,6 +279,9 @@ private:
     static uint32_t BlockCount(uint64_t size);
     // The pause after each image folder's information file and after each image.
     static constexpr std::chrono::milliseconds kImagePause{30};
+    // How long the closing D41 of a cancelled write waits for its answer before the cancel
+    // gives the wait up (the sensor is then not known to have kept the files).
+    static constexpr std::chrono::milliseconds kCloseAfterCancelWait{3000};
 
     // The firmware upgrade (client_upgrade.cpp) and the control commands (client_control.cpp):
     // write steps as above, and the sends and D10/D11, each of which opens and closes its own
@@ -423,6 +436,12 @@ private:
     // From the set-up of a mode change until its end notice: how far it came, for the
     // notice of its cancel.
     std::optional<ModeChangeProgress> modeChange_;
+    // A cancelled setting-data write whose closing D41 went unanswered or was refused: its
+    // cancel notice says so, since whether the sensor kept the files sent is not known.
+    bool writeUnclosed_ = false;
+    // While the closing D41 of a cancelled write is under way: until when the cancel does not
+    // give its wait up.
+    std::optional<std::chrono::steady_clock::time_point> closeUntil_;
     // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
     std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
 

@@ -63,6 +63,10 @@ int CClientWorker::WriteImages()
                 return -2;
             }
             infSent = status == LINK_STATUS_OK;
+            if (!infSent && Unreachable()) {
+                EndWriteLost();
+                return -2;
+            }
         }
         if (infSent)
             Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, 100);
@@ -97,6 +101,10 @@ int CClientWorker::WriteImages()
                 const int error = SendFileFrame("I34", fields, folder + image->name, offset, length, request, status);
                 if (error != 0) {
                     PostWriteError(error);
+                    return -2;
+                }
+                if (status != LINK_STATUS_OK && Unreachable()) {
+                    EndWriteLost();
                     return -2;
                 }
                 if (status != LINK_STATUS_OK) {

@@ -112,3 +112,8 @@ void CClientWorker::PostWriteError(int error)
     if (!WriteCancelled())
         QueueEnd(WC_WRITE_ERROR, error);
 }
+
+void CClientWorker::EndWriteLost()
+{
+    PostWriteError(TE_WRITE_REQUEST);
+}

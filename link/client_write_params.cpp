@@ -2,6 +2,7 @@
 // shapes the sensor takes, and the frame with file bytes that every write sends.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -47,6 +48,27 @@ const ParamFile* FindParamFile(std::string_view name)
     return nullptr;
 }
 
+bool BlockMode(int32_t version)
+{
+    return version > kLastWholeTypeVersion;
+}
+
+bool SystemFirst(int32_t version)
+{
+    return version > kLastSystemLaterVersion && version < kFirstSystemLaterVersion;
+}
+
+// Whether the file can go at all: a title that names no type would reach the sensor as
+// another type, and the size field of a whole file larger than a frame would promise bytes
+// the frame cannot carry. The write counts such a file as failed.
+bool Sendable(const FolderEntry& entry, const ParamFile& kind, bool blockMode)
+{
+    if (kind.shape != Shape::system && !IsTypeName(FileTitleOf(entry.name)))
+        return false;
+    const bool block = kind.shape == Shape::block && (blockMode || kind.command != "P12");
+    return block || entry.size <= static_cast<uint64_t>(LINK_BLOCK_SIZE);
+}
+
 // Reads exactly `length` bytes at `offset`; false on an error or an early end.
 bool ReadAt(int fd, uint64_t offset, char* into, size_t length)
 {
@@ -66,12 +88,30 @@ bool ReadAt(int fd, uint64_t offset, char* into, size_t length)
 constexpr int kSent = 0;
 constexpr int kFailed = 1;
 constexpr int kStopped = 2;
+constexpr int kLost = 3; // the sensor could not be reached: the write ends there
 
 } // namespace
 
 bool CClientWorker::IsParameterFile(std::string_view name)
 {
     return FindParamFile(name) != nullptr;
+}
+
+std::vector<std::string> CClientWorker::ParameterFilesToSend(const std::vector<FolderEntry>& entries,
+                                                           int32_t version)
+{
+    // In system-first mode the system file goes first, and the listing passes every .sys by.
+    const FolderEntry* system = SystemFirst(version) ? FindListedEntry(entries, "system.sys", EntryKind::File) : nullptr;
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : entries) {
+        const ParamFile* kind = entry.isFolder ? nullptr : FindParamFile(entry.name);
+        if (kind == nullptr || !Sendable(entry, *kind, BlockMode(version)))
+            continue;
+        if (kind->shape == Shape::system && SystemFirst(version) && &entry != system)
+            continue;
+        names.push_back(entry.name);
+    }
+    return names;
 }
 
 uint32_t CClientWorker::BlockCount(uint64_t size)
@@ -119,14 +159,22 @@ int CClientWorker::WriteParameters()
         PostWriteError(TE_WRITE_REQUEST);
         return -1;
     }
-    const bool blockMode = version > kLastWholeTypeVersion;
-    const bool systemFirst = version > kLastSystemLaterVersion && version < kFirstSystemLaterVersion;
+    const bool blockMode = BlockMode(version);
+    const bool systemFirst = SystemFirst(version);
+    // Owed until D41 is answered: a write left without it (a file failed before a cancel, or
+    // D41 given up) has not been seen to close.
+    writeUnclosed_ = systemFirst;
     LinkStatus status = 0;
     // Once the sensor has had D10, a cancel still closes the write with D41 (in system-first
     // mode), wherever it lands: what the sensor keeps must not depend on when it came.
+    // Whether the sensor kept what went before the cancel is known only once it answered D41.
     const auto closeAfterCancel = [&] {
-        if (systemFirst)
+        if (systemFirst) {
+            closeUntil_ = std::chrono::steady_clock::now() + kCloseAfterCancelWait;
             TransactFields("D41", {}, status, *reply_);
+            closeUntil_.reset();
+            writeUnclosed_ = status != LINK_STATUS_OK;
+        }
         return -1;
     };
     if (blockMode) {
@@ -153,10 +201,8 @@ int CClientWorker::WriteParameters()
         const std::string path = folder + entry.name;
         const std::string title(FileTitleOf(entry.name));
         const bool block = kind.shape == Shape::block && (blockMode || kind.command != "P12");
-        if (kind.shape != Shape::system && !IsTypeName(title))
-            return kFailed; // a title that names no type would reach the sensor as another type
-        if (!block && entry.size > static_cast<uint64_t>(LINK_BLOCK_SIZE))
-            return kFailed; // its size field would promise bytes the frame cannot carry
+        if (!Sendable(entry, kind, blockMode))
+            return kFailed;
         const std::string size = std::to_string(static_cast<uint32_t>(entry.size));
         const uint32_t count = block ? BlockCount(entry.size) : 1;
         const std::string countText = std::to_string(count);
@@ -182,9 +228,9 @@ int CClientWorker::WriteParameters()
             if (error != 0)
                 return error;
             // A reply that a cancel gave up the wait for is no refusal: the write stops there,
-            // and still closes with D41.
+            // and still closes with D41. A sensor that cannot be reached refused nothing either.
             if (status != LINK_STATUS_OK)
-                return WriteCancelled() ? kStopped : kFailed;
+                return WriteCancelled() ? kStopped : Unreachable() ? kLost : kFailed;
             Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, ProgressPercent(index + 1, count));
         }
         return kSent;
@@ -226,6 +272,10 @@ int CClientWorker::WriteParameters()
             PostWriteError(sent);
             return -2;
         }
+        if (sent == kLost) {
+            EndWriteLost();
+            return -2;
+        }
         failed = failed || sent == kFailed;
         if (sent == kStopped) {
             cancelled = true;
@@ -240,8 +290,12 @@ int CClientWorker::WriteParameters()
         return closeAfterCancel();
     if (systemFirst) {
         TransactFields("D41", {}, status, *reply_);
+        writeUnclosed_ = status != LINK_STATUS_OK;
         if (status != LINK_STATUS_OK) {
-            PostWriteError(TE_WRITE_INCOMPLETE);
+            if (Unreachable())
+                EndWriteLost();
+            else
+                PostWriteError(TE_WRITE_INCOMPLETE);
             return -2;
         }
     }

@@ -136,7 +136,8 @@ enum WorkerCode : int32_t {
     WN_VALUE_READ_START = 2075,  // "%d %s": station, write name
     WN_VALUE = 2076,             // "%d": value
     // "", or after a mode change "%d %d": the requests in order (six C50, then C01) that the
-    // sensor accepted, and 1 when the request after them went out unanswered, else 0
+    // sensor accepted, and 1 when the request after them went out unanswered, else 0; after a
+    // setting-data write "0 1" when its closing D41 was not answered with success
     WN_WRITE_CANCELLED = 2078,
     WN_SEARCH_DUPLICATE = 2130,  // "%d %d %s": 8, duplicates, empty text
     WN_D10_RESULT = 2201,        // "%d": 0 or 48

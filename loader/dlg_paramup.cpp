@@ -50,17 +50,6 @@ constexpr ModeRow kModes[] = {
     {IDS_TRANSFER_VERSION_READ, IDS_TRANSFER_HINT}, {IDS_UPGRADE_VERSION, IDS_UPGRADE_HINT},
 };
 
-// The files of the folder that the setting-data write sends.
-int CountParameterFiles(const std::string& folder)
-{
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
-        return 0;
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const FolderEntry& entry) {
-        return !entry.isFolder && CClientWorker::IsParameterFile(entry.name);
-    }));
-}
-
 bool IsTModel(const std::string& model)
 {
     return model == "RDA410KT" || model == "RDA430KT" || model == "RDC470KT";
@@ -517,15 +506,36 @@ bool CDlgParamup::IsSameModel() const
            CLoaderApp::ReadModelName(folder + "system.tmp");
 }
 
-void CDlgParamup::PrepareImageInfo() const
+int32_t CDlgParamup::SensorDataVersion() const
 {
     char text[9] = {};
     std::FILE* file = OpenFileStream(TempParamFolder() + "system.tmp", O_RDONLY);
     if (!file)
-        return;
+        return 0;
     const size_t read = std::fread(text, 1, 8, file);
     std::fclose(file);
-    if (read < 8 || ParseLong32(text) < 5000000)
+    return read < 8 ? 0 : ParseLong32(text);
+}
+
+void CDlgParamup::StartCountingSentFiles(const std::string& folder)
+{
+    sentFiles_ = SentFiles{};
+    sentFiles_.counting = true;
+    std::vector<FolderEntry> entries;
+    if (ListFolder(folder, entries))
+        for (const std::string& name : CClientWorker::ParameterFilesToSend(entries, SensorDataVersion()))
+            sentFiles_.toSend.insert("param\\" + name);
+    if (listShown_) {
+        uint8_t bytes[4] = {};
+        RowTarget(currentRow_, sentFiles_.station, bytes);
+        if (QTreeWidgetItem* row = MultisendList()->topLevelItem(currentRow_))
+            sentFiles_.address = row->text(MULTISEND_ADDRESS);
+    }
+}
+
+void CDlgParamup::PrepareImageInfo() const
+{
+    if (SensorDataVersion() < 5000000)
         return;
     std::string images;
     CFileUtil().GetWorkFolder(images, WORK_FOLDER_IMAGE);
@@ -651,7 +661,7 @@ int CDlgParamup::StepWrite()
         if (*converted != 0 && *converted != 1)
             return fail(45);
         run_ = TransferRun::Writing;
-        sentFiles_ = SentFiles{true, CountParameterFiles(folder), {}, {}};
+        StartCountingSentFiles(folder);
         RequestWrite(station, TRANSFER_PARAMETERS, "system.sys");
         return 0;
     }
@@ -797,10 +807,13 @@ void CDlgParamup::CompareVerify(int station)
         failed = "system.sys";
     } else {
         for (const std::string& name : projectFiles) {
-            const bool listed = std::find(receivedFiles.begin(), receivedFiles.end(), name) != receivedFiles.end();
+            // The sensor names the files it sends back in its own spelling: each project file
+            // is found among them without regard to case, as the write found it to send.
+            const std::string within = FolderOf(name);
+            const std::string back = ListedFile(received + within, std::string_view(name).substr(within.size()));
             // A received file that only begins with the project's bytes differs as well.
-            if (!listed || util.CompareFiles(project + name, received + name) != 1 ||
-                util.GetFileSize64(project + name) != util.GetFileSize64(received + name)) {
+            if (back.empty() || util.CompareFiles(project + name, back) != 1 ||
+                util.GetFileSize64(project + name) != util.GetFileSize64(back)) {
                 failed = name;
                 break;
             }

@@ -118,6 +118,11 @@ public:
     // The staged project's system.sys and the sensor's system.tmp name the same model.
     bool IsSameModel() const;
     void PrepareImageInfo() const;
+    // The data version of the sensor's system file read at the start of the Write (0 when
+    // it cannot be read).
+    int32_t SensorDataVersion() const;
+    // Sets the count of the setting files up before their write starts.
+    void StartCountingSentFiles(const std::string& folder);
     // Widens each three-digit "objtype = " line of the image information file to four
     // digits; true when the file was rewritten.
     bool WidenObjectTypes(const std::string& path) const;
@@ -320,14 +325,19 @@ private:
     bool rowWritten_ = false;
     // The last staging of the project failed: temp/ holds nothing to send.
     bool stagingFailed_ = false;
-    // The setting-data write under way (or cut): the files it is to send, the file the worker
-    // announced last, and the files it sent whole, which the sensor keeps when the write is
-    // cancelled (as it is closed, not undone).
+    // The setting-data write under way (or cut): the files it is to send (as the worker
+    // announces them), the file it announced last, and those of them it sent whole. The
+    // sensor keeps those when the write is cancelled, as it is closed, not undone; `kept` is
+    // whether that is known (the write was closed, or needed no closing). In a multisend
+    // list, the row's station and address.
     struct SentFiles {
         bool counting = false;
-        int total = 0;
+        std::set<std::string> toSend;
         std::string going;
         std::set<std::string> sent;
+        bool kept = false;
+        int station = -1;
+        QString address;
     };
     SentFiles sentFiles_;
     // Notes what a notice of the setting-data write says of its files.

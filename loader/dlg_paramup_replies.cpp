@@ -638,6 +638,9 @@ void CDlgParamup::OnCancellingNotice(int op, int number1, bool unanswered)
 {
     // The worker answers a cancel with its own notice, the last of the request it cut; the
     // cut step's own end (done, failed, cancelled) may come before it and is kept.
+    // The cancel's notice of a cut setting-data write tells whether it was closed.
+    if (op == OP_WRITE_CANCELLED && cutStep_ == TransferRun::Writing && !cutStepEnded_)
+        sentFiles_.kept = !unanswered;
     if (op != OP_WRITE_CANCELLED) {
         if (cutStep_ == TransferRun::SwitchingBack && !cutStepEnded_) {
             if (op == OP_WRITE_DONE)
@@ -709,8 +712,13 @@ void CDlgParamup::CountSentFile(const TransferReply& reply)
         return;
     if (reply.operation == OP_FILE_WRITING)
         sentFiles_.going = reply.text;
-    else if (reply.operation == OP_PROGRESS && reply.number1 == 100 && !sentFiles_.going.empty())
-        sentFiles_.sent.insert(sentFiles_.going); // system.sys that went first is announced twice
+    // system.sys that went first is announced twice; a file passed by unsent (another .sys
+    // in system-first mode) is announced with its end all the same, and not counted.
+    else if (reply.operation == OP_PROGRESS && reply.number1 == 100 && sentFiles_.toSend.contains(sentFiles_.going))
+        sentFiles_.sent.insert(sentFiles_.going);
+    // A write that ended whole was closed: the sensor keeps what it sent.
+    else if (reply.operation == OP_WRITE_DONE)
+        sentFiles_.kept = true;
 }
 
 void CDlgParamup::ShowCancelledBox()
@@ -721,10 +729,19 @@ void CDlgParamup::ShowCancelledBox()
     request.caption = QStringLiteral("SendStop");
     const int sent = static_cast<int>(sentFiles_.sent.size());
     if (sentFiles_.counting && sent > 0) {
-        const std::string format =
-            ScreenToCp932(App().Strings().Text(IDS_FILES_SENT_BEFORE_CANCEL)).value_or(std::string());
-        request.text = Cp932ToScreen(Format(format.c_str(), sent, std::max(sentFiles_.total, sent))) +
-                       QLatin1Char('\n') + request.text;
+        // Whether the sensor keeps the files is said only when it is known.
+        const uint32_t textId = sentFiles_.kept ? IDS_FILES_SENT_BEFORE_CANCEL : IDS_FILES_SENT_UNCONFIRMED;
+        const std::string format = ScreenToCp932(App().Strings().Text(textId)).value_or(std::string());
+        const int total = std::max(static_cast<int>(sentFiles_.toSend.size()), sent);
+        QString count = Cp932ToScreen(Format(format.c_str(), sent, total));
+        if (sentFiles_.station >= 0) {
+            const std::string station =
+                ScreenToCp932(App().Strings().Text(IDS_FILES_SENT_STATION)).value_or(std::string());
+            count = Cp932ToScreen(Format(station.c_str(), sentFiles_.station,
+                                         ScreenToCp932(sentFiles_.address).value_or(std::string("?")).c_str())) +
+                    count;
+        }
+        request.text = count + QLatin1Char('\n') + request.text;
     }
     sentFiles_ = {};
     ShowRequest(request);

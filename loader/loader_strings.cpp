@@ -136,6 +136,11 @@ constexpr StringEntry kStrings[] = {
      "%d of the %d setting files had been sent before the cancel: they stay on the sensor beside the files it "
      "held before.",
      "中止までに %d / %d 個の設定ファイルを送信しました。これらのファイルは、センサが以前から持つファイルと共にセンサに残ります。"},
+    {IDS_FILES_SENT_UNCONFIRMED,
+     "%d of the %d setting files had been sent before the cancel; the sensor did not confirm the end of the write, so "
+     "whether it keeps them is not known.",
+     "中止までに %d / %d 個の設定ファイルを送信しました。センサが書き込みの終了を確認しなかったため、これらのファイルがセンサに残るかどうかは分かりません。"},
+    {IDS_FILES_SENT_STATION, "Station number(%d) %s: ", "局番(%d) %s: "},
     {IDS_CANCEL_AWAITS_STEP,
      "The transmission is being canceled: the cancel for station number(%d) has not been confirmed yet.\n"
      "Press \"Cancel\" again to stop waiting and leave it on objtype %s.",

@@ -98,6 +98,11 @@ enum LoaderStringId : uint32_t {
     // A setting-data write cancelled after files went out: "%d" files sent of "%d", which the
     // sensor keeps.
     IDS_FILES_SENT_BEFORE_CANCEL = 61127,
+    // The same where the sensor did not confirm the end of the write: whether it keeps them is
+    // not known.
+    IDS_FILES_SENT_UNCONFIRMED = 61128,
+    // In a multisend list, in front of either: station "%d" and address "%s" the count is about.
+    IDS_FILES_SENT_STATION = 61129,
     // The write's data version check: no library edition for the sensor's data version, and
     // a conversion that failed.
     IDS_UNKNOWN_DATA_VERSION = 4109,

@@ -7,7 +7,14 @@
 // - a Write cancelled during a late P12 in system-first mode: the box says how many of the
 //   setting files went out before the cancel, and the sensor keeps them (the write is closed);
 // - "SYSTEM.SYS" and "IMAGE.INF" in the project: the parameter write and the widening of the
-//   image information find them as the write does.
+//   image information find them as the write does, and a Verify right after the write finds
+//   the files the sensor sends back under its own spelling;
+// - a sensor lost during a Write (a setting file, an image folder's information, an image):
+//   the write ends at the first request that finds it gone, naming it above the text of a
+//   failed transmission, with one connection tried after the loss, not one per file;
+// - a Write cancelled where the sensor did not confirm its end, or where files were passed by
+//   unsent: the box counts only what went, of what was to go, and says the sensor keeps them
+//   only when that is known.
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -75,6 +82,41 @@ protected:
             start = end == std::string::npos ? text.size() : end + 1;
         }
         return lines;
+    }
+
+    // The journal's connections and requests after the first request of the command word.
+    static std::vector<std::string> TrafficAfter(const std::vector<std::string>& lines, const std::string& command)
+    {
+        const auto gone = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("request ", 0) == 0 && line.find(" " + command + " ") != std::string::npos;
+        });
+        std::vector<std::string> after;
+        if (gone == lines.end())
+            return {"<no " + command + " request>"};
+        for (auto it = gone + 1; it != lines.end(); ++it)
+            if (it->rfind("open ", 0) == 0 || it->rfind("request ", 0) == 0)
+                after.push_back(*it);
+        return after;
+    }
+
+    // Start, the event loop until a journal line of the simulator matches `at` (the user
+    // watching the transfer), then Cancel; afterwards `then` each turn until it returns true.
+    void CancelWhen(SimProcess& sim, std::function<bool(const std::string&)> at,
+                    std::function<bool(CDlgParamup&)> then = {})
+    {
+        bool cancelled = false;
+        ClickStart([&sim, at, then, cancelled](CDlgParamup& dialog) mutable {
+            if (!cancelled) {
+                const std::string line = sim.ReadLine(std::chrono::milliseconds(1));
+                if (!at(line))
+                    return false;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetDlgItem(IDCANCEL)->isEnabled(); }, kWait));
+                ClickButton(dialog, IDCANCEL);
+                EXPECT_EQ(::kill(sim.Pid(), SIGUSR1), 0);
+                cancelled = true;
+            }
+            return !then || then(dialog);
+        });
     }
 
     static QString SensorLine(int port, const char* cause)
@@ -239,6 +281,162 @@ TEST_F(SensorReachTest, AProjectWithSystemSysAndImageInfInCapitalsIsWrittenAndWi
     ASSERT_EQ(infos.size(), 1u);
     const std::string info = FileBytes(sensor2_.Path() + infos[0]);
     EXPECT_EQ(info.substr(0, info.find_first_of("\r\n")), "objtype = 0012");
+}
+
+// The sensor is lost during a Write: the request that finds it gone ends the write, naming the
+// sensor above the text of a failed transmission (it refused nothing), and no further file or
+// image is tried on a connection of its own.
+TEST_F(SensorReachTest, ASensorLostDuringAWriteEndsTheWriteAtTheFirstRequestThatFindsItGone)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    // Each group lists a second image, so that a loss at the first has more of the write after it.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(WorkArea() + "image/"))
+        if (entry.path().filename() == "image.inf") {
+            const std::string folder = entry.path().parent_path().string() + "/";
+            ASSERT_TRUE(WriteWholeFile(entry.path().string(), FileBytes(entry.path().string()) + "image = 000009\r\n"));
+            Put(folder, "000009.bmp", Bytes(2000, 9));
+        }
+    CDlgFileView* browser = app_->MainFrame()->ImageBrowser();
+    app_->ResetImageBrowser(kCapturedGroups, true);
+    ASSERT_GT(browser->InfoList()->topLevelItemCount(), 0);
+    browser->InfoList()->setCurrentItem(browser->InfoList()->topLevelItem(0));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 1);
+    SetWrite(WRITE_MULTISEND, 0);
+    struct Case {
+        const char* label;
+        const char* command; // lost at its first request
+        // Connections tried after it: one where the loss came on a connection in use (the
+        // next request's fresh one finds the sensor gone), none where the lost request was
+        // the first of its connection.
+        size_t opens;
+    };
+    const Case cases[] = {
+        {"a setting file", "P14", 1},
+        {"an image folder's information", "I32", 0},
+        {"an image", "I34", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        TempFolder sensor;
+        Put(sensor.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+        TempFolder journal;
+        const std::string journalFile = journal.Path() + "journal.txt";
+        ASSERT_TRUE(StartSim(second_, sensor.Path(),
+                             {"--journal", journalFile, "--fault", std::string("gone:") + c.command + ":1"}));
+        ClickStart();
+        TriggerMenuItem(ID_TRANSFER_WRITE);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{3232});
+        EXPECT_EQ(host_.Messages()[0].text, SensorLine(second_.ToolPort(), "Connection reset by peer") +
+                                                QStringLiteral("\n") + app_->Strings().Text(3232));
+        ASSERT_EQ(second_.Stop(), 0);
+        const std::vector<std::string> after = TrafficAfter(JournalLines(journalFile), c.command);
+        EXPECT_EQ(after.size(), c.opens) << "no request, and no connection per remaining file";
+        for (const std::string& line : after)
+            EXPECT_EQ(line.rfind("open ", 0), 0u) << line;
+    }
+}
+
+// A Write cancelled during a late P12 block, the sensor at data version 5,000,717: the box
+// counts the files that went whole of those the write was to send, and says the sensor keeps
+// them only where its write was closed. A second Cancel (Escape) that stops waiting for the
+// closing D41, a D41 the sensor refuses and a refused file (which leaves the write unclosed)
+// leave that open; another .sys, passed by unsent, and a file whose title names no type,
+// which the write never sends, are not counted.
+TEST_F(SensorReachTest, ACancelledWriteCountsOnlyWhatWentAndSaysTheSensorKeepsItOnlyWhenKnown)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    const std::string param = WorkArea() + "param/";
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 0);
+    const QString kept = QStringLiteral(
+        "8 of the 9 setting files had been sent before the cancel: they stay on the sensor beside the files it held "
+        "before.\nTransmission and reception are canceled.");
+    const QString unknown = QStringLiteral(
+        "8 of the 9 setting files had been sent before the cancel; the sensor did not confirm the end of the write, "
+        "so whether it keeps them is not known.\nTransmission and reception are canceled.");
+    struct Case {
+        const char* label;
+        std::vector<std::string> faults;
+        const char* extra; // a file put into the project beside its own (sorted before 0012.typ)
+        bool stopWaiting;  // a second Cancel while the closing D41 waits for its answer
+        QString text;
+    };
+    const Case cases[] = {
+        {"the closing D41 refused", {"--fault", "refuse:D41"}, nullptr, false, unknown},
+        {"another .sys passed by", {}, "0005.sys", false, kept},
+        {"a title that names no type", {}, "0002x.inf", false, unknown},
+        {"the closing D41 not waited for", {"--fault", "hold:D41"}, nullptr, true, unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        if (c.extra != nullptr)
+            Put(param, c.extra, Bytes(34, 5));
+        TempFolder sensor;
+        Put(sensor.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+        std::vector<std::string> arguments = {"--journal", "-", "--fault", "hold:P12:3"};
+        arguments.insert(arguments.end(), c.faults.begin(), c.faults.end());
+        ASSERT_TRUE(StartSim(second_, sensor.Path(), arguments));
+        int typeBlocks = 0;
+        CancelWhen(
+            second_,
+            [&](const std::string& line) {
+                return line.rfind("request ", 0) == 0 && line.find(" P12 ") != std::string::npos && ++typeBlocks == 3;
+            },
+            [&](CDlgParamup& dialog) {
+                if (!c.stopWaiting)
+                    return true;
+                for (std::string line; !(line = second_.ReadLine(std::chrono::milliseconds(1))).empty();)
+                    if (line.rfind("request ", 0) == 0 && line.find(" D41 ") != std::string::npos) {
+                        QTest::keyClick(&dialog, Qt::Key_Escape);
+                        return true;
+                    }
+                return false;
+            });
+        TriggerMenuItem(ID_TRANSFER_WRITE);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+        EXPECT_EQ(host_.Messages()[0].text, c.text);
+        EXPECT_EQ(::kill(second_.Pid(), SIGUSR1), 0);
+        ASSERT_EQ(second_.Stop(), 0);
+        if (c.extra != nullptr)
+            std::filesystem::remove(param + c.extra);
+    }
+}
+
+// The project spells its system file and a type file in capitals: the write sends them, the
+// sensor sends them back as system.sys and 0001.typ, and a Verify right after finds them
+// equal; a byte changed on the sensor under that spelling still fails it.
+TEST_F(SensorReachTest, AVerifyRightAfterTheWriteFindsTheFilesTheSensorSpellsItsOwnWay)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    const std::string param = WorkArea() + "param/";
+    std::filesystem::rename(param + "system.sys", param + "SYSTEM.SYS");
+    std::filesystem::rename(param + "0001.typ", param + "0001.TYP");
+    Put(sensor2_.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+    ASSERT_TRUE(StartSim(second_, sensor2_.Path()));
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 0);
+    ClickStart();
+    TriggerMenuItem(ID_TRANSFER_WRITE);
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_COMPLETED});
+    ASSERT_TRUE(FileBytes(sensor2_.Path() + "0001.typ") == FileBytes(param + "0001.TYP"));
+
+    host_.ClearMessages();
+    ClickStart();
+    TriggerMenuItem(ID_TRANSFER_VERIFY);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_VERIFY_SUCCEEDED});
+
+    std::string changed = FileBytes(sensor2_.Path() + "0001.typ");
+    changed[1000] = static_cast<char>(changed[1000] ^ 1);
+    ASSERT_TRUE(WriteWholeFile(sensor2_.Path() + "0001.typ", changed));
+    host_.ClearMessages();
+    ClickStart();
+    TriggerMenuItem(ID_TRANSFER_VERIFY);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_VERIFY_FAILED});
 }
 
 } // namespace

@@ -224,6 +224,7 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
         bool cancelEnabled = false;
         std::vector<QString> states;
         std::vector<uint32_t> messages;
+        QString text;
         std::vector<std::string> switches;
         std::string type;
     };
@@ -245,6 +246,8 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
             now.states = States(dialog);
             now.infoAfter = dialog.GetDlgItemText(IDC_TRANSFER_INFO);
             now.messages = host_.MessageIds();
+            if (!host_.Messages().empty())
+                now.text = host_.Messages()[0].text;
             first.Drain();
             now.switches = first.Switches(from);
             now.type = first.ObjectType("7");
@@ -263,6 +266,10 @@ TEST_F(SwitchBackTest, ACancelAtEachStepOfTheSwitchBackLetsItEndAndStopsTheRunAf
         // The run over, the dialog shows its hint again.
         EXPECT_TRUE(seen[i].infoAfter.startsWith(QStringLiteral("When the transmisson starts"))) << seen[i].infoAfter.toStdString();
         EXPECT_EQ(seen[i].messages, std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+        // The box names the sensor its count of setting files is about: the write was closed.
+        EXPECT_EQ(seen[i].text, QStringLiteral("Station number(21) 127.0.0.21: 1 of the 1 setting files had been sent "
+                                               "before the cancel: they stay on the sensor beside the files it held "
+                                               "before.\nTransmission and reception are canceled."));
         // The first row's data were all written and its sensor is back on its own type: it is
         // finished; the second row never started.
         EXPECT_EQ(seen[i].states, (std::vector<QString>{QStringLiteral("Finish"), QString()}));
