@@ -80,7 +80,7 @@ enum LoaderStringId : uint32_t {
     // Setting data to be written, but the project holds none.
     IDS_WRITE_NO_SETTING_DATA = 61103,
     // Setting data to be written, but the bound library has no data-version conversion.
-    IDS_WRITE_NO_CONVERSION = 61128,
+    IDS_WRITE_NO_CONVERSION = 61130,
     // The caption of the box that ends a multisend run in which rows failed.
     IDS_MULTISEND_ROWS_FAILED_CAPTION = 61120,
     // A Cancel during a sensor's switch back to its own object type: station "%d", its own
