@@ -79,8 +79,15 @@ int CClientWorker::SendAndReceive(CommandWord command, const char* data, int len
         // The request that closes a cancelled write passes over the late reply of the request
         // the cancel cut, which may come first on the same connection.
         if (received.Ok() && closeUntil_ && received.value >= LINK_REPLY_OVERHEAD &&
-            std::string_view(reply.data() + LINK_COMMAND_OFFSET, 3) != command)
+            std::string_view(reply.data() + LINK_COMMAND_OFFSET, 3) != command) {
+            // The late answer of a file's last frame tells whether the file went whole.
+            if (cutFileEnd_ && std::string_view(reply.data() + LINK_COMMAND_OFFSET, 3) == *cutFileEnd_) {
+                cutFileEndAccepted_ = CLinkSocket::ParseHex(std::string_view(reply.data() + LINK_STATUS_OFFSET, 2)) ==
+                                      LINK_STATUS_OK;
+                cutFileEnd_.reset();
+            }
             continue;
+        }
         if (received.Ok()) {
             unreachable_.reset();
             return received.value; // the zero behind it is in place

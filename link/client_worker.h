@@ -442,6 +442,11 @@ private:
     // While the closing D41 of a cancelled write is under way: until when the cancel does not
     // give its wait up.
     std::optional<std::chrono::steady_clock::time_point> closeUntil_;
+    // The last frame of a file whose answer a cancel gave up the wait for: the sensor may
+    // still take it whole. The closing D41 passes over its late answer and notes here
+    // whether the sensor accepted it.
+    std::optional<CommandWord> cutFileEnd_;
+    bool cutFileEndAccepted_ = false;
     // The one reply buffer of every step, on the heap (a frame is 248,064 bytes).
     std::unique_ptr<LinkBuffer> reply_ = std::make_unique<LinkBuffer>();
 

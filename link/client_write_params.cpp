@@ -168,6 +168,10 @@ int CClientWorker::WriteParameters()
     // Once the sensor has had D10, a cancel still closes the write with D41 (in system-first
     // mode), wherever it lands: what the sensor keeps must not depend on when it came.
     // Whether the sensor kept what went before the cancel is known only once it answered D41.
+    // A file whose last frame the sensor answered only after the cancel went whole all the
+    // same: it ends as every file sent does, before the cancel's notice.
+    cutFileEnd_.reset();
+    cutFileEndAccepted_ = false;
     const auto closeAfterCancel = [&] {
         if (systemFirst) {
             closeUntil_ = std::chrono::steady_clock::now() + kCloseAfterCancelWait;
@@ -175,6 +179,10 @@ int CClientWorker::WriteParameters()
             closeUntil_.reset();
             writeUnclosed_ = status != LINK_STATUS_OK;
         }
+        if (cutFileEndAccepted_)
+            Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, 100);
+        cutFileEnd_.reset();
+        cutFileEndAccepted_ = false;
         return -1;
     };
     if (blockMode) {
@@ -229,8 +237,14 @@ int CClientWorker::WriteParameters()
                 return error;
             // A reply that a cancel gave up the wait for is no refusal: the write stops there,
             // and still closes with D41. A sensor that cannot be reached refused nothing either.
-            if (status != LINK_STATUS_OK)
-                return WriteCancelled() ? kStopped : Unreachable() ? kLost : kFailed;
+            if (status != LINK_STATUS_OK) {
+                if (!WriteCancelled())
+                    return Unreachable() ? kLost : kFailed;
+                // Given up for the cancel without an answer: a last frame may yet be taken.
+                if (index + 1 == count && reply_->at(0) == '\0')
+                    cutFileEnd_ = kind.command;
+                return kStopped;
+            }
             Queue().PostInt(kOwnChannel, QUEUE_GUI, WN_WRITE_PROGRESS, ProgressPercent(index + 1, count));
         }
         return kSent;

@@ -12,6 +12,8 @@
 // - a sensor lost during a Write (a setting file, an image folder's information, an image):
 //   the write ends at the first request that finds it gone, naming it above the text of a
 //   failed transmission, with one connection tried after the loss, not one per file;
+// - a Write cancelled while a file's last block is held or late: the sensor takes that file
+//   whole before the write is closed, and the box counts it with the others;
 // - a Write cancelled where the sensor did not confirm its end, or where files were passed by
 //   unsent: the box counts only what went, of what was to go, and says the sensor keeps them
 //   only when that is known.
@@ -403,6 +405,55 @@ TEST_F(SensorReachTest, ACancelledWriteCountsOnlyWhatWentAndSaysTheSensorKeepsIt
         ASSERT_EQ(second_.Stop(), 0);
         if (c.extra != nullptr)
             std::filesystem::remove(param + c.extra);
+    }
+}
+
+// A Write cancelled while a file's last block is held or on its way, in system-first mode: the
+// sensor takes that file whole before the closing D41, and the box counts it, so that its
+// count is the number of files the sensor holds afterwards. A cancel that holds a file's
+// first block leaves that file unsent and uncounted.
+TEST_F(SensorReachTest, ACancelledWriteCountsTheFileWhoseLastBlockTheSensorTookAfterTheClick)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSensorIntoWorkArea());
+    SetWrite(WRITE_PARAMETER, 1);
+    SetWrite(WRITE_PICTURE, 0);
+    SetWrite(WRITE_MULTISEND, 0);
+    struct Case {
+        const char* label;
+        std::vector<std::string> faults;
+        int block; // the P12 request the cancel is clicked at: 0012.typ, the last file, goes in 3 and 4
+        int sent;
+    };
+    const Case cases[] = {
+        {"the first block of the last file held", {"--fault", "hold:P12:3"}, 3, 8},
+        {"the last block of the last file held", {"--fault", "hold:P12:4"}, 4, 9},
+        {"the last block of the last file late", {"--fault", "late:P12:4", "--late-ms", "2000"}, 4, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host_.ClearMessages();
+        TempFolder sensor;
+        Put(sensor.Path(), "system.sys", SystemFile("5000717", "RDA410K ", 77));
+        std::vector<std::string> arguments = {"--journal", "-"};
+        arguments.insert(arguments.end(), c.faults.begin(), c.faults.end());
+        ASSERT_TRUE(StartSim(second_, sensor.Path(), arguments));
+        int typeBlocks = 0;
+        CancelWhen(second_, [&](const std::string& line) {
+            return line.rfind("request ", 0) == 0 && line.find(" P12 ") != std::string::npos &&
+                   ++typeBlocks == c.block;
+        });
+        TriggerMenuItem(ID_TRANSFER_WRITE);
+        EXPECT_EQ(::kill(second_.Pid(), SIGUSR1), 0);
+        ASSERT_EQ(second_.Stop(), 0);
+        int held = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(sensor.Path()))
+            held += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(held, c.sent);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
+        EXPECT_EQ(host_.Messages()[0].text,
+                  QStringLiteral("%1 of the 9 setting files had been sent before the cancel: they stay on the sensor "
+                                 "beside the files it held before.\nTransmission and reception are canceled.")
+                      .arg(held));
     }
 }
 
