@@ -19,6 +19,8 @@
 
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/display_settings.h"
+#include "link/result_store.h"
+#include "platform/system_time.h"
 #include "platform/format.h"
 #include "tests/support/sim_process.h"
 #include "ui/menu.h"
@@ -258,4 +260,17 @@ ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder)
 ScopedCurrentFolder::~ScopedCurrentFolder()
 {
     EXPECT_EQ(::chdir(before_.c_str()), 0);
+}
+
+void GleanorTest::AddUnwrittenResult(CGleanorApp& app, int station, int type)
+{
+    const std::string data(16, 'r');
+    ImageList images;
+    ResultRecord record;
+    record.data = data.data();
+    record.dataLength = static_cast<uint32_t>(data.size());
+    record.images = &images;
+    record.arrivalTime = LocalSystemTime();
+    LinkContext& link = app.Link();
+    ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(station, type, record), RESULT_STORE_OK);
 }

@@ -44,6 +44,9 @@ protected:
     void Notify(CGleanorApp& app, int32_t code);
     // Waits until the dialog has taken every message of channel 0.
     static void WaitTaken(CGleanorApp& app);
+    // A result of `station` and `type` that the result server took and the writer has not
+    // written yet, put into the store the writer drains next.
+    static void AddUnwrittenResult(CGleanorApp& app, int station, int type);
 
     // The port the result server listens on, from the socket that notice 3000 carried; 0
     // when it does not listen within the wait.

@@ -467,15 +467,7 @@ TEST_F(SamplingPostTest, ASwitchToAStationWhoseAddressIsRefusedEndsTheRunAsSampl
     ASSERT_NE(app_->Link().samplingState.load(), SAMPLING_STOPPED);
     ASSERT_EQ(dialog->GetDlgItemText(IDC_STATUS), app_->Strings().Text(IDS_UNDER_OPERATION));
     // A result station 1 pushed before the switch, not written yet.
-    const std::string data(16, 'r');
-    ImageList images;
-    ResultRecord record;
-    record.data = data.data();
-    record.dataLength = static_cast<uint32_t>(data.size());
-    record.images = &images;
-    record.arrivalTime = LocalSystemTime();
-    LinkContext& link = app_->Link();
-    ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(1, 2, record), RESULT_STORE_OK);
+    ASSERT_NO_FATAL_FAILURE(AddUnwrittenResult(*app_, 1, 2));
     host_.ClearMessages();
     Choose(*dialog, IDC_STATION, "003");
     EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_STATION_ADDRESS_REFUSED});

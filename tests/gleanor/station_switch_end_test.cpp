@@ -78,19 +78,6 @@ protected:
         ASSERT_EQ(WaitAnimation(), nullptr);
     }
 
-    // A result of station 1, type 2 that the result server took and the writer has not written.
-    void ResultTaken()
-    {
-        const std::string data(16, 'r');
-        ImageList images;
-        ResultRecord record;
-        record.data = data.data();
-        record.dataLength = static_cast<uint32_t>(data.size());
-        record.images = &images;
-        record.arrivalTime = LocalSystemTime();
-        LinkContext& link = app_->Link();
-        ASSERT_EQ(link.StoreToDrain(link.storeSelector.load()).AddRecord(1, 2, record), RESULT_STORE_OK);
-    }
 
     // The worker's channel full but for `room` requests.
     void LeaveRoom(int room)
@@ -212,7 +199,7 @@ TEST_F(StationSwitchEndTest, ASwitchThatCannotGoOnEndsTheRunAsSamplingEndDoesAnd
         ASSERT_EQ(dialog->ShownStation(), 1);
         ASSERT_NO_FATAL_FAILURE(StartSampling(*dialog, 1));
         TakeWorkerMessages(app_->Queue());
-        ASSERT_NO_FATAL_FAILURE(ResultTaken());
+        ASSERT_NO_FATAL_FAILURE(AddUnwrittenResult(*app_, 1, 2));
         ASSERT_NO_FATAL_FAILURE(LeaveRoom(c.room));
         host_.ClearMessages();
 
@@ -281,7 +268,7 @@ TEST_F(StationSwitchEndTest, ASearchStartThatFailsAfterAResultWasTakenEndsTheRun
         const std::vector<Sent> sent = SentToWorker();
         ASSERT_EQ(sent.size(), 1u);
         ASSERT_EQ(sent[0].code, WC_SEARCH);
-        ASSERT_NO_FATAL_FAILURE(ResultTaken());
+        ASSERT_NO_FATAL_FAILURE(AddUnwrittenResult(*app_, 1, 2));
         host_.ClearMessages();
 
         ASSERT_EQ(app_->Queue().PostInt(QUEUE_WORKER, QUEUE_GUI, c.notice, 0), 0);
@@ -307,7 +294,7 @@ TEST_F(StationSwitchEndTest, AStartFromTheReplayDrivesTheStationChosenThere)
     const auto dialog = OpenDialog();
     // A run on station 1, ended: the replay shows it from its own settings copy.
     ASSERT_NO_FATAL_FAILURE(StartSampling(*dialog, 1));
-    ASSERT_NO_FATAL_FAILURE(ResultTaken());
+    ASSERT_NO_FATAL_FAILURE(AddUnwrittenResult(*app_, 1, 2));
     ASSERT_NO_FATAL_FAILURE(Trigger(*dialog, ID_OPERATION_SAMPLING_END));
     ASSERT_NO_FATAL_FAILURE(WaitForReplay(*dialog));
     ASSERT_EQ(app_->displayMode, COLLECT_REPLAY);
