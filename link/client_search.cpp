@@ -42,7 +42,7 @@ void CClientWorker::StartSearch(Args args)
     hostAddress2_ = {};
     hasHostAddress2_ = false;
     stations_ = {};
-    Queue().RequestTimer(kOwnChannel, WC_SEARCH_TIMEOUT, kSearchMs);
+    const bool timed = Queue().RequestTimer(kOwnChannel, WC_SEARCH_TIMEOUT, kSearchMs) == 0;
     FindHostAddress();
     // The search goes on after a host error: its timer still ends it.
     armed_ = kSearchArmed;
@@ -50,6 +50,10 @@ void CClientWorker::StartSearch(Args args)
     searchDuplicateRule_ = ArgInt(args, 1);
     searchStation_ = ArgInt(args, 2);
     Queue().Post(kOwnChannel, QUEUE_GUI, WN_SEARCH_STARTED);
+    // A search whose timer was refused (every timer taken, the request lost) would never end,
+    // and whoever waits for its end would wait for good: it ends at once, with what it found.
+    if (!timed)
+        EndSearch();
 }
 
 void CClientWorker::FindHostAddress()

@@ -183,7 +183,9 @@ void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms, 
         TakeIdle(now, freed);
         for (const auto& [at, bytes] : rooms)
             GiveBack(at, bytes, now, freed);
-        if (held_ < WakeBelow())
+        // With nothing stored, the room came back from a connection (its end, a result given
+        // up): those that wait at the ceiling may read again once it is under it.
+        if (held_ < WakeBelow() || (stored_ == 0 && held_ < ceiling_))
             WakeWaiters();
     }
     if (!setAside) {
@@ -277,47 +279,12 @@ void CResultBuffers::WakeWaiters()
     waiters_.clear();
 }
 
-CResultBuffers::Share::~Share()
+bool CResultBuffers::MayTake(size_t own, int wake)
 {
-    if (counted_)
-        buffers_.Unhold(*this);
-}
-
-void CResultBuffers::Hold(Share& share, size_t own)
-{
-    if (own > 0 && !share.counted_) {
-        share.counted_ = true;
-        ++holding_;
-    } else if (own == 0 && share.counted_) {
-        Unhold(share);
-    }
-}
-
-void CResultBuffers::Unhold(Share& share)
-{
-    std::lock_guard lock(mutex_);
-    share.counted_ = false;
-    --holding_;
-    // A waiter held at its share registered under the mutex, so it is among those woken here.
-    if (stored_ == 0)
-        WakeWaiters();
-}
-
-bool CResultBuffers::MayTake(Share& share, size_t own, int wake)
-{
-    Hold(share, own);
     // Without a wake to take off, a yes needs no lock: a frame let in on a value a moment
-    // old passes the ceiling or the share by no more than a frame, as any frame read at it
-    // does.
-    const auto mayRead = [&] {
-        if (held_ < ceiling_)
-            return true;
-        if (stored_ != 0)
-            return false;
-        // Its share, counted among the holders before its first frame too.
-        const size_t holders = std::max<size_t>(1, holding_ + (share.counted_ ? 0 : 1));
-        return own < ceiling_ / holders;
-    };
+    // old passes the ceiling or the allowance by no more than a frame, as any frame read at
+    // it does.
+    const auto mayRead = [&] { return held_ < ceiling_ || (stored_ == 0 && own < Allowance()); };
     if (wake < 0 && mayRead())
         return true;
     std::lock_guard lock(mutex_);
@@ -371,10 +338,4 @@ int CResultBuffers::Waiting()
 {
     std::lock_guard lock(mutex_);
     return static_cast<int>(waiters_.size());
-}
-
-int CResultBuffers::Holding()
-{
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(holding_);
 }

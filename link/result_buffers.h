@@ -10,6 +10,7 @@
 // once it is reached, the connections read no further frame until the writer has made room
 // (see CResultBuffers::MayTake), so that the sensors wait on the network as on a slow
 // server however far the disk falls behind.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -131,42 +132,28 @@ public:
     size_t KeptBytes();
     // The connections whose last MayTake said no and that wait for its wake.
     int Waiting();
-    // The connections that hold room, as their last MayTake told.
-    int Holding();
-
-    // A connection's share of the room: it counts among the connections that hold room while
-    // the room it last told MayTake of is above 0. At the ceiling, with nothing stored, the
-    // ceiling is shared out among those connections (see MayTake). One per connection, for as
-    // long as the connection lives.
-    class Share {
-    public:
-        explicit Share(CResultBuffers& buffers) : buffers_(buffers) {}
-        ~Share();
-        Share(const Share&) = delete;
-        Share& operator=(const Share&) = delete;
-
-    private:
-        friend class CResultBuffers;
-        CResultBuffers& buffers_;
-        bool counted_ = false;
-    };
+    // The most room a connection may hold and still read on at the ceiling while the stores
+    // hold nothing (see MayTake): enough for a result of a few images, never more than a
+    // sixteenth of the ceiling.
+    static constexpr size_t kAllowanceMost = size_t{8} << 20;
+    size_t Allowance() const { return std::min<size_t>(ceiling_ / 16, kAllowanceMost); }
 
     // Whether a connection that holds `own` bytes of room (its open messages and the images
     // of its coming result) may read its next frame: while the room in use is below the
-    // ceiling; and, above it, while the stores hold nothing (the writer then has nothing to
-    // make room with, so the room in use is the connections' own, and only a connection that
-    // reads can turn it into a result) and its own room is below its share of the ceiling:
-    // the ceiling divided among the connections that hold room, itself included. A
-    // connection whose own room reaches its share (a sensor that sends images and no result)
-    // is held there while the others go on, and sensors that all send images and no result
-    // hold the ceiling between them and a frame each, not a ceiling each (one that begins to
-    // hold room once the others fill the ceiling still has its share, beyond it, so that its
-    // results get through). When the answer is no, `wake` (an eventfd; -1 for none) is
-    // signalled once the answer may have changed: the room in use has fallen well below the
-    // ceiling (WakeBelow), the stores have come to hold nothing, a connection has stopped
-    // holding room while they hold nothing (the shares have grown), or the ceiling was set; a
-    // yes or EndWait (the wait given up) takes it off again.
-    bool MayTake(Share& share, size_t own, int wake);
+    // ceiling; and, at it, while the stores hold nothing and its own room is below the
+    // allowance. With something stored, the writer makes the room. With nothing stored, the
+    // room in use is the connections' own, and only a connection that reads can turn it into
+    // a result: each may then finish a result of up to the allowance, while one that holds
+    // more (a sensor that sends images and no result) waits. Whatever order sensors come in,
+    // the room they hold between them stays within the ceiling and, for each connection, the
+    // allowance and the frame it reads on the way past it.
+    //
+    // When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the answer
+    // may have changed: the room in use has fallen well below the ceiling (WakeBelow), or
+    // below it while the stores hold nothing (a connection gave its room back), the stores
+    // have come to hold nothing, or the ceiling was set; a yes or EndWait (the wait given up)
+    // takes it off again.
+    bool MayTake(size_t own, int wake);
     void EndWait(int wake);
 
     // What the allocator and the stores tell.
@@ -239,11 +226,6 @@ private:
 
     // Under the mutex, which also keeps a waiter from closing its wake while it is written.
     void WakeWaiters();
-    // Counts the share among the connections holding room or takes it off, as `own` says.
-    void Hold(Share& share, size_t own);
-    // Takes a share off the connections holding room; when the stores hold nothing, the
-    // waiters are woken, as the others' shares have grown.
-    void Unhold(Share& share);
     // Under the mutex: room of `bytes` given back, kept or added to `freed`.
     void GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed);
     // The returns a batch collected, in one step; with `setAside`, the freed rooms of the
@@ -276,8 +258,6 @@ private:
     std::atomic<size_t> ceiling_;
     std::atomic<size_t> held_ = 0;   // all room in use
     std::atomic<size_t> stored_ = 0; // the records' part of it
-    // The connections that hold room: raised without the mutex, lowered under it.
-    std::atomic<size_t> holding_ = 0;
     // Kept rooms by size; of one size the latest given is last and taken first, its pages the
     // likeliest to be in the processor's caches.
     std::map<size_t, std::vector<Kept>> kept_;

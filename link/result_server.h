@@ -167,8 +167,9 @@ private:
     void GiveBackReady();
     // Before each frame: waits while the result room in use is at its ceiling (see
     // CResultBuffers::MayTake), so that the sensor waits on the network until the writer has
-    // made room, or, with nothing stored, while its own room is at its share of the ceiling. A search answer, which needs no room, and what a sensor that has stopped
-    // sending has sent still come in. False when the server shuts down meanwhile.
+    // made room, or, with nothing stored, while its own room is at the allowance. A search
+    // answer, which needs no room, and what a sensor that has stopped sending has sent still
+    // come in. False when the server shuts down meanwhile.
     bool WaitForRoom();
     // The result room this connection holds: its open messages and the images and image
     // information of the result it is building.
@@ -205,8 +206,6 @@ private:
     LinkContext& context_;
     CMsgQueue& queue_;
     UniqueFd socket_;
-    // Its share of the result room, told its own room before each frame (WaitForRoom).
-    CResultBuffers::Share roomShare_{context_.resultBuffers};
     int station_ = 0;
     uint16_t type_ = 0; // of the latest N00 on this connection
     uint16_t partKind_ = RESULT_PART_DATA;

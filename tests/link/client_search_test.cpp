@@ -186,6 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
         BroadcastCase{"SendFails", {0, {10, 1, 2, 3}, std::nullopt}, -1, false, {{"10.1.2.255", 2010}}, {"4 -1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A search whose timer is refused, every timer being taken, still ends, with its notice:
+// nothing else would end it, and the dialog that started it waits for that notice.
+TEST_F(ClientSearchTest, ASearchWhoseTimerIsRefusedStillEnds)
+{
+    const auto sent = std::make_shared<Sent>();
+    StartWorker(StandInPc({0, {10, 1, 2, 3}, std::nullopt}, sent));
+    for (int code = 0; code < CMsgQueue::kMaxTimers; ++code)
+        ASSERT_EQ(context_.queue.RequestTimer(QUEUE_GUI, 900000 + code, 60000), 0) << code;
+    PostText(WC_SEARCH, "4 1 0");
+    ASSERT_TRUE(WaitFor(WN_SEARCH_DONE_OPTION));
+    EXPECT_EQ(Texts(WN_SEARCH_STARTED).size(), 1U);
+    EXPECT_EQ(Texts(WN_SEARCH_DONE_OPTION), std::vector<std::string>{"0"});
+    std::lock_guard lock(sent->mutex);
+    EXPECT_EQ(sent->datagrams.size(), 1U) << "the request went out all the same";
+}
+
 // Answers handed over outside a search are entered as well; one without a model is entered
 // with an empty model, one without a station is not an answer. A search empties the table.
 TEST_F(ClientSearchTest, AnswersOutsideASearchAndTheNextSearchEmptiesTheTable)
