@@ -345,12 +345,17 @@ void CProjectFiles::CollectProjectFiles(std::vector<std::string>& sources, std::
     }
 }
 
-int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::string& name)
+bool CProjectFiles::IsProjectNameUsable(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::string& name, ProjectContent content)
 {
     const std::string folder = WithSlash(folderIn);
-    const bool nameFits = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
-    if (folder.empty() || !nameFits) {
-        Show(IDS_PROJECT_FILE_CREATE);
+    if (folder.empty() || !IsProjectNameUsable(name)) {
+        Show(IDS_PROJECT_FILE_CREATE, IDS_PROJECT_FILE_CAPTION, {},
+             {IDS_FILE_CREATE_FOLDER, WithoutSlash(folder.empty() ? name : folder), EINVAL});
         return -1;
     }
     if (InWorkFolders(folder)) {
@@ -367,7 +372,8 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
 
     // The new copy, complete with its project file, is made beside the old project first.
     std::vector<std::string> sources, relatives;
-    CollectProjectFiles(sources, relatives);
+    if (content == ProjectContent::workArea)
+        CollectProjectFiles(sources, relatives);
     std::string text;
     for (size_t i = 0; i < relatives.size(); ++i) {
         std::string back;

@@ -72,7 +72,15 @@ public:
     // files and `name`.apx. Other files of the folder stay. 0, or -1 (reported) with the
     // old project as it was; a symbolic link inside the folder where an old or new project
     // file or its folder lies refuses the save before anything is moved or deleted.
-    int CreateProjectFile(const std::string& folder, const std::string& name);
+    // With ProjectContent::none the project is written empty, whatever the work area holds:
+    // a new project is made so before the work area is emptied, so that a new project that
+    // cannot be made leaves the open one as it was.
+    enum class ProjectContent { workArea, none };
+    int CreateProjectFile(const std::string& folder, const std::string& name,
+                          ProjectContent content = ProjectContent::workArea);
+    // Whether the name can name a project's folder and file: not empty, no '/', and neither
+    // "." nor "..", which name folders that are there already.
+    static bool IsProjectNameUsable(const std::string& name);
     // The name of the project file of `name` in `folder` as it lies on disk: the one whose
     // name is `name` + ".apx" without regard to case (the exact spelling first when there are
     // several), else `name` + ".apx". A project opened as "proj.APX" is so saved to that file.
