@@ -257,15 +257,17 @@ void CLoaderApp::OnEditDelete()
                                    group) &&
             !group.info.image.empty()) {
             // The whole group folder goes, hidden files and subfolders too; links are
-            // removed as links, never followed.
-            CProjectFiles files(programFolder_, projectName_, projectFolder_, nullptr);
-            files.ClearFolderTree(group.info.image, true);
+            // removed as links, never followed. What could not be deleted is told and stays.
+            CWindowMessageSink sink(*this, m_pMainWnd);
+            CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
+            if (files.DeleteImageGroup(group.info.image))
+                modified_ = true;
+            CloseImageWindows(group.info.image);
             browser->ScanImageGroups();
             browser->FillInfoList(kind);
             browser->RefreshList(kind);
         }
     }
-    modified_ = true;
 }
 
 bool CLoaderApp::OnUpdateEditDelete() const
