@@ -102,6 +102,7 @@ bool CDlgOptBase::OnInitDialog()
     LoadAll();
     setWindowTitle(app_.Strings().Text(IDS_OPT_TITLE));
     SetCaptions(kBaseCaptions);
+    searching_ = false;
     EnableApply(false);
     etherChanged_ = false;
     return true;
@@ -117,12 +118,16 @@ void CDlgOptBase::OnCommand(int id)
 
 void CDlgOptBase::EnableMainControls(bool enable)
 {
+    if (enable && searching_)
+        return;
     for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_APPLY), int(IDC_OPT_STATION), int(IDC_OPT_STATION_SPIN)})
         EnableDlgItem(id, enable);
 }
 
 void CDlgOptBase::EnableApply(bool enable)
 {
+    if (enable && searching_)
+        return;
     EnableDlgItem(IDC_OPT_APPLY, enable);
 }
 

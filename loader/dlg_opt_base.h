@@ -174,8 +174,11 @@ public:
 
     void OnBnClickedApply();
     void OnClickTab();
+    // While a search runs, OK, Cancel, Apply and the station stay disabled: closing the
+    // sheet would take the search's notices from it while the worker still searches.
     void EnableMainControls(bool enable);
     void EnableApply(bool enable);
+    void SetSearching(bool searching) { searching_ = searching; }
     void LoadAll();
     bool SaveStation(CRda410spIni& ini);
     void SetEtherChanged() { etherChanged_ = true; }
@@ -206,6 +209,7 @@ private:
     CLoaderApp& app_;
     int startPage_ = kOptPageWrite;
     bool etherChanged_ = false;
+    bool searching_ = false;
     std::unique_ptr<CDlgOptWrite> write_;
     std::unique_ptr<CDlgOptRead> read_;
     std::unique_ptr<CDlgOptEther> ether_;

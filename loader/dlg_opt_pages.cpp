@@ -478,10 +478,14 @@ void CDlgOptEther::RefreshFoundList()
 
 void CDlgOptEther::EnableSearchControls(bool enable)
 {
+    // The method and Default would set the search's controls and the sheet's buttons anew:
+    // they wait for the search's end with the rest.
+    sheet_.SetSearching(!enable);
     for (const PortRow& port : kPorts)
         EnableDlgItem(port.control, enable);
-    EnableDlgItem(IDC_OPT_RD_SEARCH, enable);
-    EnableDlgItem(IDC_OPT_FOUND_LIST, enable);
+    for (const int id : {int(IDC_OPT_RD_SEARCH), int(IDC_OPT_FOUND_LIST), int(IDC_OPT_IP_METHOD),
+                         int(IDC_OPT_ETHER_DEFAULT)})
+        EnableDlgItem(id, enable);
     sheet_.EnableMainControls(enable);
 }
 

@@ -12,6 +12,7 @@
 #include "loader/loader_app.h"
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
+#include "loader/project_files.h"
 #include "loader/settings_save.h"
 #include "platform/files.h"
 #include "platform/name_chars.h"
@@ -125,6 +126,9 @@ bool CDlgProject::IsInputValid() const
     // Characters a project name may not hold, met as characters of their own: the second
     // byte of a code page 932 character may be a '\\' or a '|' and belongs to its name.
     if (FindAnyInName(name, "\\/:*?\"<>|") != std::string_view::npos)
+        return false;
+    // "." and ".." name the place itself and the folder above it, never a new project.
+    if (!CProjectFiles::IsProjectNameUsable(name))
         return false;
     return place.size() + name.size() <= kMaxPlaceAndName;
 }

@@ -27,7 +27,8 @@ public:
     void OnCommand(int id) override;
 
     // Name and place filled in, the place an existing path, the name free of the
-    // characters a file name cannot hold, and the two together within 260 bytes.
+    // characters a file name cannot hold and neither "." nor "..", and the two together
+    // within 260 bytes.
     bool IsInputValid() const;
     // Remote (4) when the path lies on a network file system, fixed (3) otherwise, unknown
     // (0) when the path cannot be examined. Decided by the file system's type, not the path.

@@ -163,8 +163,9 @@ public:
     // that window back with the file read again. False when the file cannot be decoded (a
     // new window then stays hidden). The browser calls it, e.g. app.OpenImageWindow(path).
     bool OpenImageWindow(const std::string& path);
-    // Both close every image window and forget them (the project commands).
-    void CloseImageWindows();
+    // Both close every image window and forget them (the project commands). Given a folder
+    // (with '/') whose files were deleted, only the windows of its files that are gone close.
+    void CloseImageWindows(const std::string& deletedFolder = {});
     bool CloseImageDocuments();
     const std::vector<ImageWindowEntry>& ImageWindows() const { return imageWindows_; }
     // The frame that is the main window's current child, when it is an image window.

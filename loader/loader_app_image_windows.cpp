@@ -19,6 +19,7 @@
 #include "loader/main_doc.h"
 #include "loader/main_frame.h"
 #include "loader/main_view.h"
+#include "platform/files.h"
 #include "ui/screen_text.h"
 
 namespace {
@@ -80,11 +81,16 @@ bool CLoaderApp::OpenImageWindow(const std::string& path)
     return true;
 }
 
-void CLoaderApp::CloseImageWindows()
+void CLoaderApp::CloseImageWindows(const std::string& deletedFolder)
 {
+    const auto closes = [&deletedFolder](const ImageWindowEntry& entry) {
+        return deletedFolder.empty()
+            || (entry.name.starts_with(deletedFolder) && !FileExists(entry.name));
+    };
     for (ImageWindowEntry& entry : imageWindows_)
-        delete entry.frame.data();
-    imageWindows_.clear();
+        if (closes(entry))
+            delete entry.frame.data();
+    std::erase_if(imageWindows_, [](const ImageWindowEntry& entry) { return !entry.frame; });
 }
 
 bool CLoaderApp::CloseImageDocuments()

@@ -130,13 +130,11 @@ void CLoaderApp::OnProjectNew()
     CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
     {
         CWaitCursor wait;
+        // The empty project is made before the work area is emptied: a new project that
+        // cannot be made (told with its file and cause) leaves the open one as it was.
+        if (files.CreateProjectFile(projectFolder_, projectName_, CProjectFiles::ProjectContent::none) < 0)
+            return;
         files.ClearWorkArea();
-        // The empty project's file; a failure has been shown and leaves no project set, so
-        // that a later save asks for its place again.
-        if (files.CreateProjectFile(projectFolder_, projectName_) < 0) {
-            projectName_.clear();
-            projectFolder_.clear();
-        }
     }
     place.Keep();
     modified_ = false;
@@ -259,15 +257,17 @@ void CLoaderApp::OnEditDelete()
                                    group) &&
             !group.info.image.empty()) {
             // The whole group folder goes, hidden files and subfolders too; links are
-            // removed as links, never followed.
-            CProjectFiles files(programFolder_, projectName_, projectFolder_, nullptr);
-            files.ClearFolderTree(group.info.image, true);
+            // removed as links, never followed. What could not be deleted is told and stays.
+            CWindowMessageSink sink(*this, m_pMainWnd);
+            CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
+            if (files.DeleteImageGroup(group.info.image))
+                modified_ = true;
+            CloseImageWindows(group.info.image);
             browser->ScanImageGroups();
             browser->FillInfoList(kind);
             browser->RefreshList(kind);
         }
     }
-    modified_ = true;
 }
 
 bool CLoaderApp::OnUpdateEditDelete() const

@@ -68,6 +68,10 @@ constexpr ProjectMessageText kMessages[] = {
     {IDS_FILE_MOVE_ASIDE, "cannot move %1 aside", "%1 を退避できません"},
     {IDS_FILE_EMPTY_FOLDER, "cannot empty the folder %1", "フォルダ %1 を空にできません"},
     {IDS_SENSOR_NO_ANSWER, "no answer from the sensor at %1", "%1 のセンサから応答がありません"},
+    {IDS_FILE_DELETE, "cannot delete %1", "%1 を削除できません"},
+    {IDS_GROUP_DELETE_FAILED,
+     "The picture group could not be deleted whole; what could not be deleted is still in the project.",
+     "画像グループをすべて削除することはできませんでした。削除できなかったものはプロジェクトに残っています。"},
     {IDS_PROJECT_NOT_REGULAR,
      "is not a project file: it is not a regular file (a folder, a pipe or a device). Nothing was opened.",
      "はプロジェクトファイルではありません(通常のファイルではなく、フォルダ、パイプまたはデバイスです)。何も開いていません。"},
@@ -345,12 +349,17 @@ void CProjectFiles::CollectProjectFiles(std::vector<std::string>& sources, std::
     }
 }
 
-int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::string& name)
+bool CProjectFiles::IsProjectNameUsable(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::string& name, ProjectContent content)
 {
     const std::string folder = WithSlash(folderIn);
-    const bool nameFits = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
-    if (folder.empty() || !nameFits) {
-        Show(IDS_PROJECT_FILE_CREATE);
+    if (folder.empty() || !IsProjectNameUsable(name)) {
+        Show(IDS_PROJECT_FILE_CREATE, IDS_PROJECT_FILE_CAPTION, {},
+             {IDS_FILE_CREATE_FOLDER, WithoutSlash(folder.empty() ? name : folder), EINVAL});
         return -1;
     }
     if (InWorkFolders(folder)) {
@@ -367,7 +376,8 @@ int CProjectFiles::CreateProjectFile(const std::string& folderIn, const std::str
 
     // The new copy, complete with its project file, is made beside the old project first.
     std::vector<std::string> sources, relatives;
-    CollectProjectFiles(sources, relatives);
+    if (content == ProjectContent::workArea)
+        CollectProjectFiles(sources, relatives);
     std::string text;
     for (size_t i = 0; i < relatives.size(); ++i) {
         std::string back;
@@ -753,22 +763,46 @@ int CProjectFiles::ClearWorkArea()
     return whole ? 0 : -1;
 }
 
-void CProjectFiles::ClearFolderTree(const std::string& folderIn, bool removeItself)
+bool CProjectFiles::ClearFolderTree(const std::string& folderIn, bool removeItself, FileFailure* failure,
+                                    bool* removedAny)
 {
     const std::string folder = WithSlash(folderIn);
+    const auto refused = [failure](uint32_t action, const std::string& path, int error) {
+        if (failure && failure->actionId == 0)
+            *failure = {action, path, error};
+        return false;
+    };
+    const auto removed = [removedAny] {
+        if (removedAny)
+            *removedAny = true;
+        return true;
+    };
     if (!IsRealFolder(folder))
-        return;
+        return true;
     std::vector<FolderEntry> entries;
-    ListFolder(folder, entries);
-    CFileUtil util;
+    if (!ListFolder(folder, entries))
+        return refused(IDS_FILE_EMPTY_FOLDER, WithoutSlash(folder), errno);
+    bool whole = true;
     for (const FolderEntry& entry : entries) {
+        const std::string path = folder + entry.name;
         if (entry.isFolder && !entry.isLink)
-            util.DeleteFolderTree(folder + entry.name);
+            whole = ClearFolderTree(path, true, failure, removedAny) && whole;
         else
-            ::unlink((folder + entry.name).c_str());
+            whole = (::unlink(path.c_str()) == 0 ? removed() : refused(IDS_FILE_DELETE, path, errno)) && whole;
     }
-    if (removeItself)
-        ::rmdir(folder.c_str());
+    if (!removeItself || !whole)
+        return whole;
+    return ::rmdir(WithoutSlash(folder).c_str()) == 0 ? removed()
+                                                      : refused(IDS_FILE_DELETE, WithoutSlash(folder), errno);
+}
+
+bool CProjectFiles::DeleteImageGroup(const std::string& groupFolder)
+{
+    FileFailure failure;
+    bool removedAny = false;
+    if (!ClearFolderTree(groupFolder, true, &failure, &removedAny))
+        Show(IDS_GROUP_DELETE_FAILED, 0, {}, failure);
+    return removedAny;
 }
 
 void CProjectFiles::CollectFolderFiles(const std::string& folderIn, std::vector<std::string>& files)

@@ -41,6 +41,8 @@ enum ProjectFilesText : uint32_t {
     IDS_FILE_MOVE_ASIDE = 61141,        // "cannot move %1 aside"
     IDS_FILE_EMPTY_FOLDER = 61142,      // "cannot empty the folder %1"
     IDS_SENSOR_NO_ANSWER = 61143,       // "no answer from the sensor at %1" (address:port)
+    IDS_FILE_DELETE = 61144,            // "cannot delete %1"
+    IDS_GROUP_DELETE_FAILED = 61145,    // the picture group could not be deleted whole
 };
 
 // One message of the project files in both languages. They are part of the loader's string
@@ -72,7 +74,15 @@ public:
     // files and `name`.apx. Other files of the folder stay. 0, or -1 (reported) with the
     // old project as it was; a symbolic link inside the folder where an old or new project
     // file or its folder lies refuses the save before anything is moved or deleted.
-    int CreateProjectFile(const std::string& folder, const std::string& name);
+    // With ProjectContent::none the project is written empty, whatever the work area holds:
+    // a new project is made so before the work area is emptied, so that a new project that
+    // cannot be made leaves the open one as it was.
+    enum class ProjectContent { workArea, none };
+    int CreateProjectFile(const std::string& folder, const std::string& name,
+                          ProjectContent content = ProjectContent::workArea);
+    // Whether the name can name a project's folder and file: not empty, no '/', and neither
+    // "." nor "..", which name folders that are there already.
+    static bool IsProjectNameUsable(const std::string& name);
     // The name of the project file of `name` in `folder` as it lies on disk: the one whose
     // name is `name` + ".apx" without regard to case (the exact spelling first when there are
     // several), else `name` + ".apx". A project opened as "proj.APX" is so saved to that file.
@@ -108,9 +118,16 @@ public:
     // What ClearWorkArea empties: the work area's files (relative, in its order) and its
     // folders, to be removed in order once empty. False when a folder of it is a symbolic link.
     bool WorkAreaContents(std::vector<std::string>& files, std::vector<std::string>& folders);
-    // Deletes everything inside the folder (with '/'), and the folder too when asked.
-    // Symbolic links are removed as links, never followed; a folder that is one is left.
-    void ClearFolderTree(const std::string& folder, bool removeItself);
+    // Deletes everything inside the folder (with '/'), hidden entries and subfolders too, and
+    // the folder itself when asked. Symbolic links are removed as links, never followed; a
+    // folder that is one is left. False when something could not be deleted (the rest still
+    // is): `failure` then names the first such file or folder and the cause. `removedAny`, where
+    // given, is set when anything was deleted. A missing folder is success.
+    bool ClearFolderTree(const std::string& folder, bool removeItself, FileFailure* failure = nullptr,
+                         bool* removedAny = nullptr);
+    // Deletes a picture group's folder (with '/') with everything in it. What could not be
+    // deleted is told (the file and the cause) and stays. True when anything was deleted.
+    bool DeleteImageGroup(const std::string& groupFolder);
     void ClearTempFolder() { ClearFolderTree(TempFolder(), false); }
 
     // The relative paths ("sub/name") of every file below the folder (with '/'), in listing

@@ -65,29 +65,34 @@ TEST_F(ProjectDialogKeysTest, EnterInTheProjectDialogDoesNothingWhileOkIsDisable
         {"asterisk", "a*b", place},
         {"missing place", "p1", place + "missing/deeper/"},
         {"over 260 bytes", std::string(261 - place.size(), 'n'), place},
+        {"the place itself", ".", place},
+        {"the folder above", "..", place},
     };
-    for (const Case& c : cases) {
-        bool okEnabled = true;
-        bool endedByEnter = true;
-        host_.QueueModal([&](CDialog& dialog) {
-            TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(c.place));
-            TypeInto(dialog, IDC_PROJECT_NAME, QString::fromStdString(c.name));
-            okEnabled = dialog.GetDlgItem(IDOK)->isEnabled();
-            PressEnter(dialog);
-            endedByEnter = dialog.IsEnded();
-            if (!dialog.IsEnded())
-                ClickButton(dialog, IDCANCEL);
-        });
-        TriggerMenuItem(ID_FILE_NEW);
-        ASSERT_EQ(host_.ModalDialogs().back(), IDD_PROJECT) << c.label;
-        EXPECT_FALSE(okEnabled) << c.label;
-        EXPECT_FALSE(endedByEnter) << c.label;
-        EXPECT_TRUE(host_.Messages().empty()) << c.label;
-        EXPECT_TRUE(app_->ProjectName().empty()) << c.label;
-        std::string kept;
-        EXPECT_TRUE(ReadWholeFile(workFile, kept) && kept == "kept") << c.label;
-        EXPECT_FALSE(std::filesystem::exists(place + "missing")) << c.label;
-        EXPECT_FALSE(std::filesystem::exists(place + "a")) << c.label;
+    // Every command that asks for a project's name and place.
+    for (const int command : {int(ID_FILE_NEW), int(ID_PROJECT_SAVE_AS)}) {
+        for (const Case& c : cases) {
+            bool okEnabled = true;
+            bool endedByEnter = true;
+            host_.QueueModal([&](CDialog& dialog) {
+                TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(c.place));
+                TypeInto(dialog, IDC_PROJECT_NAME, QString::fromStdString(c.name));
+                okEnabled = dialog.GetDlgItem(IDOK)->isEnabled();
+                PressEnter(dialog);
+                endedByEnter = dialog.IsEnded();
+                if (!dialog.IsEnded())
+                    ClickButton(dialog, IDCANCEL);
+            });
+            TriggerMenuItem(command);
+            ASSERT_EQ(host_.ModalDialogs().back(), IDD_PROJECT) << c.label << " " << command;
+            EXPECT_FALSE(okEnabled) << c.label << " " << command;
+            EXPECT_FALSE(endedByEnter) << c.label << " " << command;
+            EXPECT_TRUE(host_.Messages().empty()) << c.label << " " << command;
+            EXPECT_TRUE(app_->ProjectName().empty()) << c.label << " " << command;
+            std::string kept;
+            EXPECT_TRUE(ReadWholeFile(workFile, kept) && kept == "kept") << c.label << " " << command;
+            EXPECT_FALSE(std::filesystem::exists(place + "missing")) << c.label << " " << command;
+            EXPECT_FALSE(std::filesystem::exists(place + "a")) << c.label << " " << command;
+        }
     }
 
     // With input that OK takes, Enter is OK.

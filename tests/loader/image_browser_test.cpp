@@ -1,6 +1,7 @@
 // The image browser against a work area built in the test's program folder, with the
 // image information read through the bound conversion library.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@
 #include "loader/loader_resources.h"
 #include "loader/loader_strings.h"
 #include "loader/main_frame.h"
+#include "loader/project_files.h"
 #include "platform/files.h"
 #include "tests/common/bitmap_files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "ui/menu.h"
 
 namespace {
@@ -272,6 +275,79 @@ TEST_F(ImageBrowserTest, ADeleteRemovesTheSelectedGroupFolder)
     EXPECT_TRUE(FolderExists(WorkArea() + "image/REC00000001"));
     EXPECT_EQ(Column(info, 0), std::vector<std::string>{"7"});
     EXPECT_TRUE(app_->IsModified());
+}
+
+// A delete chosen from the information list's menu. What could not be deleted is told with
+// the file and its cause and stays; the project counts as modified only when something went;
+// the image windows of the files that went close, and no other.
+TEST_F(ImageBrowserTest, ADeleteTellsWhatCouldNotBeDeletedAndClosesOnlyTheWindowsOfWhatWent)
+{
+    const std::string group = WorkArea() + "image/REC00000005/";
+    const std::string picture = group + "000004.bmp";
+    const std::string inSub = group + "sub/000006.bmp";
+    const std::string other = WorkArea() + "image/REC00000002/000003.bmp";
+    struct Case {
+        const char* label;
+        std::vector<std::string> readOnly; // folders of the group (relative) that refuse deletes
+        std::string toldPrefix;  // how the box begins; empty: no box but the question
+        bool modified;
+        std::vector<std::string> windows; // the image windows left, in order
+    };
+    const Case cases[] = {
+        {"nothing refused", {}, "", true, {other}},
+        {"a read-only subfolder", {"sub"}, "cannot delete " + inSub + ": Permission denied\n", true, {other, inSub}},
+        {"nothing deletable", {".", "sub"}, "cannot delete " + group, false, {other, picture, inSub}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(WorkArea());
+        PutGroup(kSavedNumbered);
+        PutGroup(kSavedWithoutCapture);
+        Put("image/REC00000005/sub/000006.bmp", GreyImage(30));
+        app_->CloseImageWindows();
+        app_->SetModified(false);
+        host_.ClearMessages();
+        app_->ResetImageBrowser(kCapturedGroups, true);
+        ChooseList(1);
+        for (const std::string& path : {other, picture, inSub})
+            ASSERT_TRUE(app_->OpenImageWindow(path)) << path;
+        QTreeWidget* info = Browser().InfoList();
+        ASSERT_EQ(Column(info, 0), (std::vector<std::string>{"7", ""})) << c.label;
+        info->setCurrentItem(info->topLevelItem(1));
+        info->topLevelItem(1)->setSelected(true);
+        std::vector<std::unique_ptr<ReadOnlyFolder>> refusing;
+        for (const std::string& folder : c.readOnly) {
+            refusing.push_back(std::make_unique<ReadOnlyFolder>(group + folder));
+            ASSERT_TRUE(refusing.back()->RefusesNewFile()) << c.label;
+        }
+        host_.QueueMessageAnswer(IDOK);
+        std::unique_ptr<QMenu> menu = Browser().MakeContextMenu(info);
+        ASSERT_TRUE(menu && menu->actions().size() == 1) << c.label;
+        menu->actions().front()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host_.MessageIds().size() >= 1; }, 5000)) << c.label;
+        QTest::qWait(0);
+        // Given back in the reverse order, each putting back the rights it found.
+        while (!refusing.empty())
+            refusing.pop_back();
+
+        std::vector<uint32_t> told{IDS_DELETE_GROUP_QUESTION};
+        if (!c.toldPrefix.empty())
+            told.push_back(IDS_GROUP_DELETE_FAILED);
+        ASSERT_EQ(host_.MessageIds(), told) << c.label;
+        if (!c.toldPrefix.empty()) {
+            const std::string text = host_.Messages().back().text.toStdString();
+            EXPECT_EQ(text.rfind(c.toldPrefix, 0), 0u) << c.label << ": " << text;
+            EXPECT_NE(text.find("The picture group could not be deleted whole"), std::string::npos) << text;
+        }
+        EXPECT_EQ(app_->IsModified(), c.modified) << c.label;
+        std::vector<std::string> windows;
+        for (const ImageWindowEntry& entry : app_->ImageWindows())
+            windows.push_back(entry.name);
+        EXPECT_EQ(windows, c.windows) << c.label;
+        // The list shows what is left: the group stays listed while its information file does.
+        EXPECT_EQ(Column(info, 0).size(), FileExists(group + "image.inf") ? 2u : 1u) << c.label;
+        EXPECT_EQ(FileExists(inSub), !c.readOnly.empty()) << c.label;
+        EXPECT_TRUE(FileExists(other)) << c.label;
+    }
 }
 
 TEST_F(ImageBrowserTest, ADeleteWithoutASelectedGroupOrOnSnapshotsDeletesNothing)

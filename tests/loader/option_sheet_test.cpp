@@ -4,6 +4,7 @@
 // worker against simulated stations (found list, duplicates, a full station list).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -732,6 +733,51 @@ TEST_F(OptionSheetTest, DuringASearchOnlyTheCloseBoxClosesTheSheet)
     EXPECT_STREQ(request.text, "4 1 0");
 }
 
+// Nothing the user can reach while a search runs gives OK, Cancel or Apply back: not the
+// method, not Default, not a box of another page. The worker here never answers; the end
+// notice, posted as the worker posts it, gives them back.
+TEST_F(OptionSheetTest, DuringASearchNoControlTurnsTheSheetsButtonsBackOn)
+{
+    Run(kOptPageEther, [this](CDlgOptBase& sheet) {
+        CDlgOptEther& ether = *sheet.EtherPage();
+        sheet.show();
+        QTest::mouseClick(ether.Item<QPushButton>(IDC_OPT_RD_SEARCH), Qt::LeftButton);
+        const auto buttonsOff = [&sheet](const char* after) {
+            for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_APPLY), int(IDC_OPT_STATION)})
+                EXPECT_FALSE(Enabled(sheet, id)) << id << " after " << after;
+        };
+        buttonsOff("the search's start");
+        auto* method = ether.Item<QComboBox>(IDC_OPT_IP_METHOD);
+        const int methodBefore = method->currentIndex();
+        method->setFocus();
+        QTest::keyClick(method, Qt::Key_Down);
+        QTest::keyClick(method, Qt::Key_Up);
+        EXPECT_EQ(method->currentIndex(), methodBefore);
+        buttonsOff("the method");
+        QTest::mouseClick(ether.Item<QPushButton>(IDC_OPT_ETHER_DEFAULT), Qt::LeftButton);
+        buttonsOff("Default");
+        QTabBar* bar = sheet.Tab()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kOptPageRead).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.Tab()->currentIndex() == kOptPageRead; }, kWait));
+        QTest::mouseClick(sheet.ReadPage()->Item<QCheckBox>(IDC_OPT_READ_SNAPSHOT), Qt::LeftButton);
+        buttonsOff("a read box");
+        EXPECT_FALSE(sheet.IsEnded());
+
+        QueueMessage done;
+        done.target = QUEUE_GUI;
+        done.code = WN_SEARCH_DONE_OPTION;
+        std::snprintf(done.text, sizeof done.text, "0");
+        app_->MainFrame()->DispatchQueueMessage(done);
+        for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_APPLY), int(IDC_OPT_STATION)})
+            EXPECT_TRUE(Enabled(sheet, id)) << id;
+        for (const int id : {int(IDC_OPT_IP_METHOD), int(IDC_OPT_ETHER_DEFAULT), int(IDC_OPT_RD_SEARCH)})
+            EXPECT_TRUE(Enabled(ether, id)) << id;
+        QTest::mouseClick(sheet.GetDlgItem(IDCANCEL), Qt::LeftButton);
+        EXPECT_TRUE(sheet.IsEnded());
+        sheet.hide();
+    });
+}
+
 TEST_F(OptionSheetTest, TheOptionsCommandOpensTheFirstPage)
 {
     int page = -1;
@@ -846,7 +892,7 @@ protected:
             EXPECT_FALSE(Enabled(ether, id)) << id;
         for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_APPLY), int(IDC_OPT_STATION)})
             EXPECT_FALSE(Enabled(sheet, id)) << id;
-        EXPECT_TRUE(Enabled(ether, IDC_OPT_IP_METHOD));
+        EXPECT_FALSE(Enabled(ether, IDC_OPT_IP_METHOD));
         EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled(sheet, IDOK); }, kWait));
         for (const int id : {int(IDC_OPT_RECEIVE_PORT), int(IDC_OPT_RD_SEARCH), int(IDC_OPT_FOUND_LIST)})
             EXPECT_TRUE(Enabled(ether, id)) << id;

@@ -146,6 +146,46 @@ TEST_F(ProjectCommandsTest, ANewProjectOverAnExistingFileAsksAndAnswerNoChangesN
     EXPECT_EQ(Read(folder + "p1.apx"), apx);
 }
 
+// A new project that cannot be made is told with its cause, and the project that was open
+// stays open with its work area, as if the command had not been given.
+TEST_F(ProjectCommandsTest, ANewProjectThatCannotBeMadeLeavesTheOpenProjectAsItWas)
+{
+    const std::string folder = SavedProject("p1");
+    const std::string tree = ListTree(WorkArea());
+    std::filesystem::create_directories(program_.Path() + "temp");
+    Put(projects_.Path() + "taken", "a file where the project's folder would go");
+    struct Case {
+        const char* label;
+        std::string place;
+        std::string name;
+        uint32_t told;
+        std::string cause; // a line the box shows
+    };
+    const Case cases[] = {
+        {"inside temp/", program_.Path() + "temp/", "p2", IDS_PROJECT_FOLDER_REFUSED, ""},
+        {"a file in the way", projects_.Path(), "taken", IDS_PROJECT_FILE_CREATE,
+         "cannot create the folder " + projects_.Path() + "taken: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        host_.ClearMessages();
+        AnswerProjectDialog(c.name, c.place);
+        TriggerMenuItem(ID_FILE_NEW);
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.told}) << c.label;
+        EXPECT_NE(host_.Messages().back().text.toStdString().find(c.cause), std::string::npos)
+            << c.label << ": " << host_.Messages().back().text.toStdString();
+        EXPECT_EQ(app_->ProjectName(), "p1") << c.label;
+        EXPECT_EQ(app_->ProjectFolder(), folder) << c.label;
+        EXPECT_EQ(ListTree(WorkArea()), tree) << c.label;
+        EXPECT_TRUE(app_->IsWorkAreaLoaded()) << c.label;
+    }
+    // The project saved again lands where it was, whole.
+    app_->SetModified(true);
+    TriggerMenuItem(ID_PROJECT_SAVE);
+    EXPECT_EQ(Read(folder + "p1.apx"),
+              "param\\0001.typ\nparam\\system.sys\nimage\\REC00000001\\000001.bmp\nimage\\REC00000001\\image.inf\n"
+              "image\\REC00000001\\newdata.flg\nimage\\snapshot\\sn101530.bmp\n");
+}
+
 TEST_F(ProjectCommandsTest, ADamagedProjectFileKeepsThePreviousProjectAndWorkArea)
 {
     const std::string folder = SavedProject("good");
@@ -588,6 +628,9 @@ TEST_F(ProjectDialogTest, TheInputCheckEnablesOkAndThePreview)
         {"p1", place + "missing/", false},
         {std::string(260 - place.size(), 'n'), place, true},
         {std::string(261 - place.size(), 'n'), place, false},
+        {".", place, false},
+        {"..", place, false},
+        {"...", place, true},
     };
     for (const Case& c : cases) {
         Type(c.name, c.place);

@@ -1042,6 +1042,39 @@ TEST_F(ProjectFilesTest, ClearingEmptiesTheWorkAreaButLeavesWhatItCannotOwn)
     EXPECT_EQ(ListTree(Work()), "image\nimage/RECx\nimage/RECx/a\n");
 }
 
+// A folder tree goes whole, hidden entries at every depth too; what cannot be deleted stays
+// and is named with its cause, the rest goes all the same.
+TEST_F(ProjectFilesTest, AFolderTreeGoesWholeOrNamesWhatStays)
+{
+    const std::string group = Work() + "image/REC00000007/";
+    Put(group + ".hidden", "a");
+    Put(group + "sub/.hidden", "b");
+    Put(group + "sub/deeper/000001.bmp", "c");
+    FileFailure failure;
+    bool removed = false;
+    EXPECT_TRUE(files.ClearFolderTree(group, true, &failure, &removed));
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(failure.actionId, 0u);
+    EXPECT_FALSE(FolderExists(group));
+
+    removed = false;
+    EXPECT_TRUE(files.ClearFolderTree(group, true, &failure, &removed)); // gone already
+    EXPECT_FALSE(removed);
+
+    Put(group + "000001.bmp", "a");
+    Put(group + "kept/000002.bmp", "b");
+    {
+        const ReadOnlyFolder refusing(group + "kept");
+        ASSERT_TRUE(refusing.RefusesNewFile());
+        EXPECT_TRUE(files.DeleteImageGroup(group));
+    }
+    ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_GROUP_DELETE_FAILED});
+    EXPECT_EQ(sink.shown[0].failure.actionId, uint32_t{IDS_FILE_DELETE});
+    EXPECT_EQ(sink.shown[0].failure.path, group + "kept/000002.bmp");
+    EXPECT_EQ(sink.shown[0].failure.error, EACCES);
+    EXPECT_EQ(ListTree(group), "kept\nkept/000002.bmp\n");
+}
+
 TEST_F(ProjectFilesTest, ClearingNeverFollowsASymbolicLink)
 {
     const std::string outside = place.Path() + "outside/";
