@@ -74,21 +74,27 @@ void CGleanorDlg::ConnectReplayControls()
     });
 }
 
-void CGleanorDlg::LoadRunForReplay()
+void CGleanorDlg::LoadRunForReplay(bool intoResultTree)
 {
     StopReplayLoad();
-    // What is still queued belongs to the run: written first, so that the replay shows it.
-    if (!writerTimer_->Drain())
-        std::fprintf(stderr, "gleanor: results still queued after %d writer passes are not replayed\n",
-                     CWriterTimer::kEndPasses);
-    const CResultWriter& writer = writerTimer_->Writer();
-    std::vector<std::string> files =
-        RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
-    // The last settings copy of the run is what its results were taken with.
-    // A run that made no copy (nothing written) was taken with the program's own settings,
-    // which its replay shows and keeps: no folder of an earlier replay stays in force.
-    const std::vector<std::string>& copies = writer.SettingFolderList();
-    view_->SetSettingsFolderInForce(copies.empty() ? programSettingsFolder_ : copies.back());
+    std::vector<std::string> files;
+    // A run that made no copy (nothing written, or an output-data run, which writes nothing into
+    // the result tree) was taken with the program's own settings, which its replay shows and
+    // keeps: neither an earlier run's copy nor the folder of an earlier replay stays in force.
+    std::string inForce = programSettingsFolder_;
+    if (intoResultTree) {
+        // What is still queued belongs to the run: written first, so that the replay shows it.
+        if (!writerTimer_->Drain())
+            std::fprintf(stderr, "gleanor: results still queued after %d writer passes are not replayed\n",
+                         CWriterTimer::kEndPasses);
+        const CResultWriter& writer = writerTimer_->Writer();
+        files = RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
+        // The last settings copy of the run is what its results were taken with.
+        const std::vector<std::string>& copies = writer.SettingFolderList();
+        if (!copies.empty())
+            inForce = copies.back();
+    }
+    view_->SetSettingsFolderInForce(inForce);
     view_->LoadDisplaySettings(view_->SettingsFolderInForce());
     LayoutPanes(app_.graphTab);
     RegisterItems();

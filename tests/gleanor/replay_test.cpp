@@ -411,20 +411,6 @@ TEST_F(ReplayMarqueeTest, ADoubleClickOnATrendPointOpensThePictureDialogAtThatPo
     });
 }
 
-// The files below a folder, by their paths under it, with their bytes.
-std::map<std::string, std::string> FilesBelow(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(entry.path().string(), bytes));
-        files[entry.path().string().substr(folder.size())] = bytes;
-    }
-    return files;
-}
-
 QStringList Entries(CGleanorDlg& dialog, int id)
 {
     QStringList entries;
