@@ -164,6 +164,10 @@ constexpr StringEntry kStrings[] = {
      "IPアドレスの%d番目の欄が空白です。\n4つの欄すべてに0から255の数値を入力してください。"},
     {IDS_DISPLAY_SETTINGS_NOT_SAVED, "The display settings could not be saved:\n",
      "表示設定を保存できませんでした:\n"},
+    {IDS_DAY_HISTORY_NOT_WRITTEN,
+     "The run could not be added to the day history; Data Read does not list it until History Create "
+     "makes the history again:\n",
+     "実行を日別履歴に追加できませんでした。履歴作成で履歴を作り直すまで、データ読み込みの一覧に表示されません:\n"},
     {IDS_TAB_HISTOGRAM, "Histgram", "ヒストグラム"},
     {IDS_TAB_TREND, "TrendGraph", "トレンドグラフ"},
     {IDS_TAB_PICTURE, "Picture", "画像"},

@@ -139,6 +139,8 @@ enum GleanorString : uint32_t {
     IDS_OPT_ADDRESS_FIELD_BLANK = 7121,
     // A display settings file could not be written; the files follow.
     IDS_DISPLAY_SETTINGS_NOT_SAVED = 7101,
+    // The run's line could not be added to its day history file; the file and cause follow.
+    IDS_DAY_HISTORY_NOT_WRITTEN = 7102,
     IDS_TAB_HISTOGRAM = 2200,
     IDS_TAB_TREND = 2201,
     IDS_TAB_PICTURE = 2202,

@@ -42,6 +42,7 @@
 #include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
+#include "ui/screen_text.h"
 #include "ui/tab_control.h"
 
 namespace {
@@ -728,9 +729,10 @@ TEST_F(ReplayTest, ItemSettingsAndAnotherKeyReadTheFirstPageAgainAndTheResetEmpt
 
 // A replayed run's settings copy on media that takes no file (a read-only card): the three
 // saves of the display settings (a type change, Item Set's OK, a station change) each keep what
-// they can and say nothing, as the copy belongs to the data, not to the user; the replay goes
-// on with what was chosen, and neither folder changes.
-TEST_F(ReplayTest, TheThreeSavesIntoAReadOnlySettingsCopyAreSilentAndChangeNoFile)
+// they can; the first refused one is told, naming the copy, and the others of the same replay
+// are not, nor does the user meet the box at every click; the replay goes on with what was
+// chosen, and neither folder changes. The replay read again tells it again once.
+TEST_F(ReplayTest, TheSavesIntoAReadOnlySettingsCopyAreToldOncePerReplayAndChangeNoFile)
 {
     Prepare(0);
     WriteDat(1, 2, 1, 0, 0, 20);
@@ -759,19 +761,37 @@ TEST_F(ReplayTest, TheThreeSavesIntoAReadOnlySettingsCopyAreSilentAndChangeNoFil
                  1, 5},
                 {"a station change", [&] { Choose(dialog, IDC_STATION, "003"); }, 3, 1},
             };
+            int told = 0;
             for (const Save& save : saves) {
                 SCOPED_TRACE(save.what);
                 host_.ClearMessages();
                 save.act();
                 WaitLoaded(dialog);
-                // Type 5 has no items, which is told; nothing of a save is.
-                for (const uint32_t id : host_.MessageIds())
-                    EXPECT_EQ(id, IDS_TYPE_WITHOUT_ITEMS);
+                // Type 5 has no items, which is told; the first refused save is told too.
+                for (const MessageBoxRequest& box : host_.Messages()) {
+                    if (box.textId == IDS_TYPE_WITHOUT_ITEMS)
+                        continue;
+                    EXPECT_EQ(box.textId, IDS_DISPLAY_SETTINGS_NOT_SAVED);
+                    EXPECT_TRUE(box.text.contains(FileNameToScreen(copy))) << box.text.toStdString();
+                    ++told;
+                }
+                EXPECT_EQ(told, 1);
                 EXPECT_EQ(dialog.ShownStation(), save.station);
                 EXPECT_EQ(dialog.ShownType(), save.type);
                 EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
                 EXPECT_EQ(FilesBelow(copy), copyBefore);
             }
+            // The range read again is a replay of its own: its first refused save is told.
+            DataRead(dialog);
+            host_.ClearMessages();
+            ASSERT_NO_FATAL_FAILURE(Choose(dialog, IDC_STATION, dialog.ShownStation() == 3 ? "001" : "003"));
+            WaitLoaded(dialog);
+            std::vector<uint32_t> saveBoxes;
+            for (const uint32_t id : host_.MessageIds())
+                if (id != IDS_TYPE_WITHOUT_ITEMS)
+                    saveBoxes.push_back(id);
+            EXPECT_EQ(saveBoxes, std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+            EXPECT_EQ(FilesBelow(copy), copyBefore);
         }
         EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
     });

@@ -411,7 +411,7 @@ TEST_F(SamplingResultsTest, ACountLimitRunWithImagesKeepsEveryImageAndTellsOfNot
     }));
 }
 
-TEST_F(SamplingResultsTest, SettingsCopiesTheUserNeverChoseStopNobodyWhenTheyCannotBeWritten)
+TEST_F(SamplingResultsTest, SettingsCopiesThatCannotBeWrittenAtTheRunsEndAreToldAndStopNobody)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 1, data_.Path(), {}));
@@ -437,13 +437,19 @@ TEST_F(SamplingResultsTest, SettingsCopiesTheUserNeverChoseStopNobodyWhenTheyCan
         // The next start saves the shown settings into the copy that is gone: nothing is said.
         ASSERT_NO_FATAL_FAILURE(run());
         EXPECT_TRUE(host_.MessageIds().empty());
-        // The run's end writes the display settings into its own copy, which cannot take them.
+        // The run's end writes the display settings into its own copy, which cannot take them:
+        // its replay would show other rows than the user's, which the user is told, naming the
+        // file; the run ends all the same.
         const std::vector<std::string>& copies = dialog.WriterTimer().Writer().SettingFolderList();
         ASSERT_FALSE(copies.empty());
-        std::filesystem::remove(copies[0] + kTermSettingName);
-        ASSERT_TRUE(CreateFolders(copies[0] + kTermSettingName));
+        const std::string blocked = copies[0] + kTermSettingName;
+        std::filesystem::remove(blocked);
+        ASSERT_TRUE(CreateFolders(blocked));
         ASSERT_NO_FATAL_FAILURE(end());
-        EXPECT_TRUE(host_.MessageIds().empty());
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+        ASSERT_FALSE(host_.Messages().empty());
+        EXPECT_TRUE(host_.Messages().back().text.contains(FileNameToScreen(blocked))) << host_.Messages().back().text.toStdString();
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
         EXPECT_FALSE(DataFilesOf(Results(), 1).empty());
         dialog.EndDialog(IDOK);
     }));
