@@ -314,6 +314,8 @@ constexpr StringEntry kStrings[] = {
      "この範囲には設定のデータがありません。範囲を設定し直してください。"},
     {IDS_DATA_READ_HISTORY, "Sampling History", "サンプリング履歴"},
     {IDS_DATA_READ_HISTORY_CREATE, "History\nCreate", "履歴\n作成"},
+    {IDS_DATA_READ_HISTORY_TOO_LARGE, "The file is too large to be a day history and was not read:\n",
+     "ファイルが大きすぎるため日別履歴として読み込みませんでした:\n"},
     {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:",
      "次の日履歴ファイルは再作成できなかったため、元のままです:"},
 };
