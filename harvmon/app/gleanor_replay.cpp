@@ -19,6 +19,7 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/result_statistics.h"
@@ -43,11 +44,18 @@ constexpr ScrollAction kScrollActions[] = {
     {QAbstractSlider::SliderToMaximum, TrendScrollCode::RightEnd},
 };
 
-// Damaged and unreadable files, each told once: a file leaves the list when it is read.
-void TellNotes(const ReplayPageRead& page)
+// Damaged and unreadable files, each told once: a file leaves the list when it is read. What
+// became of each goes to the log; the user is told which files the replay could not read whole.
+void TellNotes(const CGleanorApp& app, QWidget* owner, const ReplayPageRead& page)
 {
-    for (const std::string& note : page.notes)
-        std::fprintf(stderr, "gleanor: replay: %s\n", note.c_str());
+    if (page.notes.empty())
+        return;
+    QStringList files;
+    for (const ReplayFileNote& note : page.notes) {
+        std::fprintf(stderr, "gleanor: replay: %s\n", note.text.c_str());
+        files << FileNameToScreen(note.path);
+    }
+    app.MessageBoxWithList(owner, IDS_REPLAY_FILES_NOT_READ, files, MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -203,7 +211,6 @@ void CGleanorDlg::EndWaitUnlessLoading()
 
 void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
 {
-    TellNotes(page);
     // Every file read and none of the shown key's: an empty replay of it, nothing to scroll.
     const bool none = replay_.files.empty() && replay_.Count(view_->ShownStation(), view_->ShownType(), -1) < 0;
     const int length = none ? 0 : page.trendLength;
@@ -220,6 +227,8 @@ void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
         FillTrendFromReplay(replay_.pageStart + bar->value() - 1);
     RefreshDisplay(-1);
     UpdateReplayControls();
+    // Told over the page as it shows.
+    TellNotes(app_, this, page);
 }
 
 void CGleanorDlg::ComputeReplayStatistics(int first)

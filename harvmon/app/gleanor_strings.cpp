@@ -316,6 +316,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_DATA_READ_HISTORY_CREATE, "History\nCreate", "履歴\n作成"},
     {IDS_DATA_READ_HISTORY_TOO_LARGE, "The file is too large to be a day history and was not read:\n",
      "ファイルが大きすぎるため日別履歴として読み込みませんでした:\n"},
+    {IDS_REPLAY_FILES_NOT_READ,
+     "These data files could not be read whole; the replay shows the records before the damage of each:",
+     "次のデータファイルを最後まで読み込めませんでした。各ファイルの破損箇所より前の記録を表示します:"},
     {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:",
      "次の日履歴ファイルは再作成できなかったため、元のままです:"},
 };

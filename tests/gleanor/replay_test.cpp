@@ -798,7 +798,7 @@ TEST_F(ReplayTest, TheSavesIntoAReadOnlySettingsCopyAreToldOncePerReplayAndChang
 }
 
 // Damaged or hostile trees: the whole records before the damage replay, the stored files stay
-// as they were.
+// as they were, and the user is told which file was not read whole.
 struct BadTree {
     const char* name;
     std::string tail;  // bytes behind three whole records
@@ -833,8 +833,14 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
         EXPECT_EQ(Kept(*app_), Range(0, 3));
         EXPECT_EQ(Texts(dialog), (PageTexts{"1", "3", false, false}));
     });
-    // The damage is told once, with the file's name.
+    // The damage is told once, with the file's name: to the user in a box that lists it, and in
+    // the log.
     EXPECT_EQ(Occurrences(::testing::internal::GetCapturedStderr(), path), bad.tail.empty() ? 0u : 1u);
+    std::vector<QString> lists;
+    for (const MessageBoxRequest& box : host_.Messages())
+        if (box.textId == IDS_REPLAY_FILES_NOT_READ)
+            lists.push_back(box.list);
+    EXPECT_EQ(lists, bad.tail.empty() ? std::vector<QString>{} : std::vector<QString>{FileNameToScreen(path)});
     std::string after;
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);
