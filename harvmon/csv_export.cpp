@@ -69,7 +69,7 @@ CsvExportResult ReadAllPages(const CsvExportRequest& request, const ExportTarget
     int position = 0;
     bool filesCounted = false;
     // The notes of damaged files go with the page shown, as a page read by the display tells them.
-    std::vector<std::string> notes;
+    std::vector<ReplayFileNote> notes;
     while (!replay.files.empty()) {
         const ReplayPageRead turned =
             ReadReplayPage(replay, pageSize, *request.binder, *request.store, request.station, request.type);

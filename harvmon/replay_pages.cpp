@@ -62,7 +62,7 @@ void ReadPageFiles(ReplayState& state, int wanted, const CSetupDllBinder& binder
         std::string note;
         const bool whole = ReadReplayFile(binder, *file, store, added, &note, &opened, &names);
         if (!whole)
-            page.notes.push_back(note);
+            page.notes.push_back({*file, std::move(note)});
         // A file that cannot be read leaves the list without a count for its key.
         if (opened)
             state.counts[key] = count + added;

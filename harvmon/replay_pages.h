@@ -32,11 +32,18 @@ struct ReplayState {
     int Count(int station, int type, int fallback = 0) const;
 };
 
+// A file whose records ended at damage or that could not be read: its path, and what became of
+// it in English for the log.
+struct ReplayFileNote {
+    std::string path;
+    std::string text;
+};
+
 struct ReplayPageRead {
     int trendLength = 0; // records of the shown key on the last page (the page size otherwise)
     int filesRead = 0;   // files taken off the list (read, or unreadable)
-    // Files whose records ended at damage or that could not be read, one line each.
-    std::vector<std::string> notes;
+    // Files whose records ended at damage or that could not be read, one each.
+    std::vector<ReplayFileNote> notes;
 };
 
 // Reads, file by file from the head of the list, every file of a key that holds fewer than

@@ -665,17 +665,24 @@ DayHistoryEnd CResultWriter::EndDayHistory(const SystemTime& now, std::string* e
     // A line written in part, or one whose close fails, is taken back: the file stays a run of
     // whole lines, and the next run's line does not go on from half of this one.
     UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+    WriterStep step = WriterStep::CreateFile;
     off_t before = -1;
-    bool written = fd && AppendWhole(fd.Get(), {line}, &before);
+    bool written = false;
+    if (fd) {
+        step = WriterStep::WriteFile;
+        written = AppendWhole(fd.Get(), {line}, &before);
+    }
     if (written && ::close(fd.Release()) != 0) {
         const int closeError = errno;
         if (before >= 0)
             if (const UniqueFd again = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_NOFOLLOW))
                 static_cast<void>(::ftruncate(again.Get(), before));
         errno = closeError;
+        step = WriterStep::CloseFile;
         written = false;
     }
     if (!written) {
+        end.lineFailure = {step, dayHistoryPath_, errno};
         if (error)
             *error = Format("cannot write '%s': %s", dayHistoryPath_.c_str(), std::strerror(errno));
         end.lineWritten = false;

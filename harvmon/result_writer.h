@@ -37,6 +37,8 @@ struct ResultRecord;
 struct DayHistoryEnd {
     bool lineWritten = true;
     bool keyWritten = true;
+    // What the line could not do, on the day history file, and why.
+    WriterFailure lineFailure;
     // Why key 9 was not written.
     SettingsWriteFailure keyFailure;
     explicit operator bool() const { return lineWritten && keyWritten; }

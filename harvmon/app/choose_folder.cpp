@@ -58,6 +58,15 @@ int OptionMessageBox(CWinApp& app, QWidget* owner, uint32_t textId, uint32_t cap
     return app.Host().MessageBox(request);
 }
 
+void ReportWriteFailures(CWinApp& app, QWidget* owner, uint32_t textId, const std::vector<WriterFailure>& failures)
+{
+    QStringList causes;
+    for (const WriterFailure& failure : failures)
+        causes << WriterFailureText(app.Strings(), failure);
+    causes.removeDuplicates();
+    OptionMessageBox(app, owner, textId, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION, causes.join(QLatin1Char('\n')));
+}
+
 void ReportSettingsNotWritten(CWinApp& app, QWidget* owner, const char* fileName, uint32_t captionId,
                               const SettingsWriteFailure& failure)
 {

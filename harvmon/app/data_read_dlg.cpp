@@ -1,5 +1,9 @@
 #include "harvmon/app/data_read_dlg.h"
 
+#include <fcntl.h>
+
+#include <optional>
+
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
@@ -23,6 +27,33 @@
 namespace {
 
 using enum ControlKind;
+
+// A day history holds a line of 41 bytes a run; a file past this bound (a data file or a picture
+// chosen by mistake under "All Files") is no day history, and is refused before it is read.
+constexpr size_t kDayHistoryLimit = 1024 * 1024;
+
+enum class HistoryRead { read, unread, tooLarge };
+
+// The day history file read whole up to the bound.
+HistoryRead ReadDayHistory(const std::string& path, std::string& text)
+{
+    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
+    if (!fd)
+        return HistoryRead::unread;
+    // One byte past the bound tells a file larger than it.
+    text.assign(kDayHistoryLimit + 1, '\0');
+    const std::optional<size_t> used = ReadUpTo(fd.Get(), text.data(), text.size());
+    if (!used) {
+        text.clear();
+        return HistoryRead::unread;
+    }
+    if (*used > kDayHistoryLimit) {
+        text.clear();
+        return HistoryRead::tooLarge;
+    }
+    text.resize(*used);
+    return HistoryRead::read;
+}
 
 constexpr ControlTemplate kControls[] = {
     {IDC_DATA_READ_PATH_LABEL, Static, 10, 8, 330, 40, "Data Read Path\n(Please Select to result history File)"},
@@ -164,8 +195,16 @@ void CDataReadDlg::LoadHistoryList(const std::string& path)
     list->clear();
     list->setEnabled(false);
     std::string text;
-    if (!ReadWholeFile(path, text))
+    switch (ReadDayHistory(path, text)) {
+    case HistoryRead::read:
+        break;
+    case HistoryRead::unread:
         return;
+    case HistoryRead::tooLarge:
+        OptionMessageBox(app_, this, IDS_DATA_READ_HISTORY_TOO_LARGE, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
+                         FileNameToScreen(path));
+        return;
+    }
     for (const std::string& line : DayHistoryFileLines(text)) {
         const std::string start = app_.Binder().GetStringForCSV(line, 1, "_");
         const std::string finish = app_.Binder().GetStringForCSV(line, 2, "_");
@@ -252,10 +291,16 @@ void CDataReadDlg::OnOK()
         for (const SettingRangeText& range : selection.differing)
             AddRow(Cp932ToScreen(range.first), Cp932ToScreen(range.second));
         return;
-    case DataReadSelection::NO_SETTINGS:
+    case DataReadSelection::NO_SETTINGS: {
         SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_NO_SETTINGS));
+        // The list comes back, its last row selected; the range stays as the user typed it,
+        // to be mended rather than typed again.
+        const SystemTime start = RangeStart();
+        const SystemTime end = RangeEnd();
         LoadHistoryList(historyPath_);
+        SetRange(start, end);
         return;
+    }
     case DataReadSelection::SELECTED:
         break;
     }

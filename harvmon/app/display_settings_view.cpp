@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <utility>
 
 #include <QComboBox>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/writer_failure_text.h"
 #include "link/file_util.h"
+#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "ui/screen_text.h"
@@ -149,11 +151,16 @@ bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int ty
 
 bool CDisplaySettingsView::TellSave(bool saved, const std::string& folder)
 {
-    if (!saved && folder == ownSettingsFolder_)
+    if (saved)
+        return true;
+    // A replayed run's folder that refuses the saves (a read-only archive) would refuse every
+    // change shown: it is told once while it is in force, not at every click. One that is gone
+    // (the user deleted the run) has nothing left to keep.
+    if (folder == ownSettingsFolder_ || (FolderExists(folder) && !std::exchange(replaySaveTold_, true)))
         ReportSaveError();
-    else if (!saved)
+    else
         std::fprintf(stderr, "gleanor: the display settings of replayed data were not saved: %s\n", LastError().c_str());
-    return saved;
+    return false;
 }
 
 std::string CDisplaySettingsView::LastError() const
@@ -166,13 +173,7 @@ std::string CDisplaySettingsView::LastError() const
 
 void CDisplaySettingsView::ReportSaveError()
 {
-    // The files of one folder that refuses new files fail alike: the folder is told once.
-    QStringList causes;
-    for (const WriterFailure& failure : failures_)
-        causes << WriterFailureText(app_.Strings(), failure);
-    causes.removeDuplicates();
-    OptionMessageBox(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
-                     causes.join(QLatin1Char('\n')));
+    ReportWriteFailures(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, failures_);
 }
 
 void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)
@@ -202,13 +203,20 @@ bool CDisplaySettingsView::CopyIntoSettingCopies(const std::vector<std::string>&
     if (station < 0)
         station = shownStation_;
     bool copied = true;
+    bool kept = false; // a copy refused them that is still there
     for (const std::string& copy : copies) {
-        copied = CopyDisplaySettings(copy, source) && copied;
+        bool done = CopyDisplaySettings(copy, source);
         if (station >= 0)
-            copied = WriteTermSetting(station, copy) && copied;
+            done = WriteTermSetting(station, copy) && done;
+        copied = done && copied;
+        kept = kept || (!done && FolderExists(copy));
     }
-    if (!copied)
-        std::fprintf(stderr, "gleanor: the display settings were not copied into every settings copy: %s\n",
+    // Without them the run's replay, now and from Data Read, shows other rows than the user's.
+    // A copy that is gone went with its run's results: nothing is left to show wrong.
+    if (kept)
+        ReportSaveError();
+    else if (!copied)
+        std::fprintf(stderr, "gleanor: the display settings were not copied into a settings copy that is gone: %s\n",
                      LastError().c_str());
     return copied;
 }

@@ -31,10 +31,16 @@ public:
     void SetShownStation(int station) { shownStation_ = station; }
     void SetShownType(int type) { shownType_ = type; }
     // The settings folder of replayed data while replay shows it (empty before the first).
+    // Each folder put in force (each replay loaded) tells its first refused save.
     const std::string& SettingsFolderInForce() const { return settingsFolderInForce_; }
-    void SetSettingsFolderInForce(const std::string& folder) { settingsFolderInForce_ = folder; }
-    // The program's own settings folder: the user is told when display settings cannot be
-    // saved there. A copy that belongs to replayed data is kept as far as it can be, silently.
+    void SetSettingsFolderInForce(const std::string& folder)
+    {
+        settingsFolderInForce_ = folder;
+        replaySaveTold_ = false;
+    }
+    // The program's own settings folder: the user is told whenever display settings cannot be
+    // saved there. A copy that belongs to replayed data is kept as far as it can be; the user
+    // is told of the first save it refuses while it is in force, the rest go to standard error.
     void SetOwnSettingsFolder(const std::string& folder) { ownSettingsFolder_ = folder; }
     // No key shown: no station or type, no rows, no items of any type.
     void ClearShownKey();
@@ -81,8 +87,10 @@ public:
     bool WriteTermSetting(int station, const std::string& folder);
     bool CopyDisplaySettings(const std::string& destination, const std::string& source);
     // The display settings of the source copied into each settings copy, and the station
-    // given (else the shown one) written into each as the station shown last. The copies are
-    // the writer's own, not the user's: what failed is left on standard error.
+    // given (else the shown one) written into each as the station shown last. What failed in a
+    // copy still there is told as a refused save of the program's folder is: the run's replay
+    // would show other rows than those the user chose. A copy that is gone is left on standard
+    // error.
     bool CopyIntoSettingCopies(const std::vector<std::string>& copies, const std::string& source, int station = -1);
 
     // Fills the station combo box from the folder's station folders and puts their numbers
@@ -129,7 +137,7 @@ private:
     // The station's types listed and one chosen by the rule above; the type shown, -1 for none.
     int ShowTypeOf(const std::string& folder, int station, int type);
     // One rule for every save: a failure is told to the user for the program's own folder,
-    // left on standard error for a copy of replayed data. Gives `saved`.
+    // and for a copy of replayed data the first time it refuses while in force. Gives `saved`.
     bool TellSave(bool saved, const std::string& folder);
     void ReportSaveError();
 
@@ -146,5 +154,6 @@ private:
     std::vector<int> types_;
     ResultItemDef currentItem_;
     bool loading_ = false;
+    bool replaySaveTold_ = false; // a refused save into the folder in force told
     std::vector<WriterFailure> failures_; // of the last save
 };

@@ -1101,7 +1101,7 @@ void CGleanorDlg::EndRunToReplay(bool output, bool sensorsStopped, uint32_t why,
         app_.MessageBoxById(this, why != 0 ? why : IDS_WORKER_POST_FAILED);
     BeginWaitCursor();
     BeginWaitAnimation(app_);
-    LoadRunForReplay();
+    LoadRunForReplay(!output);
     SwitchDisplayMode(COLLECT_REPLAY);
     EndWaitUnlessLoading();
 }

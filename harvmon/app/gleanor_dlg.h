@@ -243,7 +243,10 @@ public:
     // Replay of stored results (gleanor_replay.cpp). The files of a page are read on a worker
     // thread while the window is disabled and the wait animation runs; the panes are filled
     // on the GUI thread afterwards by ShowReplayPage.
-    void LoadRunForReplay();
+    // The replay of the run just ended: the data files of its range and its last settings copy;
+    // a run that wrote nothing into the result tree (`intoResultTree` false: the output-data
+    // mode) replays none, with the program's own settings.
+    void LoadRunForReplay(bool intoResultTree);
     void LoadReplayPage();
     // The page read shown: the notes of its damaged files told on standard error, the trend
     // scroll bar, the statistics of the page, the panes and the page controls. GUI thread

@@ -19,6 +19,7 @@
 #include "harvmon/app/gleanor_app.h"
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
+#include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/result_statistics.h"
@@ -43,11 +44,18 @@ constexpr ScrollAction kScrollActions[] = {
     {QAbstractSlider::SliderToMaximum, TrendScrollCode::RightEnd},
 };
 
-// Damaged and unreadable files, each told once: a file leaves the list when it is read.
-void TellNotes(const ReplayPageRead& page)
+// Damaged and unreadable files, each told once: a file leaves the list when it is read. What
+// became of each goes to the log; the user is told which files the replay could not read whole.
+void TellNotes(const CGleanorApp& app, QWidget* owner, const ReplayPageRead& page)
 {
-    for (const std::string& note : page.notes)
-        std::fprintf(stderr, "gleanor: replay: %s\n", note.c_str());
+    if (page.notes.empty())
+        return;
+    QStringList files;
+    for (const ReplayFileNote& note : page.notes) {
+        std::fprintf(stderr, "gleanor: replay: %s\n", note.text.c_str());
+        files << FileNameToScreen(note.path);
+    }
+    app.MessageBoxWithList(owner, IDS_REPLAY_FILES_NOT_READ, files, MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -74,21 +82,27 @@ void CGleanorDlg::ConnectReplayControls()
     });
 }
 
-void CGleanorDlg::LoadRunForReplay()
+void CGleanorDlg::LoadRunForReplay(bool intoResultTree)
 {
     StopReplayLoad();
-    // What is still queued belongs to the run: written first, so that the replay shows it.
-    if (!writerTimer_->Drain())
-        std::fprintf(stderr, "gleanor: results still queued after %d writer passes are not replayed\n",
-                     CWriterTimer::kEndPasses);
-    const CResultWriter& writer = writerTimer_->Writer();
-    std::vector<std::string> files =
-        RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
-    // The last settings copy of the run is what its results were taken with.
-    // A run that made no copy (nothing written) was taken with the program's own settings,
-    // which its replay shows and keeps: no folder of an earlier replay stays in force.
-    const std::vector<std::string>& copies = writer.SettingFolderList();
-    view_->SetSettingsFolderInForce(copies.empty() ? programSettingsFolder_ : copies.back());
+    std::vector<std::string> files;
+    // A run that made no copy (nothing written, or an output-data run, which writes nothing into
+    // the result tree) was taken with the program's own settings, which its replay shows and
+    // keeps: neither an earlier run's copy nor the folder of an earlier replay stays in force.
+    std::string inForce = programSettingsFolder_;
+    if (intoResultTree) {
+        // What is still queued belongs to the run: written first, so that the replay shows it.
+        if (!writerTimer_->Drain())
+            std::fprintf(stderr, "gleanor: results still queued after %d writer passes are not replayed\n",
+                         CWriterTimer::kEndPasses);
+        const CResultWriter& writer = writerTimer_->Writer();
+        files = RunDataFiles(writer.Settings().resultFolder, writer.RunStartText(), writer.RunEndText());
+        // The last settings copy of the run is what its results were taken with.
+        const std::vector<std::string>& copies = writer.SettingFolderList();
+        if (!copies.empty())
+            inForce = copies.back();
+    }
+    view_->SetSettingsFolderInForce(inForce);
     view_->LoadDisplaySettings(view_->SettingsFolderInForce());
     LayoutPanes(app_.graphTab);
     RegisterItems();
@@ -197,7 +211,6 @@ void CGleanorDlg::EndWaitUnlessLoading()
 
 void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
 {
-    TellNotes(page);
     // Every file read and none of the shown key's: an empty replay of it, nothing to scroll.
     const bool none = replay_.files.empty() && replay_.Count(view_->ShownStation(), view_->ShownType(), -1) < 0;
     const int length = none ? 0 : page.trendLength;
@@ -214,6 +227,8 @@ void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
         FillTrendFromReplay(replay_.pageStart + bar->value() - 1);
     RefreshDisplay(-1);
     UpdateReplayControls();
+    // Told over the page as it shows.
+    TellNotes(app_, this, page);
 }
 
 void CGleanorDlg::ComputeReplayStatistics(int first)

@@ -164,6 +164,10 @@ constexpr StringEntry kStrings[] = {
      "IPアドレスの%d番目の欄が空白です。\n4つの欄すべてに0から255の数値を入力してください。"},
     {IDS_DISPLAY_SETTINGS_NOT_SAVED, "The display settings could not be saved:\n",
      "表示設定を保存できませんでした:\n"},
+    {IDS_DAY_HISTORY_NOT_WRITTEN,
+     "The run could not be added to the day history; Data Read does not list it until History Create "
+     "makes the history again:\n",
+     "実行を日別履歴に追加できませんでした。履歴作成で履歴を作り直すまで、データ読み込みの一覧に表示されません:\n"},
     {IDS_TAB_HISTOGRAM, "Histgram", "ヒストグラム"},
     {IDS_TAB_TREND, "TrendGraph", "トレンドグラフ"},
     {IDS_TAB_PICTURE, "Picture", "画像"},
@@ -310,6 +314,11 @@ constexpr StringEntry kStrings[] = {
      "この範囲には設定のデータがありません。範囲を設定し直してください。"},
     {IDS_DATA_READ_HISTORY, "Sampling History", "サンプリング履歴"},
     {IDS_DATA_READ_HISTORY_CREATE, "History\nCreate", "履歴\n作成"},
+    {IDS_DATA_READ_HISTORY_TOO_LARGE, "The file is too large to be a day history and was not read:\n",
+     "ファイルが大きすぎるため日別履歴として読み込みませんでした:\n"},
+    {IDS_REPLAY_FILES_NOT_READ,
+     "These data files could not be read whole; the replay shows the records before the damage of each:",
+     "次のデータファイルを最後まで読み込めませんでした。各ファイルの破損箇所より前の記録を表示します:"},
     {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:",
      "次の日履歴ファイルは再作成できなかったため、元のままです:"},
 };

@@ -139,6 +139,8 @@ enum GleanorString : uint32_t {
     IDS_OPT_ADDRESS_FIELD_BLANK = 7121,
     // A display settings file could not be written; the files follow.
     IDS_DISPLAY_SETTINGS_NOT_SAVED = 7101,
+    // The run's line could not be added to its day history file; the file and cause follow.
+    IDS_DAY_HISTORY_NOT_WRITTEN = 7102,
     IDS_TAB_HISTOGRAM = 2200,
     IDS_TAB_TREND = 2201,
     IDS_TAB_PICTURE = 2202,
@@ -273,6 +275,10 @@ enum GleanorString : uint32_t {
     IDS_DATA_READ_NO_SETTINGS = 2239,
     IDS_DATA_READ_HISTORY = 2243,
     IDS_DATA_READ_HISTORY_CREATE = 2245,
+    // The file chosen as a day history is too large to be one; its path follows.
+    IDS_DATA_READ_HISTORY_TOO_LARGE = 7103,
+    // Data files the replay could not read whole; their paths are listed below the text.
+    IDS_REPLAY_FILES_NOT_READ = 7104,
     // Day history files the rebuild could not read or replace ("%1" the list).
     IDS_HISTORY_CREATE_FAILED = 7004,
 };

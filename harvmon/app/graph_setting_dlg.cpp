@@ -513,7 +513,12 @@ void CGraphSettingDlg::OnItemChangedList()
     LoadModelsOfItem();
     auto* modelCombo = Item<QComboBox>(IDC_MODEL);
     const QString model = item->text(COL_MODEL);
-    Select(modelCombo, model.isEmpty() ? -1 : modelCombo->findText(model, Qt::MatchStartsWith));
+    // The model listed as the row holds it; one that begins with it only where none is (model
+    // 1 is not model 10 listed before it).
+    int modelRow = model.isEmpty() ? -1 : FindExact(modelCombo, model);
+    if (!model.isEmpty() && modelRow < 0)
+        modelRow = modelCombo->findText(model, Qt::MatchStartsWith);
+    Select(modelCombo, modelRow);
     TakeModel();
     const std::pair<int, int> ranges[] = {{IDC_MIN_CHECK, IDC_MIN_EDIT}, {IDC_MAX_CHECK, IDC_MAX_EDIT}};
     const QString bounds[] = {item->text(COL_MIN), item->text(COL_MAX)};

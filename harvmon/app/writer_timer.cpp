@@ -1,7 +1,6 @@
 #include "harvmon/app/writer_timer.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include <QComboBox>
@@ -90,12 +89,11 @@ void CWriterTimer::OnTimer()
 
 void CWriterTimer::EndRun()
 {
-    std::string error;
-    const DayHistoryEnd end = writer_.EndDayHistory(&error);
-    // The results are on disk whatever becomes of the line, and the day history can be made
-    // again from them (Data Read, History Create): nothing stops the user for it.
+    const DayHistoryEnd end = writer_.EndDayHistory();
+    // The results are on disk whatever becomes of the line, but Data Read does not list the
+    // run until History Create makes the day history again from them: the user is told so.
     if (!end.lineWritten)
-        std::fprintf(stderr, "gleanor: the day history line of the run was not written: %s\n", error.c_str());
+        ReportWriteFailures(app_, &dialog_, IDS_DAY_HISTORY_NOT_WRITTEN, {end.lineFailure});
     // harvmon.ini refused the day history file the next Data Read opens on: told as every
     // refused save of the file is.
     if (!end.keyWritten)

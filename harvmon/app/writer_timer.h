@@ -28,8 +28,8 @@ public:
     // without settings; the timer is armed again while the writer asks for it.
     void OnTimer();
     // The day history line of the run and key 9 naming its file; a line that cannot be
-    // written is left on standard error, a key harvmon.ini refuses is told in a box as every
-    // refused save of the file is.
+    // written is told with its file and cause, a key harvmon.ini refuses as every refused save
+    // of the file is.
     void EndRun();
     // Passes run at once until both stores are empty, at most `passes`; true when they are.
     // The replay of a run that just ended shows every result it took, and its day history

@@ -165,6 +165,11 @@ TEST_F(DataReadDialog, SeveralSettingsListTheirStretchesAndNoneReloadsTheHistory
                       EXPECT_FALSE(d.IsEnded());
                       EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_STATUS), Text(IDS_DATA_READ_NO_SETTINGS));
                       EXPECT_EQ(Rows(d), QStringList {"2024/03/05 10:30:00_2024/03/05 10:59:59"});
+                      EXPECT_TRUE(list->isEnabled());
+                      ASSERT_NE(list->currentItem(), nullptr);
+                      EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 0);
+                      // The range stays as the user typed it, not the row's.
+                      EXPECT_EQ(Pickers(d), "2024-03-06 10:00:00 - 2024-03-06 11:00:00");
                   }),
               IDCANCEL);
     EXPECT_TRUE(dialog.FileList().empty());
@@ -194,6 +199,52 @@ TEST_F(DataReadDialog, ReferenceAndHistoryCreateChooseTheHistoryFile)
         EXPECT_EQ(Rows(d), QStringList {"2024/03/06 23:10:05_2024/03/07 00:00:00"});
         EXPECT_TRUE(FolderExists(Root() + "/20240307.dsh"));
     });
+}
+
+// Reference given a file too large to be a day history (a data file or picture chosen under
+// "All Files"): it is refused unread with a box naming it, the list empty and disabled; a file
+// at the bound is read.
+TEST_F(DataReadDialog, ReferenceRefusesAFileTooLargeToBeADayHistory)
+{
+    const std::string line = "2024/01/02 03:04:05_2024/01/02 04:00:00\r\n";
+    const size_t bound = 1024 * 1024;
+    std::string history;
+    while (history.size() + line.size() <= bound)
+        history += line;
+    const size_t lines = history.size() / line.size();
+    history.resize(bound, '\n');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the bound", history, true},
+        {"a byte past it", history + "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = settings_.Path() + "chosen.dat";
+        ASSERT_TRUE(WriteWholeFile(path, c.bytes));
+        host_.ClearMessages();
+        host_.QueueFile(path);
+        CDataReadDlg dialog(*app_);
+        Run(dialog, [&](CDataReadDlg& d) {
+            d.Item<QPushButton>(IDC_DATA_READ_REFERENCE)->click();
+            EXPECT_EQ(d.HistoryFilePath(), path);
+            const QTreeWidget* list = d.Item<QTreeWidget>(IDC_DATA_READ_LIST);
+            if (c.read) {
+                EXPECT_TRUE(host_.Messages().empty());
+                EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(lines));
+                EXPECT_TRUE(list->isEnabled());
+                return;
+            }
+            ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t> {IDS_DATA_READ_HISTORY_TOO_LARGE});
+            EXPECT_TRUE(host_.Messages()[0].text.contains(FileNameToScreen(path)));
+            EXPECT_EQ(list->topLevelItemCount(), 0);
+            EXPECT_FALSE(list->isEnabled());
+        });
+    }
 }
 
 // History Create in Japanese over a result folder named in code page 932 whose day file cannot

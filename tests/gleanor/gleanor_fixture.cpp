@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 #include <QTest>
 
@@ -247,6 +248,19 @@ int GleanorProcess::Terminate(std::chrono::milliseconds wait)
         return WaitForExit(std::chrono::seconds(10));
     }
     return status;
+}
+
+std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(entry.path().string(), bytes));
+        files[entry.path().string().substr(folder.size())] = bytes;
+    }
+    return files;
 }
 
 ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder)

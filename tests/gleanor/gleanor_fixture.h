@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ protected:
     CScriptedDialogHost host_;
     std::unique_ptr<CGleanorApp> app_;
 };
+
+// The files below a folder, by their paths under it, with their bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder);
 
 // The process's current folder moved to `folder`, and given back at the end however the test
 // ends (the folders gleanor makes where its settings name none lie under it).

@@ -69,9 +69,9 @@ protected:
         for (int column = 0; column < texts.size(); ++column)
             row->setText(column, texts[column]);
     }
-    int Run(const std::function<void(G&)>& script)
+    int Run(const std::function<void(G&)>& script, int type = 2)
     {
-        G dialog(app_, items_, owner_, pictures_, 2);
+        G dialog(app_, items_, owner_, pictures_, type);
         host_.QueueModal([&](CDialog& d) { script(dynamic_cast<G&>(d)); });
         return dialog.DoModal();
     }
@@ -273,6 +273,32 @@ TEST_F(GraphSetting, AfterADeleteTheKeysFollowTheRowsSoAChangeOfTheFormerThirdRo
         EXPECT_EQ(d.Keys().at("003 (Blob)_Area_"), 1);
         d.EndDialog(IDCANCEL);
     });
+}
+
+// An item of type 4 whose model 10 is listed before its model 1: a row of either shows its own
+// model, and Change keeps it.
+TEST_F(GraphSetting, ARowShowsItsOwnModelThoughAnotherBeginsWithIt)
+{
+    items_.AddItem(Def(4, 7, "Gap", "Len", "10"));
+    items_.AddItem(Def(4, 7, "Gap", "Len", "1"));
+    AddOwnerRow({"3", "007 (Gap)", "Len", "1", "", "", "", "255"});
+    AddOwnerRow({"4", "007 (Gap)", "Len", "10", "", "", "", "255"});
+    Run([&](G& d) {
+        ASSERT_EQ(List(d)->topLevelItemCount(), 4);
+        for (const auto& [row, model] : {std::pair{2, "1"}, std::pair{3, "10"}}) {
+            SCOPED_TRACE(model);
+            SelectRow(d, row);
+            EXPECT_EQ(Entries(d, G::IDC_MODEL), (QStringList{"10", "1"}));
+            EXPECT_EQ(Combo(d, G::IDC_MODEL)->currentText(), QString::fromUtf8(model));
+            host_.QueueColor(RGB(0x12, 0x34, 0x56));
+            d.OnCommand(G::IDC_COLOR);
+            d.OnCommand(G::IDC_CHANGE);
+            EXPECT_TRUE(host_.Messages().empty());
+            EXPECT_EQ(List(d)->topLevelItem(row)->text(G::COL_MODEL), QString::fromUtf8(model));
+            EXPECT_EQ(d.Keys().at(std::string("007 (Gap)_Len_") + model), row);
+        }
+        d.EndDialog(IDCANCEL);
+    }, 4);
 }
 
 TEST_F(GraphSetting, ARowsRangeAndColourComeBackWhenItIsSelected)

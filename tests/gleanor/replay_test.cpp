@@ -42,6 +42,7 @@
 #include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
+#include "ui/screen_text.h"
 #include "ui/tab_control.h"
 
 namespace {
@@ -411,20 +412,6 @@ TEST_F(ReplayMarqueeTest, ADoubleClickOnATrendPointOpensThePictureDialogAtThatPo
     });
 }
 
-// The files below a folder, by their paths under it, with their bytes.
-std::map<std::string, std::string> FilesBelow(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(entry.path().string(), bytes));
-        files[entry.path().string().substr(folder.size())] = bytes;
-    }
-    return files;
-}
-
 QStringList Entries(CGleanorDlg& dialog, int id)
 {
     QStringList entries;
@@ -742,9 +729,10 @@ TEST_F(ReplayTest, ItemSettingsAndAnotherKeyReadTheFirstPageAgainAndTheResetEmpt
 
 // A replayed run's settings copy on media that takes no file (a read-only card): the three
 // saves of the display settings (a type change, Item Set's OK, a station change) each keep what
-// they can and say nothing, as the copy belongs to the data, not to the user; the replay goes
-// on with what was chosen, and neither folder changes.
-TEST_F(ReplayTest, TheThreeSavesIntoAReadOnlySettingsCopyAreSilentAndChangeNoFile)
+// they can; the first refused one is told, naming the copy, and the others of the same replay
+// are not, nor does the user meet the box at every click; the replay goes on with what was
+// chosen, and neither folder changes. The replay read again tells it again once.
+TEST_F(ReplayTest, TheSavesIntoAReadOnlySettingsCopyAreToldOncePerReplayAndChangeNoFile)
 {
     Prepare(0);
     WriteDat(1, 2, 1, 0, 0, 20);
@@ -773,26 +761,44 @@ TEST_F(ReplayTest, TheThreeSavesIntoAReadOnlySettingsCopyAreSilentAndChangeNoFil
                  1, 5},
                 {"a station change", [&] { Choose(dialog, IDC_STATION, "003"); }, 3, 1},
             };
+            int told = 0;
             for (const Save& save : saves) {
                 SCOPED_TRACE(save.what);
                 host_.ClearMessages();
                 save.act();
                 WaitLoaded(dialog);
-                // Type 5 has no items, which is told; nothing of a save is.
-                for (const uint32_t id : host_.MessageIds())
-                    EXPECT_EQ(id, IDS_TYPE_WITHOUT_ITEMS);
+                // Type 5 has no items, which is told; the first refused save is told too.
+                for (const MessageBoxRequest& box : host_.Messages()) {
+                    if (box.textId == IDS_TYPE_WITHOUT_ITEMS)
+                        continue;
+                    EXPECT_EQ(box.textId, IDS_DISPLAY_SETTINGS_NOT_SAVED);
+                    EXPECT_TRUE(box.text.contains(FileNameToScreen(copy))) << box.text.toStdString();
+                    ++told;
+                }
+                EXPECT_EQ(told, 1);
                 EXPECT_EQ(dialog.ShownStation(), save.station);
                 EXPECT_EQ(dialog.ShownType(), save.type);
                 EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
                 EXPECT_EQ(FilesBelow(copy), copyBefore);
             }
+            // The range read again is a replay of its own: its first refused save is told.
+            DataRead(dialog);
+            host_.ClearMessages();
+            ASSERT_NO_FATAL_FAILURE(Choose(dialog, IDC_STATION, dialog.ShownStation() == 3 ? "001" : "003"));
+            WaitLoaded(dialog);
+            std::vector<uint32_t> saveBoxes;
+            for (const uint32_t id : host_.MessageIds())
+                if (id != IDS_TYPE_WITHOUT_ITEMS)
+                    saveBoxes.push_back(id);
+            EXPECT_EQ(saveBoxes, std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+            EXPECT_EQ(FilesBelow(copy), copyBefore);
         }
         EXPECT_EQ(FilesBelow(program_.Path() + "fileformat/"), programBefore);
     });
 }
 
 // Damaged or hostile trees: the whole records before the damage replay, the stored files stay
-// as they were.
+// as they were, and the user is told which file was not read whole.
 struct BadTree {
     const char* name;
     std::string tail;  // bytes behind three whole records
@@ -827,8 +833,14 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
         EXPECT_EQ(Kept(*app_), Range(0, 3));
         EXPECT_EQ(Texts(dialog), (PageTexts{"1", "3", false, false}));
     });
-    // The damage is told once, with the file's name.
+    // The damage is told once, with the file's name: to the user in a box that lists it, and in
+    // the log.
     EXPECT_EQ(Occurrences(::testing::internal::GetCapturedStderr(), path), bad.tail.empty() ? 0u : 1u);
+    std::vector<QString> lists;
+    for (const MessageBoxRequest& box : host_.Messages())
+        if (box.textId == IDS_REPLAY_FILES_NOT_READ)
+            lists.push_back(box.list);
+    EXPECT_EQ(lists, bad.tail.empty() ? std::vector<QString>{} : std::vector<QString>{FileNameToScreen(path)});
     std::string after;
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);

@@ -16,6 +16,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/display_settings_view.h"
+#include "harvmon/app/view_histgram.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/display_settings.h"
 #include "harvmon/harvmon_ini.h"
@@ -171,6 +172,53 @@ TEST_F(SamplingResultsTest, ASelectSwitchToAStationWithoutALastTypeShowsItsFirst
         const long accounted = WrittenRecordsOf(Results(), 1, 16) + counts.uncollected;
         EXPECT_GE(accounted, pushedByFirst);
         EXPECT_LE(accounted, pushedByFirst + 1);
+        dialog.EndDialog(IDOK);
+    }));
+}
+
+// An output-data run ended after a sampling run writes nothing into the result tree: its
+// replay shows no record and the program's own settings, not the earlier run's results as if
+// just collected; the station and type the user then chooses leave that run's settings copy
+// as it was.
+TEST_F(SamplingResultsTest, TheReplayAfterAnOutputDataRunShowsNothingAndLeavesTheEarlierRunsCopy)
+{
+    TempFolder output;
+    WriteHarvMonIni("harvmon_opt_chk_result=1\r\nharvmon_opt_result_savepath=" + Results() +
+                    "\r\nharvmon_opt_output_savepath=" + output.Path() + "out\r\n");
+    ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 2, data_.Path(), {"--data-size", "16"}));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_DATA));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !DataFilesOf(Results(), 1).empty(); }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
+        const std::vector<std::string> copies = dialog.WriterTimer().Writer().SettingFolderList();
+        ASSERT_FALSE(copies.empty());
+        const std::string copy = copies.back();
+        ASSERT_EQ(dialog.View().SettingsFolderInForce(), copy);
+        ASSERT_GT(app_->ReplayStore().GetRecordCount(1, 1), 0);
+        const std::map<std::string, std::string> copyBefore = FilesBelow(copy);
+
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_MODE_OUTPUT));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_START));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.GetDlgItemText(IDC_STATUS) == app_->Strings().Text(IDS_UNDER_OPERATION); }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(Trigger(dialog, ID_OPERATION_SAMPLING_END));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.GetDlgItemText(IDC_STATUS) == app_->Strings().Text(IDS_UNDER_SUSPENSION); },
+            kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.ReplayLoading() && dialog.isEnabled(); }, kWaitMs));
+        EXPECT_EQ(app_->displayMode, COLLECT_REPLAY);
+        EXPECT_EQ(dialog.View().SettingsFolderInForce(), dialog.ProgramSettingsFolder());
+        for (const int station : {1, 2})
+            EXPECT_LE(app_->ReplayStore().GetRecordCount(station, 1), 0) << station;
+        EXPECT_TRUE(dialog.GraphPane(0).Values().empty());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_REPLAY_FIRST)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_REPLAY_NEXT)->isEnabled());
+
+        ASSERT_NO_FATAL_FAILURE(Choose(dialog, IDC_STATION, "002"));
+        ASSERT_NO_FATAL_FAILURE(Choose(dialog, IDC_TYPE, "0002"));
+        EXPECT_EQ(FilesBelow(copy), copyBefore);
         dialog.EndDialog(IDOK);
     }));
 }
@@ -363,7 +411,7 @@ TEST_F(SamplingResultsTest, ACountLimitRunWithImagesKeepsEveryImageAndTellsOfNot
     }));
 }
 
-TEST_F(SamplingResultsTest, SettingsCopiesTheUserNeverChoseStopNobodyWhenTheyCannotBeWritten)
+TEST_F(SamplingResultsTest, SettingsCopiesThatCannotBeWrittenAtTheRunsEndAreToldAndStopNobody)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         ASSERT_NO_FATAL_FAILURE(StartAndSetUp(sim_, dialog, 1, data_.Path(), {}));
@@ -389,13 +437,19 @@ TEST_F(SamplingResultsTest, SettingsCopiesTheUserNeverChoseStopNobodyWhenTheyCan
         // The next start saves the shown settings into the copy that is gone: nothing is said.
         ASSERT_NO_FATAL_FAILURE(run());
         EXPECT_TRUE(host_.MessageIds().empty());
-        // The run's end writes the display settings into its own copy, which cannot take them.
+        // The run's end writes the display settings into its own copy, which cannot take them:
+        // its replay would show other rows than the user's, which the user is told, naming the
+        // file; the run ends all the same.
         const std::vector<std::string>& copies = dialog.WriterTimer().Writer().SettingFolderList();
         ASSERT_FALSE(copies.empty());
-        std::filesystem::remove(copies[0] + kTermSettingName);
-        ASSERT_TRUE(CreateFolders(copies[0] + kTermSettingName));
+        const std::string blocked = copies[0] + kTermSettingName;
+        std::filesystem::remove(blocked);
+        ASSERT_TRUE(CreateFolders(blocked));
         ASSERT_NO_FATAL_FAILURE(end());
-        EXPECT_TRUE(host_.MessageIds().empty());
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DISPLAY_SETTINGS_NOT_SAVED});
+        ASSERT_FALSE(host_.Messages().empty());
+        EXPECT_TRUE(host_.Messages().back().text.contains(FileNameToScreen(blocked))) << host_.Messages().back().text.toStdString();
+        EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
         EXPECT_FALSE(DataFilesOf(Results(), 1).empty());
         dialog.EndDialog(IDOK);
     }));

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SamplingClose>& info) { return std::string(info.param.what); });
 
 // Every file below the folder, links not followed.
-std::vector<std::string> FilesBelow(const std::string& folder)
+std::vector<std::string> FilePathsBelow(const std::string& folder)
 {
     std::vector<std::string> files;
     std::error_code error;
@@ -312,11 +312,11 @@ TEST_F(SettingsRoadTest, AJapaneseResultFolderChosenWithReferenceIsShownAgainAnd
         dialog.EndDialog(IDOK);
     }));
     ASSERT_EQ(sim.Stop(), 0);
-    const std::vector<std::string> written = FilesBelow(japanese);
+    const std::vector<std::string> written = FilePathsBelow(japanese);
     EXPECT_TRUE(std::any_of(written.begin(), written.end(),
                             [](const std::string& file) { return file.ends_with(".dat"); }))
         << written.size() << " files";
-    EXPECT_EQ(FilesBelow(result.Path() + "start").size(), 0u) << "nothing went to the former folder";
+    EXPECT_EQ(FilePathsBelow(result.Path() + "start").size(), 0u) << "nothing went to the former folder";
     // No other folder beside the chosen one (a name written in another encoding).
     std::vector<std::string> beside;
     for (const auto& entry : std::filesystem::directory_iterator(result.Path()))

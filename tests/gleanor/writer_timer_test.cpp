@@ -24,6 +24,8 @@
 #include "platform/format.h"
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "ui/failure_cause.h"
+#include "ui/screen_text.h"
 #include "ui/window_timers.h"
 
 namespace {
@@ -354,7 +356,7 @@ TEST_F(WriterTimerTest, WhatIsLeftOutIsShownOnceOfEachKeyAndCountedWhileShown)
     }));
 }
 
-TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWrittenStopsNobody)
+TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWrittenIsToldAndStopsNobody)
 {
     ASSERT_TRUE(RunProgram([this](CGleanorDlg& dialog) {
         Begin(dialog, *app_);
@@ -369,8 +371,9 @@ TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWritten
         EXPECT_EQ(text.size(), 41u) << text;
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 
-        // The same day's file has become a folder: the line cannot be written, which the user
-        // is not stopped for; the results are on disk all the same.
+        // The same day's file has become a folder: the line cannot be written. The results are
+        // on disk all the same, but Data Read will not list the run: the user is told, with the
+        // file and its cause, and nothing else is stopped.
         ASSERT_TRUE(RemoveFile(path));
         ASSERT_TRUE(CreateFolders(path + "/"));
         Begin(dialog, *app_);
@@ -379,7 +382,10 @@ TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWritten
         app_->Link().samplingState = SAMPLING_STOPPED;
         host_.ClearMessages();
         dialog.WriterTimer().EndRun();
-        EXPECT_TRUE(host_.MessageIds().empty());
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DAY_HISTORY_NOT_WRITTEN});
+        const QString told = host_.Messages()[0].text;
+        EXPECT_TRUE(told.contains(FileNameToScreen(path) + QStringLiteral(": ") + FailureCause(EISDIR, LanguageId::English)))
+            << told.toStdString();
         EXPECT_EQ(dialog.WriterTimer().Writer().Counts().written, 2);
         dialog.EndDialog(IDOK);
     }));

@@ -148,7 +148,7 @@ protected:
     int pagesShown_ = 0;
     int shownTrendLength_ = -1;
     int shownPageStart_ = -1;
-    std::vector<std::string> shownNotes_;
+    std::vector<ReplayFileNote> shownNotes_;
 };
 
 std::string Cp932(const char* utf8)
@@ -278,7 +278,7 @@ TEST_F(CsvExport, ADamagedFileReadByTheExportIsTold)
     EXPECT_EQ(Run(false, Request("h.csv")), CSV_EXPORT_SAVED);
     EXPECT_EQ(store_.GetRecordCount(kStation, kType), 4);
     ASSERT_EQ(shownNotes_.size(), 1u);
-    EXPECT_NE(shownNotes_[0].find(damaged), std::string::npos) << shownNotes_[0];
+    EXPECT_EQ(shownNotes_[0].path, damaged);
 }
 
 // A cancel at any step, the writers' own included, ends the export with the file at the path

@@ -152,7 +152,10 @@ TEST_F(ReplayPages, DamagedAndUnreadableFiles)
     const ReplayPageRead page = Read();
     EXPECT_TRUE(state_.files.empty());
     EXPECT_EQ(page.filesRead, 5);
-    EXPECT_EQ(page.notes.size(), 4u);
+    std::vector<std::string> noted;
+    for (const ReplayFileNote& note : page.notes)
+        noted.push_back(note.path);
+    EXPECT_EQ(noted, (std::vector<std::string>{cut, huge, folder, loop}));
     EXPECT_EQ(state_.Count(1, 5), 3 + 2 + 1);
     EXPECT_EQ(store_.GetRecordCount(1, 5), 6);
     EXPECT_EQ(state_.counts.count(ReplayKey(2, 5)), 0u);
