@@ -108,7 +108,7 @@ bool CImageDecoder::DecodeFile(const std::string& path, int trailer, DemosaicMet
 {
     image.Clear();
     std::string contents;
-    if (path.empty() || !ReadWholeFile(path, contents))
+    if (path.empty() || !ReadWholeFile(path, contents, nullptr, kImageFileLimit))
         return false;
     return DecodeBuffer(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), trailer, method, image);
 }

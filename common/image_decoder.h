@@ -20,6 +20,10 @@ enum TrailerResult : int {
 
 class CImageDecoder {
 public:
+    // The largest image file read to be decoded: a sensor's images are a few megabytes; a file
+    // beyond this is no image of one, and is refused unread (EFBIG).
+    static constexpr size_t kImageFileLimit = size_t{256} << 20;
+
     static int CheckTrailer(const std::string& path);
 
     // Trailer result 0 decodes as Bayer data by the method, anything else as a bitmap.

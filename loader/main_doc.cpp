@@ -113,7 +113,7 @@ int CMainDoc::SaveBmp(const std::string& source, const std::string& destination,
         DecodedImage fresh;
         std::optional<std::string> bytes;
         std::string contents;
-        if (!ReadWholeFile(source, contents))
+        if (!ReadWholeFile(source, contents, nullptr, CImageDecoder::kImageFileLimit))
             file = {IDS_FILE_READ, source, errno};
         else if (CImageDecoder::DecodeBuffer(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(),
                                              useQuality ? kTrailerBayer : kTrailerCameraOther, method, fresh))

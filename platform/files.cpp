@@ -152,15 +152,22 @@ bool ListFolderNamesAt(int folderFd, std::vector<std::string>& names)
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error, size_t limit)
 {
     const UniqueFd fd = OpenRegularFile(path, O_RDONLY, 0, error);
     if (!fd)
         return false;
+    const auto tooLarge = [&] {
+        SetPathError(error, "cannot read", path, EFBIG);
+        errno = EFBIG;
+        return false;
+    };
     // Read straight into the string, sized by the file's length and one byte more to see its
     // end (grown should the file grow meanwhile), so that no byte is copied twice.
     struct stat st {};
     const size_t expected = ::fstat(fd.Get(), &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    if (expected > limit)
+        return tooLarge();
     std::string data;
     data.resize(std::max<size_t>(expected + 1, 512));
     size_t used = 0;
@@ -177,6 +184,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
         if (n == 0)
             break;
         used += static_cast<size_t>(n);
+        if (used > limit)
+            return tooLarge();
     }
     data.resize(used);
     contents = std::move(data);

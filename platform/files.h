@@ -52,7 +52,11 @@ UniqueFd OpenFolderAt(int parentFd, const std::string& name);
 // it cannot be read.
 bool ListFolderNamesAt(int folderFd, std::vector<std::string>& names);
 
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
+// The regular file at `path` read whole. A file of more than `limit` bytes (or one that grows
+// past it while it is read) is refused with EFBIG, unread: a file chosen by mistake (a huge
+// data file where a small one belongs) costs neither the memory nor the wait.
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr,
+                   size_t limit = SIZE_MAX);
 
 // The file a whole-file write of `path` replaces: a symbolic link is followed, link by link,
 // to the file it names (which need not exist yet), so the write replaces that file and the

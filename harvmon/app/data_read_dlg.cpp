@@ -1,6 +1,6 @@
 #include "harvmon/app/data_read_dlg.h"
 
-#include <fcntl.h>
+#include <cerrno>
 
 #include <optional>
 
@@ -37,22 +37,11 @@ enum class HistoryRead { read, unread, tooLarge };
 // The day history file read whole up to the bound.
 HistoryRead ReadDayHistory(const std::string& path, std::string& text)
 {
-    const UniqueFd fd = OpenRegularFile(path, O_RDONLY);
-    if (!fd)
-        return HistoryRead::unread;
-    // One byte past the bound tells a file larger than it.
-    text.assign(kDayHistoryLimit + 1, '\0');
-    const std::optional<size_t> used = ReadUpTo(fd.Get(), text.data(), text.size());
-    if (!used) {
-        text.clear();
-        return HistoryRead::unread;
-    }
-    if (*used > kDayHistoryLimit) {
-        text.clear();
-        return HistoryRead::tooLarge;
-    }
-    text.resize(*used);
-    return HistoryRead::read;
+    if (ReadWholeFile(path, text, nullptr, kDayHistoryLimit))
+        return HistoryRead::read;
+    const bool tooLarge = errno == EFBIG;
+    text.clear();
+    return tooLarge ? HistoryRead::tooLarge : HistoryRead::unread;
 }
 
 constexpr ControlTemplate kControls[] = {

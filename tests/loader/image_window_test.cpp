@@ -2,6 +2,7 @@
 // reloads its file and hides instead of closing, undecodable files refused; BMP files written
 // byte for byte in three qualities; copy, print to a PDF file, and the commands' enabling rules.
 #include <cstring>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -377,6 +378,17 @@ TEST_F(ImageWindows, SaveFailuresShowTheirMessages)
     EXPECT_EQ(host_.Messages()[1].text, QStringLiteral("cannot read ") + FileNameToScreen(path) +
                                             QStringLiteral(": No such file or directory\nFile opening went wrong."));
     EXPECT_FALSE(FileExists(folder_.Path() + "gone.bmp"));
+    host_.ClearMessages();
+
+    // A source grown past any image (sparse: nothing is written) is refused unread.
+    ASSERT_TRUE(WriteWholeFile(path, "x"));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(CImageDecoder::kImageFileLimit + 1)), 0);
+    host_.QueueFile(folder_.Path() + "huge.bmp");
+    app_->OnImageSave();
+    ASSERT_EQ(host_.Messages().size(), 1u);
+    EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("cannot read ") + FileNameToScreen(path) +
+                                            QStringLiteral(": File too large\nFile opening went wrong."));
+    EXPECT_FALSE(FileExists(folder_.Path() + "huge.bmp"));
     host_.ClearMessages();
 
     EXPECT_EQ(FrameOf(path)->Document().SaveBmp(path, "", false, 1), -1);

@@ -40,6 +40,41 @@ TEST(Files, WholeFileRoundTripAndErrors)
     EXPECT_FALSE(WriteWholeFile(dir.Path() + "no/such/folder/x", data, &error));
 }
 
+// A bound on a whole-file read: a file past it is refused unread with EFBIG and what the
+// caller held stays; one at it is read. A file whose length says nothing (as files of /proc
+// show 0) is held to the bound as it is read.
+TEST(Files, AWholeFileReadRefusesAFilePastItsBound)
+{
+    TempFolder dir;
+    const std::string path = dir.Path() + "a.bin";
+    ASSERT_TRUE(WriteWholeFile(path, std::string(1000, 'x')));
+    struct Case {
+        std::string path;
+        size_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        {path, 1000, true},
+        {path, 999, false},
+        {path, 0, false},
+        {"/proc/self/status", 1 << 20, true},
+        {"/proc/self/status", 16, false},
+    };
+    for (const Case& c : cases) {
+        std::string back = "kept";
+        std::string error;
+        errno = 0;
+        EXPECT_EQ(ReadWholeFile(c.path, back, &error, c.limit), c.read) << c.path << " " << c.limit;
+        if (c.read) {
+            EXPECT_GT(back.size(), 16u) << c.path;
+            continue;
+        }
+        EXPECT_EQ(errno, EFBIG) << c.path << " " << c.limit;
+        EXPECT_EQ(back, "kept");
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+}
+
 // Each failure leaves its cause in errno, for a text in the user's language: the one of the
 // step that failed, not one of the clean-up after it.
 // An open folder lists its names each time it is asked, from the start.
