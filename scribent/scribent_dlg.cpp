@@ -297,33 +297,41 @@ bool CScribentDlg::AllFilesExist(const std::vector<std::string>& paths)
 
 bool CScribentDlg::CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems)
 {
-    // Each copy is named by its file's name alone, whatever folder the project's line named.
-    std::vector<std::pair<std::string, std::string>> copies;
+    // Each copy is named by its file's name alone, whatever folder the project's line named. An
+    // object info file is not listed: the object-type file that brings it is.
+    struct Planned {
+        std::string source;
+        std::string copy;
+        std::string listed;
+    };
+    std::vector<Planned> copies;
     for (const std::string& type : types) {
-        copies.emplace_back(type, workFolder_ + std::string(FileNameOf(type)));
-        copies.emplace_back(InfoFileOf(type), workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf");
+        copies.push_back({type, workFolder_ + std::string(FileNameOf(type)), type});
+        copies.push_back({InfoFileOf(type), workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf", type});
     }
     for (const std::string& system : systems)
-        copies.emplace_back(system, workFolder_ + std::string(FileNameOf(system)));
-    for (const auto& [source, copy] : copies) {
-        if (SameFile(source, copy)) {
-            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {FileNameToScreen(source), FileNameToScreen(workFolder_)});
+        copies.push_back({system, workFolder_ + std::string(FileNameOf(system)), system});
+    for (const Planned& planned : copies) {
+        if (SameFile(planned.source, planned.copy)) {
+            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {FileNameToScreen(planned.source), FileNameToScreen(workFolder_)});
             return true;
         }
     }
     // Two listed files of one name from different folders ("param\0002.typ" and
-    // "..\other\param\0002.typ"): one copy would replace the other and the document would
-    // show one of them twice. One file listed twice, under one spelling or two
-    // ("param\0001.typ" and "param\.\0001.typ"), would be documented twice.
+    // "..\other\param\0002.typ"), or two object types whose info copies share a name
+    // ("param\0001.typ" and "param\0001.TYP" share "0001.inf"): one copy would replace the other
+    // and the document would show one of them twice. One file listed twice, under one spelling
+    // or two ("param\0001.typ" and "param\.\0001.typ"), would be documented twice. Either way
+    // the message names the files as the project lists them.
     for (size_t i = 0; i < copies.size(); ++i) {
         for (size_t k = 0; k < i; ++k) {
-            if (copies[k].second != copies[i].second)
+            if (copies[k].copy != copies[i].copy)
                 continue;
-            if (SameFile(copies[k].first, copies[i].first))
-                ShowPathMessage(IDS_FILE_LISTED_TWICE, {FileNameToScreen(copies[i].first)});
+            if (SameFile(copies[k].listed, copies[i].listed))
+                ShowPathMessage(IDS_FILE_LISTED_TWICE, {FileNameToScreen(copies[i].listed)});
             else
-                ShowPathMessage(IDS_COPY_NAME_TWICE, {FileNameToScreen(copies[k].first),
-                                                      FileNameToScreen(copies[i].first), FileNameToScreen(workFolder_)});
+                ShowPathMessage(IDS_COPY_NAME_TWICE, {FileNameToScreen(copies[k].listed),
+                                                      FileNameToScreen(copies[i].listed), FileNameToScreen(workFolder_)});
             return true;
         }
     }

@@ -270,6 +270,51 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
     ASSERT_FALSE(host_.Messages().empty());
 }
 
+// The refusal of files whose copies would collide names the files the project lists, never an
+// object info file the user did not list: two object types of one number in two cases share the
+// name of their info copy; one file listed twice is named once.
+TEST_F(ScribentProject, ACollisionNamesTheListedFiles)
+{
+    const std::string path = MakeProject("first", {1});
+    const std::string other = projects_.Path() + "other/";
+    ASSERT_FALSE(WriteDemoProject(other, "other", {1}).empty());
+    std::string type;
+    ASSERT_TRUE(ReadWholeFile(other + "param/0001.typ", type));
+    ASSERT_TRUE(WriteWholeFile(other + "param/0001.TYP", type));
+    const auto project = [&](const std::string& name, const std::string& lines) {
+        EXPECT_TRUE(WriteWholeFile(other + name, lines));
+        return other + name;
+    };
+    const QString work = QString::fromStdString(WorkFolder());
+    const QString lower = QString::fromStdString(other + "param/0001.typ");
+    const QString upper = QString::fromStdString(other + "param/0001.TYP");
+    const struct {
+        std::string chosen;
+        QString text;
+    } cases[] = {
+        {project("two files.apx", "param\\0001.typ\nparam\\0001.TYP\nparam\\system.sys\n"),
+         QStringLiteral("The project's files %1 and %2 have one name: their copies in the work folder %3 would "
+                        "replace each other. Rename one of them.")
+             .arg(lower, upper, work)},
+        {project("one file twice.apx", "param\\0001.typ\nparam\\.\\0001.typ\nparam\\system.sys\n"),
+         QStringLiteral("The project lists the file %1 more than once, so it would be documented more than "
+                        "once. Leave only one line for it in the project.")
+             .arg(lower)},
+    };
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        const std::string before = ListTree(WorkFolder());
+        for (const auto& c : cases) {
+            host_.ClearMessages();
+            Open(dialog, c.chosen);
+            ASSERT_EQ(host_.Messages().size(), 1u) << c.chosen;
+            EXPECT_EQ(host_.Messages()[0].text.toStdString(), c.text.toStdString());
+            EXPECT_EQ(dialog.ProjectPath(), path);
+            EXPECT_EQ(ListTree(WorkFolder()), before) << c.chosen;
+        }
+    });
+}
+
 // A project file that cannot be opened is named, as the file system holds it, with the cause in
 // a sentence of its own above the text, in either language; nothing of the open project changes.
 TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
