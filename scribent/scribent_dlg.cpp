@@ -236,6 +236,13 @@ void CScribentDlg::OnFileOpen()
                         IDS_FILE_OPEN_FAILED);
         return;
     }
+    // A project that lists no setting file at all (no project of the loader's, or not a text of
+    // lines) has nothing to document: it is refused as a project that cannot be read.
+    if (list.types.empty() && list.systems.empty() && list.typeRefused.empty() && list.systemRefused.empty()) {
+        ShowCausesAbove({FillPlaces(app_.Strings().Text(IDS_PROJECT_LISTS_NO_FILE), {FileNameToScreen(path)})},
+                        IDS_FILE_OPEN_FAILED);
+        return;
+    }
     // A project with a file missing changes nothing: the open project and its copies stay. The
     // files missing are listed beneath the text, in a list that scrolls however many they are.
     if (const QStringList missing = MissingFiles(list.types, list.typeRefused); !missing.empty()) {
