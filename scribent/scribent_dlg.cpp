@@ -15,6 +15,7 @@
 #include "dll/document/setting_document.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/numbers.h"
 #include "platform/program_folder.h"
 #include "scribent/program_icon.h"
 #include "scribent/project_list.h"
@@ -100,6 +101,38 @@ QString FillPlaces(const QString& text, const QStringList& arguments)
         }
     }
     return filled;
+}
+
+// Whether the selection names an object of the numbers, read as the library reads it: fields
+// separated by ",", up to the first empty one; a field without "-" names the number it reads as;
+// a range "a-b" every number from a (at least 0) to b (at most the last object number), b ending
+// at a further "-". A field without a digit ("-") names nothing.
+bool SelectionNamesAnObject(std::string_view selection, const std::vector<int32_t>& numbers)
+{
+    const auto named = [&numbers](int32_t first, int32_t last) {
+        return std::any_of(numbers.begin(), numbers.end(), [&](int32_t n) { return n >= first && n <= last; });
+    };
+    for (size_t at = 0;;) {
+        const size_t comma = selection.find(',', at);
+        const std::string_view field = selection.substr(at, comma == std::string_view::npos ? comma : comma - at);
+        if (field.empty())
+            return false;
+        if (field.find_first_of("0123456789") != std::string_view::npos) {
+            const size_t dash = field.find('-');
+            if (dash == std::string_view::npos) {
+                if (named(ParseLong32(field), ParseLong32(field)))
+                    return true;
+            } else {
+                const std::string_view rest = field.substr(dash + 1);
+                if (named(std::max(ParseLong32(field.substr(0, dash)), int32_t{0}),
+                          std::min(ParseLong32(rest.substr(0, rest.find('-'))), kLastObjectNumber)))
+                    return true;
+            }
+        }
+        if (comma == std::string_view::npos)
+            return false;
+        at = comma + 1;
+    }
 }
 
 // True when both paths name one existing file.
@@ -569,6 +602,18 @@ void CScribentDlg::OnOutput()
     if (objects.find_first_not_of("0123456789,-") != std::string::npos) {
         app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
         return;
+    }
+    // A selection that names no object type of the project (an empty range, separators alone, a
+    // number the project does not have) would give a document without objects told as written;
+    // one that names some of them documents those.
+    if (IsDlgButtonChecked(IDC_RADIO_SELECT)) {
+        std::vector<int32_t> numbers;
+        for (const std::string& type : typeCopies_)
+            numbers.push_back(ParseLong32(FileTitleOf(FileNameOf(type))));
+        if (!SelectionNamesAnObject(objects, numbers)) {
+            app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
+            return;
+        }
     }
     if (sectionsRead) {
         for (const SectionBox& box : kSectionBoxes) {

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "dll/exports/exports.h"
 #include "tests/scribent/scribent_fixture.h"
@@ -63,6 +65,16 @@ void Select(CScribentDlg& dialog, int radio)
     dialog.CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, radio);
 }
 
+// "Select Object No" with the text typed and the modules' section.
+std::function<void(CScribentDlg&)> SelectTyped(const char* numbers)
+{
+    return [numbers](CScribentDlg& d) {
+        Select(d, IDC_RADIO_SELECT);
+        d.SetDlgItemText(IDC_OBJECT_NUMBERS, QString::fromLatin1(numbers));
+        d.CheckDlgButton(IDC_CHECK_MODULE, true);
+    };
+}
+
 TEST_F(ScribentOutput, TheChoicesBecomeTheArgumentsOfTheLibrary)
 {
     PlaceLibrary(RECORDING_EDITION_PATH, "rda410sp_002.so");
@@ -96,6 +108,19 @@ TEST_F(ScribentOutput, TheChoicesBecomeTheArgumentsOfTheLibrary)
              d.CheckDlgButton(IDC_CHECK_MODULE, true);
          },
          IDS_BAD_OBJECT_NO, nullptr},
+        // The project has object types 1 and 2 alone: a selection that names neither is refused as
+        // a bad number; one that names one of them passes unchanged.
+        {"an empty range", SelectTyped("3-1"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a dash alone", SelectTyped("-"), IDS_BAD_OBJECT_NO, nullptr},
+        {"commas alone", SelectTyped(",,,"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a number beyond the project", SelectTyped("99999999999999999999"), IDS_BAD_OBJECT_NO, nullptr},
+        {"numbers the project lacks", SelectTyped("3,7-9"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a number behind an empty field", SelectTyped(",1"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a range past the last object", SelectTyped("2-99999999999999999999"), IDS_OUTPUT_END,
+         "sections=0x2\nobjects=2-99999999999999999999\n"},
+        {"one number the project has among others", SelectTyped("7,-,0002"), IDS_OUTPUT_END,
+         "sections=0x2\nobjects=7,-,0002\n"},
+        {"a range from nothing", SelectTyped("-1"), IDS_OUTPUT_END, "sections=0x2\nobjects=-1\n"},
         {"no numbers typed",
          [](CScribentDlg& d) {
              Select(d, IDC_RADIO_SELECT);
@@ -181,6 +206,39 @@ TEST_F(ScribentOutput, TheDocumentIsWhatTheLibraryWritesForTheSameCopies)
     const std::string written = Document(document);
     EXPECT_EQ(written, Document(direct));
     EXPECT_NE(written.find("0003"), std::string::npos) << "every object type is documented";
+}
+
+// The user's road with the real library: "Select Object No" clicked, numbers typed, Output from
+// the menu. A selection that names no object type of the project is refused before any file is
+// asked for; one that names some of them documents those alone.
+TEST_F(ScribentOutput, FromTheMenuASelectionOfNoObjectIsRefusedAndOneOfSomeDocumentsThose)
+{
+    const std::string project = MakeProject("select", {1, 2});
+    const std::string document = projects_.Path() + "document.csv";
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        dialog.Item<QRadioButton>(IDC_RADIO_SELECT)->click();
+        dialog.Item<QCheckBox>(IDC_CHECK_MODULE)->click();
+        for (const char* typed : {"3-1", "-", ",,,", "99999999999999999999"}) {
+            SCOPED_TRACE(typed);
+            host_.ClearMessages();
+            const size_t choosers = host_.FileRequests().size();
+            dialog.Item<QLineEdit>(IDC_OBJECT_NUMBERS)->setText(QString::fromLatin1(typed));
+            dialog.Menu()->Item(ID_OUTPUT)->trigger();
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_EQ(host_.Messages()[0].textId, IDS_BAD_OBJECT_NO);
+            EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("Includes an Injustice object No."));
+            EXPECT_EQ(host_.FileRequests().size(), choosers);
+        }
+        host_.ClearMessages();
+        dialog.Item<QLineEdit>(IDC_OBJECT_NUMBERS)->setText(QStringLiteral("2,9"));
+        host_.QueueFile(document);
+        dialog.Menu()->Item(ID_OUTPUT)->trigger();
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_END});
+    });
+    const std::string written = Document(document);
+    EXPECT_NE(written.find("0002"), std::string::npos);
+    EXPECT_EQ(written.find("0001"), std::string::npos);
 }
 
 TEST_F(ScribentOutput, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
