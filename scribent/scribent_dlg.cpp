@@ -77,7 +77,6 @@ constexpr CaptionEntry kCaptions[] = {
 };
 
 constexpr int kAllObjectsLast = 2048;
-constexpr size_t kMaxErrorText = 260;
 
 
 // The object info file that goes with an object-type file, found as the type was.
@@ -141,22 +140,6 @@ bool SameFile(const std::string& first, const std::string& second)
     struct stat a {}, b {};
     return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
-}
-
-// "path: cause" within kMaxErrorText characters: a path too long for the room the cause leaves
-// is cut at its front and marked, so that the file's name and the whole cause stay in sight.
-QString FileErrorText(const QString& path, const QString& cause)
-{
-    const QString separator = QStringLiteral(": ");
-    const QString cutMark = QStringLiteral("...");
-    const qsizetype room = static_cast<qsizetype>(kMaxErrorText) - separator.size() - cause.size();
-    if (path.size() <= room)
-        return path + separator + cause;
-    qsizetype from = path.size() - std::max<qsizetype>(room - cutMark.size(), 0);
-    // A character of two code units is kept whole or not at all.
-    if (from < path.size() && path[from].isLowSurrogate() && path[from - 1].isHighSurrogate())
-        ++from;
-    return cutMark + path.mid(from) + separator + cause;
 }
 
 } // namespace
@@ -556,10 +539,9 @@ QString CScribentDlg::DocumentCauseText(int cause) const
     return FailureCause(cause, app_.Strings().Language());
 }
 
-void CScribentDlg::ShowFileError(const std::string& path, int error)
+void CScribentDlg::TellDocumentNotWritten(const QString& cause)
 {
-    const QString text = FileErrorText(FileNameToScreen(path), FailureCause(error, app_.Strings().Language()));
-    app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
+    ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE, {FileNameToScreen(outputPath_), cause});
 }
 
 void CScribentDlg::OnOutput()
@@ -643,11 +625,12 @@ void CScribentDlg::OnOutput()
     case ReplaceRefusal::Where::none:
         break;
     case ReplaceRefusal::Where::file:
-        ShowFileError(outputPath_, refusal.error);
+        TellDocumentNotWritten(DocumentCauseText(refusal.error));
         return;
     case ReplaceRefusal::Where::folder:
-        ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {FileNameToScreen(outputPath_), FileNameToScreen(refusal.folder),
-                                                      FailureCause(refusal.error, app_.Strings().Language())});
+        TellDocumentNotWritten(FillPlaces(app_.Strings().Text(IDS_CAUSE_FOLDER_REFUSES_DOCUMENT),
+                                          {FileNameToScreen(refusal.folder),
+                                           FailureCause(refusal.error, app_.Strings().Language())}));
         return;
     }
 
@@ -664,7 +647,7 @@ void CScribentDlg::OnOutput()
     if (written)
         app_.MessageBoxById(this, IDS_OUTPUT_END);
     else if (cause != 0)
-        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE, {FileNameToScreen(outputPath_), DocumentCauseText(cause)});
+        TellDocumentNotWritten(DocumentCauseText(cause));
     else // an edition that says nothing of why, or data it would not document
         ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {FileNameToScreen(outputPath_)});
 }

@@ -53,6 +53,14 @@ protected:
         return shown;
     }
 
+    // Every refusal of the output, in the interface's language.
+    static QString NotWrittenText(const std::string& path, const QString& cause, bool japanese = false)
+    {
+        return (japanese ? QStringLiteral("ドキュメント %1 は書き込まれませんでした: %2")
+                         : QStringLiteral("The document %1 was not written: %2"))
+            .arg(QString::fromStdString(path), cause);
+    }
+
     static std::pair<uint32_t, QString> NotWritten(const std::string& path)
     {
         return {IDS_DOCUMENT_NOT_WRITTEN,
@@ -339,9 +347,9 @@ TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDoc
     EXPECT_EQ(ListTree(folder), "document.csv\n");
     const auto refused = [&](const std::string& chosen) {
         return std::pair<uint32_t, QString>{
-            IDS_FOLDER_REFUSES_DOCUMENT,
-            QStringLiteral("The document %1 cannot be replaced: its folder %2 does not take new files (%3).")
-                .arg(QString::fromStdString(chosen), QString::fromStdString(folder), QStringLiteral("Permission denied"))};
+            IDS_DOCUMENT_NOT_WRITTEN_CAUSE,
+            NotWrittenText(chosen, QStringLiteral("its folder %1 does not take new files (Permission denied)")
+                                       .arg(QString::fromStdString(folder)))};
     };
     EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{refused(document), refused(links + "doc.csv"),
                                                                    refused(links + "new.csv")}));
@@ -415,9 +423,11 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
                     dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, c.path);
                 ASSERT_EQ(host_.Messages().size(), 1u) << c.path;
                 const MessageBoxRequest& box = host_.Messages()[0];
-                EXPECT_EQ(box.textId, 0u);
-                const char* cause = language == LanguageId::Japanese ? c.japanese : c.english;
-                EXPECT_EQ(box.text, QString::fromStdString(c.path) + QStringLiteral(": ") + QString::fromUtf8(cause));
+                EXPECT_EQ(box.textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+                const bool japanese = language == LanguageId::Japanese;
+                EXPECT_EQ(box.text.toStdString(),
+                          NotWrittenText(c.path, QString::fromUtf8(japanese ? c.japanese : c.english), japanese)
+                              .toStdString());
                 EXPECT_FALSE(FileExists(c.path)) << c.path;
             }
         });
@@ -469,12 +479,8 @@ TEST_F(ScribentOutput, ADocumentTheLibraryCannotWriteIsToldWithItsCause)
                 ASSERT_EQ(host_.Messages().size(), 1u);
                 const MessageBoxRequest& box = host_.Messages()[0];
                 EXPECT_EQ(box.textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
-                const QString path = QString::fromStdString(c.path);
-                const QString expected =
-                    language == LanguageId::Japanese
-                        ? QStringLiteral("ドキュメント %1 は書き込まれませんでした: %2").arg(path, QString::fromUtf8(c.japanese))
-                        : QStringLiteral("The document %1 was not written: %2").arg(path, QString::fromUtf8(c.english));
-                EXPECT_EQ(box.text, expected);
+                const bool japanese = language == LanguageId::Japanese;
+                EXPECT_EQ(box.text, NotWrittenText(c.path, QString::fromUtf8(japanese ? c.japanese : c.english), japanese));
             }
         });
     }
@@ -482,25 +488,18 @@ TEST_F(ScribentOutput, ADocumentTheLibraryCannotWriteIsToldWithItsCause)
     EXPECT_EQ(ListTree(documents), "document.csv\nlink.csv\n");
 }
 
-// The error text of a path holds 260 characters at most: a path too long for the room the cause
-// leaves is cut at its front and marked, so that the name of the file and the whole cause stay.
-// A character of two code units where the cut falls is left out whole.
-TEST_F(ScribentOutput, ALongPathIsCutInFrontAndTheCauseStaysWhole)
+// A long path is told whole in the one form of a refused output, with its whole cause: a
+// character of two code units in it stays whole.
+TEST_F(ScribentOutput, ALongPathIsToldWholeWithItsCause)
 {
     const std::string project = MakeProject("long", {1});
     for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
-        const QString cause = QString::fromUtf8(language == LanguageId::Japanese ? "ファイルまたはフォルダがありません"
-                                                                               : "No such file or directory");
-        const qsizetype kept = 260 - 3 - 2 - cause.size(); // the mark "..." and ": "
-        const std::string name = "/document.csv";
-        // A missing folder whose last part ends in a character of two code units (U+2000B)
-        // followed by as many as put the cut between its two units.
-        const std::string last = std::string(10, 'b') + "\xF0\xA0\x80\x8B" +
-                                 std::string(static_cast<size_t>(kept) - 1 - name.size(), 'c');
-        const std::string path = projects_.Path() + std::string(120, 'a') + "/" + last + name;
-        const QString shown = QString::fromStdString(path);
-        ASSERT_GT(shown.size() + 2 + cause.size(), 260);
-        ASSERT_TRUE(shown[shown.size() - kept].isLowSurrogate());
+        const bool japanese = language == LanguageId::Japanese;
+        const QString cause =
+            QString::fromUtf8(japanese ? "ファイルまたはフォルダがありません" : "No such file or directory");
+        // A missing folder whose name holds a character of two code units (U+2000B).
+        const std::string path = projects_.Path() + std::string(120, 'a') + "/" + std::string(10, 'b') +
+                                 "\xF0\xA0\x80\x8B" + std::string(200, 'c') + "/document.csv";
         CScribentApp app(host_, language);
         RunProgram(app, [&](CScribentDlg& dialog) {
             Open(dialog, project);
@@ -510,9 +509,8 @@ TEST_F(ScribentOutput, ALongPathIsCutInFrontAndTheCauseStaysWhole)
             dialog.Menu()->Item(ID_OUTPUT)->trigger();
         });
         ASSERT_EQ(host_.Messages().size(), 1u);
-        const QString text = host_.Messages()[0].text;
-        EXPECT_EQ(text, QStringLiteral("...") + shown.right(kept - 1) + QStringLiteral(": ") + cause);
-        EXPECT_LE(text.size(), 260);
+        EXPECT_EQ(host_.Messages()[0].textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+        EXPECT_EQ(host_.Messages()[0].text.toStdString(), NotWrittenText(path, cause, japanese).toStdString());
         EXPECT_FALSE(FileExists(path));
     }
 }
@@ -539,7 +537,9 @@ TEST_F(ScribentOutput, FromTheMenuAPipeIsRefusedAndALinkIsWrittenThrough)
         }
     });
     ASSERT_EQ(host_.Messages().size(), 2u);
-    EXPECT_EQ(host_.Messages()[0].text, QString::fromStdString(pipe) + QStringLiteral(": Not a regular file (a named pipe, a device or a socket)"));
+    EXPECT_EQ(host_.Messages()[0].textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+    EXPECT_EQ(host_.Messages()[0].text,
+              NotWrittenText(pipe, QStringLiteral("Not a regular file (a named pipe, a device or a socket)")));
     EXPECT_EQ(host_.Messages()[1].textId, IDS_OUTPUT_END);
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
