@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Pulsewick/serial_line.h"
+#include "Pulsewick/signal_frame.h"
 
 uint64_t CSteadyLinkClock::TickCount()
 {
@@ -87,8 +88,10 @@ bool CSerialLink::OpenPort(const StatusCallback& status, PortOpenFailure* why)
 
 // The time-out runs from the end of the pause until the first byte, and bounds the whole
 // answer while bytes keep coming; the answer is complete once the line has been quiet for
-// kQuietGapMs after its last byte. Every wait is a short slice, after which the clock lets
-// the window breathe: nothing spins.
+// kQuietGapMs after its last byte. A framed answer whose counter promises more bytes than
+// have come is not complete at a quiet gap: it is waited for within the time-out, and one
+// whose bytes do not come by then has timed out. Every wait is a short slice, after which
+// the clock lets the window breathe: nothing spins.
 bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback& status, const GiveUpCheck& givenUp)
 {
     if (!line_->SetReadReturnsAtOnce()) {
@@ -109,7 +112,10 @@ bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback&
     try {
         buffer.resize(kAnswerChunk);
         for (;;) {
-            const int64_t left = arrived ? kQuietGapMs - since(lastByte) : setting_.m_Timeout - since(start) + 1;
+            const bool owed =
+                arrived && FrameAwaitsBytes(std::string_view(reinterpret_cast<const char*>(buffer.data()), count));
+            const int64_t left =
+                arrived && !owed ? kQuietGapMs - since(lastByte) : setting_.m_Timeout - since(start) + 1;
             const LineInput input = line_->WaitForInput(static_cast<int>(std::clamp<int64_t>(left, 0, kWaitSliceMs)));
             clock_->Breathe();
             if (GivenUp(givenUp))
@@ -133,7 +139,7 @@ bool CSerialLink::ReadAnswer(std::vector<uint8_t>& answer, const StatusCallback&
                     buffer.resize(buffer.size() + kAnswerChunk);
                 std::copy_n(chunk, n, buffer.begin() + static_cast<std::ptrdiff_t>(count));
                 count += static_cast<size_t>(n);
-            } else if (arrived) {
+            } else if (arrived && !owed) {
                 // An empty read of a line that cannot wait, or the quiet gap, ends the answer.
                 if (input == LineInput::unchecked || since(lastByte) >= kQuietGapMs) {
                     buffer.resize(count);

@@ -27,7 +27,8 @@ public:
     // answer's bytes. Each step reports its status; a failing one its failure status: a
     // write the line does not finish in the bytes' time is a failed send (109), a hang-up
     // is a failed read (105), a first byte that does not come within m_Timeout after the
-    // pause, or bytes that are still coming then, a time-out (106). An exchange that the
+    // pause, bytes that are still coming then, or a framed answer still short of the length
+    // its counter gives then, a time-out (106). An exchange that the
     // check gives up ends false at its next wait (the write's too), with the port closed.
     // A port that cannot be opened leaves its cause in `why` where given.
     bool Transact(std::string_view frame, std::vector<uint8_t>& answer, const StatusCallback& status,

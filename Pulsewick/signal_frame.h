@@ -19,3 +19,9 @@ std::string AddFrameMarks(std::string_view body);
 
 // The three steps in order.
 std::string BuildSignalFrame(std::string_view command, ChecksumMode mode);
+
+// Whether the bytes received so far are the beginning of a frame that is not complete yet:
+// ':' and hexadecimal digits only, short of the counter's eight, or a counter that promises
+// more characters than have come (the frame is the counted characters, ':' and CR). Bytes
+// that are not framed so, or a frame already as long as its counter says, owe nothing.
+bool FrameAwaitsBytes(std::string_view received);

@@ -15,6 +15,7 @@
 #include "dll/document/setting_document.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/numbers.h"
 #include "platform/program_folder.h"
 #include "scribent/program_icon.h"
 #include "scribent/project_list.h"
@@ -76,7 +77,6 @@ constexpr CaptionEntry kCaptions[] = {
 };
 
 constexpr int kAllObjectsLast = 2048;
-constexpr size_t kMaxErrorText = 260;
 
 
 // The object info file that goes with an object-type file, found as the type was.
@@ -102,28 +102,44 @@ QString FillPlaces(const QString& text, const QStringList& arguments)
     return filled;
 }
 
+// Whether the selection names an object of the numbers, read as the library reads it: fields
+// separated by ",", up to the first empty one; a field without "-" names the number it reads as;
+// a range "a-b" every number from a (at least 0) to b (at most the last object number), b ending
+// at a further "-". A field without a digit ("-") names nothing.
+bool SelectionNamesAnObject(std::string_view selection, const std::vector<int32_t>& numbers)
+{
+    const auto named = [&numbers](int32_t first, int32_t last) {
+        return std::any_of(numbers.begin(), numbers.end(), [&](int32_t n) { return n >= first && n <= last; });
+    };
+    for (size_t at = 0;;) {
+        const size_t comma = selection.find(',', at);
+        const std::string_view field = selection.substr(at, comma == std::string_view::npos ? comma : comma - at);
+        if (field.empty())
+            return false;
+        if (field.find_first_of("0123456789") != std::string_view::npos) {
+            const size_t dash = field.find('-');
+            if (dash == std::string_view::npos) {
+                if (named(ParseLong32(field), ParseLong32(field)))
+                    return true;
+            } else {
+                const std::string_view rest = field.substr(dash + 1);
+                if (named(std::max(ParseLong32(field.substr(0, dash)), int32_t{0}),
+                          std::min(ParseLong32(rest.substr(0, rest.find('-'))), kLastObjectNumber)))
+                    return true;
+            }
+        }
+        if (comma == std::string_view::npos)
+            return false;
+        at = comma + 1;
+    }
+}
+
 // True when both paths name one existing file.
 bool SameFile(const std::string& first, const std::string& second)
 {
     struct stat a {}, b {};
     return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
-}
-
-// "path: cause" within kMaxErrorText characters: a path too long for the room the cause leaves
-// is cut at its front and marked, so that the file's name and the whole cause stay in sight.
-QString FileErrorText(const QString& path, const QString& cause)
-{
-    const QString separator = QStringLiteral(": ");
-    const QString cutMark = QStringLiteral("...");
-    const qsizetype room = static_cast<qsizetype>(kMaxErrorText) - separator.size() - cause.size();
-    if (path.size() <= room)
-        return path + separator + cause;
-    qsizetype from = path.size() - std::max<qsizetype>(room - cutMark.size(), 0);
-    // A character of two code units is kept whole or not at all.
-    if (from < path.size() && path[from].isLowSurrogate() && path[from - 1].isHighSurrogate())
-        ++from;
-    return cutMark + path.mid(from) + separator + cause;
 }
 
 } // namespace
@@ -236,6 +252,13 @@ void CScribentDlg::OnFileOpen()
                         IDS_FILE_OPEN_FAILED);
         return;
     }
+    // A project that lists no setting file at all (no project of the loader's, or not a text of
+    // lines) has nothing to document: it is refused as a project that cannot be read.
+    if (list.types.empty() && list.systems.empty() && list.typeRefused.empty() && list.systemRefused.empty()) {
+        ShowCausesAbove({FillPlaces(app_.Strings().Text(IDS_PROJECT_LISTS_NO_FILE), {FileNameToScreen(path)})},
+                        IDS_FILE_OPEN_FAILED);
+        return;
+    }
     // A project with a file missing changes nothing: the open project and its copies stay. The
     // files missing are listed beneath the text, in a list that scrolls however many they are.
     if (const QStringList missing = MissingFiles(list.types, list.typeRefused); !missing.empty()) {
@@ -297,33 +320,41 @@ bool CScribentDlg::AllFilesExist(const std::vector<std::string>& paths)
 
 bool CScribentDlg::CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems)
 {
-    // Each copy is named by its file's name alone, whatever folder the project's line named.
-    std::vector<std::pair<std::string, std::string>> copies;
+    // Each copy is named by its file's name alone, whatever folder the project's line named. An
+    // object info file is not listed: the object-type file that brings it is.
+    struct Planned {
+        std::string source;
+        std::string copy;
+        std::string listed;
+    };
+    std::vector<Planned> copies;
     for (const std::string& type : types) {
-        copies.emplace_back(type, workFolder_ + std::string(FileNameOf(type)));
-        copies.emplace_back(InfoFileOf(type), workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf");
+        copies.push_back({type, workFolder_ + std::string(FileNameOf(type)), type});
+        copies.push_back({InfoFileOf(type), workFolder_ + std::string(FileTitleOf(FileNameOf(type))) + ".inf", type});
     }
     for (const std::string& system : systems)
-        copies.emplace_back(system, workFolder_ + std::string(FileNameOf(system)));
-    for (const auto& [source, copy] : copies) {
-        if (SameFile(source, copy)) {
-            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {FileNameToScreen(source), FileNameToScreen(workFolder_)});
+        copies.push_back({system, workFolder_ + std::string(FileNameOf(system)), system});
+    for (const Planned& planned : copies) {
+        if (SameFile(planned.source, planned.copy)) {
+            ShowPathMessage(IDS_COPY_ONTO_SOURCE, {FileNameToScreen(planned.source), FileNameToScreen(workFolder_)});
             return true;
         }
     }
     // Two listed files of one name from different folders ("param\0002.typ" and
-    // "..\other\param\0002.typ"): one copy would replace the other and the document would
-    // show one of them twice. One file listed twice, under one spelling or two
-    // ("param\0001.typ" and "param\.\0001.typ"), would be documented twice.
+    // "..\other\param\0002.typ"), or two object types whose info copies share a name
+    // ("param\0001.typ" and "param\0001.TYP" share "0001.inf"): one copy would replace the other
+    // and the document would show one of them twice. One file listed twice, under one spelling
+    // or two ("param\0001.typ" and "param\.\0001.typ"), would be documented twice. Either way
+    // the message names the files as the project lists them.
     for (size_t i = 0; i < copies.size(); ++i) {
         for (size_t k = 0; k < i; ++k) {
-            if (copies[k].second != copies[i].second)
+            if (copies[k].copy != copies[i].copy)
                 continue;
-            if (SameFile(copies[k].first, copies[i].first))
-                ShowPathMessage(IDS_FILE_LISTED_TWICE, {FileNameToScreen(copies[i].first)});
+            if (SameFile(copies[k].listed, copies[i].listed))
+                ShowPathMessage(IDS_FILE_LISTED_TWICE, {FileNameToScreen(copies[i].listed)});
             else
-                ShowPathMessage(IDS_COPY_NAME_TWICE, {FileNameToScreen(copies[k].first),
-                                                      FileNameToScreen(copies[i].first), FileNameToScreen(workFolder_)});
+                ShowPathMessage(IDS_COPY_NAME_TWICE, {FileNameToScreen(copies[k].listed),
+                                                      FileNameToScreen(copies[i].listed), FileNameToScreen(workFolder_)});
             return true;
         }
     }
@@ -508,10 +539,9 @@ QString CScribentDlg::DocumentCauseText(int cause) const
     return FailureCause(cause, app_.Strings().Language());
 }
 
-void CScribentDlg::ShowFileError(const std::string& path, int error)
+void CScribentDlg::TellDocumentNotWritten(const QString& cause)
 {
-    const QString text = FileErrorText(FileNameToScreen(path), FailureCause(error, app_.Strings().Language()));
-    app_.MessageBox(this, text, app_.Caption(), MB_ICONEXCLAMATION);
+    ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE, {FileNameToScreen(outputPath_), cause});
 }
 
 void CScribentDlg::OnOutput()
@@ -555,6 +585,18 @@ void CScribentDlg::OnOutput()
         app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
         return;
     }
+    // A selection that names no object type of the project (an empty range, separators alone, a
+    // number the project does not have) would give a document without objects told as written;
+    // one that names some of them documents those.
+    if (IsDlgButtonChecked(IDC_RADIO_SELECT)) {
+        std::vector<int32_t> numbers;
+        for (const std::string& type : typeCopies_)
+            numbers.push_back(ParseLong32(FileTitleOf(FileNameOf(type))));
+        if (!SelectionNamesAnObject(objects, numbers)) {
+            app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
+            return;
+        }
+    }
     if (sectionsRead) {
         for (const SectionBox& box : kSectionBoxes) {
             if (IsDlgButtonChecked(box.id)) {
@@ -583,11 +625,12 @@ void CScribentDlg::OnOutput()
     case ReplaceRefusal::Where::none:
         break;
     case ReplaceRefusal::Where::file:
-        ShowFileError(outputPath_, refusal.error);
+        TellDocumentNotWritten(DocumentCauseText(refusal.error));
         return;
     case ReplaceRefusal::Where::folder:
-        ShowPathMessage(IDS_FOLDER_REFUSES_DOCUMENT, {FileNameToScreen(outputPath_), FileNameToScreen(refusal.folder),
-                                                      FailureCause(refusal.error, app_.Strings().Language())});
+        TellDocumentNotWritten(FillPlaces(app_.Strings().Text(IDS_CAUSE_FOLDER_REFUSES_DOCUMENT),
+                                          {FileNameToScreen(refusal.folder),
+                                           FailureCause(refusal.error, app_.Strings().Language())}));
         return;
     }
 
@@ -604,7 +647,7 @@ void CScribentDlg::OnOutput()
     if (written)
         app_.MessageBoxById(this, IDS_OUTPUT_END);
     else if (cause != 0)
-        ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN_CAUSE, {FileNameToScreen(outputPath_), DocumentCauseText(cause)});
+        TellDocumentNotWritten(DocumentCauseText(cause));
     else // an edition that says nothing of why, or data it would not document
         ShowPathMessage(IDS_DOCUMENT_NOT_WRITTEN, {FileNameToScreen(outputPath_)});
 }

@@ -81,7 +81,9 @@ private:
     bool CopiesCollide(const std::vector<std::string>& types, const std::vector<std::string>& systems);
     // The words of a cause the library left for a document it did not write, in the user's language.
     QString DocumentCauseText(int cause) const;
-    void ShowFileError(const std::string& path, int error);
+    // Tells that the document at the output path was not written, and why: every refusal of the
+    // output, before the write or of the write itself, is told so.
+    void TellDocumentNotWritten(const QString& cause);
     // A message of the string table whose %1, %2 and %3 name files, folders or causes.
     void ShowPathMessage(uint32_t textId, const QStringList& arguments);
     // The message `textId` with what caused it on lines of their own above its text.

@@ -286,8 +286,9 @@ TEST_F(MainDialog, ACommandWithACharacterOutsideCodePage932IsNotSent)
 TEST_F(MainDialog, TheAnswerIsShownAsTheLibraryShowsIt)
 {
     // A 3,000-byte "P00" reply: its 2,974 binary bytes (zeros and commas among them) are shown in hex.
+    // Its counter counts all but ':' and CR.
     const int binary = 2974;
-    std::string answer = ":00000BB801P0000,2974,";
+    std::string answer = ":00000BB601P0000,2974,";
     for (int i = 0; i < binary; ++i)
         answer += static_cast<char>((i * 7) & 0xFF);
     answer += ",A5\r";
@@ -299,7 +300,7 @@ TEST_F(MainDialog, TheAnswerIsShownAsTheLibraryShowsIt)
         const std::string expected =
             app_->Binder().ChangeHexToString(reinterpret_cast<const BYTE*>(answer.data()), static_cast<int>(answer.size()));
         ASSERT_EQ(expected.size(), 22U + 2 * binary + 4);
-        EXPECT_EQ(expected.substr(0, 30), ":00000BB801P0000,2974,00070E15");
+        EXPECT_EQ(expected.substr(0, 30), ":00000BB601P0000,2974,00070E15");
         EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER), expected);
         EXPECT_EQ(dialog.GetDlgItemText(IDC_STATUS), QStringLiteral("The transmission is standing by."));
     });

@@ -42,4 +42,35 @@ TEST(SignalFrame, TheThreeStepsInTurn)
     EXPECT_EQ(AddFrameMarks("0000000Babc"), ":0000000Babc\r");
 }
 
+// What an answer received so far still owes: its frame's counter counts the characters from
+// the first counter digit to the checksum, so the whole frame is two more (':' and CR).
+TEST(SignalFrame, ABeginningFrameAwaitsTheBytesItsCounterPromises)
+{
+    const std::string reply = ":0000002301D0000,RDA410K ,5000717,A9\r";
+    ASSERT_EQ(reply.size(), 0x23u + 2);
+    const struct {
+        std::string received;
+        bool awaits;
+    } cases[] = {
+        {":", true},
+        {":000000", true},
+        {":00000023", true},
+        {":0000002301D000", true},
+        {reply.substr(0, reply.size() - 1), true},
+        {reply, false},
+        {reply + "more", false},
+        {":0000000dabcBA", true}, // lower-case digits count too
+        {":0000000dabcBA\r", false},
+        {":00000000", false}, // a counter too small for its own digits is met at once
+        {"", false},
+        {"ok", false},
+        {"x:00000023", false},
+        {":0000z", false},    // not a counter: not framed
+        {":RDA410K", false},
+        {std::string(":0000") + '\0', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrameAwaitsBytes(c.received), c.awaits) << c.received;
+}
+
 } // namespace

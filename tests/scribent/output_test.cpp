@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "dll/exports/exports.h"
 #include "tests/scribent/scribent_fixture.h"
@@ -51,6 +53,14 @@ protected:
         return shown;
     }
 
+    // Every refusal of the output, in the interface's language.
+    static QString NotWrittenText(const std::string& path, const QString& cause, bool japanese = false)
+    {
+        return (japanese ? QStringLiteral("ドキュメント %1 は書き込まれませんでした: %2")
+                         : QStringLiteral("The document %1 was not written: %2"))
+            .arg(QString::fromStdString(path), cause);
+    }
+
     static std::pair<uint32_t, QString> NotWritten(const std::string& path)
     {
         return {IDS_DOCUMENT_NOT_WRITTEN,
@@ -61,6 +71,16 @@ protected:
 void Select(CScribentDlg& dialog, int radio)
 {
     dialog.CheckRadioButton(IDC_RADIO_NO_OUTPUT, IDC_RADIO_SELECT, radio);
+}
+
+// "Select Object No" with the text typed and the modules' section.
+std::function<void(CScribentDlg&)> SelectTyped(const char* numbers)
+{
+    return [numbers](CScribentDlg& d) {
+        Select(d, IDC_RADIO_SELECT);
+        d.SetDlgItemText(IDC_OBJECT_NUMBERS, QString::fromLatin1(numbers));
+        d.CheckDlgButton(IDC_CHECK_MODULE, true);
+    };
 }
 
 TEST_F(ScribentOutput, TheChoicesBecomeTheArgumentsOfTheLibrary)
@@ -96,6 +116,19 @@ TEST_F(ScribentOutput, TheChoicesBecomeTheArgumentsOfTheLibrary)
              d.CheckDlgButton(IDC_CHECK_MODULE, true);
          },
          IDS_BAD_OBJECT_NO, nullptr},
+        // The project has object types 1 and 2 alone: a selection that names neither is refused as
+        // a bad number; one that names one of them passes unchanged.
+        {"an empty range", SelectTyped("3-1"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a dash alone", SelectTyped("-"), IDS_BAD_OBJECT_NO, nullptr},
+        {"commas alone", SelectTyped(",,,"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a number beyond the project", SelectTyped("99999999999999999999"), IDS_BAD_OBJECT_NO, nullptr},
+        {"numbers the project lacks", SelectTyped("3,7-9"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a number behind an empty field", SelectTyped(",1"), IDS_BAD_OBJECT_NO, nullptr},
+        {"a range past the last object", SelectTyped("2-99999999999999999999"), IDS_OUTPUT_END,
+         "sections=0x2\nobjects=2-99999999999999999999\n"},
+        {"one number the project has among others", SelectTyped("7,-,0002"), IDS_OUTPUT_END,
+         "sections=0x2\nobjects=7,-,0002\n"},
+        {"a range from nothing", SelectTyped("-1"), IDS_OUTPUT_END, "sections=0x2\nobjects=-1\n"},
         {"no numbers typed",
          [](CScribentDlg& d) {
              Select(d, IDC_RADIO_SELECT);
@@ -181,6 +214,39 @@ TEST_F(ScribentOutput, TheDocumentIsWhatTheLibraryWritesForTheSameCopies)
     const std::string written = Document(document);
     EXPECT_EQ(written, Document(direct));
     EXPECT_NE(written.find("0003"), std::string::npos) << "every object type is documented";
+}
+
+// The user's road with the real library: "Select Object No" clicked, numbers typed, Output from
+// the menu. A selection that names no object type of the project is refused before any file is
+// asked for; one that names some of them documents those alone.
+TEST_F(ScribentOutput, FromTheMenuASelectionOfNoObjectIsRefusedAndOneOfSomeDocumentsThose)
+{
+    const std::string project = MakeProject("select", {1, 2});
+    const std::string document = projects_.Path() + "document.csv";
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, project);
+        dialog.Item<QRadioButton>(IDC_RADIO_SELECT)->click();
+        dialog.Item<QCheckBox>(IDC_CHECK_MODULE)->click();
+        for (const char* typed : {"3-1", "-", ",,,", "99999999999999999999"}) {
+            SCOPED_TRACE(typed);
+            host_.ClearMessages();
+            const size_t choosers = host_.FileRequests().size();
+            dialog.Item<QLineEdit>(IDC_OBJECT_NUMBERS)->setText(QString::fromLatin1(typed));
+            dialog.Menu()->Item(ID_OUTPUT)->trigger();
+            ASSERT_EQ(host_.Messages().size(), 1u);
+            EXPECT_EQ(host_.Messages()[0].textId, IDS_BAD_OBJECT_NO);
+            EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("Includes an Injustice object No."));
+            EXPECT_EQ(host_.FileRequests().size(), choosers);
+        }
+        host_.ClearMessages();
+        dialog.Item<QLineEdit>(IDC_OBJECT_NUMBERS)->setText(QStringLiteral("2,9"));
+        host_.QueueFile(document);
+        dialog.Menu()->Item(ID_OUTPUT)->trigger();
+        EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_OUTPUT_END});
+    });
+    const std::string written = Document(document);
+    EXPECT_NE(written.find("0002"), std::string::npos);
+    EXPECT_EQ(written.find("0001"), std::string::npos);
 }
 
 TEST_F(ScribentOutput, AnEditionThatWritesNothingLeavesTheOldDocumentAndSaysSo)
@@ -281,9 +347,9 @@ TEST_F(ScribentOutput, AFolderThatCannotBeWrittenIsNamedWithItsCauseAndTheOldDoc
     EXPECT_EQ(ListTree(folder), "document.csv\n");
     const auto refused = [&](const std::string& chosen) {
         return std::pair<uint32_t, QString>{
-            IDS_FOLDER_REFUSES_DOCUMENT,
-            QStringLiteral("The document %1 cannot be replaced: its folder %2 does not take new files (%3).")
-                .arg(QString::fromStdString(chosen), QString::fromStdString(folder), QStringLiteral("Permission denied"))};
+            IDS_DOCUMENT_NOT_WRITTEN_CAUSE,
+            NotWrittenText(chosen, QStringLiteral("its folder %1 does not take new files (Permission denied)")
+                                       .arg(QString::fromStdString(folder)))};
     };
     EXPECT_EQ(Shown(), (std::vector<std::pair<uint32_t, QString>>{refused(document), refused(links + "doc.csv"),
                                                                    refused(links + "new.csv")}));
@@ -357,9 +423,11 @@ TEST_F(ScribentOutput, APathThatCannotBeWrittenGivesItsCauseAndNoFile)
                     dialog, [](CScribentDlg& d) { d.OnCommand(IDC_BUTTON_DEFAULT); }, c.path);
                 ASSERT_EQ(host_.Messages().size(), 1u) << c.path;
                 const MessageBoxRequest& box = host_.Messages()[0];
-                EXPECT_EQ(box.textId, 0u);
-                const char* cause = language == LanguageId::Japanese ? c.japanese : c.english;
-                EXPECT_EQ(box.text, QString::fromStdString(c.path) + QStringLiteral(": ") + QString::fromUtf8(cause));
+                EXPECT_EQ(box.textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+                const bool japanese = language == LanguageId::Japanese;
+                EXPECT_EQ(box.text.toStdString(),
+                          NotWrittenText(c.path, QString::fromUtf8(japanese ? c.japanese : c.english), japanese)
+                              .toStdString());
                 EXPECT_FALSE(FileExists(c.path)) << c.path;
             }
         });
@@ -411,12 +479,8 @@ TEST_F(ScribentOutput, ADocumentTheLibraryCannotWriteIsToldWithItsCause)
                 ASSERT_EQ(host_.Messages().size(), 1u);
                 const MessageBoxRequest& box = host_.Messages()[0];
                 EXPECT_EQ(box.textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
-                const QString path = QString::fromStdString(c.path);
-                const QString expected =
-                    language == LanguageId::Japanese
-                        ? QStringLiteral("ドキュメント %1 は書き込まれませんでした: %2").arg(path, QString::fromUtf8(c.japanese))
-                        : QStringLiteral("The document %1 was not written: %2").arg(path, QString::fromUtf8(c.english));
-                EXPECT_EQ(box.text, expected);
+                const bool japanese = language == LanguageId::Japanese;
+                EXPECT_EQ(box.text, NotWrittenText(c.path, QString::fromUtf8(japanese ? c.japanese : c.english), japanese));
             }
         });
     }
@@ -424,25 +488,18 @@ TEST_F(ScribentOutput, ADocumentTheLibraryCannotWriteIsToldWithItsCause)
     EXPECT_EQ(ListTree(documents), "document.csv\nlink.csv\n");
 }
 
-// The error text of a path holds 260 characters at most: a path too long for the room the cause
-// leaves is cut at its front and marked, so that the name of the file and the whole cause stay.
-// A character of two code units where the cut falls is left out whole.
-TEST_F(ScribentOutput, ALongPathIsCutInFrontAndTheCauseStaysWhole)
+// A long path is told whole in the one form of a refused output, with its whole cause: a
+// character of two code units in it stays whole.
+TEST_F(ScribentOutput, ALongPathIsToldWholeWithItsCause)
 {
     const std::string project = MakeProject("long", {1});
     for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
-        const QString cause = QString::fromUtf8(language == LanguageId::Japanese ? "ファイルまたはフォルダがありません"
-                                                                               : "No such file or directory");
-        const qsizetype kept = 260 - 3 - 2 - cause.size(); // the mark "..." and ": "
-        const std::string name = "/document.csv";
-        // A missing folder whose last part ends in a character of two code units (U+2000B)
-        // followed by as many as put the cut between its two units.
-        const std::string last = std::string(10, 'b') + "\xF0\xA0\x80\x8B" +
-                                 std::string(static_cast<size_t>(kept) - 1 - name.size(), 'c');
-        const std::string path = projects_.Path() + std::string(120, 'a') + "/" + last + name;
-        const QString shown = QString::fromStdString(path);
-        ASSERT_GT(shown.size() + 2 + cause.size(), 260);
-        ASSERT_TRUE(shown[shown.size() - kept].isLowSurrogate());
+        const bool japanese = language == LanguageId::Japanese;
+        const QString cause =
+            QString::fromUtf8(japanese ? "ファイルまたはフォルダがありません" : "No such file or directory");
+        // A missing folder whose name holds a character of two code units (U+2000B).
+        const std::string path = projects_.Path() + std::string(120, 'a') + "/" + std::string(10, 'b') +
+                                 "\xF0\xA0\x80\x8B" + std::string(200, 'c') + "/document.csv";
         CScribentApp app(host_, language);
         RunProgram(app, [&](CScribentDlg& dialog) {
             Open(dialog, project);
@@ -452,9 +509,8 @@ TEST_F(ScribentOutput, ALongPathIsCutInFrontAndTheCauseStaysWhole)
             dialog.Menu()->Item(ID_OUTPUT)->trigger();
         });
         ASSERT_EQ(host_.Messages().size(), 1u);
-        const QString text = host_.Messages()[0].text;
-        EXPECT_EQ(text, QStringLiteral("...") + shown.right(kept - 1) + QStringLiteral(": ") + cause);
-        EXPECT_LE(text.size(), 260);
+        EXPECT_EQ(host_.Messages()[0].textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+        EXPECT_EQ(host_.Messages()[0].text.toStdString(), NotWrittenText(path, cause, japanese).toStdString());
         EXPECT_FALSE(FileExists(path));
     }
 }
@@ -481,7 +537,9 @@ TEST_F(ScribentOutput, FromTheMenuAPipeIsRefusedAndALinkIsWrittenThrough)
         }
     });
     ASSERT_EQ(host_.Messages().size(), 2u);
-    EXPECT_EQ(host_.Messages()[0].text, QString::fromStdString(pipe) + QStringLiteral(": Not a regular file (a named pipe, a device or a socket)"));
+    EXPECT_EQ(host_.Messages()[0].textId, IDS_DOCUMENT_NOT_WRITTEN_CAUSE);
+    EXPECT_EQ(host_.Messages()[0].text,
+              NotWrittenText(pipe, QStringLiteral("Not a regular file (a named pipe, a device or a socket)")));
     EXPECT_EQ(host_.Messages()[1].textId, IDS_OUTPUT_END);
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);

@@ -270,8 +270,55 @@ TEST_F(ScribentProject, RefusesWhatCannotBeOpenedAndLeavesTheOpenProjectAlone)
     ASSERT_FALSE(host_.Messages().empty());
 }
 
+// The refusal of files whose copies would collide names the files the project lists, never an
+// object info file the user did not list: two object types of one number in two cases share the
+// name of their info copy; one file listed twice is named once.
+TEST_F(ScribentProject, ACollisionNamesTheListedFiles)
+{
+    const std::string path = MakeProject("first", {1});
+    const std::string other = projects_.Path() + "other/";
+    ASSERT_FALSE(WriteDemoProject(other, "other", {1}).empty());
+    std::string type;
+    ASSERT_TRUE(ReadWholeFile(other + "param/0001.typ", type));
+    ASSERT_TRUE(WriteWholeFile(other + "param/0001.TYP", type));
+    const auto project = [&](const std::string& name, const std::string& lines) {
+        EXPECT_TRUE(WriteWholeFile(other + name, lines));
+        return other + name;
+    };
+    const QString work = QString::fromStdString(WorkFolder());
+    const QString lower = QString::fromStdString(other + "param/0001.typ");
+    const QString upper = QString::fromStdString(other + "param/0001.TYP");
+    const struct {
+        std::string chosen;
+        QString text;
+    } cases[] = {
+        {project("two files.apx", "param\\0001.typ\nparam\\0001.TYP\nparam\\system.sys\n"),
+         QStringLiteral("The project's files %1 and %2 have one name: their copies in the work folder %3 would "
+                        "replace each other. Rename one of them.")
+             .arg(lower, upper, work)},
+        {project("one file twice.apx", "param\\0001.typ\nparam\\.\\0001.typ\nparam\\system.sys\n"),
+         QStringLiteral("The project lists the file %1 more than once, so it would be documented more than "
+                        "once. Leave only one line for it in the project.")
+             .arg(lower)},
+    };
+    RunProgram([&](CScribentDlg& dialog) {
+        Open(dialog, path);
+        const std::string before = ListTree(WorkFolder());
+        for (const auto& c : cases) {
+            host_.ClearMessages();
+            Open(dialog, c.chosen);
+            ASSERT_EQ(host_.Messages().size(), 1u) << c.chosen;
+            EXPECT_EQ(host_.Messages()[0].text.toStdString(), c.text.toStdString());
+            EXPECT_EQ(dialog.ProjectPath(), path);
+            EXPECT_EQ(ListTree(WorkFolder()), before) << c.chosen;
+        }
+    });
+}
+
 // A project file that cannot be opened is named, as the file system holds it, with the cause in
-// a sentence of its own above the text, in either language; nothing of the open project changes.
+// a sentence of its own above the text, in either language; so is one that lists no object type
+// and no system file (binary bytes, an empty file, lines of other files alone), so that no empty
+// document is later told as written. Nothing of the open project changes.
 TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
 {
     const std::string path = MakeProject("first", {1});
@@ -279,16 +326,32 @@ TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
     ASSERT_TRUE(CreateFolders(other + "folder.apx"));
     ASSERT_TRUE(WriteWholeFile(other + "plain", "a file where a folder would be"));
     ASSERT_EQ(::mkfifo((other + "pipe.apx").c_str(), 0644), 0);
+    std::string binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 37 + 11) & 0xFF);
+    ASSERT_EQ(binary.find(".typ"), std::string::npos);
+    ASSERT_EQ(binary.find(".sys"), std::string::npos);
+    ASSERT_TRUE(WriteWholeFile(other + "bin.apx", binary));
+    ASSERT_TRUE(WriteWholeFile(other + "empty.apx", ""));
+    ASSERT_TRUE(WriteWholeFile(other + "images.apx", "image\\snapshot\\0001.bmp\nparam\\0001.inf\n"));
+    const char* const notRead[] = {"The project file %1 cannot be read: %2.", "プロジェクトファイル %1 を読み込めません: %2。"};
+    const char* const listsNone[] = {
+        "The project file %1 lists no object type condition file (.typ) and no system condition file (.sys).",
+        "プロジェクトファイル %1 には品種条件ファイル (.typ) もシステム条件ファイル (.sys) も記載されていません。"};
     const struct {
         std::string chosen;
+        const char* const* first; // the sentence above the text, in English and Japanese
         const char* english;
         const char* japanese;
     } cases[] = {
-        {other + "missing.apx", "No such file or directory", "ファイルまたはフォルダがありません"},
-        {other + "folder.apx", "Is a directory", "フォルダです"},
-        {other + "plain/p.apx", "Not a directory", "フォルダではありません"},
-        {other + "pipe.apx", "Not a regular file (a named pipe, a device or a socket)",
+        {other + "missing.apx", notRead, "No such file or directory", "ファイルまたはフォルダがありません"},
+        {other + "folder.apx", notRead, "Is a directory", "フォルダです"},
+        {other + "plain/p.apx", notRead, "Not a directory", "フォルダではありません"},
+        {other + "pipe.apx", notRead, "Not a regular file (a named pipe, a device or a socket)",
          "通常のファイルではありません(名前付きパイプ、デバイスまたはソケットです)"},
+        {other + "bin.apx", listsNone, "", ""},
+        {other + "empty.apx", listsNone, "", ""},
+        {other + "images.apx", listsNone, "", ""},
     };
     for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
         const bool japanese = language == LanguageId::Japanese;
@@ -296,18 +359,21 @@ TEST_F(ScribentProject, AProjectThatCannotBeOpenedIsNamedWithItsCause)
         RunProgram(app, [&](CScribentDlg& dialog) {
             Open(dialog, path);
             ASSERT_TRUE(OutputEnabled(dialog));
+            const std::string before = ListTree(WorkFolder());
             for (const auto& c : cases) {
                 host_.ClearMessages();
                 Open(dialog, c.chosen);
                 EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_FILE_OPEN_FAILED}) << c.chosen;
                 ASSERT_EQ(host_.Messages().size(), 1u);
                 const QString expected =
-                    japanese ? QStringLiteral("プロジェクトファイル %1 を読み込めません: %2。\nファイルのオープンに失敗しました。")
-                             : QStringLiteral("The project file %1 cannot be read: %2.\nFile opening went wrong.");
-                EXPECT_EQ(host_.Messages()[0].text,
-                          expected.arg(FileNameToScreen(c.chosen), QString::fromUtf8(japanese ? c.japanese : c.english)));
+                    QString::fromUtf8(c.first[japanese ? 1 : 0]) +
+                    (japanese ? QStringLiteral("\nファイルのオープンに失敗しました。") : QStringLiteral("\nFile opening went wrong."));
+                const QString cause = QString::fromUtf8(japanese ? c.japanese : c.english);
+                const QString filled = QString(expected).replace(QStringLiteral("%2"), cause);
+                EXPECT_EQ(host_.Messages()[0].text.toStdString(), filled.arg(FileNameToScreen(c.chosen)).toStdString());
                 EXPECT_EQ(dialog.ProjectPath(), path);
                 EXPECT_TRUE(OutputEnabled(dialog));
+                EXPECT_EQ(ListTree(WorkFolder()), before) << c.chosen;
             }
         });
     }

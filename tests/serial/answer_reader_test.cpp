@@ -205,4 +205,45 @@ TEST_F(AnswerReader, ReadsOnlyWhatHasArrived)
     EXPECT_EQ(line_.emptyReads, 0);
 }
 
+// A framed answer that pauses longer than the quiet gap before its counter is met goes on
+// within the time-out; one whose promised bytes do not come by then has timed out; an answer
+// that is not framed, or whose counter is met, ends at the quiet gap as before.
+TEST_F(AnswerReader, AFramedAnswerShortOfItsCounterIsWaitedForWithinTheTimeOut)
+{
+    const std::string reply = ":0000002301D0000,RDA410K ,5000717,A9\r";
+    const uint64_t pause = CSerialLink::kQuietGapMs + 50;
+    const struct {
+        const char* what;
+        std::vector<TimedLine::Arrival> script;
+        bool done;
+        std::string answer;
+    } cases[] = {
+        {"in pieces of three", {}, true, reply},
+        {"the counter itself in two pieces", {{0, ":0000"}, {pause, reply.substr(5)}}, true, reply},
+        {"its end never comes", {{0, reply.substr(0, 20)}}, false, ""},
+        {"its end comes after the time-out", {{0, reply.substr(0, 20)}, {2100, reply.substr(20)}}, false, ""},
+        {"not framed", {{0, "0000002301D"}, {pause, "0000"}}, true, "0000002301D"},
+        {"its counter met", {{0, ":0000000Dabc9B\r"}, {pause, "late"}}, true, ":0000000Dabc9B\r"},
+    };
+    for (const auto& c : cases) {
+        TimedLine line;
+        line.afterPause = CSerialLink::kSettleMs;
+        if (c.script.empty())
+            line.QueuePieces(reply, 3, 0, pause);
+        else
+            line.arrivals.assign(c.script.begin(), c.script.end());
+        link_.Attach(&line, &line);
+        link_.GetSetting().m_Timeout = 2000;
+        answer_.clear();
+        EXPECT_EQ(Transact(), c.done) << c.what;
+        EXPECT_EQ(Answer(), c.answer) << c.what;
+        EXPECT_EQ(statuses_.back(), c.done ? 10 : 106) << c.what;
+        if (!c.done) {
+            // Given up at the time-out, not at the quiet gap, and not later.
+            EXPECT_GT(line.Elapsed(), 2000u) << c.what;
+            EXPECT_LE(line.Elapsed(), 2001u) << c.what;
+        }
+    }
+}
+
 } // namespace

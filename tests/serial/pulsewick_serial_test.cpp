@@ -106,6 +106,52 @@ TEST_F(PulsewickOnASerialLine, ALongReplyInPiecesIsShownWhole)
     EXPECT_TRUE(host_.Messages().empty());
 }
 
+// A device that sends its answer in pieces with pauses longer than the quiet gap: the answer
+// is shown whole once its frame is as long as its counter says; one whose promised bytes
+// never come is told as a time-out, not shown cut off as a success.
+TEST_F(PulsewickOnASerialLine, AnAnswerThatPausesIsShownWholeOrToldAsATimeOut)
+{
+    const std::string version = ":0000002301D0000,RDA410K ,5000717,A9\r";
+    const std::string cut = version.substr(0, 20);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool whole;
+    } cases[] = {
+        {"pieces of 3, 150 ms apart", {"--serial-chunk", "3", "--serial-gap", "150"}, true},
+        {"pieces of 4, 120 ms apart", {"--serial-chunk", "4", "--serial-gap", "120"}, true},
+        {"short of its counter", {"--serial-chunk", "4", "--serial-gap", "120"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SerialPeer peer(ports_.Path());
+        if (c.whole)
+            ASSERT_TRUE(peer.Start(c.arguments));
+        else
+            ASSERT_TRUE(peer.StartWithReply(cut, 4, 120));
+        host_.ClearMessages();
+        auto app = MakeLineApp(LanguageId::English);
+        RunProgram(*app, [&](CPulsewickDlg& dialog) {
+            dialog.SetDlgItemText(IDC_ANSWER, QStringLiteral("an earlier answer"));
+            Send(dialog, QStringLiteral("01D00"));
+            if (c.whole) {
+                EXPECT_EQ(dialog.GetDlgItemCp932(IDC_ANSWER),
+                          app->Binder().ChangeHexToString(reinterpret_cast<const BYTE*>(version.data()),
+                                                          static_cast<int>(version.size())));
+                EXPECT_EQ(Status(dialog), "The transmission is standing by.");
+            } else {
+                EXPECT_TRUE(dialog.GetDlgItemText(IDC_ANSWER).isEmpty());
+                EXPECT_EQ(Status(dialog), "The time-out was generated while receiving the response.");
+            }
+        });
+        const auto frames = peer.Frames();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].check, "ok");
+        EXPECT_EQ(host_.MessageIds(), c.whole ? std::vector<uint32_t>{} : std::vector<uint32_t>{IDS_EXCHANGE_FAILED});
+        peer.Stop();
+    }
+}
+
 TEST_F(PulsewickOnASerialLine, TheSettingsPagesChoiceIsWhatThePeerReadsBack)
 {
     ASSERT_TRUE(peer_.Start());
