@@ -12,6 +12,7 @@
 #include "common/version_reader.h"
 // The section flags of the document, the second argument of OutPutCSV, as the library names them.
 #include "dll/document/doc_writer.h"
+#include "dll/document/object_selection.h"
 #include "dll/document/setting_document.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
@@ -102,36 +103,14 @@ QString FillPlaces(const QString& text, const QStringList& arguments)
     return filled;
 }
 
-// Whether the selection names an object of the numbers, read as the library reads it: fields
-// separated by ",", up to the first empty one; a field without "-" names the number it reads as;
-// a range "a-b" every number from a (at least 0) to b (at most the last object number), b ending
-// at a further "-". A field without a digit ("-") names nothing.
+// Whether the selection names an object of the numbers, read as the library reads it.
 bool SelectionNamesAnObject(std::string_view selection, const std::vector<int32_t>& numbers)
 {
-    const auto named = [&numbers](int32_t first, int32_t last) {
-        return std::any_of(numbers.begin(), numbers.end(), [&](int32_t n) { return n >= first && n <= last; });
-    };
-    for (size_t at = 0;;) {
-        const size_t comma = selection.find(',', at);
-        const std::string_view field = selection.substr(at, comma == std::string_view::npos ? comma : comma - at);
-        if (field.empty())
-            return false;
-        if (field.find_first_of("0123456789") != std::string_view::npos) {
-            const size_t dash = field.find('-');
-            if (dash == std::string_view::npos) {
-                if (named(ParseLong32(field), ParseLong32(field)))
-                    return true;
-            } else {
-                const std::string_view rest = field.substr(dash + 1);
-                if (named(std::max(ParseLong32(field.substr(0, dash)), int32_t{0}),
-                          std::min(ParseLong32(rest.substr(0, rest.find('-'))), kLastObjectNumber)))
-                    return true;
-            }
-        }
-        if (comma == std::string_view::npos)
-            return false;
-        at = comma + 1;
-    }
+    bool named = false;
+    ForEachSelectedObjects(selection, [&](std::string_view, int32_t first, int32_t last, bool) {
+        named = named || std::any_of(numbers.begin(), numbers.end(), [&](int32_t n) { return n >= first && n <= last; });
+    });
+    return named;
 }
 
 // True when both paths name one existing file.

@@ -12,8 +12,8 @@
 #include "dll/document/doc_field.h"
 #include "dll/document/doc_lines.h"
 #include "dll/document/doc_writer_tables.h"
+#include "dll/document/object_selection.h"
 #include "dll/document/object_inf_doc_writer.h"
-#include "dll/exports/csv_field.h"
 #include "dll/exports/data_version.h"
 #include "dll/exports/object_files.h"
 #include "dll/exports/record_file.h"
@@ -273,21 +273,14 @@ int WriteSettingDocument(const std::string& csvPath, uint32_t sectionMask, const
 
 void AppendObjectNumbers(DocPathList& numbers, const std::string& spec)
 {
-    CsvFieldWalker fields(spec, ",");
-    std::string_view field;
-    while (fields.Next(field) && !field.empty()) {
-        const size_t dash = field.find('-');
-        if (dash == std::string_view::npos) {
-            numbers.emplace_back(field);
-            continue;
+    ForEachSelectedObjects(spec, [&numbers](std::string_view text, int32_t first, int32_t last, bool range) {
+        if (!range) {
+            numbers.emplace_back(text);
+            return;
         }
-        // The second part ends at a further "-", as a field split at "-" would.
-        const std::string_view rest = field.substr(dash + 1);
-        const int32_t first = std::max(ParseLong32(field.substr(0, dash)), int32_t{0});
-        const int32_t last = std::min(ParseLong32(rest.substr(0, rest.find('-'))), kLastObjectNumber);
         for (int32_t k = first; k <= last; ++k)
             numbers.push_back(Format("%03d", static_cast<int>(k)));
-    }
+    });
 }
 
 bool IsChosenObjectNumber(const DocPathList& numbers, const std::string& path)

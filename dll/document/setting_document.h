@@ -45,5 +45,3 @@ bool IsChosenObjectNumber(const DocPathList& numbers, const std::string& path);
 // infRecord and size are not used.
 void WriteObjtypeHeader(const BYTE* infRecord, UINT size, CStdioFile* out, const std::string& typPath);
 
-// The object numbers a range may reach.
-inline constexpr int32_t kLastObjectNumber = 2047;
