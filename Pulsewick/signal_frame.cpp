@@ -1,25 +1,15 @@
 #include "Pulsewick/signal_frame.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
 constexpr size_t kCounterDigits = 8;
 constexpr size_t kChecksumDigits = 2;
-
-// The value of a hexadecimal digit of either case, -1 for any other character.
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -57,16 +47,14 @@ bool FrameAwaitsBytes(std::string_view received)
     if (received.empty() || received.front() != ':')
         return false;
     const std::string_view counter = received.substr(1, kCounterDigits);
-    uint64_t counted = 0;
-    for (const char c : counter) {
-        const int digit = HexDigitValue(c);
-        if (digit < 0)
-            return false;
-        counted = counted * 16 + static_cast<uint64_t>(digit);
-    }
+    if (counter.empty())
+        return true;
+    const std::optional<uint64_t> counted = ParseHexDigits(counter);
+    if (!counted)
+        return false;
     if (counter.size() < kCounterDigits)
         return true;
-    return received.size() < counted + 2;
+    return received.size() < *counted + 2;
 }
 
 std::string BuildSignalFrame(std::string_view command, ChecksumMode mode)

@@ -85,6 +85,26 @@ std::string FormatFixed6(double value)
     return Format("%f", value);
 }
 
+std::optional<uint64_t> ParseHexDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 16)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<uint64_t>(digit);
+    }
+    return value;
+}
+
 std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper)
 {
     if (text.empty())

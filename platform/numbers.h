@@ -15,6 +15,10 @@ int32_t ParseLong32(std::string_view text);
 // number; nullopt for an empty text, any other character, or a larger number.
 std::optional<int64_t> ParseDigitsUpTo(std::string_view text, int64_t upper);
 
+// A text of hexadecimal digits alone, of either case and at most 16 of them: its number;
+// nullopt for an empty text, any other character or more digits.
+std::optional<uint64_t> ParseHexDigits(std::string_view text);
+
 // A date and time as the programs write it, "2024/03/05 10:15:00": year, month, day, hour,
 // minute and second, each of decimal digits alone (the year up to four, the others up to two),
 // between '/', '/', one blank, ':' and ':', nothing after. False (fields untouched) for any

@@ -1,9 +1,11 @@
 #include "sim/sim_frame.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/socket.h>
 
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -26,28 +28,12 @@ bool ReadExactly(int socket, char* into, size_t count)
     return true;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Strict: every character must be a hexadecimal digit.
 bool ParseHexField(std::string_view digits, size_t& value)
 {
-    value = 0;
-    for (const char c : digits) {
-        const int v = HexValue(c);
-        if (v < 0)
-            return false;
-        value = value * 16 + static_cast<size_t>(v);
-    }
-    return true;
+    const std::optional<uint64_t> parsed = ParseHexDigits(digits);
+    value = parsed ? static_cast<size_t>(*parsed) : 0;
+    return parsed.has_value();
 }
 
 std::string ChecksumOf(std::string_view bytes)

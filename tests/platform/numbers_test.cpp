@@ -70,6 +70,26 @@ TEST(Numbers, ParseDigitsUpToTakesDigitsAloneWithinTheBound)
         EXPECT_EQ(ParseDigitsUpTo(c.text, c.upper), c.value) << '"' << c.text << '"';
 }
 
+TEST(Numbers, ParseHexDigitsTakesHexadecimalDigitsAlone)
+{
+    const struct {
+        const char* text;
+        std::optional<uint64_t> value;
+    } cases[] = {
+        {"00000023", 0x23},
+        {"aBcDeF09", 0xABCDEF09},
+        {"FFFFFFFFFFFFFFFF", UINT64_MAX},
+        {"1FFFFFFFFFFFFFFFF", std::nullopt},
+        {"", std::nullopt},
+        {"0x1F", std::nullopt},
+        {" 1", std::nullopt},
+        {"12G4", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseHexDigits(c.text), c.value) << '"' << c.text << '"';
+}
+
 // A date and time as the programs write it, and the texts that are none.
 TEST(Numbers, DateTimeTextsTakeTheirLayoutExactly)
 {
