@@ -265,6 +265,9 @@ private:
     void OnReadDone();
     void OnError(int code, const std::string& name);
     void OnBusy();
+    // A busy answer leaves the user a Cancel: a Write, Read or Verify request is under way
+    // and no cancel of it has been asked for.
+    bool BusyWaitCancellable() const;
     void ShowVersion(int version);
     void SetValueText(int value);
     // The comparison of Verify's last stage; posts its result to the dialog itself.

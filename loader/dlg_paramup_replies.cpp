@@ -288,6 +288,44 @@ void CDlgParamup::OnBusy()
 {
     SetInfoText(App().Strings().Text(IDS_BUSY_FIRST + static_cast<uint32_t>(busyCount_)));
     busyCount_ = (busyCount_ + 1) % 10;
+    // A sensor may answer busy for as long as it likes, before any file of the request has
+    // started: Cancel is the visible way out of that wait, and it cancels the request as it
+    // would once a file had started.
+    if (!BusyWaitCancellable())
+        return;
+    if (running_ == 0)
+        running_ = mode_ == TRANSFER_MODE_WRITE && run_ != TransferRun::ReadingSystemFile ? 1 : 2;
+    EnableDlgItem(IDCANCEL, true);
+}
+
+bool CDlgParamup::BusyWaitCancellable() const
+{
+    switch (mode_) {
+    case TRANSFER_MODE_WRITE:
+        switch (run_) {
+        case TransferRun::Switching:
+        case TransferRun::ReadingSystemFile:
+        case TransferRun::Writing:
+            // After a Cancel only the switch back that ends the run can still be cut short.
+            return !endAfterSwitchBack_;
+        case TransferRun::SwitchingBack:
+            return true;
+        default:
+            return false;
+        }
+    case TRANSFER_MODE_READ:
+    case TRANSFER_MODE_VERIFY: {
+        // A request is under way while Start is off; once cancelling, the cancel's own
+        // notice is awaited.
+        const QWidget* start = GetDlgItem(IDOK);
+        return run_ != TransferRun::Cancelling && start && !start->isEnabled();
+    }
+    default:
+        // The version read-out and the initialisation keep Cancel on while they wait; the
+        // worker does not give an upgrade's busy sensor up, so Cancel stays as its files
+        // left it.
+        return false;
+    }
 }
 
 void CDlgParamup::ShowVersion(int version)

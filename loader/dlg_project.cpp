@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -53,6 +54,23 @@ uint32_t PlaceRefusal(IniTextFit fit)
     return fit == IniTextFit::tooLong ? IDS_PROJECT_PLACE_TOO_LONG : IDS_PROJECT_PLACE_NOT_KEPT;
 }
 
+// A place typed relative means the folder it is shown relative to, the program folder (the
+// working folder of whoever started the program is no place a project belongs): it is taken
+// as the absolute place there, "." and ".." of its folders resolved. Its last part is kept as
+// typed, as the project's name is joined to it when it does not end with '/'. An absolute
+// place, or any place while the program folder is not known, stays as it is.
+std::string AbsolutePlace(const std::string& place, const std::string& programFolder)
+{
+    if (place.empty() || place.front() == '/' || programFolder.empty())
+        return place;
+    const size_t slash = place.rfind('/');
+    const std::string folders = slash == std::string::npos ? std::string() : place.substr(0, slash + 1);
+    std::string folder = std::filesystem::path(programFolder + folders).lexically_normal().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder + place.substr(folders.size());
+}
+
 } // namespace
 
 CDlgProject::CDlgProject(CLoaderApp& app, QWidget* parent)
@@ -68,8 +86,9 @@ std::string CDlgProject::NameText() const
 
 std::string CDlgProject::PlaceText() const
 {
-    // The place chosen or kept keeps its own bytes, with what was typed after it.
-    return GetDlgItemPath(IDC_PROJECT_PLACE);
+    // The place chosen or kept keeps its own bytes, with what was typed after it; one typed
+    // relative is the absolute place it names.
+    return AbsolutePlace(GetDlgItemPath(IDC_PROJECT_PLACE), loaderApp_.ProgramFolderPath());
 }
 
 bool CDlgProject::OnInitDialog()
@@ -148,9 +167,14 @@ int CDlgProject::GetPlaceDriveType(const std::string& path)
 void CDlgProject::UpdatePreview()
 {
     QString preview;
-    if (IsInputValid())
-        preview = App().Strings().Text(IDS_PROJECT_PREVIEW_BEFORE) + GetDlgItemText(IDC_PROJECT_PLACE) +
-                  GetDlgItemText(IDC_PROJECT_NAME) + App().Strings().Text(IDS_PROJECT_PREVIEW_AFTER);
+    if (IsInputValid()) {
+        // A place typed relative shows as the absolute place the project goes to.
+        const std::string place = PlaceText();
+        const QString shown =
+            place == GetDlgItemPath(IDC_PROJECT_PLACE) ? GetDlgItemText(IDC_PROJECT_PLACE) : FileNameToScreen(place);
+        preview = App().Strings().Text(IDS_PROJECT_PREVIEW_BEFORE) + shown + GetDlgItemText(IDC_PROJECT_NAME) +
+                  App().Strings().Text(IDS_PROJECT_PREVIEW_AFTER);
+    }
     SetDlgItemText(IDC_PROJECT_PREVIEW, preview);
 }
 

@@ -31,17 +31,6 @@ void ClickWithMouse(CDialog& dialog, int id)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Typing into an edit as a user does: a click into it, its text selected and typed over.
-void TypeInto(CDialog& dialog, int id, const QString& text)
-{
-    auto* edit = dialog.Item<QLineEdit>(id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 class ProjectDialogKeysTest : public LoaderTest {
 protected:
     void SetUp() override { ASSERT_TRUE(Start(LanguageId::English, NoThreads())); }

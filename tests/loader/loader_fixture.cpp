@@ -1,7 +1,11 @@
 #include "tests/loader/loader_fixture.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "loader/main_frame.h"
 #include "platform/files.h"
@@ -64,4 +68,18 @@ void LoaderTest::ClickButton(CDialog& dialog, int id)
     ASSERT_NE(button, nullptr) << id;
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
     button->click();
+}
+
+void LoaderTest::TypeInto(CDialog& dialog, int id, const QString& text)
+{
+    auto* edit = dialog.Item<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "loader/loader_app.h"
 #include "tests/common/scoped_environment.h"
 #include "ui/scripted_dialog_host.h"
@@ -37,6 +39,10 @@ protected:
     void TriggerMenuItem(int id);
     // A push button of a dialog, clicked.
     static void ClickButton(CDialog& dialog, int id);
+    // Typing into an edit as a user does: a click into it, its text selected and typed over.
+    // Characters beyond ASCII come from an input method, not as key presses: inserted as an
+    // input method commits them.
+    static void TypeInto(CDialog& dialog, int id, const QString& text);
 
     ScopedProgramFolder program_;
     ScopedLockFolder locks_;

@@ -35,17 +35,6 @@ protected:
         std::filesystem::create_directories(folder);
         return folder;
     }
-    static void TypeInto(CDialog& dialog, int id, const std::string& text)
-    {
-        auto* edit = dialog.Item<QLineEdit>(id);
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        // Japanese characters come from an input method, not as key presses: inserted as an
-        // input method commits them.
-        edit->insert(QString::fromUtf8(text.c_str()));
-    }
     static std::string Place(CDialog& dialog) { return dialog.GetDlgItemText(IDC_PROJECT_PLACE).toStdString(); }
     static std::string StoredPlace()
     {
@@ -66,13 +55,13 @@ TEST_F(ProjectPlaceLengthTest, APlaceTooLongToBeKeptIsRefusedWhereItIsTypedOrCho
     std::string placeAfterBrowse;
     host_.QueueModal([&](CDialog& dialog) {
         TypeInto(dialog, IDC_PROJECT_NAME, "p1");
-        TypeInto(dialog, IDC_PROJECT_PLACE, tooLong);
+        TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(tooLong));
         // Everything else about the input is fine: OK can be pressed.
         ClickButton(dialog, IDOK);
         endedByOk = dialog.IsEnded();
         // Chosen with the folder chooser (which gives it without its '/'): refused too, and
         // the place stays as it was.
-        TypeInto(dialog, IDC_PROJECT_PLACE, projects_.Path());
+        TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(projects_.Path()));
         host_.QueueFolder(tooLong.substr(0, tooLong.size() - 1));
         ClickButton(dialog, IDC_PROJECT_BROWSE);
         placeAfterBrowse = Place(dialog);
@@ -97,7 +86,7 @@ TEST_F(ProjectPlaceLengthTest, APlaceOf255BytesIsTakenAndOfferedAgain)
     ASSERT_TRUE(CIniFile::HoldsWhole(longest));
     host_.QueueModal([&](CDialog& dialog) {
         TypeInto(dialog, IDC_PROJECT_NAME, "p1");
-        TypeInto(dialog, IDC_PROJECT_PLACE, longest);
+        TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(longest));
         ClickButton(dialog, IDOK);
     });
     TriggerMenuItem(ID_FILE_NEW);
@@ -126,11 +115,11 @@ TEST_F(ProjectPlaceLengthTest, APlaceTheSettingsWouldTrimIsRefusedWhereItIsTyped
     std::string placeAfterBlank;
     host_.QueueModal([&](CDialog& dialog) {
         TypeInto(dialog, IDC_PROJECT_NAME, "p1");
-        TypeInto(dialog, IDC_PROJECT_PLACE, blank);
+        TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(blank));
         // The folder exists and the name is fine: OK can be pressed.
         ClickButton(dialog, IDOK);
         endedByOk = dialog.IsEnded();
-        TypeInto(dialog, IDC_PROJECT_PLACE, projects_.Path());
+        TypeInto(dialog, IDC_PROJECT_PLACE, QString::fromStdString(projects_.Path()));
         host_.QueueFolder(lineEnd);
         ClickButton(dialog, IDC_PROJECT_BROWSE);
         placeAfterLineEnd = Place(dialog);

@@ -119,13 +119,15 @@ using R = TransferRun;
 
 const std::vector<Taken>& TakenTable()
 {
-    // Cancel comes on with a file or command notice of a step under way (not while cancelling).
+    // Cancel comes on with a file or command notice of a step under way, or with a busy answer
+    // to it (not while cancelling).
     static const std::vector<Taken> table = {
         // The value read: it switches the sensor; its end asks for the system file.
         {Drive::Switching, "write file", S(R::Switching, false, true, false, {kSending, {}})},
         {Drive::Switching, "read file", S(R::Switching, false, true, false, {kSending, {}})},
         {Drive::Switching, "mode change", S(R::Switching, false, true, false, {kSending, {}})},
         {Drive::Switching, "value read", S(R::Switching, false, true, false, {kSending, {}})},
+        {Drive::Switching, "busy", S(R::Switching, false, true, false, {kSending, {}})},
         {Drive::Switching, "write done", S(R::ReadingSystemFile, false, false, false, {kSending, {}})},
         // Failed before the sensor was switched: the row fails, the next starts.
         {Drive::Switching, "write failed", S(R::Switching, false, false, false, {kFailure, kSending})},
@@ -136,6 +138,7 @@ const std::vector<Taken>& TakenTable()
         {Drive::ReadingSystemFile, "read file", S(R::ReadingSystemFile, false, true, false, {kSending, {}})},
         {Drive::ReadingSystemFile, "mode change", S(R::ReadingSystemFile, false, true, false, {kSending, {}})},
         {Drive::ReadingSystemFile, "value read", S(R::ReadingSystemFile, false, true, false, {kSending, {}})},
+        {Drive::ReadingSystemFile, "busy", S(R::ReadingSystemFile, false, true, false, {kSending, {}})},
         {Drive::ReadingSystemFile, "read done", S(R::Writing, false, false, false, {kSending, {}})},
         {Drive::ReadingSystemFile, "read cancelled", S(R::SwitchingBack, false, false, false, {kSending, {}})},
         {Drive::ReadingSystemFile, "write failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
@@ -145,6 +148,7 @@ const std::vector<Taken>& TakenTable()
         {Drive::Writing, "read file", S(R::Writing, false, true, false, {kSending, {}})},
         {Drive::Writing, "mode change", S(R::Writing, false, true, false, {kSending, {}})},
         {Drive::Writing, "value read", S(R::Writing, false, true, false, {kSending, {}})},
+        {Drive::Writing, "busy", S(R::Writing, false, true, false, {kSending, {}})},
         {Drive::Writing, "write done", S(R::SwitchingBack, false, false, false, {kSending, {}})},
         {Drive::Writing, "write failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
         {Drive::Writing, "read failed", S(R::SwitchingBack, false, false, false, {kSending, {}})},
@@ -153,6 +157,7 @@ const std::vector<Taken>& TakenTable()
         {Drive::SwitchingBack, "read file", S(R::SwitchingBack, false, true, false, {kSending, {}})},
         {Drive::SwitchingBack, "mode change", S(R::SwitchingBack, false, true, false, {kSending, {}})},
         {Drive::SwitchingBack, "value read", S(R::SwitchingBack, false, true, false, {kSending, {}})},
+        {Drive::SwitchingBack, "busy", S(R::SwitchingBack, false, true, false, {kSending, {}})},
         {Drive::SwitchingBack, "write done", S(R::Switching, false, false, false, {kFinish, kSending})},
         {Drive::SwitchingBack, "write failed", S(R::Switching, false, false, false, {kFailure, kSending})},
         {Drive::SwitchingBack, "read failed", S(R::Switching, false, false, false, {kFailure, kSending})},
@@ -400,6 +405,51 @@ TEST_F(TransferRunTableTest, EscapeBeforeTheFirstNoticeCancelsAndASecondOneStops
         EXPECT_TRUE(dialog.IsEnded());
         EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_TRANSFER_CANCELLED});
     });
+}
+
+// A busy answer before the step has reported anything turns Cancel on, and the button then
+// does what Escape does without it: the step is cancelled (the switch back is let end first),
+// and the run stands where Escape leaves it.
+TEST_F(TransferRunTableTest, CancelAfterABusyAnswerDoesWhatEscapeDoes)
+{
+    struct Case {
+        Drive drive;
+        const char* label;
+        std::vector<int32_t> posts; // what the cancel asks of the worker
+    };
+    const Case cases[] = {
+        {Drive::Switching, "switching", {WC_WRITE_CANCEL}},
+        {Drive::ReadingSystemFile, "reading the system file", {WC_WRITE_CANCEL}},
+        {Drive::Writing, "writing", {WC_WRITE_CANCEL}},
+        // The first cancel of a switch back lets it end: nothing is asked yet.
+        {Drive::SwitchingBack, "switching back", {}},
+    };
+    const auto codes = [this] {
+        std::vector<int32_t> posted;
+        for (const QueueMessage& message : TakeWorkerPosts())
+            posted.push_back(message.code);
+        return posted;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Seen byEscape;
+        InState(c.drive, [&](CDlgParamup& dialog) {
+            ASSERT_FALSE(dialog.GetDlgItem(IDCANCEL)->isEnabled());
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            byEscape = Look(dialog);
+            EXPECT_EQ(codes(), c.posts);
+        });
+        InState(c.drive, [&](CDlgParamup& dialog) {
+            Post("busy");
+            ClickButton(dialog, IDCANCEL);
+            const Seen byCancel = Look(dialog);
+            EXPECT_EQ(codes(), c.posts);
+            // What differs is only the button the busy answer turned on.
+            EXPECT_TRUE(byCancel.run == byEscape.run && byCancel.rows == byEscape.rows &&
+                        byCancel.boxes == byEscape.boxes && byCancel.ended == byEscape.ended)
+                << ::testing::PrintToString(byCancel) << " / " << ::testing::PrintToString(byEscape);
+        });
+    }
 }
 
 // The cut step's end and then the cancel's notice: what the end said decides. A switch back
