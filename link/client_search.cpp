@@ -24,7 +24,10 @@ void CClientWorker::OnSearch(const QueueMessage& message, Args args)
         StartSearch(args);
         break;
     case WC_SEARCH_TIMEOUT:
-        EndSearch();
+        // A search ended already (its timer refused, a registration left from an earlier one)
+        // is not ended twice.
+        if (searching_)
+            EndSearch();
         break;
     case WC_SEARCH_REPLY:
         // An answer names at least its address and its station; a missing model is empty.
@@ -42,6 +45,7 @@ void CClientWorker::StartSearch(Args args)
     hostAddress2_ = {};
     hasHostAddress2_ = false;
     stations_ = {};
+    searching_ = true;
     const bool timed = Queue().RequestTimer(kOwnChannel, WC_SEARCH_TIMEOUT, kSearchMs) == 0;
     FindHostAddress();
     // The search goes on after a host error: its timer still ends it.
@@ -109,6 +113,7 @@ void CClientWorker::OnSearchReply(Args args)
 
 void CClientWorker::EndSearch()
 {
+    searching_ = false;
     // A transfer started meanwhile keeps its arming.
     if (armed_ == kSearchArmed)
         armed_ = 0;

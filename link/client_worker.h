@@ -404,6 +404,7 @@ private:
     int32_t armed_ = 0;     // kTransferArmed: a transfer is set up or running; 2 while a search runs
     int32_t kind_ = -1;     // TransferKind of the transfer
     int32_t searchMode_ = 0; // low eight bits of the search's first argument
+    bool searching_ = false; // from a search's start to its end
     int32_t searchDuplicateRule_ = 0;
     int32_t searchStation_ = 0;
     int32_t duplicateCount_ = 0;

@@ -279,16 +279,39 @@ void CResultBuffers::WakeWaiters()
     waiters_.clear();
 }
 
-bool CResultBuffers::MayTake(size_t own, int wake)
+CResultBuffers::Reader::~Reader()
 {
+    buffers_.GiveBackOverdraft(*this);
+}
+
+void CResultBuffers::GiveBackOverdraft(const Reader& reader)
+{
+    if (overdraft_ != &reader)
+        return;
+    std::lock_guard lock(mutex_);
+    overdraft_ = nullptr;
+    WakeWaiters();
+}
+
+bool CResultBuffers::MayTake(Reader& reader, size_t own, int wake)
+{
+    // The overdraft's holder whose result is stored needs it no longer.
+    if (own < Allowance())
+        GiveBackOverdraft(reader);
     // Without a wake to take off, a yes needs no lock: a frame let in on a value a moment
     // old passes the ceiling or the allowance by no more than a frame, as any frame read at
     // it does.
-    const auto mayRead = [&] { return held_ < ceiling_ || (stored_ == 0 && own < Allowance()); };
-    if (wake < 0 && mayRead())
+    const auto freely = [&] { return held_ < ceiling_ || (stored_ == 0 && own < Allowance()); };
+    if (wake < 0 && freely())
         return true;
     std::lock_guard lock(mutex_);
-    if (mayRead()) {
+    bool yes = freely();
+    if (!yes && stored_ == 0 && own < OverdraftMost()) {
+        if (overdraft_ == nullptr)
+            overdraft_ = &reader;
+        yes = overdraft_ == &reader;
+    }
+    if (yes) {
         waiters_.erase(wake);
         return true;
     }

@@ -137,23 +137,47 @@ public:
     // sixteenth of the ceiling.
     static constexpr size_t kAllowanceMost = size_t{8} << 20;
     size_t Allowance() const { return std::min<size_t>(ceiling_ / 16, kAllowanceMost); }
+    // The most room the one connection that holds the overdraft (see MayTake) may read on to:
+    // half the ceiling, more than any result.
+    size_t OverdraftMost() const { return ceiling_ / 2; }
+
+    // A connection's claim on the room, one per connection for as long as it lives: through it
+    // the connection may hold the overdraft, which it gives back when it ends.
+    class Reader {
+    public:
+        explicit Reader(CResultBuffers& buffers) : buffers_(buffers) {}
+        ~Reader();
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+
+    private:
+        friend class CResultBuffers;
+        CResultBuffers& buffers_;
+    };
 
     // Whether a connection that holds `own` bytes of room (its open messages and the images
     // of its coming result) may read its next frame: while the room in use is below the
-    // ceiling; and, at it, while the stores hold nothing and its own room is below the
-    // allowance. With something stored, the writer makes the room. With nothing stored, the
-    // room in use is the connections' own, and only a connection that reads can turn it into
-    // a result: each may then finish a result of up to the allowance, while one that holds
-    // more (a sensor that sends images and no result) waits. Whatever order sensors come in,
-    // the room they hold between them stays within the ceiling and, for each connection, the
-    // allowance and the frame it reads on the way past it.
+    // ceiling; at it, with something stored, not until the writer has made room; at it with
+    // nothing stored (the room in use is all the connections' own, and only a connection that
+    // reads can turn it into a result):
+    // - while its own room is below the allowance, so that a well-behaved sensor's result of
+    //   up to the allowance gets through whatever the others hold;
+    // - beyond it, as the one connection that holds the overdraft, up to OverdraftMost: the
+    //   first that asks takes it, and gives it back once its own room is below the allowance
+    //   again (its result is stored) or it ends. Results in progress that fill the ceiling
+    //   together, each beyond the allowance, are thus finished one after another, not held
+    //   for good; a connection that holds OverdraftMost already (a sensor that sends images
+    //   and no result) never takes it.
+    // A connection beyond both waits. Whatever order sensors come in, the room in use stays
+    // within the ceiling and a half, and for each connection the allowance and a frame or two
+    // read on the way past it.
     //
     // When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the answer
     // may have changed: the room in use has fallen well below the ceiling (WakeBelow), or
     // below it while the stores hold nothing (a connection gave its room back), the stores
-    // have come to hold nothing, or the ceiling was set; a yes or EndWait (the wait given up)
-    // takes it off again.
-    bool MayTake(size_t own, int wake);
+    // have come to hold nothing, the overdraft was given back, or the ceiling was set; a yes or
+    // EndWait (the wait given up) takes it off again.
+    bool MayTake(Reader& reader, size_t own, int wake);
     void EndWait(int wake);
 
     // What the allocator and the stores tell.
@@ -226,6 +250,8 @@ private:
 
     // Under the mutex, which also keeps a waiter from closing its wake while it is written.
     void WakeWaiters();
+    // Gives the overdraft back when the reader holds it, and wakes the waiters.
+    void GiveBackOverdraft(const Reader& reader);
     // Under the mutex: room of `bytes` given back, kept or added to `freed`.
     void GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed);
     // The returns a batch collected, in one step; with `setAside`, the freed rooms of the
@@ -258,6 +284,8 @@ private:
     std::atomic<size_t> ceiling_;
     std::atomic<size_t> held_ = 0;   // all room in use
     std::atomic<size_t> stored_ = 0; // the records' part of it
+    // The connection that may read on beyond the allowance: set under the mutex.
+    std::atomic<const Reader*> overdraft_ = nullptr;
     // Kept rooms by size; of one size the latest given is last and taken first, its pages the
     // likeliest to be in the processor's caches.
     std::map<size_t, std::vector<Kept>> kept_;

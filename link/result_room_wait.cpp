@@ -28,7 +28,7 @@ bool CResultConnection::WaitForRoom()
 {
     CResultBuffers& buffers = context_.resultBuffers;
     const size_t own = OwnRoom();
-    if (buffers.MayTake(own, -1))
+    if (buffers.MayTake(roomReader_, own, -1))
         return true;
     if (!roomWake_) {
         roomWake_.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
@@ -38,7 +38,7 @@ bool CResultConnection::WaitForRoom()
     }
     const int wake = roomWake_.Get();
     for (;;) {
-        if (buffers.MayTake(own, wake))
+        if (buffers.MayTake(roomReader_, own, wake))
             return true;
         bool begun = false;
         if (server_.ShuttingDown() || SearchAnswerComing(begun))

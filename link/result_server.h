@@ -206,6 +206,8 @@ private:
     LinkContext& context_;
     CMsgQueue& queue_;
     UniqueFd socket_;
+    // Its claim on the result room, told its own room before each frame (WaitForRoom).
+    CResultBuffers::Reader roomReader_{context_.resultBuffers};
     int station_ = 0;
     uint16_t type_ = 0; // of the latest N00 on this connection
     uint16_t partKind_ = RESULT_PART_DATA;

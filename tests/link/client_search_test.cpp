@@ -202,6 +202,20 @@ TEST_F(ClientSearchTest, ASearchWhoseTimerIsRefusedStillEnds)
     EXPECT_EQ(sent->datagrams.size(), 1U) << "the request went out all the same";
 }
 
+// A search's time-out that comes when no search runs (one left from a search that ended
+// already) ends nothing: each search is told ended once.
+TEST_F(ClientSearchTest, ATimeOutOutsideASearchEndsNothing)
+{
+    const auto sent = std::make_shared<Sent>();
+    StartWorker(StandInPc({0, {10, 1, 2, 3}, std::nullopt}, sent));
+    PostToWorker(WC_SEARCH_TIMEOUT);
+    PostText(WC_SEARCH, "0 1 0");
+    ASSERT_TRUE(WaitFor(WN_SEARCH_DONE));
+    PostToWorker(WC_SEARCH_TIMEOUT);
+    EXPECT_FALSE(Known(4)) << "the worker has handled the time-out";
+    EXPECT_EQ(Texts(WN_SEARCH_DONE), std::vector<std::string>{"0"});
+}
+
 // Answers handed over outside a search are entered as well; one without a model is entered
 // with an empty model, one without a station is not an answer. A search empties the table.
 TEST_F(ClientSearchTest, AnswersOutsideASearchAndTheNextSearchEmptiesTheTable)

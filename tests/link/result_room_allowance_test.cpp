@@ -3,6 +3,7 @@
 // fixed allowance. Sensors that send images and no result hold the ceiling between them and
 // the allowance each, whatever order they come in, not a ceiling each; they wait there while a
 // well-behaved sensor's results, a search answer and a stop still get through.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <sys/eventfd.h>
@@ -23,37 +24,51 @@ namespace {
 
 constexpr size_t kMiB = size_t{1} << 20;
 
-// The buffers alone, at a ceiling of 16 MiB (an allowance of 1 MiB): each case is one
-// connection asking before its next frame with the room it holds.
-TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsOnlyBelowTheAllowance)
+// The buffers alone, at a ceiling of 16 MiB (an allowance of 1 MiB, an overdraft of up to
+// 8 MiB): each case is one connection asking before its next frame with the room it holds.
+TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheAllowanceOrWithTheOverdraft)
 {
     CResultBuffers buffers(16 * kMiB);
     ASSERT_EQ(buffers.Allowance(), kMiB);
+    ASSERT_EQ(buffers.OverdraftMost(), 8 * kMiB);
+    CResultBuffers::Reader a(buffers);
+    CResultBuffers::Reader b(buffers);
+    CResultBuffers::Reader c(buffers);
     std::vector<ResultBytes> taken;
     for (int i = 0; i < 15; ++i)
         taken.push_back(buffers.Take(kMiB));
 
     struct Case {
         const char* what;
+        CResultBuffers::Reader* reader;
         size_t own;
         bool stored; // a result waits for the writer
         bool reads;
     };
     const Case below[] = {
-        {"below the ceiling, however much it holds", 15 * kMiB, false, true},
-        {"below the ceiling, with something stored", 4 * kMiB, true, true},
+        {"below the ceiling, however much it holds", &a, 15 * kMiB, false, true},
+        {"below the ceiling, with something stored", &b, 4 * kMiB, true, true},
     };
     const Case at[] = {
-        {"holding nothing", 0, false, true},
-        {"just below the allowance", kMiB - 1, false, true},
-        {"at the allowance", kMiB, false, false},
-        {"holding the ceiling", 16 * kMiB, false, false},
-        {"holding nothing, with something stored: the writer makes the room", 0, true, false},
+        {"holding nothing", &a, 0, false, true},
+        {"just below the allowance", &a, kMiB - 1, false, true},
+        {"holding nothing, with something stored: the writer makes the room", &a, 0, true, false},
+        {"beyond the allowance, with something stored", &a, 2 * kMiB, true, false},
+        {"half the ceiling already: never the overdraft", &c, 8 * kMiB, false, false},
+        {"beyond the allowance: a takes the overdraft", &a, 2 * kMiB, false, true},
+        {"b beyond the allowance: the overdraft is a's", &b, 2 * kMiB, false, false},
+        {"b below the allowance reads all the same", &b, kMiB / 2, false, true},
+        {"a reads on with it", &a, 7 * kMiB, false, true},
+        {"a at the overdraft's end waits, holding it", &a, 8 * kMiB, false, false},
+        {"b still waits", &b, 2 * kMiB, false, false},
+        {"a's result is stored: below the allowance, it gives the overdraft back", &a, 0, false, true},
+        {"b takes it", &b, 2 * kMiB, false, true},
+        {"a beyond the allowance again: now b's", &a, 2 * kMiB, false, false},
     };
     const auto ask = [&](const Case& step) {
         if (step.stored)
             buffers.Stored(1);
-        EXPECT_EQ(buffers.MayTake(step.own, -1), step.reads) << step.what;
+        EXPECT_EQ(buffers.MayTake(*step.reader, step.own, -1), step.reads) << step.what;
         if (step.stored)
             buffers.Unstored(1);
     };
@@ -69,11 +84,11 @@ TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsOnlyBelow
     EXPECT_EQ(buffers.Allowance(), CResultBuffers::kAllowanceMost);
 }
 
-// A connection waiting at the ceiling with more than the allowance is woken when room comes
-// back below the ceiling while nothing is stored (another connection has ended); while
-// something is stored, only the writer's room well below the ceiling, or the stores coming
-// to hold nothing, wake it.
-TEST(ResultRoomAllowance, AWaiterAboveTheAllowanceIsWokenWhenAConnectionGivesItsRoomBack)
+// A connection waiting at the ceiling beyond the allowance is woken when room comes back below
+// the ceiling while nothing is stored (another connection has ended), and when the overdraft
+// is given back, by its holder's result or by its end; while something is stored, only the
+// writer's room well below the ceiling, or the stores coming to hold nothing, wake it.
+TEST(ResultRoomAllowance, AWaiterBeyondTheAllowanceIsWokenWhenRoomOrTheOverdraftComesBack)
 {
     CResultBuffers buffers(16 * kMiB);
     std::vector<ResultBytes> taken;
@@ -85,7 +100,10 @@ TEST(ResultRoomAllowance, AWaiterAboveTheAllowanceIsWokenWhenAConnectionGivesIts
         eventfd_t signalled = 0;
         return ::eventfd_read(wake.Get(), &signalled) == 0;
     };
-    ASSERT_FALSE(buffers.MayTake(8 * kMiB, wake.Get()));
+    auto waiter = std::make_unique<CResultBuffers::Reader>(buffers);
+    auto holder = std::make_unique<CResultBuffers::Reader>(buffers);
+    ASSERT_TRUE(buffers.MayTake(*holder, 2 * kMiB, -1)) << "takes the overdraft";
+    ASSERT_FALSE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get()));
     EXPECT_EQ(buffers.Waiting(), 1);
 
     buffers.Stored(1);
@@ -94,12 +112,25 @@ TEST(ResultRoomAllowance, AWaiterAboveTheAllowanceIsWokenWhenAConnectionGivesIts
     taken.push_back(buffers.Take(kMiB));
     buffers.Unstored(1);
     EXPECT_TRUE(woken()) << "the stores hold nothing";
-    ASSERT_FALSE(buffers.MayTake(8 * kMiB, wake.Get())) << "still above the allowance at the ceiling";
+    ASSERT_FALSE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get())) << "the overdraft is the holder's";
 
     taken.pop_back(); // a connection's room comes back, nothing stored
     EXPECT_TRUE(woken());
     EXPECT_EQ(buffers.Waiting(), 0);
-    EXPECT_TRUE(buffers.MayTake(8 * kMiB, wake.Get())) << "below the ceiling again";
+    EXPECT_TRUE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get())) << "below the ceiling again";
+
+    taken.push_back(buffers.Take(kMiB));
+    ASSERT_FALSE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get()));
+    ASSERT_TRUE(buffers.MayTake(*holder, kMiB / 2, -1)) << "its result stored, it gives the overdraft back";
+    EXPECT_TRUE(woken());
+    EXPECT_TRUE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get())) << "and the waiter takes it";
+    CResultBuffers::Reader third(buffers);
+    ASSERT_FALSE(buffers.MayTake(third, 2 * kMiB, wake.Get()));
+    holder.reset(); // ends without the overdraft: nothing to give back
+    EXPECT_FALSE(woken());
+    waiter.reset(); // ends holding it
+    EXPECT_TRUE(woken());
+    EXPECT_TRUE(buffers.MayTake(third, 2 * kMiB, wake.Get()));
 }
 
 using namespace std::chrono_literals;
@@ -271,6 +302,64 @@ TEST_F(ResultServerAllowanceTest, ASensorThatGoesGivesItsRoomToTheOthers)
     })) << Buffers().Waiting() << " waiting, " << Buffers().HeldBytes() << " held, replies " << before << " then "
         << repliesToTheOthers();
     EXPECT_LE(Buffers().HeldBytes(), HeldAtMost());
+}
+
+// Well-behaved sensors whose results in progress fill the ceiling together, each beyond the
+// allowance and with nothing stored, are not held for good: the one that holds the overdraft
+// finishes its result, the writer takes it out, and the next finishes. Three sensors send two
+// images each in turn (below the ceiling), then each its third image and its data at once.
+TEST_F(ResultServerAllowanceTest, ResultsThatFillTheCeilingTogetherAreFinishedOneAfterAnother)
+{
+    constexpr int kBusy = 3;
+    constexpr size_t kLargeImage = 150000;
+    RawConnection sensors[kBusy];
+    const auto station = [](int i) { return 0x20 + i; };
+    const auto image = [](int i, int k) { return Bytes(kLargeImage, i * 3 + k); };
+    for (int i = 0; i < kBusy; ++i) {
+        ASSERT_TRUE(Connect(sensors[i]));
+        ASSERT_TRUE(sensors[i].Send(Request(station(i), "N02", N02("objtype = 0001\r\n"))));
+        ASSERT_EQ(sensors[i].Receive(19), Reply(station(i), "N02", 0));
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < kBusy; ++i) {
+            ASSERT_TRUE(sensors[i].Send(Request(station(i), "N01", N01(1, 0, "A00" + std::to_string(k) + ".bmp", image(i, k)))));
+            ASSERT_EQ(sensors[i].Receive(19), Reply(station(i), "N01", 0));
+        }
+    ASSERT_LT(Buffers().HeldBytes(), kCeiling);
+    ASSERT_GT(2 * kLargeImage, Buffers().Allowance());
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> finishing;
+    for (int i = 0; i < kBusy; ++i)
+        finishing.emplace_back([&, i] {
+            if (sensors[i].Send(Request(station(i), "N01", N01(1, 0, "A002.bmp", image(i, 2))))
+                && sensors[i].Receive(19) == Reply(station(i), "N01", 0)
+                && sensors[i].Send(Request(station(i), "N00", N00(1, 0, 1, "data " + std::to_string(i))))
+                && sensors[i].Receive(19) == Reply(station(i), "N00", 0))
+                ++answered;
+        });
+    // The writer: each result taken out as it is stored.
+    CResultStore& store = context_.stores[0];
+    int written = 0;
+    const bool all = WaitUntil([&] {
+        for (int i = 0; i < kBusy; ++i) {
+            const std::vector<Stored> stored = Records(store, station(i), 1);
+            if (stored.empty())
+                continue;
+            EXPECT_EQ(stored[0].data, "data " + std::to_string(i));
+            EXPECT_EQ(stored[0].images.size(), 3u);
+            EXPECT_EQ(store.RemoveFirstRecord(station(i), 1), RESULT_STORE_OK);
+            ++written;
+        }
+        return written == kBusy;
+    });
+    for (int i = 0; i < kBusy; ++i)
+        if (!all)
+            ::shutdown(sensors[i].Socket(), SHUT_RDWR);
+    for (std::thread& thread : finishing)
+        thread.join();
+    ASSERT_TRUE(all) << written << " of " << kBusy << " results stored; " << Buffers().HeldBytes()
+                     << " bytes held, " << Buffers().Waiting() << " waiting";
+    EXPECT_EQ(answered, kBusy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, ResultServerArrivalTest,

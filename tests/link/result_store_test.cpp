@@ -356,6 +356,7 @@ TEST(ResultStore, AWaiterAtTheCeilingIsWokenWhenRoomForManyFramesIsMade)
 {
     constexpr size_t kSize = kMiB;
     CResultBuffers buffers(16 * kSize);
+    CResultBuffers::Reader reader(buffers); // the claim of a connection that asks
     std::vector<ResultBytes> taken = TakeMiBs(buffers, 16);
     // As a store that holds them all.
     buffers.Stored(16 * kSize);
@@ -369,25 +370,25 @@ TEST(ResultStore, AWaiterAtTheCeilingIsWokenWhenRoomForManyFramesIsMade)
         buffers.Unstored(kSize);
         taken.pop_back();
     };
-    ASSERT_FALSE(buffers.MayTake(0, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(reader, 0, wake.Get()));
     EXPECT_EQ(buffers.Waiting(), 1);
 
     removeOne(); // the room in use is 15 of 16 MiB
     EXPECT_FALSE(woken());
     EXPECT_EQ(buffers.Waiting(), 1);
-    EXPECT_TRUE(buffers.MayTake(0, -1)) << "a connection that does not wait reads on";
+    EXPECT_TRUE(buffers.MayTake(reader, 0, -1)) << "a connection that does not wait reads on";
     removeOne(); // 14 of 16 MiB
     EXPECT_TRUE(woken());
     EXPECT_EQ(buffers.Waiting(), 0);
-    EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
+    EXPECT_TRUE(buffers.MayTake(reader, 0, wake.Get()));
 
     // Filled to the ceiling again.
     taken.push_back(buffers.Take(kSize));
     taken.push_back(buffers.Take(kSize));
-    ASSERT_FALSE(buffers.MayTake(0, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(reader, 0, wake.Get()));
     buffers.Unstored(14 * kSize);
     EXPECT_TRUE(woken()) << "the stores hold nothing: only a connection that reads can make room";
-    EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
+    EXPECT_TRUE(buffers.MayTake(reader, 0, wake.Get()));
 }
 
 // A writer removes the records it has written in one step: the oldest of the key, as many
@@ -398,6 +399,7 @@ TEST(ResultStore, TheOldestRecordsOfAKeyAreRemovedInOneStep)
     constexpr size_t kSize = 64 * 1024;
     constexpr int kRecords = 40;
     CResultBuffers buffers(kRecords * kSize);
+    CResultBuffers::Reader reader(buffers); // the claim of a connection that asks
     CResultStore store(&buffers);
     for (int i = 0; i < kRecords; ++i) {
         HeldResult held;
@@ -408,7 +410,7 @@ TEST(ResultStore, TheOldestRecordsOfAKeyAreRemovedInOneStep)
     ASSERT_EQ(store.AddRecord(1, 2, HeldResult{buffers.Take(100), {}, {}, {}, {}}), RESULT_STORE_OK);
     const UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     ASSERT_TRUE(wake);
-    ASSERT_FALSE(buffers.MayTake(0, wake.Get())) << "the records fill the room";
+    ASSERT_FALSE(buffers.MayTake(reader, 0, wake.Get())) << "the records fill the room";
 
     struct Step {
         int asked;
@@ -515,6 +517,7 @@ TEST(ResultStore, SmallRecordsRemovedWakeTheWaitersAtTheCeiling)
     constexpr size_t kCeiling = 1 << 20;
     constexpr size_t kData = 2000;
     CResultBuffers buffers(kCeiling);
+    CResultBuffers::Reader reader(buffers); // the claim of a connection that asks
     CResultStore store(&buffers);
     int added = 0;
     while (buffers.HeldBytes() < kCeiling) {
@@ -526,13 +529,13 @@ TEST(ResultStore, SmallRecordsRemovedWakeTheWaitersAtTheCeiling)
     }
     const UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     ASSERT_TRUE(wake);
-    ASSERT_FALSE(buffers.MayTake(0, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(reader, 0, wake.Get()));
     int removed = 0;
     while (removed < added - 16)
         removed += store.RemoveFirstRecords(1, 1, CResultStore::kRemoveBatch);
     eventfd_t signalled = 0;
     EXPECT_EQ(::eventfd_read(wake.Get(), &signalled), 0) << "woken";
-    EXPECT_TRUE(buffers.MayTake(0, wake.Get()));
+    EXPECT_TRUE(buffers.MayTake(reader, 0, wake.Get()));
     EXPECT_LE(buffers.HeldBytes(), 16 * kData);
 }
 
