@@ -227,9 +227,17 @@ bool RemoveFile(const std::string& path, std::string* error)
 bool CreateFolder(const std::string& path, std::string* error)
 {
     // 0777 less the umask, as a plain mkdir gives it: the umask decides, as it does for files.
-    if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && FolderExists(path)))
+    if (::mkdir(path.c_str(), 0777) == 0)
         return true;
-    SetPathError(error, "cannot create folder", path, errno);
+    int err = errno;
+    if (err == EEXIST) {
+        if (FolderExists(path))
+            return true;
+        // A file (or a link to none) holds the name: the folder's place is taken by what is not
+        // one, which "File exists" would not tell.
+        err = ENOTDIR;
+    }
+    SetPathError(error, "cannot create folder", path, err);
     return false;
 }
 

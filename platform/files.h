@@ -97,9 +97,11 @@ bool FileExists(const std::string& path);   // a regular file (links followed)
 bool FolderExists(const std::string& path); // a folder (links followed)
 bool RemoveFile(const std::string& path, std::string* error = nullptr);
 
-// Creates one folder; a folder that exists already is success.
+// Creates one folder; a folder that exists already is success. Where anything else holds the
+// name (a file, a link to no folder), the failure's cause is ENOTDIR ("Not a directory").
 bool CreateFolder(const std::string& path, std::string* error = nullptr);
-// Creates the folder and every missing parent.
+// Creates the folder and every missing parent; a part of the path held by what is not a
+// folder fails as CreateFolder does, with ENOTDIR.
 bool CreateFolders(const std::string& path, std::string* error = nullptr);
 // The first folder of the path that is not there as a folder, without a trailing '/': after
 // a failed CreateFolders, the one that could not be made (what stands in its place, or the

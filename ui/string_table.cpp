@@ -1,30 +1,30 @@
 #include "ui/string_table.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include <QLocale>
+namespace {
+
+LanguageId IdOf(MessageLanguage language)
+{
+    return language == MessageLanguage::Japanese ? LanguageId::Japanese : LanguageId::English;
+}
+
+} // namespace
 
 std::optional<LanguageId> ParseLanguage(std::string_view text)
 {
-    if (text == "1033" || text.starts_with("en"))
-        return LanguageId::English;
-    if (text == "1041" || text.starts_with("ja"))
-        return LanguageId::Japanese;
-    return std::nullopt;
+    const std::optional<MessageLanguage> language = ParseMessageLanguage(text);
+    return language ? std::optional<LanguageId>(IdOf(*language)) : std::nullopt;
 }
 
 LanguageId SystemLanguage()
 {
-    return QLocale::system().language() == QLocale::Japanese ? LanguageId::Japanese : LanguageId::English;
+    return IdOf(EnvironmentMessageLanguage());
 }
 
 LanguageId ChooseLanguage()
 {
-    if (const char* forced = std::getenv(kLanguageVariable); forced && *forced)
-        if (const auto language = ParseLanguage(forced))
-            return *language;
-    return SystemLanguage();
+    return IdOf(ChosenMessageLanguage());
 }
 
 bool CStringTable::Load(uint32_t id, QString& text) const

@@ -1,6 +1,7 @@
 #pragma once
-// A program's string table in English (1033) and Japanese (1041). The language follows the
-// system's unless the environment variable forces one; a program loads its texts by id.
+// A program's string table in English (1033) and Japanese (1041). The language is the one the
+// conversion library speaks as well (platform/language.h): forced by RDA410_LANGUAGE, else the
+// environment's messages language; a program loads its texts by id.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,19 +9,18 @@
 
 #include <QString>
 
+#include "platform/language.h"
+
 enum class LanguageId : uint16_t {
     English = 1033,
     Japanese = 1041,
 };
 
-// "1033" or "en...", "1041" or "ja..." force the language of every string table.
-inline constexpr const char* kLanguageVariable = "RDA410_LANGUAGE";
-
-// The language a text names; nullopt for any other text.
+// The language a text names ("1033" or "en...", "1041" or "ja..."); nullopt for any other text.
 std::optional<LanguageId> ParseLanguage(std::string_view text);
-// Japanese when the system's language is Japanese, else English.
+// The environment's messages language (EnvironmentMessageLanguage).
 LanguageId SystemLanguage();
-// The forced language when the variable names one, else the system's.
+// The forced language when the variable names one, else the environment's (ChosenMessageLanguage).
 LanguageId ChooseLanguage();
 
 // One string of a table; the texts are UTF-8.

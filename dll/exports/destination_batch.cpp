@@ -29,6 +29,13 @@ DestinationBatch::DestinationBatch(std::string destination) : destination_(std::
 
 std::string DestinationBatch::TargetOf(const std::string& name) const
 {
+    // Two entries of the name under different cases ("0001.TYP" and "0001.Typ"): whichever one
+    // were replaced, the other would keep its old data beside the new, and a later reading of
+    // the folder would refuse both. Refused before anything is written.
+    const auto sameName = std::count_if(present_.begin(), present_.end(),
+                                        [&](const FolderEntry& e) { return EqualsNoCase(e.name, name); });
+    if (sameName > 1)
+        return {};
     std::string target = FileNameAmong(present_, name);
     // A folder in the file's place, whatever the case of its name, is never replaced.
     if (std::any_of(present_.begin(), present_.end(),

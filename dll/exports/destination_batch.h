@@ -7,7 +7,8 @@
 // destination name is replaced by the file (and comes back if the set is refused half-way); a
 // named pipe, a device or a folder there is refused, as is a file or link that a sticky folder
 // keeps from the process (of another owner, in a folder of another owner): 3 before anything
-// is written.
+// is written. So is a name the destination holds twice under different cases ("0001.TYP" and
+// "0001.Typ"), as either would stay beside the written one with its old data.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ public:
 
 private:
     // The destination's file a file of this name replaces: the one of its name whatever the
-    // case of that name; empty (and 3 to give) when a folder stands there under any case.
+    // case of that name; empty (and 3 to give) when a folder stands there under any case or
+    // the name is listed under more than one case.
     std::string TargetOf(const std::string& name) const;
     int Stage(FileReplacement& file, const std::string& name);
 

@@ -1,10 +1,9 @@
 #include "dll/exports/version_warning.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
 #include "dll/tables/string_table.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -15,27 +14,6 @@ void WriteToStandardError(const std::string& text)
 }
 
 WarningSink g_sink = &WriteToStandardError;
-
-// 1 Japanese, 0 English, -1 neither.
-int LanguageOf(std::string_view text)
-{
-    if (text == "1041" || text.starts_with("ja"))
-        return 1;
-    if (text == "1033" || text.starts_with("en"))
-        return 0;
-    return -1;
-}
-
-bool JapaneseChosen()
-{
-    if (const char* forced = std::getenv("RDA410_LANGUAGE"); forced && LanguageOf(forced) >= 0)
-        return LanguageOf(forced) == 1;
-    // The messages language as POSIX ranks the variables.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(name); value && *value)
-            return LanguageOf(value) == 1;
-    return false;
-}
 
 } // namespace
 
@@ -71,5 +49,5 @@ void SetHostWarningSink(void (*sink)(const char* text))
 
 std::string AngleDetectionWarningText()
 {
-    return GetStringResource(kStringAngleDetectionWarning, JapaneseChosen());
+    return GetStringResource(kStringAngleDetectionWarning, ChosenMessageLanguage() == MessageLanguage::Japanese);
 }

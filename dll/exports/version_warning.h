@@ -15,6 +15,5 @@ void ShowWarning(const std::string& text);
 void SetHostWarningSink(void (*sink)(const char* text));
 
 // The warning's text (string 1000) in code page 932, as every text of the library is, in the
-// user's language: RDA410_LANGUAGE ("1033"/"en...", "1041"/"ja...") when it names one, else
-// the locale's messages language.
+// language the programs' windows speak (ChosenMessageLanguage, platform/language.h).
 std::string AngleDetectionWarningText();

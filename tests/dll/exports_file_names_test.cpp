@@ -54,6 +54,26 @@ std::string Capitals(std::string name)
     return name;
 }
 
+// This library in the program folder under the name of version 5000716's, which VersionConvert
+// runs for a set of that version.
+bool OfferOlderLibrary(const std::string& programFolder)
+{
+    std::string library;
+    return ReadWholeFile(RDA410SP_LIBRARY_PATH, library) &&
+           WriteWholeFile(programFolder + "rda410sp_5000716.so", library);
+}
+
+// The set's system file marked as of version 5000716 when older, and system.tmp naming 5000717,
+// the version it is converted to.
+bool MarkVersions(const std::string& folder, bool older)
+{
+    std::string system;
+    if (older && (!ReadWholeFile(folder + "system.sys", system) ||
+                  !WriteWholeFile(folder + "system.sys", system.replace(0, 8, std::string("5000716") + '\0'))))
+        return false;
+    return WriteWholeFile(folder + "system.tmp", std::string("5000717") + '\0');
+}
+
 // One way of the folder exports from a source folder to a destination, as a program calls it.
 struct Road {
     const char* name;
@@ -71,6 +91,24 @@ protected:
     {
         const int result = x_.binToText(source.c_str(), 0);
         return result != 0 ? result : x_.textToBin(dest.c_str(), 0);
+    }
+
+    // The roads of the folder exports, by the export each takes.
+    Road EndianRoad(const char* name) const
+    {
+        return {name, [this](const std::string& s, const std::string& d) {
+                    return x_.endianConvert(s.c_str(), d.c_str());
+                }};
+    }
+    Road VersionRoad(const char* name, int mode) const
+    {
+        return {name, [this, mode](const std::string& s, const std::string& d) {
+                    return x_.versionConvert(s.c_str(), d.c_str(), mode);
+                }};
+    }
+    Road TextRoad(const char* name) const
+    {
+        return {name, [this](const std::string& s, const std::string& d) { return TextRound(s, d); }};
     }
 
     const FolderExports& x_ = Exports();
@@ -112,17 +150,13 @@ TEST_F(FileNames, FilesNamedInJapaneseTravelOnEveryRoad)
         bool sensorOrder;
         std::vector<std::string> written;
     } cases[] = {
-        {{"EndianConvert of a set with its Endian byte set: the four kinds and the images",
-          [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
+        {EndianRoad("EndianConvert of a set with its Endian byte set: the four kinds and the images"),
          true, swappedAndImages},
-        {{"EndianConvert of a set in the PC's order to another folder: every file",
-          [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
+        {EndianRoad("EndianConvert of a set in the PC's order to another folder: every file"),
          false, everyFile},
-        {{"VersionConvert mode 1 at one version: the byte-order pass",
-          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
+        {VersionRoad("VersionConvert mode 1 at one version: the byte-order pass", 1),
          true, swappedAndImages},
-        {{"BinToText, then TextToBin: the object files, back under their names",
-          [&](const std::string& s, const std::string& d) { return TextRound(s, d); }},
+        {TextRoad("BinToText, then TextToBin: the object files, back under their names"),
          true, {"0001.bif", "0001.inf", "0001.typ", "system.sys", "画像.bif", "画像.inf", "画像.typ"}},
     };
     for (const auto& c : cases) {
@@ -180,24 +214,15 @@ TEST_F(FileNames, TitlesInCodePage932AndUtf8ComeBackWhole)
 // name rather than beside it.
 TEST_F(FileNames, SetNamedInCapitalsTravelsEveryRoadInPlace)
 {
-    std::string library;
-    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
-    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000716.so", library));
+    ASSERT_TRUE(OfferOlderLibrary(program_.Path()));
     const struct {
         Road road;
         bool olderVersion; // the source is of version 5000716, with system.tmp naming 5000717
     } roads[] = {
-        {{"BinToText, then TextToBin", [&](const std::string& s, const std::string& d) { return TextRound(s, d); }},
-         false},
-        {{"EndianConvert",
-          [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
-         false},
-        {{"VersionConvert mode 1 at one version: the byte-order pass",
-          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
-         false},
-        {{"VersionConvert mode 0 through the library of the source's version",
-          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 0); }},
-         true},
+        {TextRoad("BinToText, then TextToBin"), false},
+        {EndianRoad("EndianConvert"), false},
+        {VersionRoad("VersionConvert mode 1 at one version: the byte-order pass", 1), false},
+        {VersionRoad("VersionConvert mode 0 through the library of the source's version", 0), true},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road.name);
@@ -293,18 +318,15 @@ TEST_F(FileNames, TextsNamedInJapaneseDoNotTravelWithTheNextSet)
 // so does the system file, and the texts stay. Without the copy, the set converts.
 TEST_F(FileNames, TwoFilesThatWouldComeBackAsOneAreRefusedBeforeAnythingIsWritten)
 {
-    std::string library;
-    ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
-    ASSERT_TRUE(WriteWholeFile(program_.Path() + "rda410sp_5000716.so", library));
+    ASSERT_TRUE(OfferOlderLibrary(program_.Path()));
     const struct {
         Road road;
         bool olderVersion; // the source is of version 5000716, with system.tmp naming 5000717
     } roads[] = {
-        {{"BinToText, then TextToBin into the folder itself",
-          [&](const std::string& s, const std::string& d) { return TextRound(s, d); }},
-         false},
-        {{"VersionConvert mode 0 in place through the library of the source's version, as the loader runs it",
-          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 0); }},
+        {TextRoad("BinToText, then TextToBin into the folder itself"), false},
+        {VersionRoad("VersionConvert mode 0 in place through the library of the source's version, as the loader "
+                     "runs it",
+                     0),
          true},
     };
     const struct {
@@ -316,13 +338,8 @@ TEST_F(FileNames, TwoFilesThatWouldComeBackAsOneAreRefusedBeforeAnythingIsWritte
             SCOPED_TRACE(std::string(r.road.name) + ", " + kind.extension);
             TempFolder source;
             ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1, 2}));
-            if (r.olderVersion) {
-                std::string system;
-                ASSERT_TRUE(ReadWholeFile(source.Path() + "system.sys", system));
-                system.replace(0, 8, std::string("5000716") + '\0');
-                ASSERT_TRUE(WriteWholeFile(source.Path() + "system.sys", system));
-                ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string("5000717") + '\0'));
-            }
+            if (r.olderVersion)
+                ASSERT_TRUE(MarkVersions(source.Path(), true));
             // The copy holds other bytes than the original: those of object 2.
             const std::string original = source.Path() + "0001" + kind.extension;
             const std::string copy = source.Path() + "0001_v2" + kind.extension;
@@ -408,11 +425,9 @@ TEST_F(FileNames, TitlesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten)
             Road road;
             int result;
         } binaryRoads[] = {
-            {{"EndianConvert",
-              [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
+            {EndianRoad("EndianConvert"),
              3},
-            {{"VersionConvert mode 1 at one version: the byte-order pass",
-              [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
+            {VersionRoad("VersionConvert mode 1 at one version: the byte-order pass", 1),
              3},
             {{"BinToText", [&](const std::string& s, const std::string&) { return x_.binToText(s.c_str(), 0); }}, 6},
         };
@@ -443,6 +458,56 @@ TEST_F(FileNames, TitlesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten)
     }
 }
 
+// A destination that holds the name of a file to be written under two cases ("0001.TYP" and
+// "0001.Typ", or the source's own spelling beside another) is refused with 3 by every road that
+// writes into a destination, before anything changes: whichever one were replaced, the other
+// would keep its old data beside it, and the next reading of that folder would refuse both.
+TEST_F(FileNames, DestinationHoldingANameUnderTwoCasesIsRefusedBeforeAnythingChanges)
+{
+    ASSERT_TRUE(OfferOlderLibrary(program_.Path()));
+    const struct {
+        Road road;
+        bool sensorOrder;
+        bool olderVersion; // the source is of version 5000716, with system.tmp naming 5000717
+    } roads[] = {
+        {TextRoad("BinToText, then TextToBin into the destination"), true, false},
+        {EndianRoad("EndianConvert of a set in the sensor's order"), true, false},
+        {EndianRoad("EndianConvert of a set in the PC's order: every file copied"), false, false},
+        {VersionRoad("VersionConvert mode 1 at one version: the byte-order pass", 1), true, false},
+        {VersionRoad("VersionConvert mode 0 from an older version", 0), true, true},
+    };
+    const struct {
+        const char* first;
+        const char* second;
+    } twins[] = {
+        {"0001.TYP", "0001.Typ"},     // neither spelt as the source spells it
+        {"0001.typ", "0001.TYP"},     // one spelt as the source spells it
+        {"0001.INF", "0001.inf"},
+        {"SYSTEM.SYS", "System.sys"},
+    };
+    for (const auto& r : roads) {
+        for (const auto& twin : twins) {
+            SCOPED_TRACE(std::string(r.road.name) + ": " + twin.first + " beside " + twin.second);
+            TempFolder source, dest;
+            ASSERT_TRUE(BuildSettingFolder(source.Path(), r.sensorOrder, {1}));
+            ASSERT_TRUE(MarkVersions(source.Path(), r.olderVersion));
+            // Without the twins the road writes the set.
+            TempFolder plain;
+            ASSERT_EQ(r.road.convert(source.Path(), plain.Path()), 0);
+            ASSERT_TRUE(FileExists(plain.Path() + "0001.typ"));
+
+            ASSERT_TRUE(WriteWholeFile(dest.Path() + twin.first, "A"));
+            ASSERT_TRUE(WriteWholeFile(dest.Path() + twin.second, "B"));
+            ASSERT_TRUE(WriteWholeFile(dest.Path() + "0002.inf", "the destination's own 0002.inf"));
+            const Files sourceBefore = ReadFolder(source.Path());
+            const Files destBefore = ReadFolder(dest.Path());
+            EXPECT_EQ(r.road.convert(source.Path(), dest.Path()), 3);
+            EXPECT_TRUE(ReadFolder(dest.Path()) == destBefore);
+            EXPECT_TRUE(ReadFolder(source.Path()) == sourceBefore);
+        }
+    }
+}
+
 // Every character of the table of awkward names in an object file's title ("7" and the
 // character: object 7) travels every road under its whole name: the title's cut, the text's
 // suffix and the binary file's name are found by characters, never inside one. Each file comes
@@ -453,14 +518,9 @@ TEST_F(FileNames, EveryAwkwardCharacterInATitleTravelsEveryRoadUnderItsWholeName
         Road road;
         bool throughTexts;
     } roads[] = {
-        {{"BinToText, then TextToBin", [&](const std::string& s, const std::string& d) { return TextRound(s, d); }},
-         true},
-        {{"EndianConvert",
-          [&](const std::string& s, const std::string& d) { return x_.endianConvert(s.c_str(), d.c_str()); }},
-         false},
-        {{"VersionConvert mode 1 at one version",
-          [&](const std::string& s, const std::string& d) { return x_.versionConvert(s.c_str(), d.c_str(), 1); }},
-         false},
+        {TextRoad("BinToText, then TextToBin"), true},
+        {EndianRoad("EndianConvert"), false},
+        {VersionRoad("VersionConvert mode 1 at one version", 1), false},
     };
     const ObjectFiles object = BuildObject(7, true);
     // The set of object 1 beside object 7 under the title.
@@ -550,16 +610,10 @@ TEST(LibraryFolders, EveryAwkwardCharacterInTheProgramFolder)
     for (const AwkwardName& awkward : AwkwardNameCharacters()) {
         SCOPED_TRACE(awkward.what);
         const ScopedProgramFolder program("p" + awkward.text);
-        std::string library;
-        ASSERT_TRUE(ReadWholeFile(RDA410SP_LIBRARY_PATH, library));
-        ASSERT_TRUE(WriteWholeFile(program.Path() + "rda410sp_5000716.so", library));
+        ASSERT_TRUE(OfferOlderLibrary(program.Path()));
         TempFolder source;
         ASSERT_TRUE(BuildSettingFolder(source.Path(), true, {1}));
-        std::string system;
-        ASSERT_TRUE(ReadWholeFile(source.Path() + "system.sys", system));
-        system.replace(0, 8, std::string("5000716") + '\0');
-        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.sys", system));
-        ASSERT_TRUE(WriteWholeFile(source.Path() + "system.tmp", std::string("5000717") + '\0'));
+        ASSERT_TRUE(MarkVersions(source.Path(), true));
         const Files before = ReadFolder(source.Path());
         EXPECT_EQ(Exports().versionConvert(source.Path().c_str(), source.Path().c_str(), 0), 0);
         const Files after = ReadFolder(source.Path());

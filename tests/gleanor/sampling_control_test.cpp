@@ -663,9 +663,8 @@ TEST_F(SamplingControlTest, AFolderThatCannotBeMadeIsToldWithItsNameAndCause)
             dialog.EndDialog(IDOK);
         }));
         ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.message}) << c.what;
-        EXPECT_EQ(host_.Messages()[0].text,
-                  QString::fromUtf8(c.text) + QString::fromStdString("cannot create folder " + plain + ": File exists"))
-            << c.what;
+        const QString cause = QString::fromStdString("cannot create folder " + plain + ": Not a directory");
+        EXPECT_EQ(host_.Messages()[0].text, QString::fromUtf8(c.text) + cause) << c.what;
     }
 }
 
@@ -721,7 +720,7 @@ TEST_F(SamplingControlTest, ReceivedTextsThatCannotBeWrittenAreToldWithTheFolder
             << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString(days[0])) || text.contains(QString::fromStdString(days[1])))
             << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral(": File exists"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": Not a directory"))) << text.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([this] { return app_->displayMode != COLLECT_OUTPUT_DATA; }, kWaitMs));
         EXPECT_EQ(app_->Link().samplingState.load(), SAMPLING_STOPPED);
         dialog.EndDialog(IDOK);

@@ -18,7 +18,7 @@ struct Texts {
     LanguageId language;
     const char* createFolder; // "%1" the folder
     const char* write;        // "%1" the file
-    const char* fileExists;
+    const char* notADirectory;
     const char* tooLarge;
     const char* stagingFailed;
     const char* dataFileFailed;
@@ -31,7 +31,7 @@ const Texts kEnglish = {
     LanguageId::English,
     "cannot create the folder %1",
     "cannot write %1",
-    "File exists",
+    "Not a directory",
     "File too large",
     "The project could not be copied to the temp folder for the write; nothing was written.",
     "A file of the project could not be saved; the project was not saved, and its files in the project folder are "
@@ -46,7 +46,7 @@ const Texts kJapanese = {
     LanguageId::Japanese,
     "フォルダ %1 を作成できません",
     "%1 に書き込めません",
-    "同じ名前のファイルがあります",
+    "フォルダではありません",
     "ファイルが大きすぎます",
     "書き込みのためにプロジェクトを一時フォルダへコピーできませんでした。何も書き込んでいません。",
     "プロジェクトのファイルを保存できませんでした。プロジェクトは保存されず、プロジェクトフォルダのファイルは変更されていま"
@@ -123,7 +123,7 @@ TEST_P(FailureTextsTest, AStagingFailureNamesTheFolderOrTheFileAndTheCause)
     EXPECT_EQ(host_.MessageIds(), (std::vector<uint32_t>{IDS_WRITE_STAGING_FAILED, IDS_WRITE_STAGING_FAILED}));
     const QString stagingFailed = QString::fromUtf8(t.stagingFailed);
     EXPECT_EQ(ShownTexts(), (std::vector<QString>{
-                           Failure(t.createFolder, program_.Path() + "temp", t.fileExists) + "\n" + stagingFailed,
+                           Failure(t.createFolder, program_.Path() + "temp", t.notADirectory) + "\n" + stagingFailed,
                            Failure(t.write, Temp() + "param/0001.typ", t.tooLarge) + "\n" + stagingFailed,
                        }));
     EXPECT_EQ(Tree(Temp()), std::vector<std::string>{});

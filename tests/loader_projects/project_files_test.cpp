@@ -897,7 +897,7 @@ TEST_F(ProjectFilesTest, AStagingWhoseTempFolderIsAFileNamesThatFolder)
     StageWorkArea();
     Put(program.Path() + "temp", "a file, no folder");
     EXPECT_FALSE(files.StageProjectToTemp(""));
-    EXPECT_TRUE(ToldOnly(IDS_WRITE_STAGING_FAILED, IDS_FILE_CREATE_FOLDER, program.Path() + "temp", EEXIST));
+    EXPECT_TRUE(ToldOnly(IDS_WRITE_STAGING_FAILED, IDS_FILE_CREATE_FOLDER, program.Path() + "temp", ENOTDIR));
     EXPECT_EQ(Read(program.Path() + "temp"), "a file, no folder");
 }
 

@@ -108,8 +108,8 @@ TEST(Files, AFailureLeavesItsCauseInErrno)
         {"read of a folder", [&] { return ReadWholeFile(dir.Path() + "folder", back); }, EISDIR},
         {"write into a missing folder", [&] { return WriteWholeFile(dir.Path() + "no/x", "x"); }, ENOENT},
         {"write over a folder", [&] { return WriteWholeFile(dir.Path() + "folder", "x"); }, EISDIR},
-        {"folder where a file is", [&] { return CreateFolder(dir.Path() + "file"); }, EEXIST},
-        {"folders below a file", [&] { return CreateFolders(dir.Path() + "file/sub/deeper"); }, EEXIST},
+        {"folder where a file is", [&] { return CreateFolder(dir.Path() + "file"); }, ENOTDIR},
+        {"folders below a file", [&] { return CreateFolders(dir.Path() + "file/sub/deeper"); }, ENOTDIR},
     };
     for (const auto& c : cases) {
         errno = 0;
@@ -399,6 +399,40 @@ TEST(Files, TheFirstMissingFolderIsTheOneThatCouldNotBeMade)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FirstMissingFolder(c.path), c.missing) << c.path;
+}
+
+// A folder to be made where something that is not a folder holds its name, or one of its
+// parents' names, fails with the cause "Not a directory" rather than "File exists", which told
+// the user nothing: the error text names the place and that cause.
+TEST(Files, AFolderWhoseNameIsHeldByAFileFailsAsNotADirectory)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateFolder(dir.Path() + "x"));
+    ASSERT_TRUE(WriteWholeFile(dir.Path() + "x/file", "a file"));
+    ASSERT_EQ(::symlink("nowhere", (dir.Path() + "x/dangling").c_str()), 0);
+    const struct {
+        const char* what;
+        bool parents; // CreateFolders, else CreateFolder
+        std::string path;
+        std::string place; // named by the error
+    } cases[] = {
+        {"the folder itself a file", false, dir.Path() + "x/file", dir.Path() + "x/file"},
+        {"the folder itself a file, with its parents", true, dir.Path() + "x/file", dir.Path() + "x/file"},
+        {"a parent a file", true, dir.Path() + "x/file/sub/deeper", dir.Path() + "x/file"},
+        {"a parent a file, the path ending in '/'", true, dir.Path() + "x/file/sub/", dir.Path() + "x/file"},
+        {"the folder itself a link to nothing", false, dir.Path() + "x/dangling", dir.Path() + "x/dangling"},
+        {"a parent a link to nothing", true, dir.Path() + "x/dangling/sub", dir.Path() + "x/dangling"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        errno = 0;
+        EXPECT_FALSE(c.parents ? CreateFolders(c.path, &error) : CreateFolder(c.path, &error));
+        EXPECT_EQ(errno, ENOTDIR);
+        EXPECT_EQ(error, "cannot create folder '" + c.place + "': Not a directory");
+    }
+    EXPECT_TRUE(FileExists(dir.Path() + "x/file"));
+    EXPECT_FALSE(FolderExists(dir.Path() + "x/dangling"));
 }
 
 TEST(Files, FoldersAndSortedListing)

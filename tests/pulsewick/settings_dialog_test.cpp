@@ -621,7 +621,8 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenShows15WithItsCauseAndStillEndsW
     ASSERT_EQ(host_.Messages().size(), 1u);
     // The folder of the store cannot be made where a file stands.
     EXPECT_EQ(host_.Messages()[0].text.toStdString(), "It failed in the preservation of the setting.\n" +
-                                                           settings_.Path() + kPulsewickRegistryKey + ": File exists");
+                                                           settings_.Path() + kPulsewickRegistryKey +
+                                                           ": Not a directory");
     EXPECT_EQ(app_->SignalManager().GetSerialLink().GetSetting().m_Baudrate, 1200);
 }
 

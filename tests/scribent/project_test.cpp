@@ -552,7 +552,7 @@ TEST_F(ScribentProject, AWorkFolderThatCannotBeMadeOrWrittenIsNamed)
         const char* cause;
     } cases[] = {
         {"a file in place of param/", [&] { ASSERT_TRUE(WriteWholeFile(program_.Path() + "param", "a file")); },
-         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }, false, "File exists"},
+         [&] { ASSERT_TRUE(RemoveFile(program_.Path() + "param")); }, false, "Not a directory"},
         {"a read-only param/", [&] { ASSERT_TRUE(CreateFolders(WorkFolder())); }, [] {}, true, "Permission denied"},
     };
     for (const auto& c : cases) {
