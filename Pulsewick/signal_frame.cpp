@@ -44,8 +44,12 @@ std::string AddFrameMarks(std::string_view body)
 
 bool FrameAwaitsBytes(std::string_view received)
 {
-    if (received.empty() || received.front() != ':')
+    // A byte or two before the frame (a line end left from the last answer, noise as the port
+    // opened) does not hide it.
+    const size_t start = received.find(':');
+    if (start == std::string_view::npos)
         return false;
+    received.remove_prefix(start);
     const std::string_view counter = received.substr(1, kCounterDigits);
     if (counter.empty())
         return true;

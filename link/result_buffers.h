@@ -138,8 +138,16 @@ public:
     static constexpr size_t kAllowanceMost = size_t{8} << 20;
     size_t Allowance() const { return std::min<size_t>(ceiling_ / 16, kAllowanceMost); }
     // The most room the one connection that holds the overdraft (see MayTake) may read on to:
-    // half the ceiling, more than any result.
-    size_t OverdraftMost() const { return ceiling_ / 2; }
+    // more than any result, never more than half the ceiling.
+    static constexpr size_t kOverdraftMost = size_t{64} << 20;
+    size_t OverdraftMost() const { return std::min<size_t>(ceiling_ / 2, kOverdraftMost); }
+    // The most room the connections that took the overdraft and have not finished their
+    // results since may hold between them: half the ceiling.
+    size_t OverdraftBudget() const { return ceiling_ / 2; }
+    // How long the holder of the overdraft may be quiet between two frames before it gives
+    // the overdraft back (a sensor cut off in the middle of its result sends nothing more,
+    // and its connection may never end).
+    static constexpr int kOverdraftQuietMs = 2000;
 
     // A connection's claim on the room, one per connection for as long as it lives: through it
     // the connection may hold the overdraft, which it gives back when it ends.
@@ -153,6 +161,13 @@ public:
     private:
         friend class CResultBuffers;
         CResultBuffers& buffers_;
+        // It took the overdraft and has not finished its result since (its own room has not
+        // been below the allowance): its room counts against the overdraft's budget.
+        bool took_ = false;
+        size_t counted_ = 0; // its room as counted in overdraftRoom_
+        // It reached the overdraft's end without finishing: it takes the overdraft no more
+        // for this result.
+        bool spent_ = false;
     };
 
     // Whether a connection that holds `own` bytes of room (its open messages and the images
@@ -164,13 +179,17 @@ public:
     //   up to the allowance gets through whatever the others hold;
     // - beyond it, as the one connection that holds the overdraft, up to OverdraftMost: the
     //   first that asks takes it, and gives it back once its own room is below the allowance
-    //   again (its result is stored) or it ends. Results in progress that fill the ceiling
-    //   together, each beyond the allowance, are thus finished one after another, not held
-    //   for good; a connection that holds OverdraftMost already (a sensor that sends images
-    //   and no result) never takes it.
+    //   again (its result is stored), when it reaches OverdraftMost without finishing (it
+    //   takes it no more for that result), when it is quiet for kOverdraftQuietMs between
+    //   two frames (HoldsOverdraft, GiveBackOverdraft), or when it ends. The connections that
+    //   took it and have not finished since hold at most OverdraftBudget between them: past
+    //   it, the overdraft is not given. Results in progress that fill the ceiling together,
+    //   each beyond the allowance, are thus finished one after another, not held for good,
+    //   and a sensor that sends images and no result, or one cut off in the middle of its
+    //   result, holds no one up for long.
     // A connection beyond both waits. Whatever order sensors come in, the room in use stays
-    // within the ceiling and a half, and for each connection the allowance and a frame or two
-    // read on the way past it.
+    // within the ceiling and the overdraft's budget and, for each connection, the allowance
+    // and a frame or two read on the way past it.
     //
     // When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the answer
     // may have changed: the room in use has fallen well below the ceiling (WakeBelow), or
@@ -178,6 +197,15 @@ public:
     // have come to hold nothing, the overdraft was given back, or the ceiling was set; a yes or
     // EndWait (the wait given up) takes it off again.
     bool MayTake(Reader& reader, size_t own, int wake);
+    // Whether the reader holds the overdraft now; giving it back wakes those that wait.
+    bool HoldsOverdraft(const Reader& reader) const { return overdraft_ == &reader; }
+    void GiveBackOverdraft(const Reader& reader);
+
+private:
+    // Under the mutex: the reader's room counted against the overdraft's budget as `own`.
+    void CountOverdraftRoom(Reader& reader, size_t own);
+
+public:
     void EndWait(int wake);
 
     // What the allocator and the stores tell.
@@ -250,8 +278,6 @@ private:
 
     // Under the mutex, which also keeps a waiter from closing its wake while it is written.
     void WakeWaiters();
-    // Gives the overdraft back when the reader holds it, and wakes the waiters.
-    void GiveBackOverdraft(const Reader& reader);
     // Under the mutex: room of `bytes` given back, kept or added to `freed`.
     void GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed);
     // The returns a batch collected, in one step; with `setAside`, the freed rooms of the
@@ -286,6 +312,9 @@ private:
     std::atomic<size_t> stored_ = 0; // the records' part of it
     // The connection that may read on beyond the allowance: set under the mutex.
     std::atomic<const Reader*> overdraft_ = nullptr;
+    // The room of the connections that took the overdraft and have not finished since, as
+    // they last told it: under the mutex.
+    size_t overdraftRoom_ = 0;
     // Kept rooms by size; of one size the latest given is last and taken first, its pages the
     // likeliest to be in the processor's caches.
     std::map<size_t, std::vector<Kept>> kept_;

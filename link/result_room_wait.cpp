@@ -24,7 +24,31 @@ bool CResultConnection::SearchAnswerComing(bool& begun) const
     return seen == static_cast<ssize_t>(sizeof bytes) && std::string_view(bytes + LINK_COMMAND_OFFSET, 3) == "N10";
 }
 
+// The holder of the overdraft waits for its next frame only so long with it: quiet longer, it
+// gives the overdraft back and waits on without it.
+void CResultConnection::LetOverdraftGoWhenQuiet()
+{
+    CResultBuffers& buffers = context_.resultBuffers;
+    if (!buffers.HoldsOverdraft(roomReader_))
+        return;
+    pollfd fd{socket_.Get(), static_cast<short>(POLLIN | POLLRDHUP), 0};
+    int ready = 0;
+    do
+        ready = ::poll(&fd, 1, CResultBuffers::kOverdraftQuietMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        buffers.GiveBackOverdraft(roomReader_);
+}
+
 bool CResultConnection::WaitForRoom()
+{
+    const bool room = WaitForRoomToRead();
+    if (room)
+        LetOverdraftGoWhenQuiet();
+    return room;
+}
+
+bool CResultConnection::WaitForRoomToRead()
 {
     CResultBuffers& buffers = context_.resultBuffers;
     const size_t own = OwnRoom();

@@ -171,6 +171,8 @@ private:
     // answer, which needs no room, and what a sensor that has stopped sending has sent still
     // come in. False when the server shuts down meanwhile.
     bool WaitForRoom();
+    bool WaitForRoomToRead();
+    void LetOverdraftGoWhenQuiet();
     // The result room this connection holds: its open messages and the images and image
     // information of the result it is building.
     size_t OwnRoom() const;

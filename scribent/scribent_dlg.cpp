@@ -564,15 +564,15 @@ void CScribentDlg::OnOutput()
         app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
         return;
     }
-    // A selection that names no object type of the project (an empty range, separators alone, a
-    // number the project does not have) would give a document without objects told as written;
-    // one that names some of them documents those.
-    if (IsDlgButtonChecked(IDC_RADIO_SELECT)) {
+    // Without the system, a selection that names no object type of the project (an empty range,
+    // separators alone, a number the project does not have) would give an empty document told as
+    // written; one that names some of them documents those.
+    if (IsDlgButtonChecked(IDC_RADIO_SELECT) && !(flags & DOC_SYSTEM)) {
         std::vector<int32_t> numbers;
         for (const std::string& type : typeCopies_)
             numbers.push_back(ParseLong32(FileTitleOf(FileNameOf(type))));
         if (!SelectionNamesAnObject(objects, numbers)) {
-            app_.MessageBoxById(this, IDS_BAD_OBJECT_NO);
+            app_.MessageBoxById(this, IDS_SELECTION_NAMES_NO_OBJECT);
             return;
         }
     }

@@ -1,18 +1,14 @@
 #include "sim/serial_frame.h"
 
-#include <cstdlib>
 #include <numeric>
+#include <optional>
 
 #include "platform/format.h"
+#include "platform/numbers.h"
 
 namespace {
 
 constexpr size_t kCounterDigits = 8;
-
-bool AllHex(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
-}
 
 } // namespace
 
@@ -23,13 +19,13 @@ SimSerialFrame CheckSerialFrame(std::string_view frame)
         result.check = "no-header";
         return result;
     }
-    const std::string_view counter = frame.substr(1, kCounterDigits);
-    if (!AllHex(counter)) {
+    const std::optional<uint64_t> counter = ParseHexDigits(frame.substr(1, kCounterDigits));
+    if (!counter) {
         result.check = "bad-counter";
         return result;
     }
     const std::string_view counted = frame.substr(1, frame.size() - 2);
-    if (std::strtoul(std::string(counter).c_str(), nullptr, 16) != counted.size()) {
+    if (*counter != counted.size()) {
         result.check = "wrong-length";
         return result;
     }
@@ -53,9 +49,8 @@ SimRequest SerialRequest(std::string_view command, int ownStation)
 {
     SimRequest request;
     const std::string_view station = command.substr(0, 2);
-    request.station = station.size() == 2 && AllHex(station)
-                          ? static_cast<int>(std::strtol(std::string(station).c_str(), nullptr, 16))
-                          : ownStation;
+    const std::optional<uint64_t> named = station.size() == 2 ? ParseHexDigits(station) : std::nullopt;
+    request.station = named ? static_cast<int>(*named) : ownStation;
     request.command = command.substr(std::min<size_t>(2, command.size()), 3);
     request.command.resize(3, ' ');
     request.data = command.substr(std::min<size_t>(5, command.size()));

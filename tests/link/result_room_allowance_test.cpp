@@ -24,6 +24,25 @@ namespace {
 
 constexpr size_t kMiB = size_t{1} << 20;
 
+// One connection asking before its next frame with the room it holds, with a result stored or
+// not, and whether it may read.
+struct RoomStep {
+    const char* what;
+    CResultBuffers::Reader* reader;
+    size_t own;
+    bool stored; // a result waits for the writer
+    bool reads;
+};
+
+void Ask(CResultBuffers& buffers, const RoomStep& step)
+{
+    if (step.stored)
+        buffers.Stored(1);
+    EXPECT_EQ(buffers.MayTake(*step.reader, step.own, -1), step.reads) << step.what;
+    if (step.stored)
+        buffers.Unstored(1);
+}
+
 // The buffers alone, at a ceiling of 16 MiB (an allowance of 1 MiB, an overdraft of up to
 // 8 MiB): each case is one connection asking before its next frame with the room it holds.
 TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheAllowanceOrWithTheOverdraft)
@@ -38,18 +57,11 @@ TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheA
     for (int i = 0; i < 15; ++i)
         taken.push_back(buffers.Take(kMiB));
 
-    struct Case {
-        const char* what;
-        CResultBuffers::Reader* reader;
-        size_t own;
-        bool stored; // a result waits for the writer
-        bool reads;
-    };
-    const Case below[] = {
+    const RoomStep below[] = {
         {"below the ceiling, however much it holds", &a, 15 * kMiB, false, true},
         {"below the ceiling, with something stored", &b, 4 * kMiB, true, true},
     };
-    const Case at[] = {
+    const RoomStep at[] = {
         {"holding nothing", &a, 0, false, true},
         {"just below the allowance", &a, kMiB - 1, false, true},
         {"holding nothing, with something stored: the writer makes the room", &a, 0, true, false},
@@ -59,29 +71,58 @@ TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheA
         {"b beyond the allowance: the overdraft is a's", &b, 2 * kMiB, false, false},
         {"b below the allowance reads all the same", &b, kMiB / 2, false, true},
         {"a reads on with it", &a, 7 * kMiB, false, true},
-        {"a at the overdraft's end waits, holding it", &a, 8 * kMiB, false, false},
-        {"b still waits", &b, 2 * kMiB, false, false},
         {"a's result is stored: below the allowance, it gives the overdraft back", &a, 0, false, true},
         {"b takes it", &b, 2 * kMiB, false, true},
-        {"a beyond the allowance again: now b's", &a, 2 * kMiB, false, false},
+        {"b at the overdraft's end without its result: it gives it back", &b, 8 * kMiB, false, false},
+        {"a beyond the allowance: b's room fills the overdraft's budget", &a, 2 * kMiB, false, false},
+        {"b's result is stored at last: its room leaves the budget", &b, 0, false, true},
+        {"a takes it", &a, 2 * kMiB, false, true},
     };
-    const auto ask = [&](const Case& step) {
-        if (step.stored)
-            buffers.Stored(1);
-        EXPECT_EQ(buffers.MayTake(*step.reader, step.own, -1), step.reads) << step.what;
-        if (step.stored)
-            buffers.Unstored(1);
-    };
-    for (const Case& step : below)
-        ask(step);
+    for (const RoomStep& step : below)
+        Ask(buffers, step);
     taken.push_back(buffers.Take(kMiB));
     ASSERT_EQ(buffers.HeldBytes(), 16 * kMiB);
-    for (const Case& step : at)
-        ask(step);
+    for (const RoomStep& step : at)
+        Ask(buffers, step);
 
     // The allowance is fixed: a sixteenth of the ceiling, never more than kAllowanceMost.
     buffers.SetCeiling(size_t{1} << 30);
     EXPECT_EQ(buffers.Allowance(), CResultBuffers::kAllowanceMost);
+    EXPECT_EQ(buffers.OverdraftMost(), CResultBuffers::kOverdraftMost);
+}
+
+// At a ceiling of 256 MiB (an allowance of 8 MiB, an overdraft of up to 64 MiB, a budget of
+// 128 MiB): a connection that reached the overdraft's end without its result takes it no more
+// for that result, and the room of those that took it and have not finished counts against
+// the budget until they finish.
+TEST(ResultRoomAllowance, TheOverdraftIsTakenOncePerResultWithinItsBudget)
+{
+    CResultBuffers buffers(256 * kMiB);
+    ASSERT_EQ(buffers.Allowance(), 8 * kMiB);
+    ASSERT_EQ(buffers.OverdraftMost(), 64 * kMiB);
+    ASSERT_EQ(buffers.OverdraftBudget(), 128 * kMiB);
+    CResultBuffers::Reader a(buffers);
+    CResultBuffers::Reader b(buffers);
+    CResultBuffers::Reader c(buffers);
+    CResultBuffers::Reader d(buffers);
+    std::vector<ResultBytes> taken;
+    for (int i = 0; i < 256; ++i)
+        taken.push_back(buffers.Take(kMiB));
+    const RoomStep steps[] = {
+        {"a takes the overdraft", &a, 10 * kMiB, false, true},
+        {"a at its end without its result gives it back", &a, 64 * kMiB, false, false},
+        {"b takes it: 74 MiB of the budget", &b, 10 * kMiB, false, true},
+        {"b's result is stored: it gives it back", &b, 0, false, true},
+        {"a, still without its result, asks again", &a, 64 * kMiB, false, false},
+        {"c holds the overdraft's end already", &c, 70 * kMiB, false, false},
+        {"c below it takes it", &c, 10 * kMiB, false, true},
+        {"c at its end gives it back: 128 MiB of the budget", &c, 64 * kMiB, false, false},
+        {"d: the budget is spent", &d, 10 * kMiB, false, false},
+        {"a's result is stored at last: its room leaves the budget", &a, 0, false, true},
+        {"d takes it", &d, 10 * kMiB, false, true},
+    };
+    for (const RoomStep& step : steps)
+        Ask(buffers, step);
 }
 
 // A connection waiting at the ceiling beyond the allowance is woken when room comes back below
@@ -131,13 +172,26 @@ TEST(ResultRoomAllowance, AWaiterBeyondTheAllowanceIsWokenWhenRoomOrTheOverdraft
     waiter.reset(); // ends holding it
     EXPECT_TRUE(woken());
     EXPECT_TRUE(buffers.MayTake(third, 2 * kMiB, wake.Get()));
+
+    // Its holder quiet, or at the overdraft's end without its result, gives it back.
+    CResultBuffers::Reader fourth(buffers);
+    ASSERT_FALSE(buffers.MayTake(fourth, 2 * kMiB, wake.Get()));
+    EXPECT_TRUE(buffers.HoldsOverdraft(third));
+    buffers.GiveBackOverdraft(third);
+    EXPECT_TRUE(woken());
+    EXPECT_FALSE(buffers.HoldsOverdraft(third));
+    EXPECT_TRUE(buffers.MayTake(fourth, 2 * kMiB, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(third, 3 * kMiB, wake.Get())) << "quiet, it gave the overdraft to fourth";
+    EXPECT_FALSE(buffers.MayTake(fourth, buffers.OverdraftMost(), -1));
+    EXPECT_TRUE(woken());
+    EXPECT_FALSE(buffers.HoldsOverdraft(fourth));
 }
 
 using namespace std::chrono_literals;
 
 constexpr size_t kCeiling = kMiB;
 constexpr int kSensors = 8;
-constexpr size_t kImage = 50000;
+constexpr size_t kImage = 10000;
 constexpr int kGoodStation = 0x40;
 
 enum class Arrival { together, oneAfterAnother };
@@ -221,10 +275,13 @@ protected:
         EXPECT_EQ(store.RemoveFirstRecord(kGoodStation, 1), RESULT_STORE_OK);
     }
 
-    // What the sensors that send images may hold between them: the ceiling, and each the
-    // allowance and the two images it may read on the way past it (one read as the room
-    // went, one below the allowance).
-    size_t HeldAtMost() { return kCeiling + kSensors * (Buffers().Allowance() + 2 * (kImage + 4096)); }
+    // What the sensors that send images may hold between them: the ceiling and the overdraft's
+    // budget, and each the allowance and the two images it may read on the way past it (one
+    // read as the room went, one below the allowance).
+    size_t HeldAtMost()
+    {
+        return kCeiling + Buffers().OverdraftBudget() + kSensors * (Buffers().Allowance() + 2 * (kImage + 4096));
+    }
 
     RawConnection sensors_[kSensors];
     RawConnection good_;
@@ -360,6 +417,51 @@ TEST_F(ResultServerAllowanceTest, ResultsThatFillTheCeilingTogetherAreFinishedOn
     ASSERT_TRUE(all) << written << " of " << kBusy << " results stored; " << Buffers().HeldBytes()
                      << " bytes held, " << Buffers().Waiting() << " waiting";
     EXPECT_EQ(answered, kBusy);
+}
+
+// The holder of the overdraft that falls quiet in the middle of its result (a sensor cut off)
+// gives it back after a while, so that the others' results still finish; its own finishes when
+// it speaks again. Seven sensors send two images each in turn (below the ceiling), the first
+// its third image (the ceiling is reached, and it takes the overdraft) and then nothing for a
+// while.
+TEST_F(ResultServerAllowanceTest, AHolderOfTheOverdraftThatFallsQuietHoldsNoOneUp)
+{
+    constexpr int kBusy = 7;
+    constexpr size_t kLargeImage = 70000;
+    RawConnection sensors[kBusy];
+    const auto station = [](int i) { return 0x30 + i; };
+    const auto send = [&](int i, const std::string& command, const std::string& fields) {
+        return sensors[i].Send(Request(station(i), command, fields)) && sensors[i].Receive(19) == Reply(station(i), command, 0);
+    };
+    const auto image = [](int k) { return N01(1, 0, "A00" + std::to_string(k) + ".bmp", Bytes(kLargeImage, k)); };
+    for (int i = 0; i < kBusy; ++i) {
+        ASSERT_TRUE(Connect(sensors[i]));
+        ASSERT_TRUE(send(i, "N02", N02("objtype = 0001\r\n")));
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < kBusy; ++i)
+            ASSERT_TRUE(send(i, "N01", image(k)));
+    ASSERT_TRUE(send(0, "N01", image(2)));
+    ASSERT_GE(Buffers().HeldBytes(), kCeiling);
+    CResultStore& store = context_.stores[0];
+    const auto writeOut = [&](int i) {
+        return WaitUntil([&] { return store.RemoveFirstRecord(station(i), 1) == RESULT_STORE_OK; });
+    };
+    // The others finish one after the other while the first is quiet.
+    for (int i = 1; i < kBusy; ++i) {
+        std::thread finishing([&, i] {
+            EXPECT_TRUE(send(i, "N01", image(2)));
+            EXPECT_TRUE(send(i, "N00", N00(1, 0, 1, "data")));
+        });
+        EXPECT_TRUE(writeOut(i)) << "sensor " << i << ": " << Buffers().HeldBytes() << " bytes held, "
+                                 << Buffers().Waiting() << " waiting";
+        if (::testing::Test::HasFailure())
+            ::shutdown(sensors[i].Socket(), SHUT_RDWR);
+        finishing.join();
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    ASSERT_TRUE(send(0, "N00", N00(1, 0, 1, "data")));
+    EXPECT_TRUE(writeOut(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, ResultServerArrivalTest,

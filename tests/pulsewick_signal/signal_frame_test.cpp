@@ -64,7 +64,10 @@ TEST(SignalFrame, ABeginningFrameAwaitsTheBytesItsCounterPromises)
         {":00000000", false}, // a counter too small for its own digits is met at once
         {"", false},
         {"ok", false},
-        {"x:00000023", false},
+        // A byte before the frame (a line end left from the last answer, noise) does not hide it.
+        {"x:00000023", true},
+        {"\n" + reply.substr(0, 20), true},
+        {"\n" + reply, false},
         {":0000z", false},    // not a counter: not framed
         {":RDA410K", false},
         {std::string(":0000") + '\0', false},

@@ -116,14 +116,21 @@ TEST_F(ScribentOutput, TheChoicesBecomeTheArgumentsOfTheLibrary)
              d.CheckDlgButton(IDC_CHECK_MODULE, true);
          },
          IDS_BAD_OBJECT_NO, nullptr},
-        // The project has object types 1 and 2 alone: a selection that names neither is refused as
-        // a bad number; one that names one of them passes unchanged.
-        {"an empty range", SelectTyped("3-1"), IDS_BAD_OBJECT_NO, nullptr},
-        {"a dash alone", SelectTyped("-"), IDS_BAD_OBJECT_NO, nullptr},
-        {"commas alone", SelectTyped(",,,"), IDS_BAD_OBJECT_NO, nullptr},
-        {"a number beyond the project", SelectTyped("99999999999999999999"), IDS_BAD_OBJECT_NO, nullptr},
-        {"numbers the project lacks", SelectTyped("3,7-9"), IDS_BAD_OBJECT_NO, nullptr},
-        {"a number behind an empty field", SelectTyped(",1"), IDS_BAD_OBJECT_NO, nullptr},
+        // The project has object types 1 and 2 alone: without the system, a selection that names
+        // neither is refused, as it would document nothing; one that names one of them passes
+        // unchanged, and with the system any selection does (the system is documented).
+        {"an empty range", SelectTyped("3-1"), IDS_SELECTION_NAMES_NO_OBJECT, nullptr},
+        {"a dash alone", SelectTyped("-"), IDS_SELECTION_NAMES_NO_OBJECT, nullptr},
+        {"commas alone", SelectTyped(",,,"), IDS_SELECTION_NAMES_NO_OBJECT, nullptr},
+        {"a number beyond the project", SelectTyped("99999999999999999999"), IDS_SELECTION_NAMES_NO_OBJECT, nullptr},
+        {"numbers the project lacks", SelectTyped("3,7-9"), IDS_SELECTION_NAMES_NO_OBJECT, nullptr},
+        {"a number behind an empty field", SelectTyped(",1"), IDS_SELECTION_NAMES_NO_OBJECT, nullptr},
+        {"numbers the project lacks, with the system",
+         [](CScribentDlg& d) {
+             SelectTyped("9")(d);
+             d.CheckDlgButton(IDC_CHECK_SYSTEM, true);
+         },
+         IDS_OUTPUT_END, "sections=0x202\nobjects=9\n"},
         {"a range past the last object", SelectTyped("2-99999999999999999999"), IDS_OUTPUT_END,
          "sections=0x2\nobjects=2-99999999999999999999\n"},
         {"one number the project has among others", SelectTyped("7,-,0002"), IDS_OUTPUT_END,
@@ -234,8 +241,9 @@ TEST_F(ScribentOutput, FromTheMenuASelectionOfNoObjectIsRefusedAndOneOfSomeDocum
             dialog.Item<QLineEdit>(IDC_OBJECT_NUMBERS)->setText(QString::fromLatin1(typed));
             dialog.Menu()->Item(ID_OUTPUT)->trigger();
             ASSERT_EQ(host_.Messages().size(), 1u);
-            EXPECT_EQ(host_.Messages()[0].textId, IDS_BAD_OBJECT_NO);
-            EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("Includes an Injustice object No."));
+            EXPECT_EQ(host_.Messages()[0].textId, IDS_SELECTION_NAMES_NO_OBJECT);
+            EXPECT_EQ(host_.Messages()[0].text, QStringLiteral("The project holds none of the object types the "
+                                                               "selection names: no object would be documented."));
             EXPECT_EQ(host_.FileRequests().size(), choosers);
         }
         host_.ClearMessages();
