@@ -797,14 +797,6 @@ TEST_F(ReplayTest, TheSavesIntoAReadOnlySettingsCopyAreToldOncePerReplayAndChang
     });
 }
 
-// Damaged or hostile trees: the whole records before the damage replay, the stored files stay
-// as they were, and the user is told which file was not read whole.
-struct BadTree {
-    const char* name;
-    std::string tail;  // bytes behind three whole records
-    bool linkLoop;     // links in the tree that lead back into it
-};
-
 // How often the text occurs in the other.
 size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -813,6 +805,72 @@ size_t Occurrences(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
+
+// A replayed run's settings copy that refuses every save (a read-only card): the saves that
+// carry nothing the user chose in the replay (Data Read's OK, Display Reset, the tab left as
+// it was) raise no box, nor does closing the window, which is gone by then; a change the user
+// made (a type chosen, a tab chosen) is told once, and closing after it is left in the log.
+TEST_F(ReplayTest, OnlyARefusedSaveOfAChangeTheUserMadeIsToldAndNeverAtTheClose)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string copy = Hour() + "fileformat_100000/";
+    struct Case {
+        const char* what;
+        std::function<void(CGleanorDlg&)> act;
+        size_t told; // boxes of the refused save before the close
+    };
+    const Case cases[] = {
+        {"nothing done", [](CGleanorDlg&) {}, 0},
+        {"Data Read's OK", [this](CGleanorDlg& dialog) { DataRead(dialog); }, 0},
+        {"Display Reset", [](CGleanorDlg& dialog) { Trigger(dialog, ID_OPERATION_DISPLAY_RESET); }, 0},
+        {"a type chosen", [](CGleanorDlg& dialog) { Choose(dialog, IDC_TYPE, "0005"); }, 1},
+        {"a tab chosen, then Data Read's OK",
+         [this](CGleanorDlg& dialog) {
+             ChooseTab(dialog, GRAPH_TAB_TREND);
+             WaitLoaded(dialog);
+             DataRead(dialog);
+         },
+         1},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::vector<uint32_t> beforeClose;
+        host_.ClearMessages();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            DataRead(dialog);
+            ASSERT_EQ(dialog.View().SettingsFolderInForce(), copy);
+            readOnly = std::make_unique<ReadOnlyFolder>(copy);
+            ASSERT_TRUE(readOnly->RefusesNewFile());
+            host_.ClearMessages();
+            one.act(dialog);
+            WaitLoaded(dialog);
+            beforeClose = host_.MessageIds();
+            dialog.EndDialog(IDOK);
+        }));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        readOnly.reset();
+        std::erase(beforeClose, IDS_TYPE_WITHOUT_ITEMS);
+        EXPECT_EQ(beforeClose, std::vector<uint32_t>(one.told, IDS_DISPLAY_SETTINGS_NOT_SAVED));
+        // The close adds no box of its own; what it could not write is in the log.
+        std::vector<uint32_t> all = host_.MessageIds();
+        std::erase(all, IDS_TYPE_WITHOUT_ITEMS);
+        EXPECT_EQ(all, beforeClose);
+        if (std::string(one.what) != "Display Reset")
+            EXPECT_GE(Occurrences(log, copy), 1u) << log;
+    }
+}
+
+// Damaged or hostile trees: the whole records before the damage replay, the stored files stay
+// as they were, and the user is told which file was not read whole.
+struct BadTree {
+    const char* name;
+    std::string tail;  // bytes behind three whole records
+    bool linkLoop;     // links in the tree that lead back into it
+};
 
 class ReplayBadInput : public ReplayTest, public ::testing::WithParamInterface<BadTree> {};
 
