@@ -42,6 +42,7 @@
 #include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
+#include "ui/failure_cause.h"
 #include "ui/screen_text.h"
 #include "ui/tab_control.h"
 
@@ -797,6 +798,12 @@ TEST_F(ReplayTest, TheSavesIntoAReadOnlySettingsCopyAreToldOncePerReplayAndChang
     });
 }
 
+// The wait cursor or the "Please wait." window on the screen.
+bool WaitShown()
+{
+    return QGuiApplication::overrideCursor() != nullptr || WaitAnimation() != nullptr;
+}
+
 // How often the text occurs in the other.
 size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -885,6 +892,8 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
     }
     std::string before;
     ASSERT_TRUE(ReadWholeFile(path, before));
+    std::vector<bool> waitAtBox;
+    host_.OnMessage([&waitAtBox](const MessageBoxRequest&) { waitAtBox.push_back(WaitShown()); });
     ::testing::internal::CaptureStderr();
     RunReplay([&](CGleanorDlg& dialog) {
         EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), 3);
@@ -898,7 +907,11 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
     for (const MessageBoxRequest& box : host_.Messages())
         if (box.textId == IDS_REPLAY_FILES_NOT_READ)
             lists.push_back(box.list);
-    EXPECT_EQ(lists, bad.tail.empty() ? std::vector<QString>{} : std::vector<QString>{FileNameToScreen(path)});
+    EXPECT_EQ(lists, bad.tail.empty() ? std::vector<QString>{}
+                                      : std::vector<QString>{FileNameToScreen(path) + QStringLiteral(": damaged")});
+    // Not under the wait cursor nor the "Please wait." window of the read.
+    host_.OnMessage({});
+    EXPECT_EQ(waitAtBox, std::vector<bool>(host_.Messages().size(), false));
     std::string after;
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);
@@ -920,6 +933,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTree{"Garbage", std::string(41, '\xA5'), false},
                       BadTree{"LinkLoop", {}, true}),
     [](const ::testing::TestParamInfo<BadTree>& info) { return std::string(info.param.name); });
+
+// A data file removed after Data Read listed it and a damaged one, read for the third page: the
+// box tells, in the interface's language, that the first could not be opened and why, and that
+// the second is damaged; it comes once the read is over, its wait ended.
+TEST_F(ReplayTest, FilesNotReadWholeAreListedWithTheirCauseInTheUsersLanguage)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 2500);
+    const std::string damaged = WriteDat(1, 2, 3, 0, 3000, 3, std::string(41, '\xA5'));
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        SCOPED_TRACE(language == LanguageId::Japanese ? "Japanese" : "English");
+        const auto app = std::make_unique<CGleanorApp>(host_, language);
+        const std::string removed = WriteDat(1, 2, 2, 0, 2500, 500);
+        std::vector<bool> waitAtBox;
+        host_.ClearMessages();
+        ASSERT_TRUE(RunProgram(*app, [&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            DataRead(dialog);
+            ASSERT_EQ(dialog.Replay().files.size(), 2u);
+            ASSERT_TRUE(std::filesystem::remove(removed));
+            host_.ClearMessages();
+            host_.OnMessage([&waitAtBox](const MessageBoxRequest&) { waitAtBox.push_back(WaitShown()); });
+            for (int page = 0; page < 2; ++page) {
+                dialog.Item<QPushButton>(IDC_REPLAY_NEXT)->click();
+                WaitLoaded(dialog);
+            }
+            host_.OnMessage({});
+            EXPECT_TRUE(dialog.Replay().files.empty());
+            dialog.EndDialog(IDOK);
+        }));
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_REPLAY_FILES_NOT_READ});
+        const MessageBoxRequest& box = host_.Messages()[0];
+        EXPECT_EQ(box.text, app->Strings().Text(IDS_REPLAY_FILES_NOT_READ));
+        EXPECT_EQ(box.list, FileFailureText(app->Strings(), IDS_WRITE_STEP_OPEN, removed, ENOENT) + QLatin1Char('\n') +
+                                app->Strings().Text(IDS_REPLAY_FILE_DAMAGED).arg(FileNameToScreen(damaged)));
+        EXPECT_EQ(waitAtBox, std::vector<bool>{false});
+    }
+}
 
 TEST_F(ReplayTest, ImageNamesThatLeaveTheHourFolderAreRefused)
 {
