@@ -151,12 +151,9 @@ bool CDisplaySettingsView::SaveDisplaySettings(const std::string& folder, int ty
 
 bool CDisplaySettingsView::TellSave(bool saved, const std::string& folder)
 {
-    const bool own = folder == ownSettingsFolder_;
-    if (saved) {
-        if (!own && folder == settingsFolderInForce_)
-            userChange_ = false;
+    if (saved)
         return true;
-    }
+    const bool own = folder == ownSettingsFolder_;
     // A replayed run's folder that refuses the saves (a read-only archive) would refuse every
     // change shown: it is told once while it is in force, not at every click, and only for a save
     // that carries a change the user made (the saves that follow sampling, Setup or a reset

@@ -45,8 +45,8 @@ public:
     // is told of the first save it refuses that carries a change the user made while it is in
     // force (UserChanged), the rest go to standard error.
     void SetOwnSettingsFolder(const std::string& folder) { ownSettingsFolder_ = folder; }
-    // The user chose what is shown (a station, a type, the item rows, a tab): the saves from now
-    // on carry it, until one into the folder in force takes it.
+    // The user chose what is shown (a station, a type, the item rows, a tab): the saves into the
+    // folder in force from now on carry it (the station and type shown last, the rows).
     void UserChanged() { userChange_ = true; }
     // The window is going: a refused save from now on goes to standard error, with no box over
     // a window that is no longer there.
@@ -165,7 +165,7 @@ private:
     ResultItemDef currentItem_;
     bool loading_ = false;
     bool replaySaveTold_ = false; // a refused save into the folder in force told
-    bool userChange_ = false;     // a change the user made not yet taken by the folder in force
+    bool userChange_ = false;     // the user changed what is shown while the folder is in force
     bool telling_ = true;         // false once the window is going
     std::vector<WriterFailure> failures_; // of the last save
 };
