@@ -60,9 +60,10 @@ void ReadPageFiles(ReplayState& state, int wanted, const CSetupDllBinder& binder
         int added = 0;
         bool opened = false;
         std::string note;
-        const bool whole = ReadReplayFile(binder, *file, store, added, &note, &opened, &names);
+        WriterFailure cause;
+        const bool whole = ReadReplayFile(binder, *file, store, added, &note, &opened, &names, &cause);
         if (!whole)
-            page.notes.push_back({*file, std::move(note)});
+            page.notes.push_back({*file, std::move(note), std::move(cause)});
         // A file that cannot be read leaves the list without a count for its key.
         if (opened)
             state.counts[key] = count + added;

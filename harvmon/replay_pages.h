@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harvmon/writer_failure.h"
 #include "platform/system_time.h"
 
 class CResultStore;
@@ -32,11 +33,14 @@ struct ReplayState {
     int Count(int station, int type, int fallback = 0) const;
 };
 
-// A file whose records ended at damage or that could not be read: its path, and what became of
-// it in English for the log.
+// A file whose records ended at damage or that could not be read: its path, what became of it
+// in English for the log, and why it was not read whole: the step and the system's cause where
+// the system refused it (no record of a file that could not be read is replayed), error 0 where
+// its records end at damage (those before it are replayed).
 struct ReplayFileNote {
     std::string path;
     std::string text;
+    WriterFailure cause;
 };
 
 struct ReplayPageRead {

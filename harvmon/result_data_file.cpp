@@ -1,5 +1,6 @@
 #include "harvmon/result_data_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <iterator>
 
@@ -153,8 +154,12 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 }
 
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
-                    std::string* note, bool* opened, CFolderNames* names)
+                    std::string* note, bool* opened, CFolderNames* names, WriterFailure* cause)
 {
+    const auto failed = [cause, &path](WriterStep step, int error) {
+        if (cause)
+            *cause = {step, path, error};
+    };
     added = 0;
     if (opened)
         *opened = false;
@@ -162,19 +167,28 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
     bool named = title.size() == 15 && title[3] == '_' && title[8] == '_';
     for (size_t i = 0; named && i < title.size(); ++i)
         named = i == 3 || i == 8 || (title[i] >= '0' && title[i] <= '9');
-    if (!named)
+    if (!named) {
+        failed(WriterStep::ReadFile, EINVAL);
         return Note(note, path + ": not the name of a result data file");
+    }
     const int station = ParseLong32(title.substr(0, 3));
     const int type = ParseLong32(title.substr(4, 4));
-    std::string bytes, error;
-    if (!ReadWholeFile(path, bytes, &error))
-        return Note(note, error);
+    std::string bytes;
+    std::vector<WriterFailure> unread;
+    if (!ReadWholeFileKept(path, bytes, &unread)) {
+        if (cause)
+            *cause = unread.front();
+        return Note(note, unread.front().Text());
+    }
     if (opened)
         *opened = true;
     std::vector<StoredRecord> records;
     const bool whole = ParseResultDataFile(bytes, records, note);
-    if (!whole && note)
-        *note = path + ": " + *note;
+    if (!whole) {
+        failed(WriterStep::ReadFile, 0);
+        if (note)
+            *note = path + ": " + *note;
+    }
     bytes.clear();
     bytes.shrink_to_fit();
     const std::string folder = path.substr(0, path.size() - FileNameOf(path).size());
@@ -197,8 +211,10 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
             record.name = "image.inf";
         }
         record.arrivalTime = stored.arrival;
-        if (store.AddRecord(station, type, record) != RESULT_STORE_OK)
+        if (store.AddRecord(station, type, record) != RESULT_STORE_OK) {
+            failed(WriterStep::ReadFile, ENOMEM);
             return Note(note, path + Format(": record %d could not be kept", number));
+        }
         ++added;
     }
     return whole;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "harvmon/writer_failure.h"
 #include "platform/system_time.h"
 
 class CResultStore;
@@ -59,6 +60,10 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 // images themselves are read when they are shown). `added` counts the records added. False
 // with a note when the name is not of that form, the file cannot be read, or its records
 // end at damage (the whole records before it are added). `opened` tells whether the file
-// could be read at all. `names`, when given, answers which information files exist.
+// could be read at all. `names`, when given, answers which information files exist. `cause`,
+// where given, holds why a file was not read whole: the step that failed and the system's cause
+// (errno) for a file that could not be read or a record the store could not keep, error 0 for
+// records that end at damage.
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
-                    std::string* note = nullptr, bool* opened = nullptr, CFolderNames* names = nullptr);
+                    std::string* note = nullptr, bool* opened = nullptr, CFolderNames* names = nullptr,
+                    WriterFailure* cause = nullptr);

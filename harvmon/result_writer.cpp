@@ -665,7 +665,16 @@ DayHistoryEnd CResultWriter::EndDayHistory(const SystemTime& now, std::string* e
     // A line written in part, or one whose close fails, is taken back: the file stays a run of
     // whole lines, and the next run's line does not go on from half of this one.
     UniqueFd fd = OpenRegularFile(dayHistoryPath_, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+    // Something standing at the path (the day's file, a folder, a link) was refused an open;
+    // with nothing there, the file could not be made.
     WriterStep step = WriterStep::CreateFile;
+    if (!fd) {
+        const int openError = errno;
+        struct stat standing {};
+        if (::lstat(dayHistoryPath_.c_str(), &standing) == 0)
+            step = WriterStep::OpenFile;
+        errno = openError;
+    }
     off_t before = -1;
     bool written = false;
     if (fd) {

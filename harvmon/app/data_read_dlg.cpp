@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <optional>
+#include <utility>
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -190,8 +191,10 @@ void CDataReadDlg::LoadHistoryList(const std::string& path)
     case HistoryRead::unread:
         return;
     case HistoryRead::tooLarge:
-        OptionMessageBox(app_, this, IDS_DATA_READ_HISTORY_TOO_LARGE, IDS_SAVE_ERROR_TITLE, MB_OK | MB_ICONEXCLAMATION,
-                         FileNameToScreen(path));
+        // Told once for the file shown: the list loaded again (an OK refused) keeps quiet.
+        if (!std::exchange(tooLargeTold_, true))
+            OptionMessageBox(app_, this, IDS_DATA_READ_HISTORY_TOO_LARGE, IDS_SAVE_ERROR_TITLE,
+                             MB_OK | MB_ICONEXCLAMATION, FileNameToScreen(path));
         return;
     }
     for (const std::string& line : DayHistoryFileLines(text)) {
@@ -224,6 +227,7 @@ void CDataReadDlg::ShowHistoryFile(const std::string& path)
 {
     historyPath_ = path;
     historyFolder_ = FolderPart(path);
+    tooLargeTold_ = false;
     SetDlgItemPath(IDC_DATA_READ_PATH, path);
     // What an OK before told of another range is no longer so.
     SetDlgItemText(IDC_DATA_READ_STATUS, app_.Strings().Text(IDS_DATA_READ_HISTORY));

@@ -43,7 +43,8 @@ public:
     const std::string& HistoryFilePath() const { return historyPath_; }
 
     // Rows from the day history file ("start_end" per line); a file that cannot be read (or a
-    // folder) leaves the list empty and disabled. The last row is selected.
+    // folder) leaves the list empty and disabled. The last row is selected. A file too large to
+    // be a day history is told in a box the first time it is loaded after it was chosen.
     void LoadHistoryList(const std::string& path);
     void OnBnClickedReference();
     void OnBnClickedHistoryCreate();
@@ -64,6 +65,7 @@ private:
     CGleanorApp& app_;
     std::string historyPath_;
     std::string historyFolder_;
+    bool tooLargeTold_ = false; // the file shown was told too large to be a day history
     std::vector<std::string> files_;
     std::string settingsFolder_;
 };

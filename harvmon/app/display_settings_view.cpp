@@ -153,13 +153,17 @@ bool CDisplaySettingsView::TellSave(bool saved, const std::string& folder)
 {
     if (saved)
         return true;
+    const bool own = folder == ownSettingsFolder_;
     // A replayed run's folder that refuses the saves (a read-only archive) would refuse every
-    // change shown: it is told once while it is in force, not at every click. One that is gone
-    // (the user deleted the run) has nothing left to keep.
-    if (folder == ownSettingsFolder_ || (FolderExists(folder) && !std::exchange(replaySaveTold_, true)))
+    // change shown: it is told once while it is in force, not at every click, and only for a save
+    // that carries a change the user made (the saves that follow sampling, Setup or a reset
+    // change nothing in it). One that is gone (the user deleted the run) has nothing left to keep.
+    const bool replayTold = !own && userChange_ && folder == settingsFolderInForce_ && FolderExists(folder) &&
+                            !std::exchange(replaySaveTold_, true);
+    if (telling_ && (own || replayTold))
         ReportSaveError();
     else
-        std::fprintf(stderr, "gleanor: the display settings of replayed data were not saved: %s\n", LastError().c_str());
+        std::fprintf(stderr, "gleanor: the display settings were not saved: %s\n", LastError().c_str());
     return false;
 }
 

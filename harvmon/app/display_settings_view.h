@@ -31,17 +31,26 @@ public:
     void SetShownStation(int station) { shownStation_ = station; }
     void SetShownType(int type) { shownType_ = type; }
     // The settings folder of replayed data while replay shows it (empty before the first).
-    // Each folder put in force (each replay loaded) tells its first refused save.
+    // Each folder put in force (each replay loaded) tells its first refused save of a change the
+    // user made in it.
     const std::string& SettingsFolderInForce() const { return settingsFolderInForce_; }
     void SetSettingsFolderInForce(const std::string& folder)
     {
         settingsFolderInForce_ = folder;
         replaySaveTold_ = false;
+        userChange_ = false;
     }
     // The program's own settings folder: the user is told whenever display settings cannot be
     // saved there. A copy that belongs to replayed data is kept as far as it can be; the user
-    // is told of the first save it refuses while it is in force, the rest go to standard error.
+    // is told of the first save it refuses that carries a change the user made while it is in
+    // force (UserChanged), the rest go to standard error.
     void SetOwnSettingsFolder(const std::string& folder) { ownSettingsFolder_ = folder; }
+    // The user chose what is shown (a station, a type, the item rows, a tab): the saves into the
+    // folder in force from now on carry it (the station and type shown last, the rows).
+    void UserChanged() { userChange_ = true; }
+    // The window is going: a refused save from now on goes to standard error, with no box over
+    // a window that is no longer there.
+    void EndTelling() { telling_ = false; }
     // No key shown: no station or type, no rows, no items of any type.
     void ClearShownKey();
 
@@ -137,7 +146,8 @@ private:
     // The station's types listed and one chosen by the rule above; the type shown, -1 for none.
     int ShowTypeOf(const std::string& folder, int station, int type);
     // One rule for every save: a failure is told to the user for the program's own folder,
-    // and for a copy of replayed data the first time it refuses while in force. Gives `saved`.
+    // and for a copy of replayed data the first time it refuses a change the user made while
+    // in force; never once the window is going. Gives `saved`.
     bool TellSave(bool saved, const std::string& folder);
     void ReportSaveError();
 
@@ -155,5 +165,7 @@ private:
     ResultItemDef currentItem_;
     bool loading_ = false;
     bool replaySaveTold_ = false; // a refused save into the folder in force told
+    bool userChange_ = false;     // the user changed what is shown while the folder is in force
+    bool telling_ = true;         // false once the window is going
     std::vector<WriterFailure> failures_; // of the last save
 };

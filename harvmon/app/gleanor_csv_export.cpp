@@ -81,6 +81,8 @@ void CGleanorDlg::StartCsvSave(bool trend, const std::string& folder)
     request.store = &app_.ReplayStore();
     request.cancel = &csvCancel_;
     request.post = [this](int message, intptr_t wParam, intptr_t lParam) { PostMessage(message, wParam, lParam); };
+    // The page shows at once; its notes wait for the export's end (TellReplayNotes), so that no
+    // box stands between the user and the notice's Cancel.
     request.showPage = [this](const ReplayPageRead& page) {
         PostToWindow(this, [this, page] {
             if (!destroyed_)
@@ -132,6 +134,8 @@ void CGleanorDlg::FinishCsvSave()
         WriterFailureBox(app_, this, csvTrend_ ? IDS_TREND_SAVE_FAILED : IDS_HISTOGRAM_SAVE_FAILED, csvFailure_);
     }
     setEnabled(true);
+    // The files the export's reads found damaged, held while it ran.
+    TellReplayNotes();
 }
 
 void CGleanorDlg::StopCsvSave()

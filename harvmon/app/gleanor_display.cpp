@@ -392,6 +392,7 @@ void CGleanorDlg::OnItemListCheck()
 {
     if (view_->Loading() || itemSetOpen_)
         return;
+    view_->UserChanged();
     RegisterItems();
     RefreshDisplay(-1);
 }
@@ -429,6 +430,7 @@ void CGleanorDlg::OnItemSet()
     }
     if (result != IDOK)
         return;
+    view_->UserChanged();
     pictures_ = {settings.pictureCount, settings.showOk, settings.showNg, settings.showEr};
     displayNumber_ = settings.displayUnit;
     // The picture settings go into harvmon.ini together or not at all; when they cannot be

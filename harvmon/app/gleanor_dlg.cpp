@@ -446,7 +446,9 @@ void CGleanorDlg::OnDestroy()
     StopReplayLoad();
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
     // The shown key as the user left it, for the next start: written before the list is
-    // emptied, which would otherwise leave an empty file.
+    // emptied, which would otherwise leave an empty file. The window is going: what cannot be
+    // written goes to the log, not into a box over no window.
+    view_->EndTelling();
     SaveShownSettings();
     if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
         list->clear();
@@ -1139,6 +1141,7 @@ void CGleanorDlg::OnGraphTabChange(int index)
 {
     BeginWaitCursor();
     BeginWaitAnimation(app_);
+    view_->UserChanged();
     app_.graphTab = index >= GRAPH_TAB_HISTOGRAM && index <= GRAPH_TAB_PICTURE ? index : GRAPH_TAB_HISTOGRAM;
     LayoutPanes(app_.graphTab);
     PumpWaitAnimation();
@@ -1163,6 +1166,7 @@ void CGleanorDlg::OnStationChange()
     const int previous = view_->ShownStation();
     if (station == previous)
         return;
+    view_->UserChanged();
     LinkContext& link = app_.Link();
     // In SELECT mode, choosing another station while collecting moves the collection to it.
     const bool switching = SelectMethod() == SELECT_METHOD_SELECT && IsCollecting(link);
@@ -1265,6 +1269,7 @@ void CGleanorDlg::OnTypeChange()
         return;
     const int type = ParseScreenLong32(combo->currentText());
     if (type != view_->ShownType()) {
+        view_->UserChanged();
         ShowType(type);
         if (app_.displayMode == COLLECT_REPLAY)
             ReloadReplayFromStart();

@@ -248,8 +248,8 @@ public:
     // mode) replays none, with the program's own settings.
     void LoadRunForReplay(bool intoResultTree);
     void LoadReplayPage();
-    // The page read shown: the notes of its damaged files told on standard error, the trend
-    // scroll bar, the statistics of the page, the panes and the page controls. GUI thread
+    // The page read shown: the trend scroll bar, the statistics of the page, the panes and the
+    // page controls; the notes of its files not read whole kept for TellReplayNotes. GUI thread
     // only; others reach it through PostToWindow.
     void ShowReplayPage(const ReplayPageRead& page);
     bool ReplayLoading() const { return replayThread_.joinable(); }
@@ -278,8 +278,13 @@ private:
     // Waits for a running read and drops its result: the replay state is about to change.
     void StopReplayLoad();
     void FinishReplayLoad(unsigned generation, const ReplayPageRead& page);
-    // The wait cursor and animation end unless a page read holds them.
+    // The wait cursor and animation end unless a page read holds them; the notes of the pages
+    // shown are told once they have.
     void EndWaitUnlessLoading();
+    // The files of the pages shown that were not read whole, told in one box and forgotten:
+    // never under the wait, while a page is read, nor while an export runs (its Cancel must stay
+    // in reach); the export's end tells them after its own box.
+    void TellReplayNotes();
 
     static const CommandEntry<CGleanorDlg> kCommandMap[];
 
@@ -509,6 +514,7 @@ private:
     // thread (it alone touches replay_ and the replay store meanwhile), and a read asked for
     // while it runs.
     ReplayState replay_;
+    std::vector<ReplayFileNote> untoldNotes_; // of the pages shown, for TellReplayNotes
     std::thread replayThread_;
     unsigned replayGeneration_ = 0;
     bool replayAgain_ = false;

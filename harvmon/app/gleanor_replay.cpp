@@ -21,6 +21,7 @@
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
 #include "harvmon/app/wait_progress_dlg.h"
+#include "harvmon/app/writer_failure_text.h"
 #include "harvmon/app/writer_timer.h"
 #include "harvmon/result_statistics.h"
 #include "link/result_store.h"
@@ -44,17 +45,16 @@ constexpr ScrollAction kScrollActions[] = {
     {QAbstractSlider::SliderToMaximum, TrendScrollCode::RightEnd},
 };
 
-// Damaged and unreadable files, each told once: a file leaves the list when it is read. What
-// became of each goes to the log; the user is told which files the replay could not read whole.
-void TellNotes(const CGleanorApp& app, QWidget* owner, const ReplayPageRead& page)
+// Damaged and unreadable files in one box, each file once: a file leaves the list when it is
+// read. What became of each is in the log already.
+void TellNotes(const CGleanorApp& app, QWidget* owner, const std::vector<ReplayFileNote>& notes)
 {
-    if (page.notes.empty())
-        return;
+    // A file the system refused is named with the step and cause; one read up to damage as
+    // damaged.
     QStringList files;
-    for (const ReplayFileNote& note : page.notes) {
-        std::fprintf(stderr, "gleanor: replay: %s\n", note.text.c_str());
-        files << FileNameToScreen(note.path);
-    }
+    for (const ReplayFileNote& note : notes)
+        files << (note.cause.error != 0 ? WriterFailureText(app.Strings(), note.cause)
+                                        : app.Strings().Text(IDS_REPLAY_FILE_DAMAGED).arg(FileNameToScreen(note.path)));
     app.MessageBoxWithList(owner, IDS_REPLAY_FILES_NOT_READ, files, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -152,6 +152,7 @@ void CGleanorDlg::LoadReplayPage()
         std::fprintf(stderr, "gleanor: replay read on the window's thread: %s\n", error.what());
         setEnabled(true);
         ShowReplayPage(ReadReplayPage(replay_, pageSize, app_.Binder(), app_.ReplayStore(), station, type));
+        EndWaitUnlessLoading();
     }
 }
 
@@ -207,6 +208,14 @@ void CGleanorDlg::EndWaitUnlessLoading()
         return;
     EndWaitAnimation();
     EndWaitCursor();
+    TellReplayNotes();
+}
+
+void CGleanorDlg::TellReplayNotes()
+{
+    if (destroyed_ || untoldNotes_.empty() || ReplayLoading() || CsvExportRunning())
+        return;
+    TellNotes(app_, this, std::exchange(untoldNotes_, {}));
 }
 
 void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
@@ -227,8 +236,10 @@ void CGleanorDlg::ShowReplayPage(const ReplayPageRead& page)
         FillTrendFromReplay(replay_.pageStart + bar->value() - 1);
     RefreshDisplay(-1);
     UpdateReplayControls();
-    // Told over the page as it shows.
-    TellNotes(app_, this, page);
+    for (const ReplayFileNote& note : page.notes) {
+        std::fprintf(stderr, "gleanor: replay: %s\n", note.text.c_str());
+        untoldNotes_.push_back(note);
+    }
 }
 
 void CGleanorDlg::ComputeReplayStatistics(int first)

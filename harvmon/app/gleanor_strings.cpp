@@ -317,8 +317,11 @@ constexpr StringEntry kStrings[] = {
     {IDS_DATA_READ_HISTORY_TOO_LARGE, "The file is too large to be a day history and was not read:\n",
      "ファイルが大きすぎるため日別履歴として読み込みませんでした:\n"},
     {IDS_REPLAY_FILES_NOT_READ,
-     "These data files could not be read whole; the replay shows the records before the damage of each:",
-     "次のデータファイルを最後まで読み込めませんでした。各ファイルの破損箇所より前の記録を表示します:"},
+     "These data files could not be read whole. The replay shows no record of a file that could not be "
+     "read, and the records before the damage of a damaged one:",
+     "次のデータファイルを最後まで読み込めませんでした。読み込めなかったファイルの記録は表示せず、"
+     "破損したファイルは破損箇所より前の記録を表示します:"},
+    {IDS_REPLAY_FILE_DAMAGED, "%1: damaged", "%1: 破損しています"},
     {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:",
      "次の日履歴ファイルは再作成できなかったため、元のままです:"},
 };

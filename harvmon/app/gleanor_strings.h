@@ -277,8 +277,10 @@ enum GleanorString : uint32_t {
     IDS_DATA_READ_HISTORY_CREATE = 2245,
     // The file chosen as a day history is too large to be one; its path follows.
     IDS_DATA_READ_HISTORY_TOO_LARGE = 7103,
-    // Data files the replay could not read whole; their paths are listed below the text.
+    // Data files the replay could not read whole; each is listed below the text with its cause.
     IDS_REPLAY_FILES_NOT_READ = 7104,
+    // A data file whose records end at damage ("%1" its path), a line of that list.
+    IDS_REPLAY_FILE_DAMAGED = 7105,
     // Day history files the rebuild could not read or replace ("%1" the list).
     IDS_HISTORY_CREATE_FAILED = 7004,
 };

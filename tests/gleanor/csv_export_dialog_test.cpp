@@ -177,6 +177,54 @@ TEST_F(CsvExportDialogTest, EachExportEndsWithItsBox)
     }));
 }
 
+// A box as it came: its text, and whether an export still ran and its notice stood.
+struct AtBox {
+    uint32_t textId;
+    bool exporting;
+    bool notice;
+    bool operator==(const AtBox&) const = default;
+};
+
+void PrintTo(const AtBox& box, std::ostream* out)
+{
+    *out << box.textId << (box.exporting ? " while exporting" : "") << (box.notice ? " over the notice" : "");
+}
+
+// The export reads the range's last file, which is damaged: the box that lists it waits for the
+// export's end and comes after the export's own box, so that no box stands between the user and
+// the notice's Cancel while the export runs.
+TEST_F(CsvExportDialogTest, ADamagedFileTheExportReadsIsToldAfterItsEnd)
+{
+    struct Case {
+        int command;
+        uint32_t box;
+    };
+    const Case cases[] = {{ID_FILE_SAVE_HISTOGRAM, IDS_HISTOGRAM_SAVED}, {ID_FILE_SAVE_TREND, IDS_TREND_SAVED}};
+    Prepare();
+    const std::string damaged = Hour() + "001_0002_100200.dat";
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(damaged, bytes));
+    ASSERT_TRUE(WriteWholeFile(damaged, bytes + std::string(41, '\xA5')));
+    ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            Replay(dialog);
+            std::vector<AtBox> boxes;
+            host_.OnMessage([&](const MessageBoxRequest& box) {
+                boxes.push_back({box.textId, dialog.CsvExportRunning(), dialog.OutputMsg() != nullptr});
+            });
+            Save(dialog, c.command);
+            WaitEnded(dialog);
+            host_.OnMessage({});
+            EXPECT_EQ(boxes, (std::vector<AtBox>{{c.box, false, false}, {IDS_REPLAY_FILES_NOT_READ, false, false}}));
+            ASSERT_EQ(host_.Messages().size(), 2u);
+            EXPECT_EQ(host_.Messages()[1].list.toStdString(), damaged + ": damaged");
+            EXPECT_TRUE(dialog.isEnabled());
+        }
+        dialog.EndDialog(IDOK);
+    }));
+}
+
 TEST_F(CsvExportDialogTest, OverwritingAsksFirstAndCancelLeavesTheFile)
 {
     Prepare();

@@ -202,8 +202,8 @@ TEST_F(DataReadDialog, ReferenceAndHistoryCreateChooseTheHistoryFile)
 }
 
 // Reference given a file too large to be a day history (a data file or picture chosen under
-// "All Files"): it is refused unread with a box naming it, the list empty and disabled; a file
-// at the bound is read.
+// "All Files"): it is refused unread with a box naming it, once for each time it is chosen, the
+// list empty and disabled; a file at the bound is read.
 TEST_F(DataReadDialog, ReferenceRefusesAFileTooLargeToBeADayHistory)
 {
     const std::string line = "2024/01/02 03:04:05_2024/01/02 04:00:00\r\n";
@@ -243,6 +243,18 @@ TEST_F(DataReadDialog, ReferenceRefusesAFileTooLargeToBeADayHistory)
             EXPECT_TRUE(host_.Messages()[0].text.contains(FileNameToScreen(path)));
             EXPECT_EQ(list->topLevelItemCount(), 0);
             EXPECT_FALSE(list->isEnabled());
+            // OK refused for want of a setting loads the list again: the file is not told again.
+            for (int ok = 0; ok < 2; ++ok) {
+                d.Item<QPushButton>(IDOK)->click();
+                EXPECT_FALSE(d.IsEnded());
+                EXPECT_EQ(d.GetDlgItemText(IDC_DATA_READ_STATUS), app_->Strings().Text(IDS_DATA_READ_NO_SETTINGS));
+            }
+            EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t> {IDS_DATA_READ_HISTORY_TOO_LARGE});
+            // Chosen once more, it is told once more.
+            host_.QueueFile(path);
+            d.Item<QPushButton>(IDC_DATA_READ_REFERENCE)->click();
+            EXPECT_EQ(host_.MessageIds(),
+                      (std::vector<uint32_t> {IDS_DATA_READ_HISTORY_TOO_LARGE, IDS_DATA_READ_HISTORY_TOO_LARGE}));
         });
     }
 }

@@ -42,6 +42,7 @@
 #include "tests/support/result_tree.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
+#include "ui/failure_cause.h"
 #include "ui/screen_text.h"
 #include "ui/tab_control.h"
 
@@ -797,13 +798,11 @@ TEST_F(ReplayTest, TheSavesIntoAReadOnlySettingsCopyAreToldOncePerReplayAndChang
     });
 }
 
-// Damaged or hostile trees: the whole records before the damage replay, the stored files stay
-// as they were, and the user is told which file was not read whole.
-struct BadTree {
-    const char* name;
-    std::string tail;  // bytes behind three whole records
-    bool linkLoop;     // links in the tree that lead back into it
-};
+// The wait cursor or the "Please wait." window on the screen.
+bool WaitShown()
+{
+    return QGuiApplication::overrideCursor() != nullptr || WaitAnimation() != nullptr;
+}
 
 // How often the text occurs in the other.
 size_t Occurrences(const std::string& text, const std::string& part)
@@ -813,6 +812,72 @@ size_t Occurrences(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
+
+// A replayed run's settings copy that refuses every save (a read-only card): the saves that
+// carry nothing the user chose in the replay (Data Read's OK, Display Reset, the tab left as
+// it was) raise no box, nor does closing the window, which is gone by then; a change the user
+// made (a type chosen, a tab chosen) is told once, and closing after it is left in the log.
+TEST_F(ReplayTest, OnlyARefusedSaveOfAChangeTheUserMadeIsToldAndNeverAtTheClose)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string copy = Hour() + "fileformat_100000/";
+    struct Case {
+        const char* what;
+        std::function<void(CGleanorDlg&)> act;
+        size_t told; // boxes of the refused save before the close
+    };
+    const Case cases[] = {
+        {"nothing done", [](CGleanorDlg&) {}, 0},
+        {"Data Read's OK", [this](CGleanorDlg& dialog) { DataRead(dialog); }, 0},
+        {"Display Reset", [](CGleanorDlg& dialog) { Trigger(dialog, ID_OPERATION_DISPLAY_RESET); }, 0},
+        {"a type chosen", [](CGleanorDlg& dialog) { Choose(dialog, IDC_TYPE, "0005"); }, 1},
+        {"a tab chosen, then Data Read's OK",
+         [this](CGleanorDlg& dialog) {
+             ChooseTab(dialog, GRAPH_TAB_TREND);
+             WaitLoaded(dialog);
+             DataRead(dialog);
+         },
+         1},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::vector<uint32_t> beforeClose;
+        host_.ClearMessages();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            DataRead(dialog);
+            ASSERT_EQ(dialog.View().SettingsFolderInForce(), copy);
+            readOnly = std::make_unique<ReadOnlyFolder>(copy);
+            ASSERT_TRUE(readOnly->RefusesNewFile());
+            host_.ClearMessages();
+            one.act(dialog);
+            WaitLoaded(dialog);
+            beforeClose = host_.MessageIds();
+            dialog.EndDialog(IDOK);
+        }));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        readOnly.reset();
+        std::erase(beforeClose, IDS_TYPE_WITHOUT_ITEMS);
+        EXPECT_EQ(beforeClose, std::vector<uint32_t>(one.told, IDS_DISPLAY_SETTINGS_NOT_SAVED));
+        // The close adds no box of its own; what it could not write is in the log.
+        std::vector<uint32_t> all = host_.MessageIds();
+        std::erase(all, IDS_TYPE_WITHOUT_ITEMS);
+        EXPECT_EQ(all, beforeClose);
+        if (std::string(one.what) != "Display Reset")
+            EXPECT_GE(Occurrences(log, copy), 1u) << log;
+    }
+}
+
+// Damaged or hostile trees: the whole records before the damage replay, the stored files stay
+// as they were, and the user is told which file was not read whole.
+struct BadTree {
+    const char* name;
+    std::string tail;  // bytes behind three whole records
+    bool linkLoop;     // links in the tree that lead back into it
+};
 
 class ReplayBadInput : public ReplayTest, public ::testing::WithParamInterface<BadTree> {};
 
@@ -827,6 +892,8 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
     }
     std::string before;
     ASSERT_TRUE(ReadWholeFile(path, before));
+    std::vector<bool> waitAtBox;
+    host_.OnMessage([&waitAtBox](const MessageBoxRequest&) { waitAtBox.push_back(WaitShown()); });
     ::testing::internal::CaptureStderr();
     RunReplay([&](CGleanorDlg& dialog) {
         EXPECT_EQ(app_->ReplayStore().GetRecordCount(1, 2), 3);
@@ -840,7 +907,11 @@ TEST_P(ReplayBadInput, ReplaysTheWholeRecordsBeforeTheDamage)
     for (const MessageBoxRequest& box : host_.Messages())
         if (box.textId == IDS_REPLAY_FILES_NOT_READ)
             lists.push_back(box.list);
-    EXPECT_EQ(lists, bad.tail.empty() ? std::vector<QString>{} : std::vector<QString>{FileNameToScreen(path)});
+    EXPECT_EQ(lists, bad.tail.empty() ? std::vector<QString>{}
+                                      : std::vector<QString>{FileNameToScreen(path) + QStringLiteral(": damaged")});
+    // Not under the wait cursor nor the "Please wait." window of the read.
+    host_.OnMessage({});
+    EXPECT_EQ(waitAtBox, std::vector<bool>(host_.Messages().size(), false));
     std::string after;
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);
@@ -862,6 +933,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTree{"Garbage", std::string(41, '\xA5'), false},
                       BadTree{"LinkLoop", {}, true}),
     [](const ::testing::TestParamInfo<BadTree>& info) { return std::string(info.param.name); });
+
+// A data file removed after Data Read listed it and a damaged one, read for the third page: the
+// box tells, in the interface's language, that the first could not be opened and why, and that
+// the second is damaged; it comes once the read is over, its wait ended.
+TEST_F(ReplayTest, FilesNotReadWholeAreListedWithTheirCauseInTheUsersLanguage)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 2500);
+    const std::string damaged = WriteDat(1, 2, 3, 0, 3000, 3, std::string(41, '\xA5'));
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        SCOPED_TRACE(language == LanguageId::Japanese ? "Japanese" : "English");
+        const auto app = std::make_unique<CGleanorApp>(host_, language);
+        const std::string removed = WriteDat(1, 2, 2, 0, 2500, 500);
+        std::vector<bool> waitAtBox;
+        host_.ClearMessages();
+        ASSERT_TRUE(RunProgram(*app, [&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            DataRead(dialog);
+            ASSERT_EQ(dialog.Replay().files.size(), 2u);
+            ASSERT_TRUE(std::filesystem::remove(removed));
+            host_.ClearMessages();
+            host_.OnMessage([&waitAtBox](const MessageBoxRequest&) { waitAtBox.push_back(WaitShown()); });
+            for (int page = 0; page < 2; ++page) {
+                dialog.Item<QPushButton>(IDC_REPLAY_NEXT)->click();
+                WaitLoaded(dialog);
+            }
+            host_.OnMessage({});
+            EXPECT_TRUE(dialog.Replay().files.empty());
+            dialog.EndDialog(IDOK);
+        }));
+        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_REPLAY_FILES_NOT_READ});
+        const MessageBoxRequest& box = host_.Messages()[0];
+        EXPECT_EQ(box.text, app->Strings().Text(IDS_REPLAY_FILES_NOT_READ));
+        EXPECT_EQ(box.list, FileFailureText(app->Strings(), IDS_WRITE_STEP_OPEN, removed, ENOENT) + QLatin1Char('\n') +
+                                app->Strings().Text(IDS_REPLAY_FILE_DAMAGED).arg(FileNameToScreen(damaged)));
+        EXPECT_EQ(waitAtBox, std::vector<bool>{false});
+    }
+}
 
 TEST_F(ReplayTest, ImageNamesThatLeaveTheHourFolderAreRefused)
 {

@@ -25,7 +25,6 @@
 #include "tests/gleanor/gleanor_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "ui/failure_cause.h"
-#include "ui/screen_text.h"
 #include "ui/window_timers.h"
 
 namespace {
@@ -384,7 +383,8 @@ TEST_F(WriterTimerTest, TheRunsEndWritesTheDayHistoryAndALineThatCannotBeWritten
         dialog.WriterTimer().EndRun();
         ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_DAY_HISTORY_NOT_WRITTEN});
         const QString told = host_.Messages()[0].text;
-        EXPECT_TRUE(told.contains(FileNameToScreen(path) + QStringLiteral(": ") + FailureCause(EISDIR, LanguageId::English)))
+        // The folder stands at the path: the file was there, and could not be opened.
+        EXPECT_TRUE(told.contains(FileFailureText(app_->Strings(), IDS_WRITE_STEP_OPEN, path, EISDIR)))
             << told.toStdString();
         EXPECT_EQ(dialog.WriterTimer().Writer().Counts().written, 2);
         dialog.EndDialog(IDOK);

@@ -152,10 +152,20 @@ TEST_F(ReplayPages, DamagedAndUnreadableFiles)
     const ReplayPageRead page = Read();
     EXPECT_TRUE(state_.files.empty());
     EXPECT_EQ(page.filesRead, 5);
+    // Each with its cause: the two damaged ones read up to the damage (no cause of the system's),
+    // the others not opened, with why.
     std::vector<std::string> noted;
-    for (const ReplayFileNote& note : page.notes)
+    std::vector<std::pair<WriterStep, int>> causes;
+    for (const ReplayFileNote& note : page.notes) {
         noted.push_back(note.path);
+        EXPECT_EQ(note.cause.path, note.path);
+        causes.emplace_back(note.cause.step, note.cause.error);
+    }
     EXPECT_EQ(noted, (std::vector<std::string>{cut, huge, folder, loop}));
+    EXPECT_EQ(causes, (std::vector<std::pair<WriterStep, int>>{{WriterStep::ReadFile, 0},
+                                                               {WriterStep::ReadFile, 0},
+                                                               {WriterStep::OpenFile, EISDIR},
+                                                               {WriterStep::OpenFile, ELOOP}}));
     EXPECT_EQ(state_.Count(1, 5), 3 + 2 + 1);
     EXPECT_EQ(store_.GetRecordCount(1, 5), 6);
     EXPECT_EQ(state_.counts.count(ReplayKey(2, 5)), 0u);

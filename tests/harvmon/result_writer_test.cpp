@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -28,6 +29,7 @@
 #include "tests/harvmon/harvmon_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -944,6 +946,46 @@ TEST_F(ResultWriterTest, TheDayHistoryHasOneLinePerRunThatTookResults)
     std::string error;
     EXPECT_FALSE(writer_.EndDayHistory(At(7, 9, 5, 0), &error));
     EXPECT_NE(error.find("20240307.dsh"), std::string::npos) << error;
+}
+
+// A run's line the day's file refuses names the file, the step and the system's cause: what
+// stands at the path (a folder) was refused an open; where nothing stands, a folder that takes
+// no new file refused to make it.
+TEST_F(ResultWriterTest, ARefusedDayHistoryLineSaysWhetherTheFileCouldNotBeOpenedOrMade)
+{
+    struct Case {
+        const char* what;
+        int day;
+        bool folderInPlace; // else the result folder takes no new file
+        WriterStep step;
+        int error;
+    };
+    const Case cases[] = {
+        {"a folder in its place", 7, true, WriterStep::OpenFile, EISDIR},
+        {"a result folder that takes no new file", 8, false, WriterStep::CreateFile, EACCES},
+    };
+    AddType(1, 5);
+    Start({1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writer_.BeginDayHistory(At(c.day, 9, 0, 0));
+        AddData(1, 5, At(c.day, 9, 0, 1), "taken");
+        Drain();
+        const std::string path = Root() + Format("202403%02d.dsh", c.day);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (c.folderInPlace) {
+            ASSERT_TRUE(CreateFolders(path + "/"));
+        } else {
+            readOnly = std::make_unique<ReadOnlyFolder>(Root());
+            ASSERT_TRUE(readOnly->RefusesNewFile());
+        }
+        const DayHistoryEnd end = writer_.EndDayHistory(At(c.day, 9, 5, 0));
+        readOnly.reset();
+        EXPECT_FALSE(end.lineWritten);
+        EXPECT_EQ(end.lineFailure.path, path);
+        EXPECT_EQ(end.lineFailure.step, c.step);
+        EXPECT_EQ(end.lineFailure.error, c.error);
+    }
 }
 
 // A day history line that a full disk cuts short is taken back: the file keeps its whole lines,
