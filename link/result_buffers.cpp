@@ -282,16 +282,6 @@ void CResultBuffers::WakeWaiters()
 CResultBuffers::Reader::~Reader()
 {
     buffers_.GiveBackOverdraft(*this);
-    if (took_) {
-        std::lock_guard lock(buffers_.mutex_);
-        buffers_.CountOverdraftRoom(*this, 0);
-    }
-}
-
-void CResultBuffers::CountOverdraftRoom(Reader& reader, size_t own)
-{
-    overdraftRoom_ = overdraftRoom_ - reader.counted_ + own;
-    reader.counted_ = own;
 }
 
 void CResultBuffers::GiveBackOverdraft(const Reader& reader)
@@ -307,11 +297,6 @@ bool CResultBuffers::MayTake(Reader& reader, size_t own, int wake)
 {
     // The overdraft's holder whose result is stored needs it no longer.
     if (own < Allowance()) {
-        if (reader.took_) {
-            std::lock_guard lock(mutex_);
-            CountOverdraftRoom(reader, 0);
-            reader.took_ = false;
-        }
         reader.spent_ = false;
         GiveBackOverdraft(reader);
     }
@@ -323,19 +308,14 @@ bool CResultBuffers::MayTake(Reader& reader, size_t own, int wake)
         return true;
     std::lock_guard lock(mutex_);
     bool yes = freely();
-    if (reader.took_)
-        CountOverdraftRoom(reader, own);
-    if (!yes && overdraft_ == &reader && (own >= OverdraftMost() || overdraftRoom_ >= OverdraftBudget())) {
+    if (!yes && overdraft_ == &reader && own >= OverdraftMost()) {
         // Its result has not come at the overdraft's end: another may take it.
         reader.spent_ = true;
         overdraft_ = nullptr;
         WakeWaiters();
-    } else if (!yes && stored_ == 0 && own < OverdraftMost() && (overdraft_ == &reader
-               || (overdraft_ == nullptr && !reader.spent_ && overdraftRoom_ - reader.counted_ + own < OverdraftBudget()))) {
-        // Taken, its room counts against the budget until its result is finished.
+    } else if (!yes && stored_ == 0 && own < OverdraftMost()
+               && (overdraft_ == &reader || (overdraft_ == nullptr && !reader.spent_))) {
         overdraft_ = &reader;
-        reader.took_ = true;
-        CountOverdraftRoom(reader, own);
         yes = true;
     }
     if (yes) {

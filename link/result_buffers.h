@@ -138,12 +138,9 @@ public:
     static constexpr size_t kAllowanceMost = size_t{8} << 20;
     size_t Allowance() const { return std::min<size_t>(ceiling_ / 16, kAllowanceMost); }
     // The most room the one connection that holds the overdraft (see MayTake) may read on to:
-    // more than any result, never more than half the ceiling.
+    // more than any result, never more than an eighth of the ceiling.
     static constexpr size_t kOverdraftMost = size_t{64} << 20;
-    size_t OverdraftMost() const { return std::min<size_t>(ceiling_ / 2, kOverdraftMost); }
-    // The most room the connections that took the overdraft and have not finished their
-    // results since may hold between them: half the ceiling.
-    size_t OverdraftBudget() const { return ceiling_ / 2; }
+    size_t OverdraftMost() const { return std::min<size_t>(ceiling_ / 8, kOverdraftMost); }
     // How long the holder of the overdraft may be quiet between two frames before it gives
     // the overdraft back (a sensor cut off in the middle of its result sends nothing more,
     // and its connection may never end).
@@ -161,12 +158,8 @@ public:
     private:
         friend class CResultBuffers;
         CResultBuffers& buffers_;
-        // It took the overdraft and has not finished its result since (its own room has not
-        // been below the allowance): its room counts against the overdraft's budget.
-        bool took_ = false;
-        size_t counted_ = 0; // its room as counted in overdraftRoom_
         // It reached the overdraft's end without finishing: it takes the overdraft no more
-        // for this result.
+        // for this result (until its own room is below the allowance again).
         bool spent_ = false;
     };
 
@@ -181,15 +174,13 @@ public:
     //   first that asks takes it, and gives it back once its own room is below the allowance
     //   again (its result is stored), when it reaches OverdraftMost without finishing (it
     //   takes it no more for that result), when it is quiet for kOverdraftQuietMs between
-    //   two frames (HoldsOverdraft, GiveBackOverdraft), or when it ends. The connections that
-    //   took it and have not finished since hold at most OverdraftBudget between them: past
-    //   it, the overdraft is not given. Results in progress that fill the ceiling together,
-    //   each beyond the allowance, are thus finished one after another, not held for good,
-    //   and a sensor that sends images and no result, or one cut off in the middle of its
-    //   result, holds no one up for long.
+    //   two frames (HoldsOverdraft, GiveBackOverdraft), or when it ends. Results in progress
+    //   that fill the ceiling together, each beyond the allowance, are thus finished one
+    //   after another, not held for good, and a sensor that sends images and no result, or
+    //   one cut off in the middle of its result, holds no one up for long.
     // A connection beyond both waits. Whatever order sensors come in, the room in use stays
-    // within the ceiling and the overdraft's budget and, for each connection, the allowance
-    // and a frame or two read on the way past it.
+    // within the ceiling and, for each connection, OverdraftMost (or the allowance, for one
+    // that never took the overdraft) and a frame or two read on the way past it.
     //
     // When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the answer
     // may have changed: the room in use has fallen well below the ceiling (WakeBelow), or
@@ -200,12 +191,6 @@ public:
     // Whether the reader holds the overdraft now; giving it back wakes those that wait.
     bool HoldsOverdraft(const Reader& reader) const { return overdraft_ == &reader; }
     void GiveBackOverdraft(const Reader& reader);
-
-private:
-    // Under the mutex: the reader's room counted against the overdraft's budget as `own`.
-    void CountOverdraftRoom(Reader& reader, size_t own);
-
-public:
     void EndWait(int wake);
 
     // What the allocator and the stores tell.
@@ -312,9 +297,6 @@ private:
     std::atomic<size_t> stored_ = 0; // the records' part of it
     // The connection that may read on beyond the allowance: set under the mutex.
     std::atomic<const Reader*> overdraft_ = nullptr;
-    // The room of the connections that took the overdraft and have not finished since, as
-    // they last told it: under the mutex.
-    size_t overdraftRoom_ = 0;
     // Kept rooms by size; of one size the latest given is last and taken first, its pages the
     // likeliest to be in the processor's caches.
     std::map<size_t, std::vector<Kept>> kept_;

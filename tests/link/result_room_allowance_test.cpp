@@ -44,12 +44,12 @@ void Ask(CResultBuffers& buffers, const RoomStep& step)
 }
 
 // The buffers alone, at a ceiling of 16 MiB (an allowance of 1 MiB, an overdraft of up to
-// 8 MiB): each case is one connection asking before its next frame with the room it holds.
+// 2 MiB): each case is one connection asking before its next frame with the room it holds.
 TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheAllowanceOrWithTheOverdraft)
 {
     CResultBuffers buffers(16 * kMiB);
     ASSERT_EQ(buffers.Allowance(), kMiB);
-    ASSERT_EQ(buffers.OverdraftMost(), 8 * kMiB);
+    ASSERT_EQ(buffers.OverdraftMost(), 2 * kMiB);
     CResultBuffers::Reader a(buffers);
     CResultBuffers::Reader b(buffers);
     CResultBuffers::Reader c(buffers);
@@ -65,18 +65,20 @@ TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheA
         {"holding nothing", &a, 0, false, true},
         {"just below the allowance", &a, kMiB - 1, false, true},
         {"holding nothing, with something stored: the writer makes the room", &a, 0, true, false},
-        {"beyond the allowance, with something stored", &a, 2 * kMiB, true, false},
-        {"half the ceiling already: never the overdraft", &c, 8 * kMiB, false, false},
-        {"beyond the allowance: a takes the overdraft", &a, 2 * kMiB, false, true},
-        {"b beyond the allowance: the overdraft is a's", &b, 2 * kMiB, false, false},
+        {"beyond the allowance, with something stored", &a, 3 * kMiB / 2, true, false},
+        {"at the overdraft's end already: never the overdraft", &c, 2 * kMiB, false, false},
+        {"beyond the allowance: a takes the overdraft", &a, 3 * kMiB / 2, false, true},
+        {"b beyond the allowance: the overdraft is a's", &b, 3 * kMiB / 2, false, false},
         {"b below the allowance reads all the same", &b, kMiB / 2, false, true},
-        {"a reads on with it", &a, 7 * kMiB, false, true},
+        {"a reads on with it", &a, 2 * kMiB - 1, false, true},
         {"a's result is stored: below the allowance, it gives the overdraft back", &a, 0, false, true},
-        {"b takes it", &b, 2 * kMiB, false, true},
-        {"b at the overdraft's end without its result: it gives it back", &b, 8 * kMiB, false, false},
-        {"a beyond the allowance: b's room fills the overdraft's budget", &a, 2 * kMiB, false, false},
-        {"b's result is stored at last: its room leaves the budget", &b, 0, false, true},
-        {"a takes it", &a, 2 * kMiB, false, true},
+        {"b takes it", &b, 3 * kMiB / 2, false, true},
+        {"b at the overdraft's end without its result: it gives it back", &b, 2 * kMiB, false, false},
+        {"a takes it", &a, 3 * kMiB / 2, false, true},
+        {"a's result is stored", &a, 0, false, true},
+        {"b, spent for this result, takes it no more", &b, 2 * kMiB, false, false},
+        {"b's result is stored at last", &b, 0, false, true},
+        {"b takes it for its next result", &b, 3 * kMiB / 2, false, true},
     };
     for (const RoomStep& step : below)
         Ask(buffers, step);
@@ -89,40 +91,6 @@ TEST(ResultRoomAllowance, AtTheCeilingWithNothingStoredAConnectionReadsBelowTheA
     buffers.SetCeiling(size_t{1} << 30);
     EXPECT_EQ(buffers.Allowance(), CResultBuffers::kAllowanceMost);
     EXPECT_EQ(buffers.OverdraftMost(), CResultBuffers::kOverdraftMost);
-}
-
-// At a ceiling of 256 MiB (an allowance of 8 MiB, an overdraft of up to 64 MiB, a budget of
-// 128 MiB): a connection that reached the overdraft's end without its result takes it no more
-// for that result, and the room of those that took it and have not finished counts against
-// the budget until they finish.
-TEST(ResultRoomAllowance, TheOverdraftIsTakenOncePerResultWithinItsBudget)
-{
-    CResultBuffers buffers(256 * kMiB);
-    ASSERT_EQ(buffers.Allowance(), 8 * kMiB);
-    ASSERT_EQ(buffers.OverdraftMost(), 64 * kMiB);
-    ASSERT_EQ(buffers.OverdraftBudget(), 128 * kMiB);
-    CResultBuffers::Reader a(buffers);
-    CResultBuffers::Reader b(buffers);
-    CResultBuffers::Reader c(buffers);
-    CResultBuffers::Reader d(buffers);
-    std::vector<ResultBytes> taken;
-    for (int i = 0; i < 256; ++i)
-        taken.push_back(buffers.Take(kMiB));
-    const RoomStep steps[] = {
-        {"a takes the overdraft", &a, 10 * kMiB, false, true},
-        {"a at its end without its result gives it back", &a, 64 * kMiB, false, false},
-        {"b takes it: 74 MiB of the budget", &b, 10 * kMiB, false, true},
-        {"b's result is stored: it gives it back", &b, 0, false, true},
-        {"a, still without its result, asks again", &a, 64 * kMiB, false, false},
-        {"c holds the overdraft's end already", &c, 70 * kMiB, false, false},
-        {"c below it takes it", &c, 10 * kMiB, false, true},
-        {"c at its end gives it back: 128 MiB of the budget", &c, 64 * kMiB, false, false},
-        {"d: the budget is spent", &d, 10 * kMiB, false, false},
-        {"a's result is stored at last: its room leaves the budget", &a, 0, false, true},
-        {"d takes it", &d, 10 * kMiB, false, true},
-    };
-    for (const RoomStep& step : steps)
-        Ask(buffers, step);
 }
 
 // A connection waiting at the ceiling beyond the allowance is woken when room comes back below
@@ -143,8 +111,8 @@ TEST(ResultRoomAllowance, AWaiterBeyondTheAllowanceIsWokenWhenRoomOrTheOverdraft
     };
     auto waiter = std::make_unique<CResultBuffers::Reader>(buffers);
     auto holder = std::make_unique<CResultBuffers::Reader>(buffers);
-    ASSERT_TRUE(buffers.MayTake(*holder, 2 * kMiB, -1)) << "takes the overdraft";
-    ASSERT_FALSE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get()));
+    ASSERT_TRUE(buffers.MayTake(*holder, 3 * kMiB / 2, -1)) << "takes the overdraft";
+    ASSERT_FALSE(buffers.MayTake(*waiter, 3 * kMiB / 2, wake.Get()));
     EXPECT_EQ(buffers.Waiting(), 1);
 
     buffers.Stored(1);
@@ -153,35 +121,35 @@ TEST(ResultRoomAllowance, AWaiterBeyondTheAllowanceIsWokenWhenRoomOrTheOverdraft
     taken.push_back(buffers.Take(kMiB));
     buffers.Unstored(1);
     EXPECT_TRUE(woken()) << "the stores hold nothing";
-    ASSERT_FALSE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get())) << "the overdraft is the holder's";
+    ASSERT_FALSE(buffers.MayTake(*waiter, 3 * kMiB / 2, wake.Get())) << "the overdraft is the holder's";
 
     taken.pop_back(); // a connection's room comes back, nothing stored
     EXPECT_TRUE(woken());
     EXPECT_EQ(buffers.Waiting(), 0);
-    EXPECT_TRUE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get())) << "below the ceiling again";
+    EXPECT_TRUE(buffers.MayTake(*waiter, 3 * kMiB / 2, wake.Get())) << "below the ceiling again";
 
     taken.push_back(buffers.Take(kMiB));
-    ASSERT_FALSE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(*waiter, 3 * kMiB / 2, wake.Get()));
     ASSERT_TRUE(buffers.MayTake(*holder, kMiB / 2, -1)) << "its result stored, it gives the overdraft back";
     EXPECT_TRUE(woken());
-    EXPECT_TRUE(buffers.MayTake(*waiter, 2 * kMiB, wake.Get())) << "and the waiter takes it";
+    EXPECT_TRUE(buffers.MayTake(*waiter, 3 * kMiB / 2, wake.Get())) << "and the waiter takes it";
     CResultBuffers::Reader third(buffers);
-    ASSERT_FALSE(buffers.MayTake(third, 2 * kMiB, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(third, 3 * kMiB / 2, wake.Get()));
     holder.reset(); // ends without the overdraft: nothing to give back
     EXPECT_FALSE(woken());
     waiter.reset(); // ends holding it
     EXPECT_TRUE(woken());
-    EXPECT_TRUE(buffers.MayTake(third, 2 * kMiB, wake.Get()));
+    EXPECT_TRUE(buffers.MayTake(third, 3 * kMiB / 2, wake.Get()));
 
     // Its holder quiet, or at the overdraft's end without its result, gives it back.
     CResultBuffers::Reader fourth(buffers);
-    ASSERT_FALSE(buffers.MayTake(fourth, 2 * kMiB, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(fourth, 3 * kMiB / 2, wake.Get()));
     EXPECT_TRUE(buffers.HoldsOverdraft(third));
     buffers.GiveBackOverdraft(third);
     EXPECT_TRUE(woken());
     EXPECT_FALSE(buffers.HoldsOverdraft(third));
-    EXPECT_TRUE(buffers.MayTake(fourth, 2 * kMiB, wake.Get()));
-    ASSERT_FALSE(buffers.MayTake(third, 3 * kMiB, wake.Get())) << "quiet, it gave the overdraft to fourth";
+    EXPECT_TRUE(buffers.MayTake(fourth, 3 * kMiB / 2, wake.Get()));
+    ASSERT_FALSE(buffers.MayTake(third, 7 * kMiB / 4, wake.Get())) << "quiet, it gave the overdraft to fourth";
     EXPECT_FALSE(buffers.MayTake(fourth, buffers.OverdraftMost(), -1));
     EXPECT_TRUE(woken());
     EXPECT_FALSE(buffers.HoldsOverdraft(fourth));
@@ -275,13 +243,10 @@ protected:
         EXPECT_EQ(store.RemoveFirstRecord(kGoodStation, 1), RESULT_STORE_OK);
     }
 
-    // What the sensors that send images may hold between them: the ceiling and the overdraft's
-    // budget, and each the allowance and the two images it may read on the way past it (one
-    // read as the room went, one below the allowance).
-    size_t HeldAtMost()
-    {
-        return kCeiling + Buffers().OverdraftBudget() + kSensors * (Buffers().Allowance() + 2 * (kImage + 4096));
-    }
+    // What the sensors that send images may hold between them: the ceiling, and each the
+    // overdraft's end (or the allowance) and the two images it may read on the way past it
+    // (one read as the room went, one below the limit).
+    size_t HeldAtMost() { return kCeiling + kSensors * (Buffers().OverdraftMost() + 2 * (kImage + 4096)); }
 
     RawConnection sensors_[kSensors];
     RawConnection good_;
@@ -363,12 +328,12 @@ TEST_F(ResultServerAllowanceTest, ASensorThatGoesGivesItsRoomToTheOthers)
 
 // Well-behaved sensors whose results in progress fill the ceiling together, each beyond the
 // allowance and with nothing stored, are not held for good: the one that holds the overdraft
-// finishes its result, the writer takes it out, and the next finishes. Three sensors send two
+// finishes its result, the writer takes it out, and the next finishes. Twelve sensors send two
 // images each in turn (below the ceiling), then each its third image and its data at once.
 TEST_F(ResultServerAllowanceTest, ResultsThatFillTheCeilingTogetherAreFinishedOneAfterAnother)
 {
-    constexpr int kBusy = 3;
-    constexpr size_t kLargeImage = 150000;
+    constexpr int kBusy = 12;
+    constexpr size_t kLargeImage = 40000;
     RawConnection sensors[kBusy];
     const auto station = [](int i) { return 0x20 + i; };
     const auto image = [](int i, int k) { return Bytes(kLargeImage, i * 3 + k); };
@@ -421,13 +386,13 @@ TEST_F(ResultServerAllowanceTest, ResultsThatFillTheCeilingTogetherAreFinishedOn
 
 // The holder of the overdraft that falls quiet in the middle of its result (a sensor cut off)
 // gives it back after a while, so that the others' results still finish; its own finishes when
-// it speaks again. Seven sensors send two images each in turn (below the ceiling), the first
-// its third image (the ceiling is reached, and it takes the overdraft) and then nothing for a
-// while.
+// it speaks again. Thirteen sensors send two images each in turn (the last reaches the
+// ceiling), the first its third image (it takes the overdraft to read it) and then nothing for
+// a while.
 TEST_F(ResultServerAllowanceTest, AHolderOfTheOverdraftThatFallsQuietHoldsNoOneUp)
 {
-    constexpr int kBusy = 7;
-    constexpr size_t kLargeImage = 70000;
+    constexpr int kBusy = 13;
+    constexpr size_t kLargeImage = 40000;
     RawConnection sensors[kBusy];
     const auto station = [](int i) { return 0x30 + i; };
     const auto send = [&](int i, const std::string& command, const std::string& fields) {
