@@ -92,6 +92,16 @@ protected:
         return app_->OptionSheet().RunAtPage(page);
     }
 
+    // The end of the sheet's search, dispatched as the worker's notice is.
+    void PostSearchEnd() const
+    {
+        QueueMessage done;
+        done.target = QUEUE_GUI;
+        done.code = WN_SEARCH_DONE_OPTION;
+        std::snprintf(done.text, sizeof done.text, "0");
+        app_->MainFrame()->DispatchQueueMessage(done);
+    }
+
     void Put(const std::string& relative, const std::string& bytes) const
     {
         const std::string path = program_.Path() + relative;
@@ -726,11 +736,7 @@ TEST_F(OptionSheetTest, DuringASearchNothingClosesTheSheetAndAfterItTheCloseBoxD
         EXPECT_FALSE(sheet.IsEnded());
         EXPECT_TRUE(sheet.isVisible());
 
-        QueueMessage done;
-        done.target = QUEUE_GUI;
-        done.code = WN_SEARCH_DONE_OPTION;
-        std::snprintf(done.text, sizeof done.text, "0");
-        app_->MainFrame()->DispatchQueueMessage(done);
+        PostSearchEnd();
         EXPECT_TRUE(sheet.close());
         EXPECT_TRUE(sheet.IsEnded());
     });
@@ -773,11 +779,7 @@ TEST_F(OptionSheetTest, DuringASearchNoControlTurnsTheSheetsButtonsBackOn)
         buttonsOff("a read box");
         EXPECT_FALSE(sheet.IsEnded());
 
-        QueueMessage done;
-        done.target = QUEUE_GUI;
-        done.code = WN_SEARCH_DONE_OPTION;
-        std::snprintf(done.text, sizeof done.text, "0");
-        app_->MainFrame()->DispatchQueueMessage(done);
+        PostSearchEnd();
         for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_APPLY), int(IDC_OPT_STATION)})
             EXPECT_TRUE(Enabled(sheet, id)) << id;
         for (const int id : {int(IDC_OPT_IP_METHOD), int(IDC_OPT_ETHER_DEFAULT), int(IDC_OPT_RD_SEARCH)})
