@@ -14,6 +14,7 @@
 #include "link/file_util.h"
 #include "loader/apx_file.h"
 #include "loader/move_batch.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
 #include "platform/format.h"
@@ -176,10 +177,17 @@ std::string MakeScratchFolder(const std::string& parent, const char* kind, FileF
 }
 
 // A copy without waiting for the disk: a save syncs its whole new copy once before it
-// replaces anything, and the work area and temp/ are scratch. A failure says in `failure`
-// what could not be done to which file or folder, and why.
+// replaces anything, and the work area and temp/ are scratch. The file goes a piece at a time
+// into a replacement of the target, so that a file of any size costs one piece of memory and
+// a failed copy leaves no part of it. A failure says in `failure` what could not be done to
+// which file or folder, and why.
 bool CopyFile(const std::string& from, const std::string& to, FileFailure* failure = nullptr)
 {
+    const auto fail = [failure](uint32_t action, const std::string& path) {
+        if (failure)
+            *failure = {action, path, errno};
+        return false;
+    };
     const std::string folder = FolderOf(to);
     if (!CreateFolders(folder)) {
         const int error = errno;
@@ -187,18 +195,21 @@ bool CopyFile(const std::string& from, const std::string& to, FileFailure* failu
             *failure = {IDS_FILE_CREATE_FOLDER, FirstMissingFolder(folder), error};
         return false;
     }
-    std::string bytes;
-    if (!ReadWholeFile(from, bytes)) {
-        if (failure)
-            *failure = {IDS_FILE_READ, from, errno};
-        return false;
+    const UniqueFd source = OpenRegularFile(from, O_RDONLY);
+    if (!source)
+        return fail(IDS_FILE_READ, from);
+    FileReplacement target;
+    if (!target.Begin(to))
+        return fail(IDS_FILE_WRITE, to);
+    switch (CopyToEnd(source.Get(), target.Fd())) {
+    case CopyResult::ReadFailed:
+        return fail(IDS_FILE_READ, from);
+    case CopyResult::WriteFailed:
+        return fail(IDS_FILE_WRITE, to);
+    case CopyResult::Copied:
+        break;
     }
-    if (!WriteWholeFile(to, bytes, nullptr, false)) {
-        if (failure)
-            *failure = {IDS_FILE_WRITE, to, errno};
-        return false;
-    }
-    return true;
+    return (target.Finish(false) && target.Commit()) || fail(IDS_FILE_WRITE, to);
 }
 
 // A failed copy into a scratch folder, told of the file in the place the copy was made for:
