@@ -210,6 +210,10 @@ void CDlgOptBase::OnCancel()
 
 void CDlgOptBase::OnClose()
 {
+    // A search in progress keeps the sheet: its notices are the sheet's until its end, which
+    // comes on its own.
+    if (searching_)
+        return;
     EnableApply(false);
     EndDialog(IDCANCEL);
 }

@@ -166,7 +166,7 @@ public:
 
     bool OnInitDialog() override;
     // Enter and Escape do what OK and Cancel do, and nothing while those buttons are disabled
-    // (during a search); the window's close box always closes, as Cancel.
+    // (during a search); the window's close box closes as Cancel, except during a search.
     void OnOK() override;
     void OnCancel() override;
     void OnClose() override;
@@ -174,8 +174,9 @@ public:
 
     void OnBnClickedApply();
     void OnClickTab();
-    // While a search runs, OK, Cancel, Apply and the station stay disabled: closing the
-    // sheet would take the search's notices from it while the worker still searches.
+    // While a search runs, OK, Cancel, Apply and the station stay disabled and the close box
+    // does nothing: closing the sheet would take the search's notices from it while the worker
+    // still searches, and a sheet opened again would take the first search's end for its own.
     void EnableMainControls(bool enable);
     void EnableApply(bool enable);
     void SetSearching(bool searching) { searching_ = searching; }

@@ -92,6 +92,16 @@ protected:
         return app_->OptionSheet().RunAtPage(page);
     }
 
+    // The end of the sheet's search, dispatched as the worker's notice is.
+    void PostSearchEnd() const
+    {
+        QueueMessage done;
+        done.target = QUEUE_GUI;
+        done.code = WN_SEARCH_DONE_OPTION;
+        std::snprintf(done.text, sizeof done.text, "0");
+        app_->MainFrame()->DispatchQueueMessage(done);
+    }
+
     void Put(const std::string& relative, const std::string& bytes) const
     {
         const std::string path = program_.Path() + relative;
@@ -709,18 +719,24 @@ TEST_F(OptionSheetTest, TheAddressIsTypedAsAUserTypesIt)
     EXPECT_EQ(ini->GetEtherValue(ETHER_RD_IPADDRESS), PackIpAddress({10, 0, 0, 7}));
 }
 
-// While a search runs neither OK nor Cancel (nor Enter or Escape) closes the sheet; the
-// window's close box still does, writing nothing.
-TEST_F(OptionSheetTest, DuringASearchOnlyTheCloseBoxClosesTheSheet)
+// While a search runs nothing closes the sheet: not OK, Cancel, Enter, Escape nor the window's
+// close box. Once the search's end has come, posted as the worker posts it, the close box closes
+// it as Cancel does, writing nothing.
+TEST_F(OptionSheetTest, DuringASearchNothingClosesTheSheetAndAfterItTheCloseBoxDoes)
 {
     const std::string before = IniText();
-    const int result = Run(kOptPageEther, [](CDlgOptBase& sheet) {
+    const int result = Run(kOptPageEther, [this](CDlgOptBase& sheet) {
+        sheet.show();
         sheet.SetDlgItemText(IDC_OPT_STATION, QStringLiteral("6"));
-        sheet.EtherPage()->OnCommand(IDC_OPT_RD_SEARCH);
+        QTest::mouseClick(sheet.EtherPage()->Item<QPushButton>(IDC_OPT_RD_SEARCH), Qt::LeftButton);
         sheet.OnCommand(IDOK);
         sheet.OnCommand(IDCANCEL);
         QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.close());
         EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_TRUE(sheet.isVisible());
+
+        PostSearchEnd();
         EXPECT_TRUE(sheet.close());
         EXPECT_TRUE(sheet.IsEnded());
     });
@@ -763,11 +779,7 @@ TEST_F(OptionSheetTest, DuringASearchNoControlTurnsTheSheetsButtonsBackOn)
         buttonsOff("a read box");
         EXPECT_FALSE(sheet.IsEnded());
 
-        QueueMessage done;
-        done.target = QUEUE_GUI;
-        done.code = WN_SEARCH_DONE_OPTION;
-        std::snprintf(done.text, sizeof done.text, "0");
-        app_->MainFrame()->DispatchQueueMessage(done);
+        PostSearchEnd();
         for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_APPLY), int(IDC_OPT_STATION)})
             EXPECT_TRUE(Enabled(sheet, id)) << id;
         for (const int id : {int(IDC_OPT_IP_METHOD), int(IDC_OPT_ETHER_DEFAULT), int(IDC_OPT_RD_SEARCH)})
