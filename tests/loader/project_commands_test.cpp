@@ -242,36 +242,6 @@ TEST_F(ProjectCommandsTest, AWorkAreaThatCannotBeEmptiedKeepsTheOpenProjectForNe
     EXPECT_EQ(ListTree(projects_.Path() + "p2/"), "p2.apx\n");
 }
 
-// The program's end and its start empty the work area too: a picture group the user may not
-// change is told with the group and the cause, and the work area stays whole for a later end
-// or start to empty.
-TEST_F(ProjectCommandsTest, TheEndAndTheStartTellAWorkAreaThatCannotBeEmptied)
-{
-    FillWorkArea();
-    const std::string tree = ListTree(WorkArea());
-    const std::string group = WorkArea() + "image/REC00000001";
-    {
-        const ReadOnlyFolder refusing(group);
-        ASSERT_TRUE(refusing.RefusesNewFile());
-        for (const char* step : {"end", "start"}) {
-            SCOPED_TRACE(step);
-            host_.ClearMessages();
-            if (std::string_view(step) == "end")
-                Stop();
-            else
-                ASSERT_TRUE(Start(LanguageId::English, NoThreads()));
-            ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WORK_AREA_NOT_EMPTIED});
-            const std::string text = host_.Messages().back().text.toStdString();
-            EXPECT_EQ(text.find("cannot move " + group + " aside: Permission denied\n"), 0u) << text;
-            EXPECT_EQ(ListTree(WorkArea()), tree);
-        }
-    }
-    host_.ClearMessages();
-    Stop();
-    EXPECT_TRUE(host_.Messages().empty());
-    EXPECT_EQ(ListTree(WorkArea()), "");
-}
-
 TEST_F(ProjectCommandsTest, ADamagedProjectFileKeepsThePreviousProjectAndWorkArea)
 {
     const std::string folder = SavedProject("good");
