@@ -82,8 +82,9 @@ public:
     // files and `name`.apx. Other files of the folder stay. 0, or -1 (reported) with the
     // old project as it was; a symbolic link inside the folder where an old or new project
     // file or its folder lies refuses the save before anything is moved or deleted.
-    // With ProjectContent::none the project is written empty, whatever the work area holds,
-    // as CreateNewProject makes it.
+    // With ProjectContent::none the project is written empty, whatever the work area holds:
+    // a new project is made so before the work area is emptied, so that a new project that
+    // cannot be made leaves the open one as it was.
     enum class ProjectContent { workArea, none };
     int CreateProjectFile(const std::string& folder, const std::string& name,
                           ProjectContent content = ProjectContent::workArea);
