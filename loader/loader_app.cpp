@@ -95,7 +95,7 @@ bool CLoaderApp::InitInstance()
     // The work area starts empty, and the image browser shows it so.
     {
         CWindowMessageSink sink(*this, m_pMainWnd);
-        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED);
+        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea();
     }
     ResetImageBrowser(kCapturedGroups, true);
     mainFrame_->SetCommandUpdate(ID_EDIT_DELETE, [this] { return OnUpdateEditDelete(); });
@@ -109,7 +109,7 @@ int CLoaderApp::ExitInstance()
     // brought it forward leaves it alone.
     if (mainFrame_) {
         CWindowMessageSink sink(*this, m_pMainWnd);
-        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED);
+        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea();
     }
     DestroyMainFrame();
     checker_.reset();

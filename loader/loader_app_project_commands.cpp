@@ -130,10 +130,11 @@ void CLoaderApp::OnProjectNew()
     CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
     {
         CWaitCursor wait;
-        // A new project that cannot be made, or a work area that cannot be emptied for it
-        // (told with the file and the cause), leaves the open project as it was.
-        if (files.CreateNewProject(projectFolder_, projectName_) < 0)
+        // The empty project is made before the work area is emptied: a new project that
+        // cannot be made (told with its file and cause) leaves the open one as it was.
+        if (files.CreateProjectFile(projectFolder_, projectName_, CProjectFiles::ProjectContent::none) < 0)
             return;
+        files.ClearWorkArea();
     }
     place.Keep();
     modified_ = false;
@@ -209,16 +210,12 @@ void CLoaderApp::OnProjectClose()
 {
     if (!SaveModifiedProject())
         return;
+    modified_ = false;
     {
         CWaitCursor wait;
         CWindowMessageSink sink(*this, m_pMainWnd);
-        // A work area that cannot be emptied (told with the file and the cause) keeps the
-        // project open as it was: nothing of it is left behind for the next project.
-        if (CProjectFiles(programFolder_, projectName_, projectFolder_, &sink)
-                .ClearWorkArea(IDS_CLOSE_WORK_AREA_NOT_EMPTIED) < 0)
-            return;
+        CProjectFiles(programFolder_, projectName_, projectFolder_, &sink).ClearWorkArea();
     }
-    modified_ = false;
     CloseImageWindows();
     projectName_.clear();
     projectFolder_.clear();

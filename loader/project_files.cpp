@@ -73,25 +73,6 @@ constexpr ProjectMessageText kMessages[] = {
     {IDS_GROUP_DELETE_FAILED,
      "The picture group could not be deleted whole; what could not be deleted is still in the project.",
      "画像グループをすべて削除することはできませんでした。削除できなかったものはプロジェクトに残っています。"},
-    {IDS_NEW_WORK_AREA_NOT_EMPTIED,
-     "The program's work area could not be emptied for the new project; the new project was not made, and the "
-     "project that was open is as it was.",
-     "新しいプロジェクトのためにプログラムの作業フォルダを空にできませんでした。新しいプロジェクトは作成されず、"
-     "開いていたプロジェクトは変更されていません。"},
-    {IDS_CLOSE_WORK_AREA_NOT_EMPTIED,
-     "The program's work area could not be emptied; the project was not closed and is as it was.",
-     "プログラムの作業フォルダを空にできませんでした。プロジェクトは閉じられず、変更されていません。"},
-    {IDS_WORK_AREA_NOT_EMPTIED, "The program's work area could not be emptied; it holds what it held.",
-     "プログラムの作業フォルダを空にできませんでした。作業フォルダの内容は変更されていません。"},
-    {IDS_WORK_AREA_LEFT_ASIDE,
-     "Not everything the program's work area held could be deleted or put back; what stays is in the hidden folder "
-     "named above, beside the work area.",
-     "プログラムの作業フォルダの内容をすべて削除することも元に戻すこともできませんでした。残ったものは作業フォルダの"
-     "横にある上記の隠しフォルダにあります。"},
-    {IDS_TEMP_NOT_EMPTIED, "The temp folder could not be emptied; what could not be deleted stays in it.",
-     "一時フォルダを空にできませんでした。削除できなかったものは一時フォルダに残っています。"},
-    {IDS_READ_TEMP_NOT_EMPTIED, "The temp folder could not be emptied for the read; nothing was read.",
-     "読み込みのために一時フォルダを空にできませんでした。何も読み込んでいません。"},
     {IDS_PROJECT_NOT_REGULAR,
      "is not a project file: it is not a regular file (a folder, a pipe or a device). Nothing was opened.",
      "はプロジェクトファイルではありません(通常のファイルではなく、フォルダ、パイプまたはデバイスです)。何も開いていません。"},
@@ -568,12 +549,16 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
 
     // The old project's files are moved aside and the new ones into place, all renames in the
     // program folder; should one fail, every move is undone and the open project stays.
+    std::vector<std::string> oldFiles, oldFolders;
+    WorkAreaContents(oldFiles, oldFolders);
     const std::string work = WorkArea();
     CFileUtil util;
     CMoveBatch moves(util);
-    std::string backup;
-    if (!MoveWorkAreaAside(moves, backup, failure) && moves.Ok())
+    const std::string backup = MakeScratchFolder(programFolder_, "was", &failure);
+    if (backup.empty())
         moves.Fail(failure);
+    for (const std::string& file : oldFiles)
+        moves.Move(work + file, backup + file, IDS_FILE_MOVE_ASIDE, work + file);
     for (const std::string& file : files)
         moves.Move(staging + file, work + file, IDS_FILE_MOVE, work + file);
     const bool undone = moves.Ok() || moves.Undo();
@@ -592,7 +577,9 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
         Show(IDS_PROJECT_OPEN_LEFT_PART, 0, {}, moves.Failure());
         return -1;
     }
-    DeleteAside(backup);
+    ClearFolderTree(backup, true);
+    for (const std::string& emptied : oldFolders)
+        ::rmdir((work + emptied).c_str());
     projectName_ = name;
     projectFolder_ = folder;
     if (!missing.empty())
@@ -603,9 +590,7 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
 bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
 {
     const std::string temp = TempFolder();
-    // Nothing of an earlier transfer may be sent with the project.
-    if (!ClearTempFolder(IDS_WRITE_STAGING_FAILED))
-        return false;
+    ClearFolderTree(temp, false);
     // What goes where: the setting data, then the group's files.
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> files;
@@ -622,9 +607,8 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
         FileFailure failure;
         if (CopyFile(from, to, &failure))
             continue;
-        // An incomplete project must never reach a sensor as if it were the whole; what stays
-        // refuses the next transfer.
-        ClearTempFolder(0);
+        // An incomplete project must never reach a sensor as if it were the whole.
+        ClearFolderTree(temp, false);
         Show(IDS_WRITE_STAGING_FAILED, 0, {}, failure);
         return false;
     }
@@ -746,116 +730,48 @@ bool CProjectFiles::StoreTempToProject(bool* changed)
     return true;
 }
 
-bool CProjectFiles::MoveWorkAreaAside(CMoveBatch& moves, std::string& aside, FileFailure& failure)
+bool CProjectFiles::WorkAreaContents(std::vector<std::string>& files, std::vector<std::string>& folders)
 {
+    files.clear();
+    folders.clear();
     const std::string work = WorkArea();
-    const std::string image = work + "image/";
-    // A work area or image/ that is a link would carry the moves to another place.
-    for (const std::string& folder : {work, image}) {
-        struct stat st {};
-        if (::lstat(WithoutSlash(folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            failure = {IDS_FILE_EMPTY_FOLDER, WithoutSlash(folder), ENOTDIR};
-            return false;
+    // No folder on the way is followed when it is a link: a link is not the work area's.
+    const auto addKind = [&](const std::string& relative) {
+        for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+            struct stat st {};
+            const std::string part = work + relative.substr(0, slash);
+            if (::lstat(part.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+                return false;
         }
-    }
-    // What the work area's own: the setting data, the groups, the snapshots, the raw images and
-    // the entries of image/ that are no folders. A link goes as a link.
-    std::vector<std::string> owned;
-    if (Exists(work + "param"))
-        owned.emplace_back("param");
+        if (Exists(WithoutSlash(work)) && !IsRealFolder(work))
+            return false;
+        // A folder of more files than a listing takes keeps the rest: the user is told.
+        CFileList list(messages_);
+        list.ListFolder(work + relative, "*.*", false);
+        for (int i = 0; i < list.GetCount(); ++i)
+            files.push_back(relative + *list.GetName(i));
+        folders.push_back(relative);
+        return true;
+    };
+    bool whole = addKind("param/");
     for (const auto& group : GroupFolders(work))
-        owned.push_back("image/" + group.first);
-    for (const char* kind : {"image/snapshot", "image/rawimg"})
-        if (Exists(work + kind))
-            owned.emplace_back(kind);
-    std::vector<FolderEntry> entries;
-    if (IsRealFolder(image) && !ListFolder(image, entries)) {
-        failure = {IDS_FILE_EMPTY_FOLDER, WithoutSlash(image), errno};
-        return false;
-    }
-    for (const FolderEntry& entry : entries)
-        if ((!entry.isFolder || entry.isLink) &&
-            std::find(owned.begin(), owned.end(), "image/" + entry.name) == owned.end())
-            owned.push_back("image/" + entry.name);
-    if (owned.empty())
-        return true;
-    aside = MakeScratchFolder(programFolder_, "clear", &failure);
-    if (aside.empty())
-        return false;
-    for (const std::string& relative : owned)
-        moves.Move(work + relative, aside + relative, IDS_FILE_MOVE_ASIDE, work + relative);
-    if (!moves.Ok()) {
-        failure = moves.Failure();
-        return false;
-    }
-    return true;
+        addKind("image/" + group.first + "/");
+    for (const char* kind : {"image/snapshot/", "image/rawimg/", "image/"})
+        whole = addKind(kind) && whole;
+    return whole;
 }
 
-bool CProjectFiles::PutWorkAreaBack(CMoveBatch& moves, const std::string& aside)
+int CProjectFiles::ClearWorkArea()
 {
-    if (!moves.Undo()) {
-        Show(IDS_WORK_AREA_LEFT_ASIDE, 0, {}, {IDS_FILE_MOVE, WithoutSlash(aside), errno});
-        return false;
-    }
-    if (!aside.empty())
-        ClearFolderTree(aside, true);
-    return true;
-}
-
-void CProjectFiles::DeleteAside(const std::string& aside)
-{
-    // image/ goes once nothing else is in it (the moves undone would need it).
-    ::rmdir((WorkArea() + "image").c_str());
-    FileFailure failure;
-    if (!aside.empty() && !ClearFolderTree(aside, true, &failure))
-        Show(IDS_WORK_AREA_LEFT_ASIDE, 0, {}, failure);
-}
-
-int CProjectFiles::ClearWorkArea(uint32_t failedText)
-{
-    // Moved aside first, in one batch, and deleted there: a folder that refuses to be emptied
-    // leaves the whole work area as it was, rather than a part of it to be taken for the next
-    // project's.
-    CFileUtil util;
-    CMoveBatch moves(util);
-    std::string aside;
-    FileFailure failure;
-    if (!MoveWorkAreaAside(moves, aside, failure)) {
-        if (PutWorkAreaBack(moves, aside) && failedText != 0)
-            Show(failedText, 0, {}, failure);
-        return -1;
-    }
-    DeleteAside(aside);
-    return 0;
-}
-
-int CProjectFiles::CreateNewProject(const std::string& folder, const std::string& name)
-{
-    // The work area is moved aside before the project file is made, and put back when either
-    // fails: a new project is never left without its work area emptied, nor the open project
-    // without its work area.
-    CFileUtil util;
-    CMoveBatch moves(util);
-    std::string aside;
-    FileFailure failure;
-    const bool movedAside = MoveWorkAreaAside(moves, aside, failure);
-    if (movedAside && CreateProjectFile(folder, name, ProjectContent::none) == 0) {
-        DeleteAside(aside);
-        return 0;
-    }
-    if (PutWorkAreaBack(moves, aside) && !movedAside)
-        Show(IDS_NEW_WORK_AREA_NOT_EMPTIED, 0, {}, failure);
-    return -1;
-}
-
-bool CProjectFiles::ClearTempFolder(uint32_t failedText)
-{
-    FileFailure failure;
-    if (ClearFolderTree(TempFolder(), false, &failure))
-        return true;
-    if (failedText != 0)
-        Show(failedText, 0, {}, failure);
-    return false;
+    std::vector<std::string> files, folders;
+    const bool whole = WorkAreaContents(files, folders);
+    const std::string work = WorkArea();
+    for (const std::string& file : files)
+        ::unlink((work + file).c_str());
+    // image/ comes last: it goes once its folders and files are gone.
+    for (const std::string& folder : folders)
+        ::rmdir((work + folder).c_str());
+    return whole ? 0 : -1;
 }
 
 bool CProjectFiles::ClearFolderTree(const std::string& folderIn, bool removeItself, FileFailure* failure,

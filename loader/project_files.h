@@ -15,8 +15,6 @@
 #include "platform/files.h"
 #include "platform/system_time.h"
 
-class CMoveBatch;
-
 // Message texts and caption of the project files (loader string table).
 enum ProjectFilesText : uint32_t {
     IDS_PROJECT_FILE_CAPTION = 3420,    // "Project file creation"
@@ -45,12 +43,6 @@ enum ProjectFilesText : uint32_t {
     IDS_SENSOR_NO_ANSWER = 61143,       // "no answer from the sensor at %1" (address:port)
     IDS_FILE_DELETE = 61144,            // "cannot delete %1"
     IDS_GROUP_DELETE_FAILED = 61145,    // the picture group could not be deleted whole
-    IDS_NEW_WORK_AREA_NOT_EMPTIED = 61146,   // New: the work area stays, no new project was made
-    IDS_CLOSE_WORK_AREA_NOT_EMPTIED = 61147, // Close: the work area stays, the project stays open
-    IDS_WORK_AREA_NOT_EMPTIED = 61148,       // start and end: the work area holds what it held
-    IDS_WORK_AREA_LEFT_ASIDE = 61149,        // emptied, but some of it stays in a hidden folder
-    IDS_TEMP_NOT_EMPTIED = 61150,            // temp/ keeps what could not be deleted
-    IDS_READ_TEMP_NOT_EMPTIED = 61151,       // temp/ could not be emptied for a read: nothing read
 };
 
 // One message of the project files in both languages. They are part of the loader's string
@@ -88,11 +80,6 @@ public:
     enum class ProjectContent { workArea, none };
     int CreateProjectFile(const std::string& folder, const std::string& name,
                           ProjectContent content = ProjectContent::workArea);
-    // Makes the new, empty project `name` in `folder` (with '/') and empties the work area for
-    // it. 0, or -1 (told) with the work area, the project that was open and the new project's
-    // place as they were: the work area is moved aside before the project file is made, and
-    // put back when it cannot be.
-    int CreateNewProject(const std::string& folder, const std::string& name);
     // Whether the name can name a project's folder and file: not empty, no '/', and neither
     // "." nor "..", which name folders that are there already.
     static bool IsProjectNameUsable(const std::string& name);
@@ -111,10 +98,9 @@ public:
     int OpenProjectFile(const std::string& path);
 
     // Fills temp/ for a write: the work area's setting data, and the files of the group
-    // folder (with '/'; empty: none) as temp/image/REC00000/. False when temp/ could not be
-    // emptied first or a copy failed: the user is told which file and why, and after a failed
-    // copy temp/ is emptied again, so that no part of the project is left there to be sent as
-    // if it were the whole.
+    // folder (with '/'; empty: none) as temp/image/REC00000/. False when a copy failed: the
+    // user is told which file and why, and temp/ is emptied again, so that no part of the
+    // project is left there to be sent as if it were the whole.
     bool StageProjectToTemp(const std::string& groupFolder);
     // Stores what a read left in temp/ into the work area: setting data (replacing the old
     // ones when any came), a snapshot under a free "snHHMMSS.bmp" name, and received groups
@@ -126,12 +112,12 @@ public:
     // the data.
     bool StoreTempToProject(bool* changed = nullptr);
 
-    // Empties the work area: its setting data, picture groups, snapshots, raw images and the
-    // files of image/, whatever lies inside them; what else it holds stays. Everything goes
-    // together or nothing does: 0, or -1 with the work area as it was, told with `failedText`
-    // (0: not told), the file that could not be moved and the cause. A symbolic link is removed
-    // as a link, never followed; a work area or image/ that is one refuses the clear.
-    int ClearWorkArea(uint32_t failedText);
+    // Empties the work area's folders; 0, or -1 when a folder of it is a symbolic link
+    // (which is never followed) or cannot be listed.
+    int ClearWorkArea();
+    // What ClearWorkArea empties: the work area's files (relative, in its order) and its
+    // folders, to be removed in order once empty. False when a folder of it is a symbolic link.
+    bool WorkAreaContents(std::vector<std::string>& files, std::vector<std::string>& folders);
     // Deletes everything inside the folder (with '/'), hidden entries and subfolders too, and
     // the folder itself when asked. Symbolic links are removed as links, never followed; a
     // folder that is one is left. False when something could not be deleted (the rest still
@@ -142,9 +128,7 @@ public:
     // Deletes a picture group's folder (with '/') with everything in it. What could not be
     // deleted is told (the file and the cause) and stays. True when anything was deleted.
     bool DeleteImageGroup(const std::string& groupFolder);
-    // Empties temp/. False when something stays there: told with `failedText` (0: not told),
-    // the first file that stays and the cause.
-    bool ClearTempFolder(uint32_t failedText = IDS_TEMP_NOT_EMPTIED);
+    void ClearTempFolder() { ClearFolderTree(TempFolder(), false); }
 
     // The relative paths ("sub/name") of every file below the folder (with '/'), in listing
     // order, a subfolder's files at its place. Hidden entries and links are left out.
@@ -172,16 +156,6 @@ private:
     void CollectProjectFiles(std::vector<std::string>& sources, std::vector<std::string>& relatives);
     // Whether the folder is, or lies inside, the work area or temp/.
     bool InWorkFolders(const std::string& folder) const;
-    // Moves everything ClearWorkArea empties into `aside`, a new hidden folder beside the work
-    // area, in one batch. False (the failure in the batch, or in `failure` before it) when a
-    // move failed; the moves made are then still in the batch to be undone.
-    bool MoveWorkAreaAside(CMoveBatch& moves, std::string& aside, FileFailure& failure);
-    // Puts back what the batch moved aside and deletes the folder it went to. False, told,
-    // when not everything could be put back: what could not stays in that folder.
-    bool PutWorkAreaBack(CMoveBatch& moves, const std::string& aside);
-    // Removes image/ when it is left empty and deletes the folder the work area was moved
-    // aside into; what cannot be deleted is told.
-    void DeleteAside(const std::string& aside);
     void Show(uint32_t textId, uint32_t captionId = IDS_PROJECT_FILE_CAPTION, std::string prefix = {},
               FileFailure failure = {});
 

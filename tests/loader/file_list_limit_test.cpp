@@ -1,6 +1,6 @@
 // A folder of more entries than one listing examines (25,001): the loader shows what was
 // listed and tells the user "The list buffer was lost." (caption "CFileList error"), in the
-// image browser. The work area is emptied whole all the same, however many files it holds.
+// image browser and when the work area is cleared.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,6 +41,13 @@ protected:
         for (int i = 0; i < shown; ++i)
             touch(folder + Format("%07d.bmp", i));
     }
+    static size_t CountFiles(const std::string& folder)
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.is_regular_file() ? 1 : 0;
+        return count;
+    }
     // The boxes shown: their text and caption.
     std::vector<std::pair<std::string, std::string>> Boxes() const
     {
@@ -70,14 +77,13 @@ TEST_F(FileListLimitTest, TheImageBrowserTellsThatSnapshotsWereLeftOut)
                            {"The list buffer was lost.", "CFileList error"}}));
 }
 
-// Closing empties a folder of more files than a listing takes whole: nothing is left behind
-// for the next project, and nothing needs telling.
-TEST_F(FileListLimitTest, ClosingTheProjectEmptiesAFolderOfMoreFilesThanAListingTakes)
+TEST_F(FileListLimitTest, ClosingTheProjectTellsThatFilesOfTheWorkAreaWereLeft)
 {
     Fill("param/", 0, kOverLimit);
     TriggerMenuItem(ID_PROJECT_CLOSE);
-    EXPECT_TRUE(host_.MessageIds().empty());
-    EXPECT_FALSE(std::filesystem::exists(WorkArea() + "param"));
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{CFileList::kListBufferLostText});
+    // The files listed went; the one beyond the limit is what the message speaks of.
+    EXPECT_EQ(CountFiles(WorkArea() + "param/"), 1u);
 }
 
 // The Japanese table holds the texts too.
@@ -88,8 +94,8 @@ protected:
 
 TEST_F(FileListLimitJapaneseTest, TheMessageIsInJapanese)
 {
-    Fill("image/snapshot/", kOverLimit - 2, 2);
-    app_->ResetImageBrowser(kCapturedGroups, true);
+    Fill("param/", 0, kOverLimit);
+    TriggerMenuItem(ID_PROJECT_CLOSE);
     EXPECT_EQ(Boxes(), (std::vector<std::pair<std::string, std::string>>{
                            {"リストバッファが失われました。", "CFileList エラー"}}));
 }

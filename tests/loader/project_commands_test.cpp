@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <unistd.h>
 
 #include "link/rda410sp_ini.h"
@@ -185,61 +184,6 @@ TEST_F(ProjectCommandsTest, ANewProjectThatCannotBeMadeLeavesTheOpenProjectAsItW
     EXPECT_EQ(Read(folder + "p1.apx"),
               "param\\0001.typ\nparam\\system.sys\nimage\\REC00000001\\000001.bmp\nimage\\REC00000001\\image.inf\n"
               "image\\REC00000001\\newdata.flg\nimage\\snapshot\\sn101530.bmp\n");
-}
-
-// A picture group of the work area that the user may not change: New and Close say so with the
-// group and the cause, and the open project stays open with its work area whole, its groups in
-// the browser; New leaves no new project behind. Once the group may be changed, New makes the
-// new project, and nothing of the old one gets into it.
-TEST_F(ProjectCommandsTest, AWorkAreaThatCannotBeEmptiedKeepsTheOpenProjectForNewAndClose)
-{
-    const std::string folder = SavedProject("p1");
-    const std::string tree = ListTree(WorkArea());
-    const std::string group = WorkArea() + "image/REC00000001";
-    CDlgFileView* browser = app_->MainFrame()->ImageBrowser();
-    app_->ResetImageBrowser(kCapturedGroups, true);
-    const size_t groupsShown = browser->InfoList()->topLevelItemCount();
-    ASSERT_GT(groupsShown, 0);
-    struct Case {
-        const char* label;
-        int command;
-        uint32_t told;
-    };
-    const Case cases[] = {
-        {"New", ID_FILE_NEW, IDS_NEW_WORK_AREA_NOT_EMPTIED},
-        {"Close", ID_PROJECT_CLOSE, IDS_CLOSE_WORK_AREA_NOT_EMPTIED},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        host_.ClearMessages();
-        if (c.command == ID_FILE_NEW)
-            AnswerProjectDialog("p2", projects_.Path());
-        {
-            const ReadOnlyFolder refusing(group);
-            ASSERT_TRUE(refusing.RefusesNewFile());
-            TriggerMenuItem(c.command);
-        }
-        ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{c.told});
-        const std::string text = host_.Messages().back().text.toStdString();
-        EXPECT_EQ(text.find("cannot move " + group + " aside: Permission denied\n"), 0u) << text;
-        EXPECT_EQ(app_->ProjectName(), "p1");
-        EXPECT_EQ(app_->ProjectFolder(), folder);
-        EXPECT_TRUE(app_->IsWorkAreaLoaded());
-        EXPECT_EQ(ListTree(WorkArea()), tree);
-        EXPECT_EQ(static_cast<size_t>(browser->InfoList()->topLevelItemCount()), groupsShown);
-        EXPECT_FALSE(std::filesystem::exists(projects_.Path() + "p2"));
-    }
-    host_.ClearMessages();
-    AnswerProjectDialog("p2", projects_.Path());
-    TriggerMenuItem(ID_FILE_NEW);
-    EXPECT_TRUE(host_.Messages().empty());
-    EXPECT_EQ(app_->ProjectName(), "p2");
-    EXPECT_EQ(ListTree(WorkArea()), "");
-    EXPECT_EQ(browser->InfoList()->topLevelItemCount(), 0);
-    app_->SetModified(true);
-    TriggerMenuItem(ID_PROJECT_SAVE);
-    EXPECT_EQ(Read(projects_.Path() + "p2/p2.apx"), "");
-    EXPECT_EQ(ListTree(projects_.Path() + "p2/"), "p2.apx\n");
 }
 
 TEST_F(ProjectCommandsTest, ADamagedProjectFileKeepsThePreviousProjectAndWorkArea)

@@ -1,6 +1,5 @@
 // The loader's project files: the project file's lines, save, open, stage, store and clear,
 // in a temporary program folder with project folders beside it.
-#include <functional>
 #include <map>
 #include <cerrno>
 #include <sys/stat.h>
@@ -278,11 +277,10 @@ TEST_F(ProjectFilesTest, SaveWritesTheProjectFileByteForByteAndReopenGivesTheSam
     EXPECT_EQ(folder, place.Path() + "proj/");
     std::map<std::string, std::string> expected = Contents(place.Path() + "proj/");
     expected.erase("proj.apx");
-    // What the clear does not own stays: folders of image/ that are no group. The setting
-    // data go whole, hidden files and subfolders too.
-    for (const char* left : {"image/RECx/a", "image/REC65536/a"})
+    // What the clear does not own stays: hidden files, subfolders, folders that are no group.
+    for (const char* left : {"param/.hidden", "param/sub/deep", "image/RECx/a", "image/REC65536/a"})
         expected[left] = "a";
-    for (const char* left : {"image/RECx/", "image/REC65536/"})
+    for (const char* left : {"param/sub/", "image/RECx/", "image/REC65536/"})
         expected[left] = "";
     EXPECT_EQ(Contents(Work()), expected);
     EXPECT_EQ(Read(Work() + "param/0001.typ"), Bytes(2, 5000));
@@ -676,7 +674,7 @@ TEST_F(ProjectFilesTest, AProjectWithAJapaneseNameGoesEndToEnd)
     EXPECT_EQ(Read(project + japanese + ".apx"),
               "param\\" + japanese + ".typ\nimage\\REC00000003\\" + image + "\n");
 
-    ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+    ASSERT_EQ(files.ClearWorkArea(), 0);
     ASSERT_EQ(files.OpenProjectFile(project + japanese + ".apx"), 0);
     EXPECT_EQ(name, japanese);
     EXPECT_EQ(folder, project);
@@ -709,7 +707,7 @@ TEST_F(ProjectFilesTest, ANameThatCannotBeAProjectFileLineFailsTheSave)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sink.shown.clear();
-        ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+        ASSERT_EQ(files.ClearWorkArea(), 0);
         Put(Work() + "param/0001.typ", "kept");
         Put(Work() + "param/" + c.name, "x");
         Put(place.Path() + "p/p.apx", "param\\0001.typ\n");
@@ -729,7 +727,7 @@ TEST_F(ProjectFilesTest, AwkwardNamesGoThroughTheProjectFileByteForByte)
     for (const AwkwardName& awkward : AwkwardNameCharacters()) {
         SCOPED_TRACE(awkward.what);
         sink.shown.clear();
-        ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+        ASSERT_EQ(files.ClearWorkArea(), 0);
         const std::string& n = awkward.text;
         Put(Work() + "param/" + n, Bytes(1, 10));
         Put(Work() + "param/" + n + ".typ", Bytes(2, 20));
@@ -749,7 +747,7 @@ TEST_F(ProjectFilesTest, AwkwardNamesGoThroughTheProjectFileByteForByte)
                                        "image\\REC00000002\\" + n + ".bmp\n", "image\\snapshot\\" + n + "\n"})
             EXPECT_NE(apx.find(line), std::string::npos) << line;
         EXPECT_EQ(apx.find("unlisted"), std::string::npos);
-        ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+        ASSERT_EQ(files.ClearWorkArea(), 0);
         ASSERT_EQ(files.OpenProjectFile(project + "awkward.apx"), 0);
         EXPECT_TRUE(sink.shown.empty());
         EXPECT_EQ(Contents(Work()), work);
@@ -827,7 +825,7 @@ TEST_F(ProjectFilesTest, AnOpenThatCannotPutTheFilesInPlacePutsTheOpenProjectBac
 {
     Put(Work() + "image/snapshot/sn000001.bmp", Bytes(22, 50));
     ASSERT_EQ(files.CreateProjectFile(place.Path() + "snap/", "snap"), 0);
-    ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+    ASSERT_EQ(files.ClearWorkArea(), 0);
     Put(Work() + "param/system.sys", Bytes(23, 300));
     Put(Work() + "image", "a foreign file, no folder");
     name = "open";
@@ -888,7 +886,7 @@ TEST_F(ProjectFilesTest, AStagingThatRunsOutOfRoomLeavesTempEmptyAndNamesTheFile
         // With room the same staging goes through.
         EXPECT_TRUE(files.StageProjectToTemp(group));
         EXPECT_EQ(Read(Temp() + (c.withGroup ? "image/REC00000/000002" : "param/0012.typ")), Bytes(17, 200000));
-        ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+        ASSERT_EQ(files.ClearWorkArea(), 0);
         files.ClearTempFolder();
     }
 }
@@ -1008,7 +1006,7 @@ TEST_F(ProjectFilesTest, AStoreThatRunsOutOfRoomLeavesTheWorkAreaAsItWas)
         EXPECT_TRUE(changed);
         EXPECT_EQ(Read(Work() + "param/0012.typ").size(), std::string(c.big) == "param/0012.typ" ? 200000u : 4000u);
         EXPECT_EQ(ListTree(Work() + "param/"), "0001.typ\n0012.typ\nsystem.sys\n");
-        ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+        ASSERT_EQ(files.ClearWorkArea(), 0);
         files.ClearTempFolder();
     }
 }
@@ -1040,7 +1038,7 @@ TEST_F(ProjectFilesTest, ClearingEmptiesTheWorkAreaButLeavesWhatItCannotOwn)
     Put(Work() + "image/rawimg/raw", "a");
     Put(Work() + "image/loose", "a");
     Put(Work() + "image/RECx/a", "not a group: stays, and image/ with it");
-    ASSERT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+    ASSERT_EQ(files.ClearWorkArea(), 0);
     EXPECT_EQ(ListTree(Work()), "image\nimage/RECx\nimage/RECx/a\n");
 }
 
@@ -1077,74 +1075,6 @@ TEST_F(ProjectFilesTest, AFolderTreeGoesWholeOrNamesWhatStays)
     EXPECT_EQ(ListTree(group), "kept\nkept/000002.bmp\n");
 }
 
-// A picture group the user may not change refuses the clear of the work area: nothing of the
-// work area goes, not even what could have, and the group is named with the cause. A new project
-// is then not made, and the folder meant for it stays as it was.
-TEST_F(ProjectFilesTest, AWorkAreaThatCannotBeEmptiedWholeStaysWholeAndNoNewProjectIsMade)
-{
-    StageWorkArea();
-    const std::string group = Work() + "image/REC00000001";
-    const std::map<std::string, std::string> before = Contents(program.Path());
-    struct Case {
-        const char* label;
-        std::function<bool()> run; // true when it did what it was asked
-        uint32_t told;
-    };
-    const Case cases[] = {
-        {"clear", [this] { return files.ClearWorkArea(IDS_CLOSE_WORK_AREA_NOT_EMPTIED) == 0; },
-         IDS_CLOSE_WORK_AREA_NOT_EMPTIED},
-        {"new project", [this] { return files.CreateNewProject(place.Path() + "fresh/", "fresh") == 0; },
-         IDS_NEW_WORK_AREA_NOT_EMPTIED},
-    };
-    for (const Case& c : cases) {
-        sink.shown.clear();
-        bool done = true;
-        {
-            const ReadOnlyFolder refusing(group);
-            ASSERT_TRUE(refusing.RefusesNewFile());
-            done = c.run();
-        }
-        EXPECT_FALSE(done) << c.label;
-        EXPECT_TRUE(ToldOnly(c.told, IDS_FILE_MOVE_ASIDE, group, EACCES)) << c.label;
-        EXPECT_EQ(Contents(program.Path()), before) << c.label;
-        EXPECT_FALSE(FileExists(place.Path() + "fresh/fresh.apx")) << c.label;
-    }
-    // Once the group may be changed, the new project is made and the work area left empty.
-    sink.shown.clear();
-    EXPECT_EQ(files.CreateNewProject(place.Path() + "fresh/", "fresh"), 0);
-    EXPECT_EQ(Read(place.Path() + "fresh/fresh.apx"), "");
-    EXPECT_EQ(ListTree(Work()), "");
-    EXPECT_EQ(ListTree(program.Path()).find(".clear-"), std::string::npos);
-    EXPECT_TRUE(sink.shown.empty());
-}
-
-// A new project that cannot be made puts the work area back as it was.
-TEST_F(ProjectFilesTest, ANewProjectThatCannotBeMadeKeepsTheWorkArea)
-{
-    StageWorkArea();
-    const std::map<std::string, std::string> before = Contents(program.Path());
-    Put(place.Path() + "taken", "a file where the project's folder would go");
-    EXPECT_EQ(files.CreateNewProject(place.Path() + "taken/", "p"), -1);
-    EXPECT_EQ(Shown(), std::vector<uint32_t>{IDS_PROJECT_FILE_CREATE});
-    EXPECT_EQ(Contents(program.Path()), before);
-}
-
-// What cannot be deleted from temp/ is named with its cause; staging for a write then sends
-// nothing rather than stale files with the project.
-TEST_F(ProjectFilesTest, ATempFolderThatCannotBeEmptiedIsToldAndRefusesTheStaging)
-{
-    StageWorkArea();
-    Put(Temp() + "image/REC00000/000001.bmp", "stale");
-    const ReadOnlyFolder refusing(Temp() + "image/REC00000");
-    ASSERT_TRUE(refusing.RefusesNewFile());
-    EXPECT_FALSE(files.ClearTempFolder(IDS_READ_TEMP_NOT_EMPTIED));
-    EXPECT_TRUE(ToldOnly(IDS_READ_TEMP_NOT_EMPTIED, IDS_FILE_DELETE, Temp() + "image/REC00000/000001.bmp", EACCES));
-    sink.shown.clear();
-    EXPECT_FALSE(files.StageProjectToTemp(""));
-    EXPECT_TRUE(ToldOnly(IDS_WRITE_STAGING_FAILED, IDS_FILE_DELETE, Temp() + "image/REC00000/000001.bmp", EACCES));
-    EXPECT_FALSE(FolderExists(Temp() + "param"));
-}
-
 TEST_F(ProjectFilesTest, ClearingNeverFollowsASymbolicLink)
 {
     const std::string outside = place.Path() + "outside/";
@@ -1154,21 +1084,9 @@ TEST_F(ProjectFilesTest, ClearingNeverFollowsASymbolicLink)
     ASSERT_TRUE(CreateFolders(Work() + "image"));
     ASSERT_EQ(::symlink(outside.c_str(), (Work() + "image/snapshot").c_str()), 0);
     ASSERT_EQ(::symlink(outside.c_str(), (Work() + "image/REC00000001").c_str()), 0);
-    // The links go as links; what they name stays.
-    EXPECT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), 0);
+    EXPECT_EQ(files.ClearWorkArea(), -1);
     EXPECT_EQ(Read(outside + "precious"), "keep");
-    EXPECT_EQ(ListTree(Work()), "");
-    EXPECT_TRUE(sink.shown.empty());
-
-    // An image folder that is a link refuses the clear before anything is moved.
-    Put(Work() + "param/0001.typ", "a");
-    ASSERT_EQ(::symlink(outside.c_str(), (Work() + "image").c_str()), 0);
-    EXPECT_EQ(files.ClearWorkArea(IDS_WORK_AREA_NOT_EMPTIED), -1);
-    EXPECT_EQ(Read(Work() + "param/0001.typ"), "a");
-    EXPECT_EQ(ListTree(outside), "precious\n");
-    ASSERT_EQ(Shown(), std::vector<uint32_t>{IDS_WORK_AREA_NOT_EMPTIED});
-    EXPECT_EQ(sink.shown[0].failure.path, Work() + "image");
-    ASSERT_EQ(::unlink((Work() + "image").c_str()), 0);
+    EXPECT_FALSE(FolderExists(Work() + "param"));
 
     Put(Temp() + "image/REC00000/a", "a");
     ASSERT_EQ(::symlink(outside.c_str(), (Temp() + "image/REC00001").c_str()), 0);
