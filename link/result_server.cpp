@@ -174,7 +174,21 @@ CResultConnection::CResultConnection(CResultServer& server, UniqueFd socket)
 {
 }
 
-CResultConnection::~CResultConnection() = default;
+CResultConnection::~CResultConnection()
+{
+    CountResult(false);
+}
+
+void CResultConnection::CountResult(bool counted)
+{
+    if (counted == resultCounted_)
+        return;
+    resultCounted_ = counted;
+    if (counted)
+        ++context_.resultsBeingStored;
+    else
+        --context_.resultsBeingStored;
+}
 
 int CResultConnection::ReceiveLoop()
 {
@@ -213,6 +227,7 @@ int CResultConnection::ReceiveLoop()
     server_.UnregisterSocket(socket);
     ::shutdown(socket, SHUT_RDWR);
     socket_.Reset();
+    CountResult(false);
     data_ = Assembly{};
     DropPending();
     return 0;
@@ -402,6 +417,9 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
         return Step::end;
     const bool keep = sampling == SAMPLING_RESULTS || sampling == SAMPLING_RESULTS_AND_IMAGES;
     const Joined joined = Join(data_, part, keep, sampling);
+    // Between its parts, a result that will be stored is waited for by the run's last drain.
+    CountResult(joined == Joined::part && data_.keep
+                && data_.sampling != SAMPLING_STOPPED && data_.sampling != SAMPLING_OUTPUT_DATA);
     if (joined == Joined::broken)
         return Step::end;
     type_ = static_cast<uint16_t>(type);

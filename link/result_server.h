@@ -108,6 +108,7 @@ public:
     int32_t ReadSampling(std::string_view command);
     // The frame's count taken off again, at the end of its dispatch or of its receive.
     void EndFrameCount();
+    void CountResult(bool counted);
     struct FrameCount {
         CResultConnection& connection;
         ~FrameCount() { connection.EndFrameCount(); }
@@ -227,6 +228,10 @@ private:
     int32_t placedSampling_ = SAMPLING_STOPPED;
     // The frame being handled is counted in the context's resultsBeingStored (ReadSampling).
     bool frameCounted_ = false;
+    // The result being joined, begun while the collection stores, is counted there too from
+    // its first part until it is stored or given up: the run's last drain waits for it
+    // between its parts as well (CountResult).
+    bool resultCounted_ = false;
     // Signalled when room may have been made while WaitForRoom waits; made at its first wait.
     UniqueFd roomWake_;
 };

@@ -492,7 +492,10 @@ void CDlgOptEther::EnableSearchControls(bool enable)
 void CDlgOptEther::StartSearch()
 {
     EnableSearchControls(false);
-    app_.Link().queue.PostInt3(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchModeOption, kDuplicatesRefused, 0);
+    // A request the worker never gets (its queue full) starts no search: no end would come to
+    // give the sheet its buttons back, and nothing would close it.
+    if (app_.Link().queue.PostInt3(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH, kSearchModeOption, kDuplicatesRefused, 0) != 0)
+        EnableSearchControls(true);
 }
 
 void CDlgOptEther::OnSearchEnd()

@@ -1,6 +1,7 @@
 // What the result server promises gleanor's end of a run: a result's frame that read the
-// collection running is counted among the results being stored until it has been handled, so
-// that the run's last drain waits for it; a frame that reads the collection stopped stores
+// collection running is counted among the results being stored until it has been handled, and
+// a result of several parts begun so from its first part until its last, so that the run's
+// last drain waits for it; a frame that reads the collection stopped stores
 // nothing and holds no one up; and every count is taken off again, however the frame ends.
 #include <string>
 #include <string_view>
@@ -38,8 +39,8 @@ TEST_F(ResultsBeingStored, AResultBegunWhileCollectingIsWaitedForAndStoredAfterT
     EXPECT_EQ(context_.stores[0].GetRecordCount(5, 12), 1);
 }
 
-// A result's first part decides that it is stored: its last part, sent after the stop, is
-// waited for by the end's drain as well.
+// A result's first part decides that it is stored: between its parts and through its last
+// part, sent after the stop, it is waited for by the end's drain as well.
 TEST_F(ResultsBeingStored, TheLastPartOfAResultBegunWhileCollectingIsWaitedForAfterTheStop)
 {
     SetSampling(SAMPLING_RESULTS);
@@ -50,8 +51,9 @@ TEST_F(ResultsBeingStored, TheLastPartOfAResultBegunWhileCollectingIsWaitedForAf
     ASSERT_TRUE(Connect(peer));
     ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 0, 12, first))));
     ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
-    ASSERT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
     SetSampling(SAMPLING_STOPPED);
+    EXPECT_EQ(Count(), 1) << "between its parts, the end's drain waits for it";
     ASSERT_TRUE(peer.Send(std::string_view(last).substr(0, kHead)));
     EXPECT_TRUE(WaitUntil([&] { return Count() > 0; })) << "the last part's head read the collection stopped";
     ASSERT_TRUE(peer.Send(std::string_view(last).substr(kHead)));
@@ -83,6 +85,16 @@ TEST_F(ResultsBeingStored, TheCountIsTakenOffHoweverTheFrameEnds)
         ASSERT_TRUE(Connect(peer));
         ASSERT_TRUE(peer.Send(std::string_view(frame_).substr(0, kHead)));
         ASSERT_TRUE(WaitUntil([&] { return Count() > 0; }));
+        peer.Close();
+        EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    }
+    // The sensor closes between the parts of a result.
+    {
+        RawConnection peer;
+        ASSERT_TRUE(Connect(peer));
+        ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 0, 12, Bytes(LINK_BLOCK_SIZE, 3)))));
+        ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
+        ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
         peer.Close();
         EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
     }

@@ -749,6 +749,23 @@ TEST_F(OptionSheetTest, DuringASearchNothingClosesTheSheetAndAfterItTheCloseBoxD
     EXPECT_STREQ(request.text, "4 1 0");
 }
 
+// A search request the worker never gets (its queue full) starts no search: the sheet keeps its
+// buttons, and its close box closes it.
+TEST_F(OptionSheetTest, ASearchRequestThatCannotBePostedLeavesTheSheetFree)
+{
+    const int result = Run(kOptPageEther, [this](CDlgOptBase& sheet) {
+        sheet.show();
+        while (app_->Link().queue.Post(QUEUE_GUI, QUEUE_WORKER, WC_SEARCH_TIMEOUT) == 0) {
+        }
+        QTest::mouseClick(sheet.EtherPage()->Item<QPushButton>(IDC_OPT_RD_SEARCH), Qt::LeftButton);
+        for (const int id : {int(IDOK), int(IDCANCEL), int(IDC_OPT_STATION)})
+            EXPECT_TRUE(Enabled(sheet, id)) << id;
+        EXPECT_TRUE(sheet.close());
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 // Nothing the user can reach while a search runs gives OK, Cancel or Apply back: not the
 // method, not Default, not a box of another page. The worker here never answers; the end
 // notice, posted as the worker posts it, gives them back.
