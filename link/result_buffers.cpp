@@ -133,7 +133,7 @@ void* CResultBuffers::Allocate(size_t bytes)
     } catch (const std::bad_alloc&) {
         std::lock_guard lock(mutex_);
         held_ -= room;
-        if (held_ < WakeBelow())
+        if (held_ < WakeBelow() || (stored_ == 0 && held_ < ceiling_))
             WakeWaiters();
         throw;
     }

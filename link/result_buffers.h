@@ -180,7 +180,8 @@ public:
     //   one cut off in the middle of its result, holds no one up for long.
     // A connection beyond both waits. Whatever order sensors come in, the room in use stays
     // within the ceiling and, for each connection, OverdraftMost (or the allowance, for one
-    // that never took the overdraft) and a frame or two read on the way past it.
+    // that never took the overdraft) and the room of a message or two read on the way past it
+    // (a message of several parts takes the room of all its parts with its first).
     //
     // When the answer is no, `wake` (an eventfd; -1 for none) is signalled once the answer
     // may have changed: the room in use has fallen well below the ceiling (WakeBelow), or
