@@ -972,6 +972,33 @@ TEST_F(ReplayTest, FilesNotReadWholeAreListedWithTheirCauseInTheUsersLanguage)
     }
 }
 
+// A file Data Read lists by its form ("*_*_hhmmss.dat") whose name is no result data file's:
+// the box names it as such in the interface's language, not as a file the system refused.
+TEST_F(ReplayTest, AFileWhoseNameIsNoResultDataFilesIsListedAsSuch)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string stray = Hour() + "1_2_100200.dat";
+    ASSERT_TRUE(WriteWholeFile(stray, DatRecord(DateTime(2024, 3, 5, 10, 2), NumberedData(0))));
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        SCOPED_TRACE(language == LanguageId::Japanese ? "Japanese" : "English");
+        const auto app = std::make_unique<CGleanorApp>(host_, language);
+        host_.ClearMessages();
+        ASSERT_TRUE(RunProgram(*app, [&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            host_.ClearMessages();
+            DataRead(dialog);
+            EXPECT_EQ(app->ReplayStore().GetRecordCount(1, 2), 20);
+            dialog.EndDialog(IDOK);
+        }));
+        std::vector<QString> lists;
+        for (const MessageBoxRequest& box : host_.Messages())
+            if (box.textId == IDS_REPLAY_FILES_NOT_READ)
+                lists.push_back(box.list);
+        EXPECT_EQ(lists, std::vector<QString>{app->Strings().Text(IDS_REPLAY_FILE_NOT_NAMED).arg(FileNameToScreen(stray))});
+    }
+}
+
 TEST_F(ReplayTest, ImageNamesThatLeaveTheHourFolderAreRefused)
 {
     Prepare(0);
