@@ -223,6 +223,9 @@ void CGleanorDlg::EndWaitUnlessLoading()
         return;
     EndWaitAnimation();
     EndWaitCursor();
+    // What waited for the wait's end: a refused save, then the files not read whole.
+    if (!destroyed_)
+        view_->TellHeldSave();
     TellReplayNotes();
 }
 
