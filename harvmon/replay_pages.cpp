@@ -60,7 +60,7 @@ void ReadPageFiles(ReplayState& state, int wanted, const CSetupDllBinder& binder
         int added = 0;
         bool opened = false;
         std::string note;
-        WriterFailure cause;
+        ReplayFileCause cause;
         const bool whole = ReadReplayFile(binder, *file, store, added, &note, &opened, &names, &cause);
         if (!whole)
             page.notes.push_back({*file, std::move(note), std::move(cause)});

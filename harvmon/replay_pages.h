@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harvmon/result_data_file.h"
 #include "harvmon/writer_failure.h"
 #include "platform/system_time.h"
 
@@ -40,7 +41,7 @@ struct ReplayState {
 struct ReplayFileNote {
     std::string path;
     std::string text;
-    WriterFailure cause;
+    ReplayFileCause cause;
 };
 
 struct ReplayPageRead {

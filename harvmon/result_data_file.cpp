@@ -154,11 +154,13 @@ StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std
 }
 
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
-                    std::string* note, bool* opened, CFolderNames* names, WriterFailure* cause)
+                    std::string* note, bool* opened, CFolderNames* names, ReplayFileCause* cause)
 {
-    const auto failed = [cause, &path](WriterStep step, int error) {
-        if (cause)
-            *cause = {step, path, error};
+    const auto failed = [cause](ReplayFileFault fault, int record = 0) {
+        if (cause) {
+            cause->fault = fault;
+            cause->record = record;
+        }
     };
     added = 0;
     if (opened)
@@ -168,7 +170,7 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
     for (size_t i = 0; named && i < title.size(); ++i)
         named = i == 3 || i == 8 || (title[i] >= '0' && title[i] <= '9');
     if (!named) {
-        failed(WriterStep::ReadFile, EINVAL);
+        failed(ReplayFileFault::NotNamed);
         return Note(note, path + ": not the name of a result data file");
     }
     const int station = ParseLong32(title.substr(0, 3));
@@ -177,7 +179,7 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
     std::vector<WriterFailure> unread;
     if (!ReadWholeFileKept(path, bytes, &unread)) {
         if (cause)
-            *cause = unread.front();
+            *cause = {ReplayFileFault::Unread, unread.front()};
         return Note(note, unread.front().Text());
     }
     if (opened)
@@ -185,7 +187,7 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
     std::vector<StoredRecord> records;
     const bool whole = ParseResultDataFile(bytes, records, note);
     if (!whole) {
-        failed(WriterStep::ReadFile, 0);
+        failed(ReplayFileFault::Damaged);
         if (note)
             *note = path + ": " + *note;
     }
@@ -212,7 +214,7 @@ bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CRes
         }
         record.arrivalTime = stored.arrival;
         if (store.AddRecord(station, type, record) != RESULT_STORE_OK) {
-            failed(WriterStep::ReadFile, ENOMEM);
+            failed(ReplayFileFault::RecordNotKept, number);
             return Note(note, path + Format(": record %d could not be kept", number));
         }
         ++added;

@@ -55,15 +55,27 @@ struct StoredRecordFiles {
 StoredRecordFiles ReadStoredRecordFiles(const CSetupDllBinder& binder, const std::string& folder, int station, int type,
                                         const SystemTime& arrival, int number, CFolderNames* names = nullptr);
 
+// Why a data file was not read whole.
+enum class ReplayFileFault {
+    None,
+    NotNamed,      // its name is not a result data file's: nothing of it is read
+    Unread,        // the file could not be read: `failure` holds the step and the system's cause
+    Damaged,       // its records end at damage: those before it are added
+    RecordNotKept, // the store could not keep `record`: those before it are added
+};
+struct ReplayFileCause {
+    ReplayFileFault fault = ReplayFileFault::None;
+    WriterFailure failure; // of an unread file
+    int record = 0;        // the record not kept (1-based)
+};
+
 // Adds every whole record of the .dat file "SSS_TTTT_hhmmss.dat" to the store under its
 // station and type, each with the image information and image paths that lie beside it (the
 // images themselves are read when they are shown). `added` counts the records added. False
-// with a note when the name is not of that form, the file cannot be read, or its records
-// end at damage (the whole records before it are added). `opened` tells whether the file
-// could be read at all. `names`, when given, answers which information files exist. `cause`,
-// where given, holds why a file was not read whole: the step that failed and the system's cause
-// (errno) for a file that could not be read or a record the store could not keep, error 0 for
-// records that end at damage.
+// with a note when the name is not of that form, the file cannot be read, its records end at
+// damage or the store cannot keep one (the records before it are added). `opened` tells
+// whether the file could be read at all. `names`, when given, answers which information files
+// exist. `cause`, where given, holds why a file was not read whole.
 bool ReadReplayFile(const CSetupDllBinder& binder, const std::string& path, CResultStore& store, int& added,
                     std::string* note = nullptr, bool* opened = nullptr, CFolderNames* names = nullptr,
-                    WriterFailure* cause = nullptr);
+                    ReplayFileCause* cause = nullptr);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -15,6 +16,7 @@
 #include "harvmon/app/gleanor_dlg.h"
 #include "harvmon/app/gleanor_resources.h"
 #include "harvmon/app/gleanor_strings.h"
+#include "harvmon/app/wait_progress_dlg.h"
 #include "harvmon/app/writer_failure_text.h"
 #include "link/file_util.h"
 #include "platform/files.h"
@@ -177,7 +179,28 @@ std::string CDisplaySettingsView::LastError() const
 
 void CDisplaySettingsView::ReportSaveError()
 {
+    // Never under the wait cursor or the "Please wait." window: held until the wait ends.
+    if (QGuiApplication::overrideCursor() != nullptr || WaitAnimation() != nullptr) {
+        heldFailures_.insert(heldFailures_.end(), failures_.begin(), failures_.end());
+        return;
+    }
     ReportWriteFailures(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, failures_);
+}
+
+void CDisplaySettingsView::TellHeldSave()
+{
+    if (heldFailures_.empty() || QGuiApplication::overrideCursor() != nullptr || WaitAnimation() != nullptr)
+        return;
+    const std::vector<WriterFailure> held = std::exchange(heldFailures_, {});
+    ReportWriteFailures(app_, &dialog_, IDS_DISPLAY_SETTINGS_NOT_SAVED, held);
+}
+
+void CDisplaySettingsView::EndTelling()
+{
+    telling_ = false;
+    // A box held for the end of a wait would come over a window that is going.
+    for (const WriterFailure& failure : std::exchange(heldFailures_, {}))
+        std::fprintf(stderr, "gleanor: the display settings were not saved: %s\n", failure.Text().c_str());
 }
 
 void CDisplaySettingsView::LoadTypeSettings(const std::string& folder)

@@ -45,12 +45,16 @@ public:
     // is told of the first save it refuses that carries a change the user made while it is in
     // force (UserChanged), the rest go to standard error.
     void SetOwnSettingsFolder(const std::string& folder) { ownSettingsFolder_ = folder; }
-    // The user chose what is shown (a station, a type, the item rows, a tab): the saves into the
-    // folder in force from now on carry it (the station and type shown last, the rows).
+    // The user chose in a replay what its copy keeps (a station, a type, the item rows or their
+    // check marks): the saves into the folder in force from now on carry it (the station and
+    // type shown last, the rows).
     void UserChanged() { userChange_ = true; }
     // The window is going: a refused save from now on goes to standard error, with no box over
-    // a window that is no longer there.
-    void EndTelling() { telling_ = false; }
+    // a window that is no longer there; so does one held for the end of a wait.
+    void EndTelling();
+    // A refused save is told only once the wait (the wait cursor, the "Please wait." window)
+    // has ended: one refused meanwhile is held, and told here when no wait is shown.
+    void TellHeldSave();
     // No key shown: no station or type, no rows, no items of any type.
     void ClearShownKey();
 
@@ -168,4 +172,5 @@ private:
     bool userChange_ = false;     // the user changed what is shown while the folder is in force
     bool telling_ = true;         // false once the window is going
     std::vector<WriterFailure> failures_; // of the last save
+    std::vector<WriterFailure> heldFailures_; // refused under a wait, for TellHeldSave
 };

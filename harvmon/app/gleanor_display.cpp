@@ -392,7 +392,7 @@ void CGleanorDlg::OnItemListCheck()
 {
     if (view_->Loading() || itemSetOpen_)
         return;
-    view_->UserChanged();
+    MarkReplayChange();
     RegisterItems();
     RefreshDisplay(-1);
 }
@@ -430,7 +430,7 @@ void CGleanorDlg::OnItemSet()
     }
     if (result != IDOK)
         return;
-    view_->UserChanged();
+    MarkReplayChange();
     pictures_ = {settings.pictureCount, settings.showOk, settings.showNg, settings.showEr};
     displayNumber_ = settings.displayUnit;
     // The picture settings go into harvmon.ini together or not at all; when they cannot be
@@ -445,23 +445,27 @@ void CGleanorDlg::OnItemSet()
     }, &failure);
     if (!written)
         ReportSettingsNotWritten(app_, this, HARVMON_INI_NAME, IDS_GRAPH_SETTING_TITLE, failure);
-    CWaitCursor wait;
-    const bool replay = app_.displayMode == COLLECT_REPLAY;
-    if (replay)
-        BeginWaitAnimation(app_);
-    // The rows as the dialog left them are the key's item settings, saved into the folder shown:
-    // the program's own folder tells the user when it cannot take them; a replayed run's copy
-    // keeps what it can without a word. They stay shown all the same.
-    view_->SaveShownItemRows(ShownSettingsFolder());
-    RegisterItems();
-    LayoutPanes(app_.graphTab);
-    SwitchDisplayMode(app_.displayMode);
-    if (list->topLevelItemCount() > 0) {
-        list->setCurrentItem(list->topLevelItem(0));
-        list->setFocus();
+    {
+        CWaitCursor wait;
+        const bool replay = app_.displayMode == COLLECT_REPLAY;
+        if (replay)
+            BeginWaitAnimation(app_);
+        // The rows as the dialog left them are the key's item settings, saved into the folder
+        // shown. A refusal is told as every save tells it (the program's own folder always, a
+        // replayed run's copy once per replay), once the wait has ended; the rows stay shown.
+        view_->SaveShownItemRows(ShownSettingsFolder());
+        RegisterItems();
+        LayoutPanes(app_.graphTab);
+        SwitchDisplayMode(app_.displayMode);
+        if (list->topLevelItemCount() > 0) {
+            list->setCurrentItem(list->topLevelItem(0));
+            list->setFocus();
+        }
+        RefreshDisplay(-1);
+        // The mode applied again may have started a page read, which ends the animation itself.
+        if (replay)
+            EndWaitUnlessLoading();
     }
-    RefreshDisplay(-1);
-    // The mode applied again may have started a page read, which ends the animation itself.
-    if (replay)
-        EndWaitUnlessLoading();
+    // Unless a page read (or a start's wait) still holds the wait, whose end tells it.
+    view_->TellHeldSave();
 }

@@ -428,12 +428,22 @@ void CGleanorDlg::OnOptSampling()
 void CGleanorDlg::OnClose()
 {
     if (closeAllowed_)
-        EndDialog(IDCANCEL);
+        CloseSaving(IDCANCEL);
 }
 
 void CGleanorDlg::OnExit()
 {
-    EndDialog(IDOK);
+    CloseSaving(IDOK);
+}
+
+void CGleanorDlg::CloseSaving(int result)
+{
+    // A check mark changed in a replay is written only with the rows: a copy that refuses it is
+    // told now, over the window, not in the log once the window is gone.
+    SaveShownSettings();
+    view_->EndTelling();
+    shownSavedAtClose_ = true;
+    EndDialog(result);
 }
 
 void CGleanorDlg::OnDestroy()
@@ -446,10 +456,11 @@ void CGleanorDlg::OnDestroy()
     StopReplayLoad();
     queue_.Post(QUEUE_GUI, QUEUE_WORKER, WC_ONLINE_STOP);
     // The shown key as the user left it, for the next start: written before the list is
-    // emptied, which would otherwise leave an empty file. The window is going: what cannot be
-    // written goes to the log, not into a box over no window.
+    // emptied, which would otherwise leave an empty file (the user's close wrote it already).
+    // The window is going: what cannot be written goes to the log, not into a box over no window.
     view_->EndTelling();
-    SaveShownSettings();
+    if (!std::exchange(shownSavedAtClose_, false))
+        SaveShownSettings();
     if (auto* list = Item<QTreeWidget>(IDC_ITEM_LIST))
         list->clear();
     timers_->KillTimer(TIMER_AUTO_REFRESH);
@@ -637,6 +648,8 @@ void CGleanorDlg::OnSendResult(int result, int step, int station)
         EnableDlgItem(IDC_STATION, true);
         EndWaitAnimation();
         EndWaitCursor();
+        // A refused save held for the end of the start's wait.
+        view_->TellHeldSave();
     }
     RefreshDisplay(-1);
     ShowStartFailures();
@@ -1141,7 +1154,7 @@ void CGleanorDlg::OnGraphTabChange(int index)
 {
     BeginWaitCursor();
     BeginWaitAnimation(app_);
-    view_->UserChanged();
+    // The tab is no part of a settings copy: no save carries it.
     app_.graphTab = index >= GRAPH_TAB_HISTOGRAM && index <= GRAPH_TAB_PICTURE ? index : GRAPH_TAB_HISTOGRAM;
     LayoutPanes(app_.graphTab);
     PumpWaitAnimation();
@@ -1166,7 +1179,7 @@ void CGleanorDlg::OnStationChange()
     const int previous = view_->ShownStation();
     if (station == previous)
         return;
-    view_->UserChanged();
+    MarkReplayChange();
     LinkContext& link = app_.Link();
     // In SELECT mode, choosing another station while collecting moves the collection to it.
     const bool switching = SelectMethod() == SELECT_METHOD_SELECT && IsCollecting(link);
@@ -1269,7 +1282,7 @@ void CGleanorDlg::OnTypeChange()
         return;
     const int type = ParseScreenLong32(combo->currentText());
     if (type != view_->ShownType()) {
-        view_->UserChanged();
+        MarkReplayChange();
         ShowType(type);
         if (app_.displayMode == COLLECT_REPLAY)
             ReloadReplayFromStart();
@@ -1322,6 +1335,12 @@ void CGleanorDlg::ShowType(int type)
 void CGleanorDlg::SaveShownSettings()
 {
     view_->SaveDisplaySettings(ShownSettingsFolder(), view_->ShownType(), view_->ShownStation());
+}
+
+void CGleanorDlg::MarkReplayChange()
+{
+    if (app_.displayMode == COLLECT_REPLAY)
+        view_->UserChanged();
 }
 
 void CGleanorDlg::LoadProgramSettings(int wantedStation, int wantedType)

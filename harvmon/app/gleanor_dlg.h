@@ -318,6 +318,13 @@ private:
     // The display settings of the shown key saved into the folder in force, naming the
     // station and type, so that the station shown last and its type are kept too.
     void SaveShownSettings();
+    // The user chose what a replayed run's settings copy keeps (a station, a type, the item rows
+    // or their check marks): its refused save is told (CDisplaySettingsView::UserChanged).
+    // Outside a replay the program's own folder is shown, whose refusals are always told.
+    void MarkReplayChange();
+    // The window is closed by the user: the shown key saved while it is still on the screen,
+    // so that a refused save of a change the user made is told over it; then the dialog ends.
+    void CloseSaving(int result);
     // The display settings of the program's settings folder shown afresh: the station and
     // type shown last (or those wanted, where the folder lists them), their rows, the panes
     // laid out and the items registered.
@@ -453,6 +460,7 @@ private:
     int lastShownImageCount_ = -1;
     bool receiveFlag_ = false;
     bool closeAllowed_ = true;
+    bool shownSavedAtClose_ = false; // the close saved the shown key: the destruction does not again
     // A box of these notices is open: a further one while it is does nothing.
     bool logErrorShown_ = false;
     bool duplicateShown_ = false;

@@ -49,12 +49,27 @@ constexpr ScrollAction kScrollActions[] = {
 // read. What became of each is in the log already.
 void TellNotes(const CGleanorApp& app, QWidget* owner, const std::vector<ReplayFileNote>& notes)
 {
-    // A file the system refused is named with the step and cause; one read up to damage as
-    // damaged.
+    // Each file with its own cause: a file the system refused with the step and its cause.
+    const CStringTable& strings = app.Strings();
     QStringList files;
-    for (const ReplayFileNote& note : notes)
-        files << (note.cause.error != 0 ? WriterFailureText(app.Strings(), note.cause)
-                                        : app.Strings().Text(IDS_REPLAY_FILE_DAMAGED).arg(FileNameToScreen(note.path)));
+    for (const ReplayFileNote& note : notes) {
+        const QString path = FileNameToScreen(note.path);
+        switch (note.cause.fault) {
+        case ReplayFileFault::Unread:
+            files << WriterFailureText(strings, note.cause.failure);
+            break;
+        case ReplayFileFault::NotNamed:
+            files << strings.Text(IDS_REPLAY_FILE_NOT_NAMED).arg(path);
+            break;
+        case ReplayFileFault::RecordNotKept:
+            files << strings.Text(IDS_REPLAY_RECORD_NOT_KEPT).arg(path).arg(note.cause.record);
+            break;
+        case ReplayFileFault::None:
+        case ReplayFileFault::Damaged:
+            files << strings.Text(IDS_REPLAY_FILE_DAMAGED).arg(path);
+            break;
+        }
+    }
     app.MessageBoxWithList(owner, IDS_REPLAY_FILES_NOT_READ, files, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -208,6 +223,9 @@ void CGleanorDlg::EndWaitUnlessLoading()
         return;
     EndWaitAnimation();
     EndWaitCursor();
+    // What waited for the wait's end: a refused save, then the files not read whole.
+    if (!destroyed_)
+        view_->TellHeldSave();
     TellReplayNotes();
 }
 

@@ -322,6 +322,11 @@ constexpr StringEntry kStrings[] = {
      "次のデータファイルを最後まで読み込めませんでした。読み込めなかったファイルの記録は表示せず、"
      "破損したファイルは破損箇所より前の記録を表示します:"},
     {IDS_REPLAY_FILE_DAMAGED, "%1: damaged", "%1: 破損しています"},
+    {IDS_REPLAY_FILE_NOT_NAMED, "%1: not the name of a result data file; not read",
+     "%1: 結果データファイルの名前ではないため、読み込みませんでした"},
+    {IDS_REPLAY_RECORD_NOT_KEPT,
+     "%1: record %2 could not be kept for want of memory; the records before it are shown",
+     "%1: メモリ不足のため記録 %2 を保持できませんでした。それより前の記録を表示します"},
     {IDS_HISTORY_CREATE_FAILED, "These day history files could not be rebuilt and were left as they were:",
      "次の日履歴ファイルは再作成できなかったため、元のままです:"},
 };

@@ -281,6 +281,10 @@ enum GleanorString : uint32_t {
     IDS_REPLAY_FILES_NOT_READ = 7104,
     // A data file whose records end at damage ("%1" its path), a line of that list.
     IDS_REPLAY_FILE_DAMAGED = 7105,
+    // A file listed for replay whose name is not a result data file's ("%1" its path).
+    IDS_REPLAY_FILE_NOT_NAMED = 7106,
+    // A data file with a record the replay could not keep ("%1" its path, "%2" the record).
+    IDS_REPLAY_RECORD_NOT_KEPT = 7107,
     // Day history files the rebuild could not read or replace ("%1" the list).
     IDS_HISTORY_CREATE_FAILED = 7004,
 };

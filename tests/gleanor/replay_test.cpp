@@ -645,6 +645,20 @@ TEST_F(ReplayTest, ALogErrorWaitingDuringASelectSwitchInTheOutputDataModeEndsItW
     const std::vector<SentMessage> sent = TakeWorkerMessages(queue);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().code, WC_ONLINE_STOP);
+    // The station chosen in the output-data mode is no change of the replay it returned to: Data
+    // Read's OK then saves into the replayed run's copy, which refuses it, without a box.
+    {
+        ReadOnlyFolder readOnly(copy);
+        ASSERT_TRUE(readOnly.RefusesNewFile());
+        host_.ClearMessages();
+        ::testing::internal::CaptureStderr();
+        DataRead(*dialog);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        std::vector<uint32_t> boxes = host_.MessageIds();
+        std::erase(boxes, IDS_TYPE_WITHOUT_ITEMS);
+        EXPECT_EQ(boxes, std::vector<uint32_t>{});
+        EXPECT_NE(log.find(copy), std::string::npos) << log;
+    }
     dialog->OnDestroy();
 }
 
@@ -814,10 +828,12 @@ size_t Occurrences(const std::string& text, const std::string& part)
 }
 
 // A replayed run's settings copy that refuses every save (a read-only card): the saves that
-// carry nothing the user chose in the replay (Data Read's OK, Display Reset, the tab left as
-// it was) raise no box, nor does closing the window, which is gone by then; a change the user
-// made (a type chosen, a tab chosen) is told once, and closing after it is left in the log.
-TEST_F(ReplayTest, OnlyARefusedSaveOfAChangeTheUserMadeIsToldAndNeverAtTheClose)
+// carry nothing the copy keeps of the user's choosing (Data Read's OK, Display Reset, a tab
+// chosen, which no copy holds) raise no box; a change the user made (a type chosen) is told once.
+// A check mark changed is written only with the rows, at the close the user asks for: its refusal
+// is told then, while the window is still on the screen; after a change told already the close
+// adds no box, and what it could not write is in the log.
+TEST_F(ReplayTest, OnlyARefusedSaveOfAChangeTheUserMadeIsToldAndAtTheCloseOverTheWindow)
 {
     Prepare(0);
     WriteDat(1, 2, 1, 0, 0, 20);
@@ -825,25 +841,32 @@ TEST_F(ReplayTest, OnlyARefusedSaveOfAChangeTheUserMadeIsToldAndNeverAtTheClose)
     struct Case {
         const char* what;
         std::function<void(CGleanorDlg&)> act;
-        size_t told; // boxes of the refused save before the close
+        size_t told;    // boxes of the refused save before the close
+        size_t atClose; // and at the close
     };
     const Case cases[] = {
-        {"nothing done", [](CGleanorDlg&) {}, 0},
-        {"Data Read's OK", [this](CGleanorDlg& dialog) { DataRead(dialog); }, 0},
-        {"Display Reset", [](CGleanorDlg& dialog) { Trigger(dialog, ID_OPERATION_DISPLAY_RESET); }, 0},
-        {"a type chosen", [](CGleanorDlg& dialog) { Choose(dialog, IDC_TYPE, "0005"); }, 1},
+        {"nothing done", [](CGleanorDlg&) {}, 0, 0},
+        {"Data Read's OK", [this](CGleanorDlg& dialog) { DataRead(dialog); }, 0, 0},
+        {"Display Reset", [](CGleanorDlg& dialog) { Trigger(dialog, ID_OPERATION_DISPLAY_RESET); }, 0, 0},
+        {"a type chosen", [](CGleanorDlg& dialog) { Choose(dialog, IDC_TYPE, "0005"); }, 1, 0},
         {"a tab chosen, then Data Read's OK",
          [this](CGleanorDlg& dialog) {
              ChooseTab(dialog, GRAPH_TAB_TREND);
              WaitLoaded(dialog);
              DataRead(dialog);
          },
-         1},
+         0, 0},
+        {"a check mark changed",
+         [](CGleanorDlg& dialog) {
+             dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+         },
+         0, 1},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);
         std::unique_ptr<ReadOnlyFolder> readOnly;
         std::vector<uint32_t> beforeClose;
+        std::vector<bool> shownAtBox;
         host_.ClearMessages();
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
@@ -856,18 +879,87 @@ TEST_F(ReplayTest, OnlyARefusedSaveOfAChangeTheUserMadeIsToldAndNeverAtTheClose)
             one.act(dialog);
             WaitLoaded(dialog);
             beforeClose = host_.MessageIds();
-            dialog.EndDialog(IDOK);
+            host_.OnMessage([&](const MessageBoxRequest& box) {
+                if (box.textId == IDS_DISPLAY_SETTINGS_NOT_SAVED)
+                    shownAtBox.push_back(dialog.isVisible());
+            });
+            // File, Exit, as the user closes the window.
+            Trigger(dialog, ID_FILE_EXIT);
         }));
+        host_.OnMessage({});
         const std::string log = ::testing::internal::GetCapturedStderr();
         readOnly.reset();
         std::erase(beforeClose, IDS_TYPE_WITHOUT_ITEMS);
         EXPECT_EQ(beforeClose, std::vector<uint32_t>(one.told, IDS_DISPLAY_SETTINGS_NOT_SAVED));
-        // The close adds no box of its own; what it could not write is in the log.
         std::vector<uint32_t> all = host_.MessageIds();
         std::erase(all, IDS_TYPE_WITHOUT_ITEMS);
-        EXPECT_EQ(all, beforeClose);
-        if (std::string(one.what) != "Display Reset")
+        EXPECT_EQ(all, std::vector<uint32_t>(one.told + one.atClose, IDS_DISPLAY_SETTINGS_NOT_SAVED));
+        // The close's box stands over the window, which is still shown.
+        EXPECT_EQ(shownAtBox, std::vector<bool>(one.atClose, true));
+        if (std::string(one.what) != "Display Reset" && one.atClose == 0)
             EXPECT_GE(Occurrences(log, copy), 1u) << log;
+    }
+}
+
+// A refused save of what the user chose is told once the wait (the wait cursor, the "Please
+// wait." window) has ended, not under it: Item Set's OK in a replay and outside one (the
+// program's own folder), and Data Read's OK that saves the check marks the user changed into the
+// outgoing replay's copy.
+TEST_F(ReplayTest, TheRefusedSaveIsToldAfterTheWait)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string copy = Hour() + "fileformat_100000/";
+    const std::string own = program_.Path() + "fileformat/";
+    const auto itemSetOk = [this](CGleanorDlg& dialog) {
+        host_.QueueModal([](CDialog& opened) { opened.OnCommand(IDOK); });
+        dialog.Item<QPushButton>(IDC_ITEM_SET)->click();
+    };
+    struct Case {
+        const char* what;
+        bool replay;
+        std::function<void(CGleanorDlg&)> act;
+    };
+    const Case cases[] = {
+        {"Item Set's OK in a replay", true, itemSetOk},
+        {"Item Set's OK outside a replay", false, itemSetOk},
+        {"a check mark changed, then Data Read's OK", true,
+         [this](CGleanorDlg& dialog) {
+             dialog.Item<QTreeWidget>(IDC_ITEM_LIST)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+             DataRead(dialog);
+         }},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const std::string refusing = one.replay ? copy : own;
+        std::vector<bool> waitAtBox;
+        host_.ClearMessages();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(RunProgram([&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            if (one.replay)
+                DataRead(dialog);
+            ReadOnlyFolder readOnly(refusing);
+            ASSERT_TRUE(readOnly.RefusesNewFile());
+            host_.ClearMessages();
+            host_.OnMessage([&waitAtBox](const MessageBoxRequest& box) {
+                if (box.textId == IDS_DISPLAY_SETTINGS_NOT_SAVED)
+                    waitAtBox.push_back(WaitShown());
+            });
+            one.act(dialog);
+            WaitLoaded(dialog);
+            host_.OnMessage({});
+            EXPECT_FALSE(WaitShown());
+            std::vector<QString> boxes;
+            for (const MessageBoxRequest& box : host_.Messages())
+                if (box.textId == IDS_DISPLAY_SETTINGS_NOT_SAVED)
+                    boxes.push_back(box.text);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].contains(FileNameToScreen(refusing))) << boxes[0].toStdString();
+            dialog.EndDialog(IDOK);
+        }));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(waitAtBox, std::vector<bool>{false});
     }
 }
 
@@ -969,6 +1061,33 @@ TEST_F(ReplayTest, FilesNotReadWholeAreListedWithTheirCauseInTheUsersLanguage)
         EXPECT_EQ(box.list, FileFailureText(app->Strings(), IDS_WRITE_STEP_OPEN, removed, ENOENT) + QLatin1Char('\n') +
                                 app->Strings().Text(IDS_REPLAY_FILE_DAMAGED).arg(FileNameToScreen(damaged)));
         EXPECT_EQ(waitAtBox, std::vector<bool>{false});
+    }
+}
+
+// A file Data Read lists by its form ("*_*_hhmmss.dat") whose name is no result data file's:
+// the box names it as such in the interface's language, not as a file the system refused.
+TEST_F(ReplayTest, AFileWhoseNameIsNoResultDataFilesIsListedAsSuch)
+{
+    Prepare(0);
+    WriteDat(1, 2, 1, 0, 0, 20);
+    const std::string stray = Hour() + "1_2_100200.dat";
+    ASSERT_TRUE(WriteWholeFile(stray, DatRecord(DateTime(2024, 3, 5, 10, 2), NumberedData(0))));
+    for (const LanguageId language : {LanguageId::English, LanguageId::Japanese}) {
+        SCOPED_TRACE(language == LanguageId::Japanese ? "Japanese" : "English");
+        const auto app = std::make_unique<CGleanorApp>(host_, language);
+        host_.ClearMessages();
+        ASSERT_TRUE(RunProgram(*app, [&](CGleanorDlg& dialog) {
+            ShowKey(dialog);
+            host_.ClearMessages();
+            DataRead(dialog);
+            EXPECT_EQ(app->ReplayStore().GetRecordCount(1, 2), 20);
+            dialog.EndDialog(IDOK);
+        }));
+        std::vector<QString> lists;
+        for (const MessageBoxRequest& box : host_.Messages())
+            if (box.textId == IDS_REPLAY_FILES_NOT_READ)
+                lists.push_back(box.list);
+        EXPECT_EQ(lists, std::vector<QString>{app->Strings().Text(IDS_REPLAY_FILE_NOT_NAMED).arg(FileNameToScreen(stray))});
     }
 }
 

@@ -2,6 +2,7 @@
 // that the page buttons follow, the trend window's length, a run's files by time, the
 // scroll bar's arithmetic and the page texts.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -155,17 +156,20 @@ TEST_F(ReplayPages, DamagedAndUnreadableFiles)
     // Each with its cause: the two damaged ones read up to the damage (no cause of the system's),
     // the others not opened, with why.
     std::vector<std::string> noted;
-    std::vector<std::pair<WriterStep, int>> causes;
+    std::vector<std::tuple<ReplayFileFault, WriterStep, int>> causes;
     for (const ReplayFileNote& note : page.notes) {
         noted.push_back(note.path);
-        EXPECT_EQ(note.cause.path, note.path);
-        causes.emplace_back(note.cause.step, note.cause.error);
+        if (note.cause.fault == ReplayFileFault::Unread)
+            EXPECT_EQ(note.cause.failure.path, note.path);
+        causes.emplace_back(note.cause.fault, note.cause.failure.step, note.cause.failure.error);
     }
     EXPECT_EQ(noted, (std::vector<std::string>{cut, huge, folder, loop}));
-    EXPECT_EQ(causes, (std::vector<std::pair<WriterStep, int>>{{WriterStep::ReadFile, 0},
-                                                               {WriterStep::ReadFile, 0},
-                                                               {WriterStep::OpenFile, EISDIR},
-                                                               {WriterStep::OpenFile, ELOOP}}));
+    const WriterFailure none;
+    EXPECT_EQ(causes, (std::vector<std::tuple<ReplayFileFault, WriterStep, int>>{
+                          {ReplayFileFault::Damaged, none.step, 0},
+                          {ReplayFileFault::Damaged, none.step, 0},
+                          {ReplayFileFault::Unread, WriterStep::OpenFile, EISDIR},
+                          {ReplayFileFault::Unread, WriterStep::OpenFile, ELOOP}}));
     EXPECT_EQ(state_.Count(1, 5), 3 + 2 + 1);
     EXPECT_EQ(store_.GetRecordCount(1, 5), 6);
     EXPECT_EQ(state_.counts.count(ReplayKey(2, 5)), 0u);

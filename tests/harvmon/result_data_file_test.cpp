@@ -190,10 +190,17 @@ TEST(ResultDataFile, AReplayFileFillsTheStoreUnderItsKeyUpToTheDamage)
     ASSERT_EQ(record.images->size(), 1u);
     EXPECT_EQ(record.images->front().fileName, folder.Path() + "002_0007_101509_000002_A001.bmp");
 
-    for (const char* name : {"notes.dat", "02_0007_101507.dat", "002_0007_1015x7.dat"}) {
+    // Names that are no result data file's: told as such, not as a file the system refused.
+    for (const char* name : {"notes.dat", "02_0007_101507.dat", "002_0007_1015x7.dat", "1_2_100200.dat"}) {
         ASSERT_TRUE(WriteWholeFile(folder.Path() + name, Record(first, "one")));
-        EXPECT_FALSE(ReadReplayFile(LibraryBinder(), folder.Path() + name, store, added, &note)) << name;
+        ReplayFileCause cause;
+        bool opened = true;
+        EXPECT_FALSE(ReadReplayFile(LibraryBinder(), folder.Path() + name, store, added, &note, &opened, nullptr, &cause))
+            << name;
         EXPECT_EQ(added, 0) << name;
+        EXPECT_FALSE(opened) << name;
+        EXPECT_EQ(cause.fault, ReplayFileFault::NotNamed) << name;
+        EXPECT_EQ(cause.failure.error, 0) << name;
     }
     EXPECT_EQ(store.GetRecordCount(2, 7), 2);
 }
