@@ -24,20 +24,24 @@ bool CResultConnection::SearchAnswerComing(bool& begun) const
     return seen == static_cast<ssize_t>(sizeof bytes) && std::string_view(bytes + LINK_COMMAND_OFFSET, 3) == "N10";
 }
 
-// The holder of the overdraft waits for its next frame only so long with it: quiet longer, it
-// gives the overdraft back and waits on without it.
+// The holder of the overdraft, or a connection between the parts of a result counted among
+// those being stored, waits for its next frame only so long with them: quiet longer, it gives
+// the overdraft back and takes its count off (the run's end waits no longer for a sensor cut
+// off in the middle of its result), and waits on without them.
 void CResultConnection::LetOverdraftGoWhenQuiet()
 {
     CResultBuffers& buffers = context_.resultBuffers;
-    if (!buffers.HoldsOverdraft(roomReader_))
+    if (!buffers.HoldsOverdraft(roomReader_) && !resultCounted_)
         return;
     pollfd fd{socket_.Get(), static_cast<short>(POLLIN | POLLRDHUP), 0};
     int ready = 0;
     do
         ready = ::poll(&fd, 1, CResultBuffers::kOverdraftQuietMs);
     while (ready < 0 && errno == EINTR);
-    if (ready == 0)
+    if (ready == 0) {
         buffers.GiveBackOverdraft(roomReader_);
+        CountResult(false);
+    }
 }
 
 bool CResultConnection::WaitForRoom()

@@ -418,8 +418,8 @@ CResultConnection::Step CResultConnection::OnData(std::string_view data, int32_t
     const bool keep = sampling == SAMPLING_RESULTS || sampling == SAMPLING_RESULTS_AND_IMAGES;
     const Joined joined = Join(data_, part, keep, sampling);
     // Between its parts, a result that will be stored is waited for by the run's last drain.
-    CountResult(joined == Joined::part && data_.keep
-                && data_.sampling != SAMPLING_STOPPED && data_.sampling != SAMPLING_OUTPUT_DATA);
+    CountResult(joined == Joined::part && data_.sampling != SAMPLING_STOPPED
+                && data_.sampling != SAMPLING_OUTPUT_DATA);
     if (joined == Joined::broken)
         return Step::end;
     type_ = static_cast<uint16_t>(type);

@@ -229,8 +229,9 @@ private:
     // The frame being handled is counted in the context's resultsBeingStored (ReadSampling).
     bool frameCounted_ = false;
     // The result being joined, begun while the collection stores, is counted there too from
-    // its first part until it is stored or given up: the run's last drain waits for it
-    // between its parts as well (CountResult).
+    // its first part until it is stored or given up, or its sensor is quiet between two parts
+    // as long as a holder of the overdraft may be: the run's last drain waits for it between
+    // its parts as well (CountResult, LetOverdraftGoWhenQuiet).
     bool resultCounted_ = false;
     // Signalled when room may have been made while WaitForRoom waits; made at its first wait.
     UniqueFd roomWake_;

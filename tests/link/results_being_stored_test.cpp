@@ -62,6 +62,24 @@ TEST_F(ResultsBeingStored, TheLastPartOfAResultBegunWhileCollectingIsWaitedForAf
     EXPECT_EQ(context_.stores[0].GetRecordCount(5, 12), 1);
 }
 
+// With images collected and results not, a result of several parts is stored with its images
+// all the same: it is counted between its parts too.
+TEST_F(ResultsBeingStored, AResultOfSeveralPartsIsCountedBetweenThemWhenImagesAreCollected)
+{
+    SetSampling(SAMPLING_IMAGES);
+    RawConnection peer;
+    ASSERT_TRUE(Connect(peer));
+    ASSERT_TRUE(peer.Send(Request(5, "N01", N01(1, 0, "a.bmp", Bytes(10000, 2)))));
+    EXPECT_EQ(peer.Receive(19), Reply(5, "N01", 0));
+    ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 0, 12, Bytes(LINK_BLOCK_SIZE, 4)))));
+    ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
+    SetSampling(SAMPLING_STOPPED);
+    ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 1, 12, "end"))));
+    EXPECT_EQ(peer.Receive(19), Reply(5, "N00", 0));
+    EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    EXPECT_EQ(context_.stores[0].GetRecordCount(5, 12) + context_.stores[1].GetRecordCount(5, 12), 1);
+}
+
 TEST_F(ResultsBeingStored, AResultSentAfterTheStopIsNotStored)
 {
     SetSampling(SAMPLING_STOPPED);
@@ -96,6 +114,15 @@ TEST_F(ResultsBeingStored, TheCountIsTakenOffHoweverTheFrameEnds)
         ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
         ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
         peer.Close();
+        EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
+    }
+    // The sensor falls quiet between the parts of a result, its connection open: the count
+    // comes off after a while, so the run's end does not wait for it for good.
+    {
+        RawConnection peer;
+        ASSERT_TRUE(Connect(peer));
+        ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 0, 12, Bytes(LINK_BLOCK_SIZE, 3)))));
+        ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
         EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
     }
     // The server ends the connection: a result whose checksum fails, a command nobody knows.
