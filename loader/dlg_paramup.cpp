@@ -404,7 +404,6 @@ void CDlgParamup::StageForWrite(const std::string& group)
     CWindowMessageSink sink(loaderApp_, this);
     CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), &sink);
     run_ = TransferRun::Staging;
-    files.ClearTempFolder();
     stagingFailed_ = !files.StageProjectToTemp(group);
     run_ = TransferRun::Idle;
     EnableDlgItem(IDOK, !stagingFailed_);

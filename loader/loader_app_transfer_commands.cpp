@@ -121,10 +121,9 @@ void CLoaderApp::OnTransferWrite()
     bool staged = false;
     {
         CWaitCursor wait;
-        files.ClearTempFolder();
         staged = files.StageProjectToTemp(pictures ? folder : std::string());
     }
-    // A staging that failed has said why and left nothing to send.
+    // A staging that failed (temp/ not emptied, or a copy) has said why and sends nothing.
     if (!staged)
         return;
     TransferDialog().RunTransfer(TRANSFER_MODE_WRITE);
@@ -138,7 +137,9 @@ void CLoaderApp::OnTransferRead()
     CProjectFiles files(programFolder_, projectName_, projectFolder_, &sink);
     {
         CWaitCursor wait;
-        files.ClearTempFolder();
+        // Files an earlier transfer left would be stored as if they had been read.
+        if (!files.ClearTempFolder(IDS_READ_TEMP_NOT_EMPTIED))
+            return;
     }
     // A read that does not complete leaves the project's unsaved state as it was, so that
     // closing still asks before changes are lost.

@@ -73,6 +73,10 @@ constexpr ProjectMessageText kMessages[] = {
     {IDS_GROUP_DELETE_FAILED,
      "The picture group could not be deleted whole; what could not be deleted is still in the project.",
      "画像グループをすべて削除することはできませんでした。削除できなかったものはプロジェクトに残っています。"},
+    {IDS_TEMP_NOT_EMPTIED, "The temp folder could not be emptied; what could not be deleted stays in it.",
+     "一時フォルダを空にできませんでした。削除できなかったものは一時フォルダに残っています。"},
+    {IDS_READ_TEMP_NOT_EMPTIED, "The temp folder could not be emptied for the read; nothing was read.",
+     "読み込みのために一時フォルダを空にできませんでした。何も読み込んでいません。"},
     {IDS_PROJECT_NOT_REGULAR,
      "is not a project file: it is not a regular file (a folder, a pipe or a device). Nothing was opened.",
      "はプロジェクトファイルではありません(通常のファイルではなく、フォルダ、パイプまたはデバイスです)。何も開いていません。"},
@@ -590,7 +594,9 @@ int CProjectFiles::OpenProjectFile(const std::string& path)
 bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
 {
     const std::string temp = TempFolder();
-    ClearFolderTree(temp, false);
+    // Nothing of an earlier transfer may be sent with the project.
+    if (!ClearTempFolder(IDS_WRITE_STAGING_FAILED))
+        return false;
     // What goes where: the setting data, then the group's files.
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> files;
@@ -607,8 +613,9 @@ bool CProjectFiles::StageProjectToTemp(const std::string& groupFolder)
         FileFailure failure;
         if (CopyFile(from, to, &failure))
             continue;
-        // An incomplete project must never reach a sensor as if it were the whole.
-        ClearFolderTree(temp, false);
+        // An incomplete project must never reach a sensor as if it were the whole; what stays
+        // refuses the next transfer.
+        ClearTempFolder(0);
         Show(IDS_WRITE_STAGING_FAILED, 0, {}, failure);
         return false;
     }
@@ -772,6 +779,16 @@ int CProjectFiles::ClearWorkArea()
     for (const std::string& folder : folders)
         ::rmdir((work + folder).c_str());
     return whole ? 0 : -1;
+}
+
+bool CProjectFiles::ClearTempFolder(uint32_t failedText)
+{
+    FileFailure failure;
+    if (ClearFolderTree(TempFolder(), false, &failure))
+        return true;
+    if (failedText != 0)
+        Show(failedText, 0, {}, failure);
+    return false;
 }
 
 bool CProjectFiles::ClearFolderTree(const std::string& folderIn, bool removeItself, FileFailure* failure,

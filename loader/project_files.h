@@ -43,6 +43,8 @@ enum ProjectFilesText : uint32_t {
     IDS_SENSOR_NO_ANSWER = 61143,       // "no answer from the sensor at %1" (address:port)
     IDS_FILE_DELETE = 61144,            // "cannot delete %1"
     IDS_GROUP_DELETE_FAILED = 61145,    // the picture group could not be deleted whole
+    IDS_TEMP_NOT_EMPTIED = 61146,       // temp/ keeps what could not be deleted
+    IDS_READ_TEMP_NOT_EMPTIED = 61147,  // temp/ could not be emptied for a read: nothing read
 };
 
 // One message of the project files in both languages. They are part of the loader's string
@@ -128,7 +130,9 @@ public:
     // Deletes a picture group's folder (with '/') with everything in it. What could not be
     // deleted is told (the file and the cause) and stays. True when anything was deleted.
     bool DeleteImageGroup(const std::string& groupFolder);
-    void ClearTempFolder() { ClearFolderTree(TempFolder(), false); }
+    // Empties temp/. False when something stays there: told with `failedText` (0: not told),
+    // the first file that stays and the cause.
+    bool ClearTempFolder(uint32_t failedText = IDS_TEMP_NOT_EMPTIED);
 
     // The relative paths ("sub/name") of every file below the folder (with '/'), in listing
     // order, a subfolder's files at its place. Hidden entries and links are left out.

@@ -26,6 +26,7 @@
 #include "loader/main_frame.h"
 #include "platform/files.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -118,6 +119,17 @@ protected:
         const std::filesystem::path path = folder + relative;
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(WriteWholeFile(path.string(), bytes));
+    }
+
+    // The menu command given while temp/ holds a file an earlier transfer left that cannot be
+    // deleted (its folder one the user may not change); that file's path.
+    std::string TriggerWithStaleTempFile(int command)
+    {
+        Put(Temp(), "image/REC00000/000001.bmp", "stale");
+        const ReadOnlyFolder refusing(Temp() + "image/REC00000");
+        EXPECT_TRUE(refusing.RefusesNewFile());
+        TriggerMenuItem(command);
+        return Temp() + "image/REC00000/000001.bmp";
     }
 
     static std::string FileBytes(const std::string& path)

@@ -251,6 +251,25 @@ TEST_F(TransferReadTest, AStoreThatRunsOutOfRoomKeepsTheOldDataAndDoesNotComplet
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+// The Read command empties temp/ before the transfer dialog opens: a file left there that cannot
+// be deleted (in a folder the user may not change) would be stored into the project as if it
+// had been read. The command names the file and the cause, opens nothing and asks nothing.
+TEST_F(TransferReadTest, TheReadCommandWithATempFolderThatCannotBeEmptiedOpensNothing)
+{
+    ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--journal", "-"}));
+    ASSERT_TRUE(StartLoader());
+    const size_t dialogsBefore = host_.ModalDialogs().size();
+    const std::string stale = TriggerWithStaleTempFile(ID_TRANSFER_READ);
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_READ_TEMP_NOT_EMPTIED});
+    EXPECT_EQ(host_.Messages()[0].text,
+              QStringLiteral("cannot delete %1: Permission denied\nThe temp folder could not be emptied for the read; "
+                             "nothing was read.")
+                  .arg(QString::fromStdString(stale)));
+    EXPECT_EQ(host_.ModalDialogs().size(), dialogsBefore);
+    EXPECT_FALSE(std::filesystem::exists(program_.Path() + "project/image"));
+    EXPECT_EQ(Requests(), std::vector<std::string>{}) << "the sensor was asked nothing";
+}
+
 // A Read whose temp/ cannot be emptied asks the sensor nothing, and its message names the
 // folder and why above the text of the failed read: temp/ a file where the folder must be, and
 // temp/ holding a hidden entry that the emptying leaves alone.

@@ -95,6 +95,23 @@ TEST_F(TransferRefusalsTest, AWriteCommandWhoseStagingFailsOpensNothingAndSendsN
     EXPECT_EQ(Tree(sensor2_.Path()), std::vector<std::string>{"system.sys"});
 }
 
+// A file an earlier transfer left in temp/ that cannot be deleted (in a folder the user may not
+// change) would go out with the project: the write command names it with the cause, the dialog
+// never opens and nothing is sent.
+TEST_F(TransferRefusalsTest, AWriteCommandWhoseTempFolderCannotBeEmptiedOpensNothingAndSendsNothing)
+{
+    ReadProjectAndStartTarget();
+    const size_t dialogsBefore = host_.ModalDialogs().size();
+    const std::string stale = TriggerWithStaleTempFile(ID_TRANSFER_WRITE);
+    EXPECT_EQ(host_.MessageIds(), std::vector<uint32_t>{IDS_WRITE_STAGING_FAILED});
+    const QString text = OnlyMessage();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("cannot delete %1: Permission denied\n")
+                                    .arg(QString::fromStdString(stale))))
+        << text.toStdString();
+    EXPECT_EQ(host_.ModalDialogs().size(), dialogsBefore);
+    EXPECT_EQ(JournalRequests(second_, kQuiet), std::vector<std::string>{});
+}
+
 // Option... in the transfer dialog stages the project again with the picture group: when that
 // fails, the message names the cause and Start stays off (Enter too), so nothing half-staged
 // goes out; Option... again, with room, stages it whole and Start writes it.

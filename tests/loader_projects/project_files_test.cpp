@@ -1075,6 +1075,22 @@ TEST_F(ProjectFilesTest, AFolderTreeGoesWholeOrNamesWhatStays)
     EXPECT_EQ(ListTree(group), "kept\nkept/000002.bmp\n");
 }
 
+// What cannot be deleted from temp/ is named with its cause; staging for a write then sends
+// nothing rather than stale files with the project.
+TEST_F(ProjectFilesTest, ATempFolderThatCannotBeEmptiedIsToldAndRefusesTheStaging)
+{
+    StageWorkArea();
+    Put(Temp() + "image/REC00000/000001.bmp", "stale");
+    const ReadOnlyFolder refusing(Temp() + "image/REC00000");
+    ASSERT_TRUE(refusing.RefusesNewFile());
+    EXPECT_FALSE(files.ClearTempFolder(IDS_READ_TEMP_NOT_EMPTIED));
+    EXPECT_TRUE(ToldOnly(IDS_READ_TEMP_NOT_EMPTIED, IDS_FILE_DELETE, Temp() + "image/REC00000/000001.bmp", EACCES));
+    sink.shown.clear();
+    EXPECT_FALSE(files.StageProjectToTemp(""));
+    EXPECT_TRUE(ToldOnly(IDS_WRITE_STAGING_FAILED, IDS_FILE_DELETE, Temp() + "image/REC00000/000001.bmp", EACCES));
+    EXPECT_FALSE(FolderExists(Temp() + "param"));
+}
+
 TEST_F(ProjectFilesTest, ClearingNeverFollowsASymbolicLink)
 {
     const std::string outside = place.Path() + "outside/";
