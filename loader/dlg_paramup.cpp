@@ -757,7 +757,13 @@ int CDlgParamup::StepVerify()
     DisableButtons();
     CProjectFiles files(loaderApp_.ProgramFolderPath(), loaderApp_.ProjectName(), loaderApp_.ProjectFolder(), nullptr);
     if (verifyStage_ == 0) {
-        files.ClearFolderTree(TempParamFolder(), false);
+        // Files an earlier transfer left would be compared as if the sensor had sent them:
+        // what cannot be deleted is told by its name and cause, and the sensor is not asked.
+        FileFailure failure;
+        if (!files.ClearFolderTree(TempParamFolder(), false, &failure)) {
+            ShowTransferError(41, failure);
+            return -1;
+        }
         verifyStage_ = 1;
     }
     int station = 0;

@@ -70,6 +70,27 @@ TEST_F(TransferModesTest, VerifySucceedsAndEachDifferenceGives43)
     }
 }
 
+// Verify empties temp/param/ before it asks the sensor: a file an earlier transfer left there
+// that cannot be deleted (in a folder the user may not change) would be compared as if the
+// sensor had sent it. The Verify command names the file and the cause and asks the sensor nothing.
+TEST_F(TransferModesTest, AVerifyWhoseReceivedFolderCannotBeEmptiedNamesTheFileAndAsksNothing)
+{
+    ReadProject({"--journal", "-"});
+    JournalRequests(sim_, std::chrono::milliseconds(200));
+    const std::string stale = Temp() + "param/left/0001.typ";
+    Put(Temp(), "param/left/0001.typ", "stale");
+    const ReadOnlyFolder refusing(Temp() + "param/left");
+    ASSERT_TRUE(refusing.RefusesNewFile());
+    Script();
+    TriggerMenuItem(ID_TRANSFER_VERIFY);
+    ASSERT_EQ(host_.MessageIds(), std::vector<uint32_t>{CDlgParamup::TransferErrorText(41)});
+    EXPECT_EQ(host_.Messages()[0].text,
+              QStringLiteral("cannot delete %1: Permission denied\nRead a reception file went wrong on RDA410.")
+                  .arg(QString::fromStdString(stale)));
+    EXPECT_EQ(JournalRequests(sim_, std::chrono::milliseconds(200)), std::vector<std::string>{})
+        << "the sensor was asked nothing";
+}
+
 TEST_F(TransferModesTest, VersionBoxShowsTheDigitsAndTheDialogEndsWithMinusOne)
 {
     ASSERT_TRUE(StartSim(sim_, sensor_.Path(), {"--version", "5000717"}));
