@@ -6,6 +6,7 @@
 #include <span>
 #include <sys/socket.h>
 #include <system_error>
+#include <utility>
 
 #include "link/file_util.h"
 #include "link/link_threads.h"
@@ -206,8 +207,9 @@ int CResultConnection::ReceiveLoop()
             if (!WaitForRoom())
                 break;
             placedFrame_ = false;
+            headSampling_.reset();
             // A result's frame that read the collection running (ReadSampling, at its head
-            // when it is placed as it comes) stays counted until it has been dispatched, or
+            // when PlaceRest looks at it) stays counted until it has been dispatched, or
             // has failed.
             const FrameCount counted{*this};
             const LinkResult received = server_.Link().Receive(socket, *buffer, std::nullopt, frameWait, place);
@@ -217,7 +219,7 @@ int CResultConnection::ReceiveLoop()
                                 ? Dispatch(buffer->data(),
                                            std::string_view(buffer->data() + LINK_REQUEST_DATA_OFFSET,
                                                             CLinkSocket::kFrameHead - LINK_REQUEST_DATA_OFFSET),
-                                           placedSampling_)
+                                           *headSampling_)
                                 : DispatchFrame(buffer->data(), received.value);
             GiveBackReady();
             if (end != 0)
@@ -236,10 +238,13 @@ int CResultConnection::ReceiveLoop()
 int CResultConnection::DispatchFrame(const char* frame, int length)
 {
     const FrameCount counted{*this};
-    // Between the command and the checksum; the state is read once per frame.
+    // Between the command and the checksum; the state is read once per frame: a frame whose
+    // head PlaceRest looked at and left in the frame buffer goes by the state its head read
+    // (and was counted by), though the collection may have stopped while its rest came in.
+    const std::optional<int32_t> head = std::exchange(headSampling_, std::nullopt);
     return Dispatch(frame,
                     std::string_view(frame + LINK_REQUEST_DATA_OFFSET, static_cast<size_t>(length - LINK_REQUEST_OVERHEAD)),
-                    ReadSampling(std::string_view(frame + LINK_COMMAND_OFFSET, 3)));
+                    head ? *head : ReadSampling(std::string_view(frame + LINK_COMMAND_OFFSET, 3)));
 }
 
 void CResultConnection::EndFrameCount()
@@ -592,6 +597,7 @@ char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
     if (!ParsePartNumbers(fields[0], fields[1], fields[3], space - kFrameEnd, parts, index, length))
         return nullptr;
     const int32_t sampling = ReadSampling(command);
+    headSampling_ = sampling;
     Assembly& assembly = data ? data_ : image_;
     bool keep = false;
     if (data) {
@@ -627,7 +633,6 @@ char* CResultConnection::PlaceRest(std::string_view head, size_t rest)
     std::memcpy(at, inHead.data(), inHead.size());
     placedFrame_ = true;
     placed_ = std::string_view(at, space - kFrameEnd);
-    placedSampling_ = sampling;
     return at + inHead.size();
 }
 

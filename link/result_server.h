@@ -221,11 +221,12 @@ private:
     ResultBytes imageInfo_;
     ImageList images_;
     // The frame being handled came in two pieces: its data behind the fields, up to the
-    // checksum, lies in `placed_` (where PlaceRest said), and `placedSampling_` is the sampling
-    // state it was placed by.
+    // checksum, lies in `placed_` (where PlaceRest said).
     bool placedFrame_ = false;
     std::string_view placed_;
-    int32_t placedSampling_ = SAMPLING_STOPPED;
+    // The sampling state the frame's head was read by (PlaceRest), placed or not: the frame is
+    // handled by it. None when PlaceRest read no state for the frame.
+    std::optional<int32_t> headSampling_;
     // The frame being handled is counted in the context's resultsBeingStored (ReadSampling).
     bool frameCounted_ = false;
     // The result being joined, begun while the collection stores, is counted there too from

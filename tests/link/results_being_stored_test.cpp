@@ -40,26 +40,61 @@ TEST_F(ResultsBeingStored, AResultBegunWhileCollectingIsWaitedForAndStoredAfterT
 }
 
 // A result's first part decides that it is stored: between its parts and through its last
-// part, sent after the stop, it is waited for by the end's drain as well.
+// part, sent after the stop, it is waited for by the end's drain as well. The state its first
+// part read at its head holds for it even when the stop comes while the rest of that part is
+// on its way, whether its data is kept (results collected) or not (images alone).
 TEST_F(ResultsBeingStored, TheLastPartOfAResultBegunWhileCollectingIsWaitedForAfterTheStop)
 {
-    SetSampling(SAMPLING_RESULTS);
-    const std::string data = Bytes(2 * LINK_BLOCK_SIZE, 4);
-    const std::string_view first = std::string_view(data).substr(0, LINK_BLOCK_SIZE);
-    const std::string last = Request(5, "N00", N00(2, 1, 12, std::string_view(data).substr(LINK_BLOCK_SIZE)));
-    RawConnection peer;
-    ASSERT_TRUE(Connect(peer));
-    ASSERT_TRUE(peer.Send(Request(5, "N00", N00(2, 0, 12, first))));
-    ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED));
-    ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
-    SetSampling(SAMPLING_STOPPED);
-    EXPECT_EQ(Count(), 1) << "between its parts, the end's drain waits for it";
-    ASSERT_TRUE(peer.Send(std::string_view(last).substr(0, kHead)));
-    EXPECT_TRUE(WaitUntil([&] { return Count() > 0; })) << "the last part's head read the collection stopped";
-    ASSERT_TRUE(peer.Send(std::string_view(last).substr(kHead)));
-    EXPECT_EQ(peer.Receive(19), Reply(5, "N00", 0));
-    EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
-    EXPECT_EQ(context_.stores[0].GetRecordCount(5, 12), 1);
+    struct Case {
+        const char* what;
+        SamplingState sampling;
+        bool stopInFirstPart; // the stop comes once the first part's head is in, before its rest
+        int type;
+    };
+    const Case cases[] = {
+        {"results, stopped between the parts", SAMPLING_RESULTS, false, 12},
+        {"results, stopped inside the first part", SAMPLING_RESULTS, true, 13},
+        {"images, stopped between the parts", SAMPLING_IMAGES, false, 14},
+        {"images, stopped inside the first part", SAMPLING_IMAGES, true, 15},
+    };
+    size_t frames = 0; // received by the server so far, each told to the window
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSampling(c.sampling);
+        const bool images = c.sampling == SAMPLING_IMAGES;
+        const int imagesBefore = context_.receivedImageCount.load();
+        const std::string data = Bytes(2 * LINK_BLOCK_SIZE, 4);
+        const std::string first = Request(5, "N00", N00(2, 0, c.type, std::string_view(data).substr(0, LINK_BLOCK_SIZE)));
+        const std::string last = Request(5, "N00", N00(2, 1, c.type, std::string_view(data).substr(LINK_BLOCK_SIZE)));
+        RawConnection peer;
+        ASSERT_TRUE(Connect(peer));
+        if (images) {
+            ASSERT_TRUE(peer.Send(Request(5, "N01", N01(1, 0, "a.bmp", Bytes(10000, 2)))));
+            ASSERT_EQ(peer.Receive(19), Reply(5, "N01", 0));
+            ++frames;
+        }
+        if (c.stopInFirstPart) {
+            ASSERT_TRUE(peer.Send(std::string_view(first).substr(0, kHead)));
+            ASSERT_TRUE(WaitUntil([&] { return Count() == 1; })) << "the first part's head read the collection running";
+            SetSampling(SAMPLING_STOPPED);
+            ASSERT_TRUE(peer.Send(std::string_view(first).substr(kHead)));
+            ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED, ++frames));
+        } else {
+            ASSERT_TRUE(peer.Send(first));
+            ASSERT_TRUE(window_.WaitForCode(WN_FRAME_RECEIVED, ++frames));
+            ASSERT_TRUE(WaitUntil([&] { return Count() == 1; }));
+            SetSampling(SAMPLING_STOPPED);
+        }
+        EXPECT_EQ(Count(), 1) << "between its parts, the end's drain waits for it";
+        ASSERT_TRUE(peer.Send(std::string_view(last).substr(0, kHead)));
+        EXPECT_TRUE(WaitUntil([&] { return Count() > 0; })) << "the last part's head read the collection stopped";
+        ASSERT_TRUE(peer.Send(std::string_view(last).substr(kHead)));
+        EXPECT_EQ(peer.Receive(19), Reply(5, "N00", 0));
+        ++frames;
+        EXPECT_TRUE(WaitUntil([&] { return Count() == 0; }));
+        EXPECT_EQ(context_.stores[0].GetRecordCount(5, c.type) + context_.stores[1].GetRecordCount(5, c.type), 1);
+        EXPECT_EQ(context_.receivedImageCount.load() - imagesBefore, images ? 1 : 0) << "stored with its image";
+    }
 }
 
 // With images collected and results not, a result of several parts is stored with its images
