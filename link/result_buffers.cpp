@@ -133,8 +133,7 @@ void* CResultBuffers::Allocate(size_t bytes)
     } catch (const std::bad_alloc&) {
         std::lock_guard lock(mutex_);
         held_ -= room;
-        if (held_ < WakeBelow() || (stored_ == 0 && held_ < ceiling_))
-            WakeWaiters();
+        WakeIfRoomCameBack();
         throw;
     }
 }
@@ -183,10 +182,7 @@ void CResultBuffers::ReturnAll(std::span<const std::pair<void*, size_t>> rooms, 
         TakeIdle(now, freed);
         for (const auto& [at, bytes] : rooms)
             GiveBack(at, bytes, now, freed);
-        // With nothing stored, the room came back from a connection (its end, a result given
-        // up): those that wait at the ceiling may read again once it is under it.
-        if (held_ < WakeBelow() || (stored_ == 0 && held_ < ceiling_))
-            WakeWaiters();
+        WakeIfRoomCameBack();
     }
     if (!setAside) {
         FreeAll(freed);
@@ -270,6 +266,14 @@ void CResultBuffers::Unstored(size_t bytes)
         std::lock_guard lock(mutex_);
         WakeWaiters();
     }
+}
+
+void CResultBuffers::WakeIfRoomCameBack()
+{
+    // Well below the ceiling; or under it with nothing stored, where the room came back from a
+    // connection (its end, a result given up, an allocation that failed).
+    if (held_ < WakeBelow() || (stored_ == 0 && held_ < ceiling_))
+        WakeWaiters();
 }
 
 void CResultBuffers::WakeWaiters()

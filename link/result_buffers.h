@@ -264,6 +264,8 @@ private:
 
     // Under the mutex, which also keeps a waiter from closing its wake while it is written.
     void WakeWaiters();
+    // Under the mutex: wakes the waiters when room given back may let them read.
+    void WakeIfRoomCameBack();
     // Under the mutex: room of `bytes` given back, kept or added to `freed`.
     void GiveBack(void* at, size_t bytes, Clock::time_point now, Unmaps& freed);
     // The returns a batch collected, in one step; with `setAside`, the freed rooms of the

@@ -28,7 +28,7 @@ bool CResultConnection::SearchAnswerComing(bool& begun) const
 // those being stored, waits for its next frame only so long with them: quiet longer, it gives
 // the overdraft back and takes its count off (the run's end waits no longer for a sensor cut
 // off in the middle of its result), and waits on without them.
-void CResultConnection::LetOverdraftGoWhenQuiet()
+void CResultConnection::LetGoWhenQuiet()
 {
     CResultBuffers& buffers = context_.resultBuffers;
     if (!buffers.HoldsOverdraft(roomReader_) && !resultCounted_)
@@ -48,7 +48,7 @@ bool CResultConnection::WaitForRoom()
 {
     const bool room = WaitForRoomToRead();
     if (room)
-        LetOverdraftGoWhenQuiet();
+        LetGoWhenQuiet();
     return room;
 }
 

@@ -173,7 +173,7 @@ private:
     // come in. False when the server shuts down meanwhile.
     bool WaitForRoom();
     bool WaitForRoomToRead();
-    void LetOverdraftGoWhenQuiet();
+    void LetGoWhenQuiet();
     // The result room this connection holds: its open messages and the images and image
     // information of the result it is building.
     size_t OwnRoom() const;
@@ -232,7 +232,7 @@ private:
     // The result being joined, begun while the collection stores, is counted there too from
     // its first part until it is stored or given up, or its sensor is quiet between two parts
     // as long as a holder of the overdraft may be: the run's last drain waits for it between
-    // its parts as well (CountResult, LetOverdraftGoWhenQuiet).
+    // its parts as well (CountResult, LetGoWhenQuiet).
     bool resultCounted_ = false;
     // Signalled when room may have been made while WaitForRoom waits; made at its first wait.
     UniqueFd roomWake_;
