@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+
+#include "platform/numbers.h"
 
 namespace {
 
@@ -15,21 +18,12 @@ constexpr double kHighestRate = 1000000.0;
 
 bool ReadHexStation(std::string_view digits, int& station)
 {
-    if (digits.empty() || digits.size() > 2)
+    if (digits.size() > 2)
         return false;
-    station = 0;
-    for (const char c : digits) {
-        int v = -1;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        if (v < 0)
-            return false;
-        station = station * 16 + v;
-    }
+    const std::optional<uint64_t> value = ParseHexDigits(digits);
+    if (!value)
+        return false;
+    station = static_cast<int>(*value);
     return true;
 }
 
